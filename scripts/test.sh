@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the test preset (AddressSanitizer + UndefinedBehaviorSanitizer),
+# runs every test, then builds the fuzz targets and runs each for a short while.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh test
+ctest --preset test
+
+# Fuzzing: each target runs FUZZ_SECONDS (default 20) on a corpus folder of its own.
+bash scripts/build.sh fuzz
+seconds=${FUZZ_SECONDS:-20}
+shopt -s nullglob
+for target in build/fuzz/fuzz/fuzz_*; do
+  name=$(basename "$target")
+  corpus=build/fuzz/corpus/$name
+  mkdir -p "$corpus"
+  seeds=tests/fuzz/seeds/$name
+  extra=()
+  [ -d "$seeds" ] && extra+=("$seeds")
+  echo "fuzz: $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 "$corpus" "${extra[@]}" >"build/fuzz/$name.log" 2>&1 \
+    || { tail -n 60 "build/fuzz/$name.log"; echo "fuzz: $name failed"; exit 1; }
+done
+echo "fuzz: all targets ran clean"

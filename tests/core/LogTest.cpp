@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "support/LogCapture.h"
+
+TEST(Log, LinesCarryTheirTagAndOneLineFeed) {
+  LogCapture log;
+  EXPECT_TRUE(LogError("Missing screen %s", "Main"));
+  EXPECT_TRUE(LogWarning("low %d", 3));
+  EXPECT_TRUE(Log("plain"));
+  EXPECT_TRUE(Log("own line feed\n"));
+  ASSERT_EQ(log.Lines().size(), 4u);
+  EXPECT_EQ(log.Lines()[0], "[Error]Missing screen Main\n");
+  EXPECT_EQ(log.Lines()[0].size() + 1, 28u);  // the zero byte travels too
+  EXPECT_EQ(log.Lines()[1], "[Warning]low 3\n");
+  EXPECT_EQ(log.Lines()[2], "plain\n");
+  EXPECT_EQ(log.Lines()[3], "own line feed\n\n");
+}
+
+TEST(Log, LongTextIsCutAt4999Characters) {
+  LogCapture log;
+  const std::string text(6000, 'x');
+  Log("%s", text.c_str());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0], std::string(4999, 'x') + "\n");
+}
+
+TEST(Log, FlagOffFormatsNothing) {
+  LogCapture log;
+  GetLogSettings().flags = kLogFlagPlain;
+  EXPECT_FALSE(LogError("e"));
+  EXPECT_FALSE(LogWarning("w"));
+  GetLogSettings().flags = 11;
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(Log, NoViewerListeningReturnsFalse) {
+  EXPECT_FALSE(Log("nobody hears this"));
+  EXPECT_FALSE(SendToViewer(nullptr, "x", 0));
+}
+
+TEST(Log, ViewerSocketReceivesPrefixLineAndZeroByte) {
+  const std::string path = platform::RuntimeSocketFolder() + "/" + kLogViewerTitle;
+  unlink(path.c_str());
+  int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+
+  GetLogSettings().prefix = "P:";
+  EXPECT_TRUE(LogError("Missing screen %s", "Main"));
+  GetLogSettings().prefix.clear();
+
+  char buf[256];
+  const ssize_t n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
+  close(fd);
+  unlink(path.c_str());
+  ASSERT_EQ(n, 30);
+  EXPECT_EQ(std::string(buf, n), std::string("P:[Error]Missing screen Main\n") + '\0');
+}
