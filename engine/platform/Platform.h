@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -25,7 +27,98 @@ uint64_t MonotonicMicroseconds();
 std::string RuntimeSocketFolder();
 
 // Sends one datagram to the socket `name` in the runtime folder, without blocking.
-// False when nothing listens there (nothing is written anywhere then).
+// False when nothing listens there (nothing is written anywhere then). While the program
+// socket is bound the datagram leaves from it, so that the receiver can answer.
 bool SendDatagram(const std::string& name, const void* data, size_t size);
+
+// The program's own socket "orbitane-<pid>" in the runtime folder: the viewer answers there,
+// and the window pump hands each datagram to the main window as WM_COPYDATA. Binding fails
+// (false, one log line) when the folder is not this user's alone.
+bool BindProgramSocket();
+void CloseProgramSocket();
+bool IsProgramSocketBound();
+std::string ProgramSocketName();  // "orbitane-<pid>"
+
+// Takes one waiting datagram from the program socket without blocking. Datagrams from a
+// sender outside the runtime folder, unnamed senders and truncated datagrams are dropped.
+// False when nothing (acceptable) is waiting.
+bool ReceiveProgramDatagram(std::vector<uint8_t>* data);
+
+// ---------------------------------------------------------------- command line
+// main() hands its argument vector over once; the command line text is that vector joined
+// back together, each argument holding a blank or a tab (or empty) in double quotes.
+void SetCommandLineArguments(int argc, const char* const* argv);
+std::string CommandLineText();
+std::string JoinCommandLine(const std::vector<std::string>& arguments);
+
+// ---------------------------------------------------------------- dynamic libraries
+// The one place that calls dlopen/dlsym/dlclose and fixes up library file names.
+class DynamicLibrary {
+ public:
+  DynamicLibrary() = default;
+  ~DynamicLibrary();
+  DynamicLibrary(const DynamicLibrary&) = delete;
+  DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+  DynamicLibrary(DynamicLibrary&& other) noexcept;
+  DynamicLibrary& operator=(DynamicLibrary&& other) noexcept;
+
+  // Loads `fileName` (RTLD_NOW | RTLD_LOCAL) after NativeLibraryName; closes a library
+  // held before. False (one log line) when it cannot be loaded.
+  bool Open(const std::string& fileName);
+  // The exported symbol, or null.
+  void* Symbol(const char* name) const;
+  void Close();
+  bool IsOpen() const { return handle_ != nullptr; }
+
+  // A trailing ".dll" (any letter case) becomes ".so"; other names are kept.
+  static std::string NativeLibraryName(const std::string& fileName);
+
+ private:
+  void* handle_ = nullptr;
+};
+
+// ---------------------------------------------------------------- environment variables
+bool SetEnvironmentVariable(const std::string& name, const std::string& value);
+// False when the variable is not set.
+bool GetEnvironmentVariable(const std::string& name, std::string* value);
+bool UnsetEnvironmentVariable(const std::string& name);
+
+// ---------------------------------------------------------------- named shared mapping
+// A small named block of shared memory (shm_open "/<name>"). Only a mapping that this
+// process created is trusted: Create refuses a name that exists already, and OpenCreated
+// opens a name only while this process holds its creation.
+class SharedMapping {
+ public:
+  SharedMapping() = default;
+  ~SharedMapping();
+  SharedMapping(const SharedMapping&) = delete;
+  SharedMapping& operator=(const SharedMapping&) = delete;
+
+  // Creates the mapping of `size` bytes (zero-filled); false when the name exists already
+  // or cannot be made.
+  bool Create(const std::string& name, size_t size);
+  // Opens a mapping that this process created (and still holds); false otherwise.
+  bool OpenCreated(const std::string& name);
+  // Unmaps; the creator also removes the name.
+  bool Close();
+
+  bool IsOpen() const { return data_ != nullptr; }
+  void* Data() const { return data_; }
+  size_t Size() const { return size_; }
+
+ private:
+  std::string name_;
+  void* data_ = nullptr;
+  size_t size_ = 0;
+  bool created_ = false;
+};
+
+// ---------------------------------------------------------------- text and time
+// UTF-8 to Latin-1: code points above 255 and malformed bytes are dropped.
+std::string Utf8ToLatin1(const std::string& utf8);
+std::string Latin1ToUtf8(const std::string& latin1);
+
+// The local date and time (localtime_r); tm_year counts from 1900, tm_mon from 0.
+std::tm LocalTimeNow();
 
 }  // namespace platform
