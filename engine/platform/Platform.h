@@ -121,4 +121,8 @@ std::string Latin1ToUtf8(const std::string& latin1);
 // The local date and time (localtime_r); tm_year counts from 1900, tm_mon from 0.
 std::tm LocalTimeNow();
 
+// ---------------------------------------------------------------- program file
+// Whole path of the running program file (/proc/self/exe), any length; empty when unknown.
+std::string ProgramFilePath();
+
 }  // namespace platform
