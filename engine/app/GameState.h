@@ -1,0 +1,58 @@
+// GameState: the base of every screen or mode of the game (splash, menus, play, editor...).
+//
+// The application keeps states on a stack (StateStack.h). Only the top state gets real time
+// and ticks; every state on the stack draws itself, bottom first, so a state pushed over the
+// game shows the game beneath it. States ask for changes by posting "App.ChangeState",
+// "App.PushState" or "App.PopState" to the event queue; the change happens between frames.
+// Objects handed to a state travel in its params as addresses (ParamMap::SetPointer).
+#pragma once
+
+#include <string>
+
+#include "engine/app/ClassFactory.h"
+#include "engine/core/ParamMap.h"
+
+class IRenderer;
+class StateStack;
+struct GUIEvent;
+
+class GameState : public Prototype {
+ public:
+  GameState() = default;
+  // Copies name, owner and params (every state's Clone uses it).
+  GameState(const GameState&) = default;
+  GameState& operator=(const GameState&) = default;
+  ~GameState() override = default;
+
+  // Called when the state becomes active by a push with initialisation.
+  virtual void Init() {}
+  // Called when the state is popped, before it is deleted.
+  virtual void Exit() {}
+  virtual void Render(IRenderer* renderer) = 0;
+  // Real elapsed seconds for the top state, 0 for the states beneath it.
+  virtual void Update(float /*elapsedSeconds*/) {}
+  // One fixed step of 0.05 seconds (top state only).
+  virtual void Tick() {}
+  virtual void OnCovered() {}
+  virtual void OnUncovered() {}
+  // GUI events reach the top state; true means handled.
+  virtual bool OnGUIEvent(const GUIEvent& /*event*/) { return false; }
+
+  StateStack* GetOwner() const { return owner_; }
+  void SetOwner(StateStack* owner) { owner_ = owner; }
+  ParamMap& Params() { return params_; }
+  const ParamMap& Params() const { return params_; }
+  void SetParams(const ParamMap& params) { params_ = params; }
+
+ private:
+  StateStack* owner_ = nullptr;
+  ParamMap params_;
+};
+
+// Clone for a concrete state: `Prototype* Clone() const override { return CloneState(this, "GSMenu"); }`
+template <class T>
+T* CloneState(const T* state, const char* className) {
+  T* copy = new T(*state);
+  copy->SetName(className);
+  return copy;
+}

@@ -1,0 +1,103 @@
+// The input plug-in interface (service "Input") and the events it fires.
+//
+// The input library ("ctlmodule.dll", ctlmodule.so here) keeps its own held and pressed key
+// arrays. Key codes are DirectInput set-1 scan codes (extended keys + 128); 216 and 217 are
+// the first and second mouse buttons; 212 and 213 report mouse movement to the left and
+// right. A binding is the code it was made from (`MakeBinding(code) == code`), which is how
+// options.dat keeps bindings across runs.
+//
+// Plug-in lifecycle:
+//   1. the application loads the library and calls `extern "C" IInput* GetInterface()`;
+//   2. `Init(registry, window)`; only when it succeeds is the object registered as "Input"
+//      (through its `Service` part);
+//   3. per frame `Update(elapsed)`; the GUI and states add `InputListener`s and receive
+//      every `InputEvent` the plug-in fires;
+//   4. `Shutdown` releases the device: when the console opens (Init follows when it closes),
+//      on a switch and at exit; then the service is removed and the library freed.
+//
+// Depends on: engine/core/EventBroadcaster.h, engine/core/Service.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/EventBroadcaster.h"
+#include "engine/core/Service.h"
+
+namespace platform {
+struct PlatformWindow;
+}
+
+inline constexpr int32_t kInputEventMouse = 1;      // c buttons, b x, a y
+inline constexpr int32_t kInputEventChar = 2;       // c character code
+inline constexpr int32_t kInputEventWheelDown = 3;
+inline constexpr int32_t kInputEventWheelUp = 4;
+inline constexpr int32_t kInputEventKeyDown = 7;    // a scan code, c modifiers (1 Ctrl, 2 Shift)
+inline constexpr int32_t kInputEventKeyUp = 8;
+
+struct InputEvent {
+  int32_t type = 0;
+  int16_t a = 0;
+  int16_t b = 0;
+  int32_t c = 0;
+};
+
+using InputListener = EventListener<InputEvent>;
+
+// Scan codes the engine and game name.
+inline constexpr int32_t kKeyEscape = 1;
+inline constexpr int32_t kKeyEnter = 28;
+inline constexpr int32_t kKeySpace = 57;
+inline constexpr int32_t kKeyF2 = 60;
+inline constexpr int32_t kKeyF3 = 61;
+inline constexpr int32_t kKeyF4 = 62;
+inline constexpr int32_t kKeyPadEnter = 156;
+inline constexpr int32_t kKeyMouseLeftMove = 212;
+inline constexpr int32_t kKeyMouseRightMove = 213;
+inline constexpr int32_t kKeyMouseButton1 = 216;
+inline constexpr int32_t kKeyMouseButton2 = 217;
+
+// The per-frame poll, a base of its own so that it can be driven without the rest.
+class IInputUpdate {
+ public:
+  virtual ~IInputUpdate() = default;
+  virtual void Update(float elapsedSeconds) = 0;
+};
+
+struct InputPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+class IInput : public EventBroadcaster<InputEvent>, public IInputUpdate, public Service {
+ public:
+  virtual bool Init(IEnvironment* registry, platform::PlatformWindow* window) = 0;
+  virtual void Shutdown() = 0;
+  // Sets the mouse mode: a, b and c are the plug-in's own (the walking state passes -1, 1, -1
+  // every frame: free mouse inside the 800 x 600 screen, accelerated turning codes on).
+  virtual void SetMouseMode(int32_t a, int32_t b, int32_t c) = 0;
+
+  // The code that went down last this frame, or 0.
+  virtual int32_t GetLastPressed() = 0;
+  virtual bool IsKeyDown(int32_t code) = 0;
+  virtual bool WasKeyReleased(int32_t code) = 0;  // went up this frame
+  virtual bool WasKeyPressed(int32_t code) = 0;   // went down this frame
+
+  virtual int32_t MakeBinding(int32_t code) = 0;  // the code itself
+  virtual bool IsBindingDown(int32_t binding) = 0;
+  virtual bool WasBindingPressed(int32_t binding) = 0;
+  // False for codes that cannot be bound (unknown codes, Escape, F-keys the engine uses).
+  virtual bool IsBindable(int32_t code) = 0;
+  virtual std::string GetBindingName(int32_t binding) = 0;
+
+  virtual bool IsShiftDown() = 0;
+  virtual bool IsControlDown() = 0;
+
+  // Mouse on the 800 x 600 screen.
+  virtual int32_t GetMouseX() = 0;
+  virtual int32_t GetMouseY() = 0;
+  virtual InputPoint& GetMousePosition(InputPoint& point) = 0;
+  virtual int32_t GetButtonState() = 0;  // bit 0 first button, bit 1 second
+};
+
+using GetInputInterfaceFn = IInput* (*)();

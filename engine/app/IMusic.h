@@ -1,0 +1,36 @@
+// The music plug-in interface (service "Music").
+//
+// The music library ("musmodule.dll", musmodule.so here) streams one Ogg Vorbis track at a
+// time; `GameApp` cross-fades between tracks with SetVolume.
+//
+// Plug-in lifecycle:
+//   1. the application loads the library and calls `extern "C" IMusic* GetInterface()`;
+//   2. the object is registered as "Music" first, then `Init(registry, window)` runs;
+//      when it fails the application unloads it again (Shutdown, service removed);
+//   3. at exit or on a switch: `Shutdown`, the service is removed, the library freed.
+//
+// Depends on: engine/core/Service.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Service.h"
+
+namespace platform {
+struct PlatformWindow;
+}
+
+class IMusic : public Service {
+ public:
+  virtual bool Init(IEnvironment* registry, platform::PlatformWindow* window) = 0;
+  virtual void Shutdown() = 0;
+  virtual void SetVolume(int32_t volume) = 0;  // 0 to 100
+  // Opens a track (a file path under the program's data folder); false when it cannot.
+  virtual bool Load(const std::string& path) = 0;
+  // Plays the loaded track; loops with 1.
+  virtual void Play(int32_t loop) = 0;
+  virtual void Stop() = 0;
+};
+
+using GetMusicInterfaceFn = IMusic* (*)();
