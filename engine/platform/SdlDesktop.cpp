@@ -1,0 +1,117 @@
+// Desktop facilities on SDL2: the pointer (shape, visibility, confinement), the clipboard,
+// and the fixed GUI settings (double-click time, system colours, tick count).
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdlWindowLocal.h"
+
+namespace platform {
+
+// ---------------------------------------------------------------- cursor
+
+namespace {
+// Stands for the arrow where the driver has no cursors (offscreen): null means "hidden".
+char g_noSystemArrow;
+}  // namespace
+
+CursorHandle ArrowCursor() {
+  static SDL_Cursor* arrow = nullptr;
+  if (arrow == nullptr && sdlwindow::EnsureVideo()) arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  return arrow != nullptr ? static_cast<CursorHandle>(arrow) : &g_noSystemArrow;
+}
+
+void SetCursor(CursorHandle cursor) {
+  if (!sdlwindow::EnsureVideo()) return;
+  if (cursor == nullptr) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  if (cursor != &g_noSystemArrow) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void ShowCursor(bool show) {
+  if (!sdlwindow::EnsureVideo()) return;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool ClipCursor(const Rect* screenRect) {
+  PlatformWindow* w = sdlwindow::FindBySdlId(0);
+  if (w == nullptr) return false;
+  if (screenRect == nullptr || IsRectEmpty(*screenRect)) return SDL_SetWindowMouseRect(w->sdl, nullptr) == 0;
+  // SDL confines within the window, in client coordinates.
+  Point origin;
+  ClientToScreen(w, &origin);
+  const SDL_Rect r{screenRect->left - origin.x, screenRect->top - origin.y, screenRect->Width(),
+                   screenRect->Height()};
+  return SDL_SetWindowMouseRect(w->sdl, &r) == 0;
+}
+
+// ---------------------------------------------------------------- clipboard
+
+bool SetClipboardText(const std::string& latin1) {
+  if (!sdlwindow::EnsureVideo()) return false;
+  if (SDL_SetClipboardText(Latin1ToUtf8(latin1).c_str()) != 0) {
+    LogWarning("PlatformWindow::SetClipboardText failed: %s", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+std::string GetClipboardText() {
+  if (!sdlwindow::EnsureVideo()) return {};
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return {};
+  std::string latin1 = Utf8ToLatin1(text);
+  SDL_free(text);
+  return latin1;
+}
+
+// ---------------------------------------------------------------- GUI settings
+
+uint32_t DoubleClickTime() { return 500; }
+
+uint32_t TickCount() {
+  static const uint64_t start = MonotonicMicroseconds();
+  return static_cast<uint32_t>((MonotonicMicroseconds() - start) / 1000u);
+}
+
+uint32_t SystemColor(int index) {
+  // A plain grey desktop look; index 25 has no colour.
+  static constexpr uint32_t kColors[31] = {
+      0xC8C8C8,  //  0 scroll bar
+      0x3A6EA5,  //  1 background
+      0x0A246A,  //  2 active caption
+      0x808080,  //  3 inactive caption
+      0xD4D0C8,  //  4 menu
+      0xFFFFFF,  //  5 window
+      0x000000,  //  6 window frame
+      0x000000,  //  7 menu text
+      0x000000,  //  8 window text
+      0xFFFFFF,  //  9 caption text
+      0xD4D0C8,  // 10 active border
+      0xD4D0C8,  // 11 inactive border
+      0x808080,  // 12 application workspace
+      0x0A246A,  // 13 highlight
+      0xFFFFFF,  // 14 highlight text
+      0xD4D0C8,  // 15 button face
+      0x808080,  // 16 button shadow
+      0x808080,  // 17 grey text
+      0x000000,  // 18 button text
+      0xD4D0C8,  // 19 inactive caption text
+      0xFFFFFF,  // 20 button highlight
+      0x404040,  // 21 dark shadow 3D
+      0xD4D0C8,  // 22 light 3D
+      0x000000,  // 23 info text
+      0xFFFFE1,  // 24 info background
+      0x000000,  // 25 (none)
+      0x0000FF,  // 26 hot light
+      0xA6CAF0,  // 27 gradient active caption
+      0xC0C0C0,  // 28 gradient inactive caption
+      0x316AC5,  // 29 menu highlight
+      0xD4D0C8,  // 30 menu bar
+  };
+  if (index < 0 || index >= 31) return 0;
+  return kColors[index];
+}
+
+}  // namespace platform
