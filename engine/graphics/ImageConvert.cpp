@@ -1,0 +1,416 @@
+// ImageData::ConvertInto: the table of format conversions.
+//
+// Each supported (source, target) pair is one row routine; a pair without one is refused with
+// a log line. Rows are converted from a clipped rectangle, so no routine needs bounds checks.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/graphics/ImageData.h"
+
+namespace {
+
+// ---------------------------------------------------------------- pixel access
+
+inline uint16_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline uint32_t Load24(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16); }
+
+// ---------------------------------------------------------------- channel rules
+
+inline uint16_t To555(uint32_t rgb) {
+  return static_cast<uint16_t>(((rgb >> 16 & 0xF8) << 7) | ((rgb >> 8 & 0xF8) << 2) | ((rgb & 0xFF) >> 3));
+}
+inline uint16_t To565(uint32_t rgb) {
+  return static_cast<uint16_t>(((rgb >> 16 & 0xF8) << 8) | ((rgb >> 8 & 0xFC) << 3) | ((rgb & 0xFF) >> 3));
+}
+inline uint32_t W5(uint32_t c) { return c * 255 / 31; }
+inline uint32_t W6(uint32_t c) { return c * 255 / 63; }
+inline uint32_t Green5To6(uint32_t c) { return (c * 63 + 15) / 31; }
+inline uint32_t From555(uint32_t p) { return (W5(p >> 10 & 31) << 16) | (W5(p >> 5 & 31) << 8) | W5(p & 31); }
+inline uint32_t From565(uint32_t p) { return (W5(p >> 11 & 31) << 16) | (W6(p >> 5 & 63) << 8) | W5(p & 31); }
+inline uint16_t Green555To565(uint32_t p) {
+  return static_cast<uint16_t>(((p >> 10 & 31) << 11) | (Green5To6(p >> 5 & 31) << 5) | (p & 31));
+}
+inline uint16_t Nibbles555(uint32_t p) {
+  return static_cast<uint16_t>((((p >> 10 & 31) >> 1) << 8) | (((p >> 5 & 31) >> 1) << 4) | ((p & 31) >> 1));
+}
+inline uint16_t NibblesRGB(uint32_t rgb) {
+  return static_cast<uint16_t>(((rgb >> 20 & 15) << 8) | ((rgb >> 12 & 15) << 4) | (rgb >> 4 & 15));
+}
+inline void PutBGR(uint8_t* d, uint32_t rgb) {
+  d[0] = static_cast<uint8_t>(rgb);
+  d[1] = static_cast<uint8_t>(rgb >> 8);
+  d[2] = static_cast<uint8_t>(rgb >> 16);
+}
+
+// ---------------------------------------------------------------- row routines
+
+struct RowJob {
+  const uint8_t* src;  // first source pixel (byte formats) or first byte of the row
+  int srcBit;          // first source pixel within the row, for the formats below 8 bits
+  uint8_t* dst;
+  int w;
+  bool keyed;
+  uint32_t key;        // as given
+  uint16_t key16;      // 555 of the key (565 for source 4)
+  const uint32_t* pal; // working palette as 0x00RRGGBB
+};
+
+using RowFn = void (*)(const RowJob&);
+
+// Index of pixel i of a paletted row of `bits` per pixel, left pixel in the high bits.
+template <int kBits>
+inline uint32_t SubByteIndex(const uint8_t* row, int i) {
+  constexpr int perByte = 8 / kBits;
+  const int shift = 8 - kBits * (i % perByte + 1);
+  return (row[i / perByte] >> shift) & ((1u << kBits) - 1);
+}
+
+template <class F>
+inline void Each8(const RowJob& j, int dstBytes, F f) {
+  const uint8_t* s = j.src;
+  uint8_t* d = j.dst;
+  for (int i = 0; i < j.w; ++i, ++s, d += dstBytes) f(*s, d);
+}
+template <class F>
+inline void Each16(const RowJob& j, int dstBytes, F f) {
+  const uint8_t* s = j.src;
+  uint8_t* d = j.dst;
+  for (int i = 0; i < j.w; ++i, s += 2, d += dstBytes) f(Load16(s), d);
+}
+template <class F>
+inline void Each24(const RowJob& j, int dstBytes, F f) {
+  const uint8_t* s = j.src;
+  uint8_t* d = j.dst;
+  for (int i = 0; i < j.w; ++i, s += 3, d += dstBytes) f(Load24(s), d);
+}
+template <class F>
+inline void Each32(const RowJob& j, int dstBytes, F f) {
+  const uint8_t* s = j.src;
+  uint8_t* d = j.dst;
+  for (int i = 0; i < j.w; ++i, s += 4, d += dstBytes) f(Load32(s), d);
+}
+template <int kBits, class F>
+inline void EachSub(const RowJob& j, int dstBytes, F f) {
+  uint8_t* d = j.dst;
+  for (int i = 0; i < j.w; ++i, d += dstBytes) f(SubByteIndex<kBits>(j.src, j.srcBit + i), d);
+}
+
+// Source 1: 8-bit indices.
+void P8To2(const RowJob& j) {
+  Each8(j, 2, [&](uint32_t i, uint8_t* d) {
+    uint32_t c = j.pal[i];
+    bool isKey = j.keyed && c == (j.key & 0xFFFFFF);
+    Store16(d, static_cast<uint16_t>(To555(c) | (isKey ? 0 : 0x8000)));
+  });
+}
+void P8To3(const RowJob& j) { Each8(j, 2, [&](uint32_t i, uint8_t* d) { Store16(d, To555(j.pal[i])); }); }
+void P8To4(const RowJob& j) { Each8(j, 2, [&](uint32_t i, uint8_t* d) { Store16(d, To565(j.pal[i])); }); }
+void P8To5(const RowJob& j) { Each8(j, 3, [&](uint32_t i, uint8_t* d) { PutBGR(d, j.pal[i]); }); }
+void P8To6(const RowJob& j) { Each8(j, 4, [&](uint32_t i, uint8_t* d) { PutBGR(d, j.pal[i]); }); }
+void P8To7(const RowJob& j) { Each8(j, 4, [&](uint32_t i, uint8_t* d) { Store32(d, j.pal[i] | 0xFF000000u); }); }
+
+// Source 2: 1555. The key is compared with bits 0-14; bit 15 clear means transparent.
+void A555To2(const RowJob& j) {
+  Each16(j, 2, [&](uint32_t p, uint8_t* d) {
+    Store16(d, (p & 0x7FFF) == j.key16 ? 0 : static_cast<uint16_t>(p | 0x8000));
+  });
+}
+void A555To3(const RowJob& j) {
+  Each16(j, 2, [&](uint32_t p, uint8_t* d) { Store16(d, (p & 0x7FFF) == j.key16 ? 0 : static_cast<uint16_t>(p)); });
+}
+void A555To4(const RowJob& j) {
+  Each16(j, 2, [&](uint32_t p, uint8_t* d) {
+    bool blank = (p & 0x7FFF) == j.key16 || (p & 0x8000) == 0;
+    Store16(d, blank ? 0 : Green555To565(p));
+  });
+}
+
+// Source 3: 555, bit 15 passed through.
+void X555To2(const RowJob& j) {
+  Each16(j, 2, [&](uint32_t p, uint8_t* d) {
+    bool isKey = j.keyed && (p & 0x7FFF) == j.key16;
+    Store16(d, static_cast<uint16_t>(isKey ? (p & 0x7FFF) : (p | 0x8000)));
+  });
+}
+void X555To3(const RowJob& j) {
+  Each16(j, 2, [&](uint32_t p, uint8_t* d) { Store16(d, (p & 0x7FFF) == j.key16 ? 0 : static_cast<uint16_t>(p)); });
+}
+void X555To4(const RowJob& j) { Each16(j, 2, [&](uint32_t p, uint8_t* d) { Store16(d, Green555To565(p)); }); }
+void X555To5(const RowJob& j) { Each16(j, 3, [&](uint32_t p, uint8_t* d) { PutBGR(d, From555(p)); }); }
+// Targets 6 and 7: a keyed pixel only loses its blue byte; the rest stays as the target held it.
+void X555To6(const RowJob& j) {
+  Each16(j, 4, [&](uint32_t p, uint8_t* d) {
+    if (!j.keyed) {
+      PutBGR(d, From555(p));
+    } else if (p == j.key16) {
+      d[0] = 0;
+    } else {
+      Store32(d, From555(p) | 0xFF000000u);
+    }
+  });
+}
+void X555To7(const RowJob& j) {
+  Each16(j, 4, [&](uint32_t p, uint8_t* d) {
+    if (j.keyed && p == j.key16) {
+      d[0] = 0;
+    } else {
+      Store32(d, From555(p) | 0xFF000000u);
+    }
+  });
+}
+void X555To9(const RowJob& j) { Each16(j, 2, [&](uint32_t p, uint8_t* d) { Store16(d, 0xF000 | Nibbles555(p)); }); }
+
+// Source 4: 565; the key is compared as 565.
+inline uint16_t Narrow565(uint32_t p) { return static_cast<uint16_t>(((p >> 11 & 31) << 10) | ((p >> 6 & 31) << 5) | (p & 31)); }
+void R565To2(const RowJob& j) {
+  Each16(j, 2, [&](uint32_t p, uint8_t* d) {
+    if (j.keyed && p == j.key16) return;
+    Store16(d, Narrow565(p) | 0x8000);
+  });
+}
+void R565To3(const RowJob& j) { Each16(j, 2, [&](uint32_t p, uint8_t* d) { Store16(d, Narrow565(p)); }); }
+void R565To6(const RowJob& j) { Each16(j, 4, [&](uint32_t p, uint8_t* d) { Store32(d, From565(p) | 0xFF000000u); }); }
+
+// Source 5: bytes blue, green, red.
+void RGB24To2(const RowJob& j) {
+  const uint32_t key = j.key & 0xFFFFFF;
+  Each24(j, 2, [&](uint32_t c, uint8_t* d) { Store16(d, static_cast<uint16_t>(To555(c) | (c == key ? 0 : 0x8000))); });
+}
+void RGB24To3(const RowJob& j) { Each24(j, 2, [&](uint32_t c, uint8_t* d) { Store16(d, To555(c)); }); }
+void RGB24To4(const RowJob& j) { Each24(j, 2, [&](uint32_t c, uint8_t* d) { Store16(d, To565(c)); }); }
+void RGB24To6(const RowJob& j) {
+  const uint8_t* s = j.src;
+  uint8_t* d = j.dst;
+  for (int i = 0; i < j.w; ++i, s += 3, d += 4) {
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+    d[3] = 0xFF;
+  }
+}
+void RGB24To7(const RowJob& j) {
+  const uint32_t key = j.key & 0xFFFFFF;
+  Each24(j, 4, [&](uint32_t c, uint8_t* d) { Store32(d, c | (j.keyed && c == key ? 0 : 0xFF000000u)); });
+}
+
+// Sources 6 and 7: the low 24 bits are compared with the key as given.
+template <bool kSet15>
+void W32To555(const RowJob& j) {
+  Each32(j, 2, [&](uint32_t p, uint8_t* d) {
+    bool isKey = j.keyed && (p & 0xFFFFFF) == j.key;
+    Store16(d, static_cast<uint16_t>(To555(p) | (kSet15 && !isKey ? 0x8000 : 0)));
+  });
+}
+void W32To4(const RowJob& j) { Each32(j, 2, [&](uint32_t p, uint8_t* d) { Store16(d, To565(p)); }); }
+void W32To5(const RowJob& j) { Each32(j, 3, [&](uint32_t p, uint8_t* d) { PutBGR(d, p); }); }
+void X32To7(const RowJob& j) {
+  Each32(j, 4, [&](uint32_t p, uint8_t* d) {
+    Store32(d, j.keyed && (p & 0xFFFFFF) == j.key ? (p & 0xFFFFFF) : (p | 0xFF000000u));
+  });
+}
+void X32To8(const RowJob& j) {
+  Each32(j, 1, [&](uint32_t p, uint8_t* d) { *d = j.keyed && (p & 0xFFFFFF) == j.key ? 0 : 0xFF; });
+}
+void X32To9(const RowJob& j) {
+  Each32(j, 2, [&](uint32_t p, uint8_t* d) {
+    bool isKey = j.keyed && (p & 0xFFFFFF) == j.key;
+    Store16(d, static_cast<uint16_t>(NibblesRGB(p) | (isKey ? 0 : 0xF000)));
+  });
+}
+void A32To6(const RowJob& j) { std::memcpy(j.dst, j.src, size_t(j.w) * 4); }
+void A32To7(const RowJob& j) {
+  Each32(j, 4, [&](uint32_t p, uint8_t* d) { Store32(d, (p & 0xFFFFFF) == j.key ? (p & 0xFFFFFF) : p); });
+}
+void A32To8(const RowJob& j) {
+  Each32(j, 1, [&](uint32_t p, uint8_t* d) {
+    *d = j.keyed && (p & 0xFFFFFF) == j.key ? 0 : static_cast<uint8_t>(p >> 24);
+  });
+}
+void A32To9(const RowJob& j) {
+  Each32(j, 2, [&](uint32_t p, uint8_t* d) { Store16(d, static_cast<uint16_t>(((p >> 28) << 12) | NibblesRGB(p))); });
+}
+
+// Source 8: alpha only.
+void A8To3(const RowJob& j) { Each8(j, 2, [&](uint32_t a, uint8_t* d) { Store16(d, a ? 0x7FFF : 0); }); }
+void A8To4(const RowJob& j) { Each8(j, 2, [&](uint32_t a, uint8_t* d) { Store16(d, a ? 0xF81F : 0); }); }
+void A8To7(const RowJob& j) { Each8(j, 4, [&](uint32_t a, uint8_t* d) { Store32(d, (a << 24) + 0xFFFFFF); }); }
+void A8To8(const RowJob& j) { std::memcpy(j.dst, j.src, size_t(j.w)); }
+
+// Sources 11 and 12: indices below 8 bits through the working palette.
+template <int kBits>
+void SubTo1(const RowJob& j) { EachSub<kBits>(j, 1, [&](uint32_t i, uint8_t* d) { *d = static_cast<uint8_t>(i); }); }
+template <int kBits>
+void SubTo3(const RowJob& j) { EachSub<kBits>(j, 2, [&](uint32_t i, uint8_t* d) { Store16(d, To555(j.pal[i])); }); }
+template <int kBits>
+void SubTo4(const RowJob& j) { EachSub<kBits>(j, 2, [&](uint32_t i, uint8_t* d) { Store16(d, To565(j.pal[i])); }); }
+template <int kBits>
+void SubTo5(const RowJob& j) { EachSub<kBits>(j, 3, [&](uint32_t i, uint8_t* d) { PutBGR(d, j.pal[i]); }); }
+template <int kBits>
+void SubTo6(const RowJob& j) {
+  EachSub<kBits>(j, 4, [&](uint32_t i, uint8_t* d) { Store32(d, 0xFF000000u + j.pal[i]); });
+}
+
+// The routine of a pair, or null when the pair is not supported. Same-format pairs reach this
+// only when keyed.
+RowFn FindRoutine(int from, int to) {
+  switch (from * 16 + to) {
+    case 1 * 16 + 2: return P8To2;
+    case 1 * 16 + 3: return P8To3;
+    case 1 * 16 + 4: return P8To4;
+    case 1 * 16 + 5: return P8To5;
+    case 1 * 16 + 6: return P8To6;
+    case 1 * 16 + 7: return P8To7;
+    case 2 * 16 + 2: return A555To2;
+    case 2 * 16 + 3: return A555To3;
+    case 2 * 16 + 4: return A555To4;
+    case 3 * 16 + 2: return X555To2;
+    case 3 * 16 + 3: return X555To3;
+    case 3 * 16 + 4: return X555To4;
+    case 3 * 16 + 5: return X555To5;
+    case 3 * 16 + 6: return X555To6;
+    case 3 * 16 + 7: return X555To7;
+    case 3 * 16 + 9: return X555To9;
+    case 4 * 16 + 2: return R565To2;
+    case 4 * 16 + 3: return R565To3;
+    case 4 * 16 + 6: return R565To6;
+    case 5 * 16 + 2: return RGB24To2;
+    case 5 * 16 + 3: return RGB24To3;
+    case 5 * 16 + 4: return RGB24To4;
+    case 5 * 16 + 6: return RGB24To6;
+    case 5 * 16 + 7: return RGB24To7;
+    case 6 * 16 + 2: return W32To555<true>;
+    case 6 * 16 + 3: return W32To555<false>;
+    case 6 * 16 + 4: return W32To4;
+    case 6 * 16 + 5: return W32To5;
+    case 6 * 16 + 7: return X32To7;
+    case 6 * 16 + 8: return X32To8;
+    case 6 * 16 + 9: return X32To9;
+    case 7 * 16 + 2: return W32To555<true>;
+    case 7 * 16 + 3: return W32To555<false>;
+    case 7 * 16 + 4: return W32To4;
+    case 7 * 16 + 5: return W32To5;
+    case 7 * 16 + 6: return A32To6;
+    case 7 * 16 + 7: return A32To7;
+    case 7 * 16 + 8: return A32To8;
+    case 7 * 16 + 9: return A32To9;
+    case 8 * 16 + 3: return A8To3;
+    case 8 * 16 + 4: return A8To4;
+    case 8 * 16 + 7: return A8To7;
+    case 8 * 16 + 8: return A8To8;
+    case 11 * 16 + 1: return SubTo1<4>;
+    case 11 * 16 + 3: return SubTo3<4>;
+    case 11 * 16 + 4: return SubTo4<4>;
+    case 11 * 16 + 5: return SubTo5<4>;
+    case 11 * 16 + 6: return SubTo6<4>;
+    case 12 * 16 + 1: return SubTo1<1>;
+    case 12 * 16 + 3: return SubTo3<1>;
+    case 12 * 16 + 4: return SubTo4<1>;
+    case 12 * 16 + 5: return SubTo5<1>;
+    case 12 * 16 + 6: return SubTo6<1>;
+    default: return nullptr;
+  }
+}
+
+// Copies `count` pixels of a format below 8 bits from pixel `from` of one row to pixel `to` of
+// another, bit by bit where the two do not share a byte alignment.
+void CopySubByteRow(const uint8_t* src, int from, uint8_t* dst, int to, int count, int bits) {
+  const int perByte = 8 / bits;
+  if (from % perByte == 0 && to % perByte == 0 && count % perByte == 0) {
+    std::memmove(dst + to / perByte, src + from / perByte, size_t(count / perByte));
+    return;
+  }
+  const uint32_t mask = (1u << bits) - 1;
+  for (int i = 0; i < count; ++i) {
+    int s = from + i, t = to + i;
+    uint32_t v = (src[s / perByte] >> (8 - bits * (s % perByte + 1))) & mask;
+    int shift = 8 - bits * (t % perByte + 1);
+    uint8_t& byte = dst[t / perByte];
+    byte = static_cast<uint8_t>((byte & ~(mask << shift)) | (v << shift));
+  }
+}
+
+}  // namespace
+
+bool ImageData::ConvertInto(ImageData* target, bool keyed, uint32_t key, int x, int y, int w, int h) const {
+  if (target == nullptr) {
+    Log("ImageData::ConvertInto no targetdata");
+    return false;
+  }
+  if (w == 0) w = width_;
+  if (h == 0) h = height_;
+
+  const bool sameFormat = format_ == target->format_;
+  RowFn routine = nullptr;
+  if (!sameFormat || keyed) {
+    routine = FindRoutine(format_, target->format_);
+    if (routine == nullptr) {
+      Log("ImageData::ConvertInto missing conversion code from %d to %d", format_, target->format_);
+      return false;
+    }
+  }
+
+  // Clip the rectangle to this image; the part left of or above the image shifts the target.
+  int tx = 0, ty = 0;
+  if (x < 0) {
+    tx = -x;
+    w += x;
+    x = 0;
+  }
+  if (y < 0) {
+    ty = -y;
+    h += y;
+    y = 0;
+  }
+  w = std::min({w, width_ - x, target->width_ - tx});
+  h = std::min({h, height_ - y, target->height_ - ty});
+  if (w <= 0 || h <= 0 || data_ == nullptr || target->data_ == nullptr) return true;
+
+  const int srcBits = BitsPerPixel();
+  if (routine == nullptr) {
+    const int dstBits = target->BitsPerPixel();
+    for (int row = 0; row < h; ++row) {
+      const uint8_t* s = data_ + ptrdiff_t(y + row) * pitch_;
+      uint8_t* d = target->data_ + ptrdiff_t(ty + row) * target->pitch_;
+      if (srcBits >= 8) {
+        const int bpp = BytesPerPixel();
+        std::memmove(d + ptrdiff_t(tx) * bpp, s + ptrdiff_t(x) * bpp, size_t(w) * bpp);
+      } else if (dstBits == srcBits && srcBits > 0) {
+        CopySubByteRow(s, x, d, tx, w, srcBits);
+      }
+    }
+    return true;
+  }
+
+  uint32_t working[256];
+  const int paletteSize = ImageFormatPaletteSize(format_);
+  for (int i = 0; i < paletteSize; ++i) {
+    working[i] = palette_ != nullptr && uint32_t(i) < palette_->Count() ? palette_->GetRGB(i) : uint32_t(i) * 0x010101u;
+  }
+  RowJob job{};
+  job.keyed = keyed;
+  job.key = key;
+  job.key16 = format_ == kFormatR5G6B5 ? To565(key) : To555(key);
+  job.pal = working;
+  job.w = w;
+  const int dstBytes = target->BytesPerPixel();
+  for (int row = 0; row < h; ++row) {
+    const uint8_t* s = data_ + ptrdiff_t(y + row) * pitch_;
+    job.src = srcBits >= 8 ? s + ptrdiff_t(x) * BytesPerPixel() : s;
+    job.srcBit = srcBits >= 8 ? 0 : x;
+    job.dst = target->data_ + ptrdiff_t(ty + row) * target->pitch_ + ptrdiff_t(tx) * dstBytes;
+    routine(job);
+  }
+  return true;
+}
