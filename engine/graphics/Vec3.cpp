@@ -80,10 +80,9 @@ bool Plane::IntersectLine(const Vec3& start, const Vec3& end, Vec3& hit) const {
 }
 
 float ProjectPointOnLine(const Vec3& point, const Vec3& a, const Vec3& b) {
+  // A zero-length line gives NaN, so that every comparison callers make with it fails.
   const Vec3 line = b - a;
-  const float lengthSquared = line.LengthSquared();
-  if (lengthSquared == 0.0f) return 0.0f;
-  return (point - a).Dot(line) / lengthSquared;
+  return (point - a).Dot(line) / line.LengthSquared();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -70,7 +70,7 @@ struct Plane {
 void TriangleNormal(Vec3& out, const Vec3& p0, const Vec3& p1, const Vec3& p2);
 
 // t = ((P - A) . (B - A)) / |B - A|^2, not clamped: 0 at A, 1 at B, negative behind A.
-// A zero-length line gives 0.
+// A zero-length line gives NaN (no comparison with it holds).
 float ProjectPointOnLine(const Vec3& point, const Vec3& a, const Vec3& b);
 
 // Steps `current` toward `target` by `step` degrees the short way round, never past the target.

@@ -61,7 +61,9 @@ TEST(ProjectPointOnLine, IsUnclamped) {
   EXPECT_FLOAT_EQ(ProjectPointOnLine(Vec3(1, 5, 0), a, b), 0.5f);
   EXPECT_FLOAT_EQ(ProjectPointOnLine(Vec3(-2, 0, 0), a, b), -1.0f);
   EXPECT_FLOAT_EQ(ProjectPointOnLine(Vec3(6, 1, 1), a, b), 3.0f);
-  EXPECT_FLOAT_EQ(ProjectPointOnLine(Vec3(6, 1, 1), a, a), 0.0f);
+  const float none = ProjectPointOnLine(Vec3(6, 1, 1), a, a);
+  EXPECT_FALSE(none >= 0.0f);
+  EXPECT_FALSE(none < 0.0f);
 }
 
 TEST(Angles, StepAngleTowards) {
