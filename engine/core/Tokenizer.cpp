@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kDigits = "0123456789";
-// The last seven are the ISO-8859-1 letters ä ö ü Ä Ö Ü ß.
+// The last seven are the ISO-8859-1 umlauts a, o, u, A, O, U and the sharp s.
 constexpr const char* kIdentifierCharacters =
     "_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\xE4\xF6\xFC\xC4\xD6\xDC\xDF";
 

@@ -2,7 +2,8 @@
 // and single-character operators, by a table of token kinds that callers extend with
 // keywords. The console's command interpreter is its user.
 //
-// Texts are 8-bit (ISO-8859-1): the letters äöüÄÖÜß count as identifier characters.
+// Texts are 8-bit (ISO-8859-1): the umlauts and the sharp s (0xE4 0xF6 0xFC 0xC4 0xD6 0xDC 0xDF)
+// count as identifier characters.
 #pragma once
 
 #include <cstdint>

@@ -181,7 +181,7 @@ TEST(FileStream, BackslashAndWidePaths) {
   FileStream s(backslashed, kStreamRead);
   EXPECT_EQ(s.ReadU8(), 'W');
 
-  folder.Write("d\xC3\xA4t.bin", "U");  // the UTF-8 name of "dät.bin"
+  folder.Write("d\xC3\xA4t.bin", "U");  // U+00E4 in UTF-8
   std::u16string wide(folder.Path().begin(), folder.Path().end());
   wide += u"\\d\u00E4t.bin";
   FileStream w;
