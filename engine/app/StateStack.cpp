@@ -1,0 +1,128 @@
+// The state stack and the state text parser.
+#include "engine/app/StateStack.h"
+
+#include <algorithm>
+
+#include "engine/core/EventQueue.h"
+#include "engine/core/StringUtil.h"
+
+namespace {
+constexpr const char* kInitialized = "App.StateInitialized";
+constexpr const char* kExited = "App.StateExited";
+constexpr const char* kPushed = "App.StatePushedOnStack";
+constexpr const char* kRemoved = "App.StateRemovedFromStack";
+}  // namespace
+
+StateStack::StateStack() {
+  CEventQueue& queue = CEventQueue::Instance();
+  initializedId_ = queue.RegisterEvent(kInitialized);
+  exitedId_ = queue.RegisterEvent(kExited);
+  pushedId_ = queue.RegisterEvent(kPushed);
+  removedId_ = queue.RegisterEvent(kRemoved);
+  sendParamId_ = queue.RegisterEvent("App.SendStateParam");
+}
+
+StateStack::~StateStack() {
+  // Base-class destruction: the overriders are gone, so this pops with the stack's own rule.
+  PopAllStates();
+  CEventQueue& queue = CEventQueue::Instance();
+  for (int32_t id : {initializedId_, exitedId_, pushedId_, removedId_, sendParamId_})
+    queue.UnregisterEvent(id);
+}
+
+void StateStack::PostStateEvent(const char* eventName, const GameState* state) {
+  CEventQueue::Instance().Post(eventName, state->GetName(), 0, 0, 0, 0);
+}
+
+bool StateStack::OnGUIEvent(const GUIEvent& event) {
+  if (GameState* top = TopState()) top->OnGUIEvent(event);
+  return true;
+}
+
+void StateStack::PushStateAndInit(GameState* state) {
+  if (state == nullptr) return;
+  if (GameState* top = TopState()) top->OnCovered();
+  states_.push_back(state);
+  state->SetOwner(this);
+  state->Init();
+  PostStateEvent(kInitialized, state);
+}
+
+void StateStack::PopState() {
+  if (states_.empty()) return;
+  GameState* state = states_.back();
+  states_.pop_back();
+  state->Exit();
+  PostStateEvent(kExited, state);
+  delete state;
+  if (!states_.empty() && replaceDepth_ == 0) states_.back()->OnUncovered();
+}
+
+void StateStack::ReplaceState(GameState* state) {
+  ++replaceDepth_;
+  PopState();
+  PushStateAndInit(state);
+  --replaceDepth_;
+}
+
+void StateStack::PushState(GameState* state) {
+  if (state == nullptr) return;
+  state->SetOwner(this);
+  states_.push_back(state);
+  PostStateEvent(kPushed, state);
+}
+
+void StateStack::RemoveState(GameState* state) {
+  auto it = std::find(states_.begin(), states_.end(), state);
+  if (it == states_.end()) return;
+  states_.erase(it);
+  state->SetOwner(nullptr);
+  PostStateEvent(kRemoved, state);
+}
+
+void StateStack::PopAllStates() {
+  while (!states_.empty()) PopState();
+}
+
+void StateStack::UpdateStates(float elapsed) {
+  // A state may post but not change the stack here: changes wait for the queue dispatch.
+  const size_t count = states_.size();
+  for (size_t i = 0; i < count && i < states_.size(); ++i)
+    states_[i]->Update(i + 1 == count ? elapsed : 0.0f);
+}
+
+void StateStack::RenderStates(IRenderer* renderer) {
+  for (size_t i = 0; i < states_.size(); ++i) states_[i]->Render(renderer);
+}
+
+void StateStack::TickTopState() {
+  if (GameState* top = TopState()) top->Tick();
+}
+
+// ---------------------------------------------------------------- state text
+
+std::string Trim(char c, const std::string& text) {
+  const size_t first = text.find_first_not_of(c);
+  if (first == std::string::npos) return std::string();
+  const size_t last = text.find_last_not_of(c);
+  return text.substr(first, last - first + 1);
+}
+
+void ParseStateText(const std::string& text, std::string& name, ParamMap& params) {
+  name = text;
+  params.clear();
+  const size_t open = text.find('(');
+  if (open == std::string::npos) return;
+  const size_t close = text.find(')', open);
+  if (close != std::string::npos && close > open) {
+    std::vector<std::string> pieces;
+    SplitString(pieces, text.substr(open + 1, close - open - 1), ',');
+    for (const std::string& raw : pieces) {
+      const std::string piece = Trim(' ', raw);
+      const size_t eq = piece.find('=');
+      if (eq == std::string::npos) continue;
+      params[piece.substr(0, eq)] = piece.substr(eq + 1);
+    }
+  }
+  name = text.substr(0, open);
+}

@@ -1,0 +1,308 @@
+// TarnixApp: construction, window creation, the main loop and the shutdown sequence.
+#include "engine/app/TarnixApp.h"
+
+#include "engine/app/IInput.h"
+#include "engine/app/IMusic.h"
+#include "engine/app/IRenderer.h"
+#include "engine/app/ISound.h"
+#include "engine/core/Log.h"
+#include "engine/core/NativePath.h"
+#include "engine/core/Service.h"
+#include "engine/core/StringUtil.h"
+#include "engine/graphics/AssetLoader.h"
+#include "engine/graphics/ImageLoader.h"
+
+namespace {
+
+// The application object the window procedure reaches; set on WM_NCCREATE.
+TarnixApp* g_currentApp = nullptr;
+
+// Removes `name` only while it still names `service`: a name that another object holds
+// (a duplicate registration was refused) is not ours to remove.
+void RemoveServiceIfOwned(const std::string& name, Service* service) {
+  IEnvironment& environment = IEnvironment::Instance();
+  if (service != nullptr && environment.GetService(name) == service) environment.RemoveService(name);
+}
+
+platform::LRESULT MainAppHandler(void* userData, platform::WindowHandle, uint32_t message,
+                                 platform::WPARAM wParam, platform::LPARAM lParam) {
+  return static_cast<TarnixApp*>(userData)->WindowProc(message, wParam, lParam);
+}
+
+}  // namespace
+
+TarnixApp* TarnixApp::Current() { return g_currentApp; }
+void TarnixApp::SetCurrent(TarnixApp* app) { g_currentApp = app; }
+
+// ---------------------------------------------------------------- construction
+
+TarnixApp::TarnixApp() {
+  IEnvironment& environment = IEnvironment::Instance();
+  environment.SetService("GlobalRegistry", &registry_);
+  environment.SetService("GlobalQueue", static_cast<Service*>(&CEventQueue::Instance()));
+  environment.SetService("ImageLoader", &ImageLoader::Instance());
+  environment.SetService("SubclassManager", &subclassManager_);
+  environment.SetService("AssetLoader", &AssetLoader::Instance());
+  environment.SetService("Logger", &logger_);
+
+  CEventQueue& queue = CEventQueue::Instance();
+  changeId_ = queue.RegisterEvent("App.ChangeState");
+  pushId_ = queue.RegisterEvent("App.PushState");
+  popId_ = queue.RegisterEvent("App.PopState");
+  shutdownId_ = queue.RegisterEvent("App.ShutDown");
+  queue.AddListener(&queueListener_);
+}
+
+TarnixApp::~TarnixApp() {
+  // A run that never reached its shutdown sequence (Init failed, or no loop) still holds
+  // plug-ins: they leave the registry and are stopped while their code is still loaded.
+  UnloadRenderer();
+  UnloadSound();
+  UnloadMusic();
+  UnloadInput();
+
+  CEventQueue& queue = CEventQueue::Instance();
+  queue.RemoveListener(&queueListener_);
+  for (int32_t id : {changeId_, pushId_, popId_, shutdownId_}) queue.UnregisterEvent(id);
+
+  RemoveServiceIfOwned("GlobalRegistry", &registry_);
+  RemoveServiceIfOwned("GlobalQueue", static_cast<Service*>(&CEventQueue::Instance()));
+  RemoveServiceIfOwned("ImageLoader", &ImageLoader::Instance());
+  RemoveServiceIfOwned("SubclassManager", &subclassManager_);
+  RemoveServiceIfOwned("AssetLoader", &AssetLoader::Instance());
+  // The logger is a member: it must not stay registered after its owner is gone.
+  RemoveServiceIfOwned("Logger", &logger_);
+
+  // Our own window's procedure must not reach a destroyed object.
+  if (window_ != nullptr) platform::DestroyWindow(window_);
+  if (g_currentApp == this) g_currentApp = nullptr;
+  PopAllStates();
+}
+
+bool TarnixApp::Init() { return CreateAssetObjects(); }
+
+// ---------------------------------------------------------------- window
+
+bool TarnixApp::CreateAppWindow(uint32_t style, int32_t clientWidth, int32_t clientHeight,
+                                const std::string& title, int32_t loadingBitmapId, int32_t iconId,
+                                int32_t /*menuId*/) {
+  loadingBitmapId_ = loadingBitmapId;
+  iconId_ = iconId;
+
+  platform::WindowParams params;
+  params.className = windowClassName_;
+  params.title = title;
+  params.clientWidth = clientWidth;
+  params.clientHeight = clientHeight;
+  params.style = style | platform::WS_CAPTION;
+  params.procedure = &TarnixApp::StaticWindowProc;
+  params.createParams = this;
+  platform::WindowHandle made = platform::CreateAppWindow(params);
+  if (made != nullptr) {
+    window_ = made;
+    subclassManager_.AddHandler("MainApp", this, &MainAppHandler);
+  }
+
+  if (!projectPath_.empty()) {
+    if (auto* loader = IEnvironment::Instance().Get<AssetLoader>("AssetLoader")) {
+      if (!loader->LoadProject(projectPath_))
+        LogError("TarnixApp::CreateAppWindow Cannot read the asset project %s", projectPath_.c_str());
+    }
+  }
+  return window_ != nullptr;
+}
+
+void TarnixApp::PaintLoadingScreen() {
+  if (window_ == nullptr) return;
+  platform::Rect client;
+  platform::GetClientRect(window_, &client);
+  // No bitmap resources exist here: the loading picture is always the text form.
+  platform::FillWindowRect(window_, client, 0x000000);
+  platform::DrawWindowText(window_, client, "loading...", 0xFFFFFF,
+                           platform::DT_SINGLELINE | platform::DT_VCENTER | platform::DT_CENTER);
+  platform::UpdateWindow(window_);
+}
+
+void TarnixApp::SetCursorVisible(bool visible) {
+  if (visible == cursorVisible_) return;
+  cursorVisible_ = visible;
+  platform::SetCursor(visible ? platform::ArrowCursor() : nullptr);
+}
+
+void TarnixApp::SetCursorClip(const platform::Rect& clientRect) {
+  clipRect_ = clientRect;
+  if (platform::IsRectEmpty(clipRect_)) {
+    platform::ClipCursor(nullptr);
+    return;
+  }
+  platform::Point origin;
+  platform::ClientToScreen(window_, &origin);
+  clipRect_.left += origin.x;
+  clipRect_.right += origin.x;
+  clipRect_.top += origin.y;
+  clipRect_.bottom += origin.y;
+  platform::ClipCursor(&clipRect_);
+}
+
+void TarnixApp::RepaintWindow() {
+  if (window_ != nullptr) platform::InvalidateRect(window_);
+}
+
+// ---------------------------------------------------------------- the loop
+
+int32_t TarnixApp::Run() {
+  ParseCommandLine();
+  PaintLoadingScreen();
+  console_.Print("TarnixApp Solvan 1.0 InitInstance done");
+  appEvents_.AddListener(this);
+  if (!Init()) {
+    Log("TarnixApp::Run Initialisation failed, the program ends");
+    return exitCode_;
+  }
+  ResetClocks();
+
+  while (window_ != nullptr) {
+    platform::Message message;
+    if (active_) {
+      // A WM_QUIT taken here ends only the pumping; the handle tells when to stop.
+      while (platform::PeekMessage(&message, true)) {
+        if (message.message == platform::WM_QUIT) break;
+        platform::DispatchMessage(message);
+      }
+      if (window_ != nullptr) RunFrame();
+    } else {
+      if (platform::GetMessage(&message, 50) == 0) break;
+      if (message.message != platform::WM_NULL &&
+          !platform::IsDialogMessage(message.window, message))
+        platform::DispatchMessage(message);
+    }
+    if (quit_) RunShutdownSequence();
+  }
+
+  UnloadRenderer();
+  UnloadSound();
+  UnloadInput();
+  UnloadMusic();
+  // The WM_QUIT posted on destruction has done its work; a later run starts clean.
+  platform::ClearMessageQueue();
+  return exitCode_;
+}
+
+void TarnixApp::ResetClocks() {
+  const uint64_t now = clock_();
+  lastFrameUs_ = now;
+  gameTimeUs_ = now;
+}
+
+void TarnixApp::RunFrame() {
+  const uint64_t now = clock_();
+  uint64_t elapsedUs = now - lastFrameUs_;
+  // Signed: with the console open game time may run ahead of the clock.
+  int64_t lagUs = static_cast<int64_t>(now) - static_cast<int64_t>(gameTimeUs_);
+
+  if (consoleOpen_) {
+    elapsedUs = 0;
+    lastFrameUs_ = now;
+    gameTimeUs_ = now;
+  }
+
+  int32_t steps = 0;
+  while (lagUs >= static_cast<int64_t>(kStepMicroseconds)) {
+    if (++steps > kMaxStepsPerFrame) {
+      gameTimeUs_ = now;  // the backlog is dropped
+      break;
+    }
+    TickTopState();
+    Tick();
+    appEvents_.ProcessListenerQueues();
+    lagUs -= static_cast<int64_t>(kStepMicroseconds);
+    gameTimeUs_ += kStepMicroseconds;
+  }
+  lastFrameUs_ = now;
+
+  const float elapsed = static_cast<float>(static_cast<double>(elapsedUs) / 1e6);
+  if (input_ != nullptr) input_->Update(elapsed);
+
+  if (renderer_ != nullptr && input_ != nullptr && input_->WasKeyPressed(kKeyF3)) {
+    ++screenshotCounter_;
+    renderer_->SaveScreenshot(ToNativePath(AppPath("shot%d.tga", screenshotCounter_)));
+  }
+
+  UpdateStates(elapsed);
+  Update(elapsed);
+  appEvents_.ProcessListenerQueues();
+  CEventQueue::Instance().Dispatch();
+  DrawFrame();
+}
+
+void TarnixApp::DrawFrame() {
+  if (renderer_ == nullptr || !renderer_->BeginScene()) return;
+  Render(renderer_);
+  if (consoleOpen_) DrawConsole();
+  renderer_->EndScene();
+  renderer_->Present();
+}
+
+// ---------------------------------------------------------------- shutdown
+
+void TarnixApp::RunShutdownSequence() {
+  if (shutdownDone_) return;
+  shutdownDone_ = true;
+
+  appEvents_.Fire(AppEvent(kAppEventShuttingDown, 0, 0));
+  PopAllStates();
+  DestroyAssetObjects();
+  UnloadRenderer();
+  UnloadSound();
+  UnloadMusic();
+  UnloadInput();
+
+  IEnvironment& environment = IEnvironment::Instance();
+  if (auto* loader = environment.Get<AssetLoader>("AssetLoader")) {
+    loader->ReleaseAll();
+    environment.RemoveService("AssetLoader");
+  }
+
+  if (window_ != nullptr) platform::DestroyWindow(window_);
+  // Whatever the platform did, the loop ends now.
+  window_ = nullptr;
+}
+
+void TarnixApp::UnloadRenderer() {
+  if (renderer_ != nullptr) {
+    // A renderer is stopped before it is released, so that it gives back its assets.
+    renderer_->Shutdown();
+    renderer_->Release();
+    RemoveServiceIfOwned("Renderer", renderer_);
+    renderer_ = nullptr;
+  }
+  consoleFont_ = nullptr;
+  rendererLibrary_.Close();
+}
+
+void TarnixApp::UnloadSound() {
+  if (sound_ != nullptr) {
+    RemoveServiceIfOwned("Sound", sound_);
+    sound_->Shutdown();
+    sound_ = nullptr;
+  }
+  soundLibrary_.Close();
+}
+
+void TarnixApp::UnloadMusic() {
+  if (music_ != nullptr) {
+    music_->Shutdown();
+    RemoveServiceIfOwned("Music", music_);
+    music_ = nullptr;
+  }
+  musicLibrary_.Close();
+}
+
+void TarnixApp::UnloadInput() {
+  if (input_ != nullptr) {
+    RemoveServiceIfOwned("Input", input_);
+    input_->Shutdown();
+    input_ = nullptr;
+  }
+  inputLibrary_.Close();
+}

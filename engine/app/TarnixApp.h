@@ -1,0 +1,216 @@
+// TarnixApp: the engine's application object.
+//
+// One object per process owns the main window, the frame loop, the stack of game states,
+// the console, the core services and the four plug-in interfaces. The game derives its own
+// class and makes one global object of it, so the constructor runs during static
+// initialisation and registers the core services ("GlobalRegistry", "GlobalQueue",
+// "ImageLoader", "SubclassManager", "AssetLoader", "Logger").
+//
+// The class is split over several files by topic: TarnixApp.cpp (life, loop, shutdown),
+// TarnixAppWindow.cpp (window procedure, console, command line), TarnixAppPlugins.cpp
+// (plug-in loaders), TarnixAppStates.cpp (state events), TarnixAppAssets.cpp (asset objects
+// and lookups by name).
+//
+// Timing: the loop counts whole microseconds (a step is 50,000) so that stepping is exact;
+// tests replace the clock with SetClock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/CommandConsole.h"
+#include "engine/app/GlobalRegistry.h"
+#include "engine/app/Logger.h"
+#include "engine/app/StateStack.h"
+#include "engine/app/SubclassManager.h"
+#include "engine/core/EventBroadcaster.h"
+#include "engine/core/EventQueue.h"
+#include "engine/graphics/Asset.h"
+#include "engine/graphics/BoundingBox.h"
+#include "engine/graphics/ImageSection.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlatformWindow.h"
+
+class IRenderer;
+class IInput;
+class ISound;
+class IMusic;
+class IFont;
+class XMesh;
+
+class TarnixApp : public StateStack, public EventListener<AppEvent> {
+ public:
+  using Clock = uint64_t (*)();
+  static constexpr uint64_t kStepMicroseconds = 50000;
+  static constexpr int32_t kMaxStepsPerFrame = 20;
+
+  TarnixApp();
+  ~TarnixApp() override;
+
+  // ------------------------------------------------------------ the application's hooks
+  // Start-up after the window exists; false ends Run at once (no loop, no shutdown).
+  virtual bool Init();
+  // Called on WM_DESTROY.
+  virtual void Shutdown() {}
+  virtual int32_t Run();
+  virtual void Render(IRenderer* renderer) = 0;
+  virtual void Update(float elapsedSeconds) = 0;
+  // The application's own per-step hook.
+  virtual void Tick() {}
+  virtual platform::LRESULT WindowProc(uint32_t message, platform::WPARAM wParam,
+                                       platform::LPARAM lParam);
+
+  // The window class's procedure: routes to the application through the subclass chain.
+  static platform::LRESULT StaticWindowProc(platform::WindowHandle window, uint32_t message,
+                                            platform::WPARAM wParam, platform::LPARAM lParam);
+  // The process's application object once its window took it (WM_NCCREATE), else null.
+  static TarnixApp* Current();
+
+  // ------------------------------------------------------------ window
+  bool CreateAppWindow(uint32_t style, int32_t clientWidth, int32_t clientHeight,
+                       const std::string& title, int32_t loadingBitmapId, int32_t iconId,
+                       int32_t menuId);
+  void PaintLoadingScreen();
+  platform::WindowHandle GetWindow() const { return window_; }
+  void SetCursorVisible(bool visible);
+  void SetCursorClip(const platform::Rect& clientRect);
+
+  // ------------------------------------------------------------ plug-ins
+  IRenderer* GetRenderer() const { return renderer_; }
+  // Never null once start-up has loaded sound (a plug-in or the NullSoundDevice).
+  ISound* GetSound() const { return sound_; }
+  IMusic* GetMusic() const { return music_; }
+  IInput* GetInput() const { return input_; }
+  // Each unloads the current plug-in first; null `fileName` only unloads. A file name from
+  // the console must be a plain name in the program folder (no path).
+  IRenderer* SwitchRenderer(const char* fileName);
+  ISound* SwitchSound(const char* fileName);
+  IMusic* SwitchMusic(const char* fileName);
+  IInput* SwitchInput(const char* fileName);
+
+  // ------------------------------------------------------------ assets
+  bool CreateAssetObjects();
+  void DestroyAssetObjects();
+  ::Texture* Texture(const std::string& name);
+  ImageSection Section(const std::string& name);
+  IFont* Font(const std::string& name);
+  SoundSample* Sound(const std::string& name);
+  XMesh* Mesh(const std::string& name);
+  BoundingBox MeshBounds(const std::string& name);
+  intptr_t VertexBuffer(const std::string& name);
+  const std::vector<Animation>& Animations() const { return animations_; }
+
+  // ------------------------------------------------------------ console, command line
+  void ToggleConsole();
+  void DrawConsole();
+  void ParseCommandLine();
+  bool OnAppEvent(const AppEvent& event);
+  bool OnEvent(const AppEvent& event) override { return OnAppEvent(event); }
+  CommandConsole& Console() { return console_; }
+  bool IsConsoleOpen() const { return consoleOpen_; }
+  const std::string& ConsoleInput() const { return consoleInput_; }
+  const std::string& CommandLine() const { return commandLine_; }
+  const std::vector<std::string>& Arguments() const { return arguments_; }
+  GlobalRegistry& Registry() { return registry_; }
+  Logger& GetLogger() { return logger_; }
+
+  // ------------------------------------------------------------ events and states
+  void OnStateEvent(const QueueEvent& event);
+  EventBroadcaster<AppEvent>& AppEvents() { return appEvents_; }
+  EventBroadcaster<DeviceEvent>& DeviceEvents() { return deviceEvents_; }
+
+  // ------------------------------------------------------------ the loop's parts
+  // One frame: fixed steps, input poll, screenshot key, updates, event dispatch, drawing.
+  void RunFrame();
+  // Sets both clocks to now (the start of the loop).
+  void ResetClocks();
+  // Announces the shutdown, pops every state, unloads the plug-ins in order, releases the
+  // asset project and destroys the window. Runs once; later calls do nothing.
+  void RunShutdownSequence();
+  void SetClock(Clock clock) { clock_ = clock; }
+  int32_t ExitCode() const { return exitCode_; }
+  bool QuitRequested() const { return quit_; }
+  void RequestQuit(int32_t exitCode) {
+    exitCode_ = exitCode;
+    quit_ = true;
+  }
+  bool IsActive() const { return active_; }
+  uint64_t GameTimeMicroseconds() const { return gameTimeUs_; }
+  uint64_t LastFrameMicroseconds() const { return lastFrameUs_; }
+  int32_t ScreenshotCounter() const { return screenshotCounter_; }
+
+ protected:
+  // Draws one frame with the renderer when BeginScene allows it.
+  void DrawFrame();
+  void SetProjectPath(const std::string& path) { projectPath_ = path; }
+
+  // Plug-in objects; tests put fakes here directly (no library is then freed).
+  IRenderer* renderer_ = nullptr;
+  ISound* sound_ = nullptr;
+  IMusic* music_ = nullptr;
+  IInput* input_ = nullptr;
+
+ private:
+  class StateEventListener : public QueueListener {
+   public:
+    explicit StateEventListener(TarnixApp* app) : app_(app) {}
+    void OnEvent(const QueueEvent& event) override { app_->OnStateEvent(event); }
+
+   private:
+    TarnixApp* app_;
+  };
+
+  static void SetCurrent(TarnixApp* app);
+  void HandleStateRequest(const QueueEvent& event, bool push);
+  void OnConsoleLine(const std::string& line);
+  void OnCopyData(platform::LPARAM lParam);
+  void OnConsoleChar(uint32_t character);
+  void PaintWithoutRenderer();
+  void DrawConsoleOnWindow();
+  void FireDisplaySize();
+  void UnloadRenderer();
+  void UnloadSound();
+  void UnloadMusic();
+  void UnloadInput();
+  void RepaintWindow();
+
+  CommandConsole console_;
+  GlobalRegistry registry_;
+  EventBroadcaster<AppEvent> appEvents_;
+  StateEventListener queueListener_{this};
+  EventBroadcaster<DeviceEvent> deviceEvents_;
+  std::string windowClassName_ = "TarnixWndClass";
+  std::string projectPath_;
+  int32_t changeId_ = 0;
+  int32_t pushId_ = 0;
+  int32_t popId_ = 0;
+  int32_t shutdownId_ = 0;
+  Logger logger_;
+  platform::WindowHandle window_ = nullptr;
+  uint64_t lastFrameUs_ = 0;
+  uint64_t gameTimeUs_ = 0;
+  int32_t exitCode_ = 0;
+  int32_t screenshotCounter_ = 0;
+  std::string commandLine_;
+  std::string consoleInput_;
+  bool active_ = false;
+  SubclassManager subclassManager_;
+  std::vector<std::string> arguments_;
+  int32_t iconId_ = 0;
+  int32_t loadingBitmapId_ = 0;
+  IFont* consoleFont_ = nullptr;
+  platform::Rect clipRect_;
+  bool consoleOpen_ = false;
+  bool quit_ = false;
+  bool shutdownDone_ = false;
+  platform::DynamicLibrary rendererLibrary_;
+  platform::DynamicLibrary soundLibrary_;
+  platform::DynamicLibrary musicLibrary_;
+  platform::DynamicLibrary inputLibrary_;
+  platform::CursorHandle arrowCursor_ = nullptr;
+  bool cursorVisible_ = true;
+  std::vector<Animation> animations_;
+  Clock clock_ = &platform::MonotonicMicroseconds;
+};

@@ -1,0 +1,108 @@
+// TarnixApp: the engine's own asset objects (splines, animations) and the lookups by name.
+#include "engine/app/TarnixApp.h"
+#include "engine/app/IRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
+#include "engine/core/XML.h"
+#include "engine/graphics/AssetLoader.h"
+
+namespace {
+
+AssetLoader* Loader() { return IEnvironment::Instance().Get<AssetLoader>("AssetLoader"); }
+
+// The built object of (type, name) as T; logs the lookup's own lines when it is missing.
+template <class T>
+T* Lookup(int32_t type, const std::string& name, const char* what) {
+  AssetLoader* loader = Loader();
+  if (loader == nullptr) {
+    Log("TarnixApp::%s No AssetLoader found", what);
+    return nullptr;
+  }
+  T* asset = loader->FindAs<T>(type, name);
+  if (asset == nullptr) Log("TarnixApp::%s %s %s not found", what, what, name.c_str());
+  return asset;
+}
+
+}  // namespace
+
+bool TarnixApp::CreateAssetObjects() {
+  if (AssetLoader* loader = Loader()) {
+    for (auto& [name, entry] : loader->Entries(kAssetSpline)) {
+      // Built once: a second call replaces the engine's own earlier object.
+      delete dynamic_cast<SplineAsset*>(entry.object);
+      auto* spline = new SplineAsset();
+      spline->spline.LoadFromXML(entry.element.get());
+      entry.object = spline;
+    }
+    for (auto& [name, entry] : loader->Entries(kAssetAnimation)) {
+      delete dynamic_cast<AnimationAsset*>(entry.object);
+      auto* animation = new AnimationAsset();
+      if (entry.element) {
+        for (const XMLElement* child : entry.element->Children()) {
+          if (child->Name() != "Frame") continue;
+          AnimationFrame frame;
+          frame.section = child->Attribute("Section");
+          frame.length = static_cast<float>(StringToFloat(child->Attribute("Length")));
+          animation->animation.frames.push_back(frame);
+        }
+      }
+      animations_.push_back(animation->animation);
+      animation->index = static_cast<int32_t>(animations_.size()) - 1;
+      entry.object = animation;
+    }
+  }
+  if (renderer_ != nullptr) FireDisplaySize();
+  return true;
+}
+
+void TarnixApp::DestroyAssetObjects() {
+  AssetLoader* loader = Loader();
+  if (loader == nullptr) return;
+  for (int32_t type : {int32_t(kAssetSpline), int32_t(kAssetAnimation)}) {
+    for (auto& [name, entry] : loader->Entries(type)) {
+      delete entry.object;
+      entry.object = nullptr;
+    }
+  }
+}
+
+::Texture* TarnixApp::Texture(const std::string& name) {
+  auto* asset = Lookup<TextureAsset>(kAssetImage, name, "Texture");
+  return asset ? asset->texture : nullptr;
+}
+
+ImageSection TarnixApp::Section(const std::string& name) {
+  AssetLoader* loader = Loader();
+  if (loader == nullptr) return ImageSection();
+  auto* asset = loader->FindAs<SectionAsset>(kAssetImageSection, name);
+  if (asset == nullptr) {
+    LogError("TarnixApp:Section Section (%s) not found", name.c_str());
+    return ImageSection();
+  }
+  return asset->section;
+}
+
+IFont* TarnixApp::Font(const std::string& name) {
+  auto* asset = Lookup<FontAsset>(kAssetFont, name, "Font");
+  return asset ? asset->font : nullptr;
+}
+
+SoundSample* TarnixApp::Sound(const std::string& name) {
+  auto* asset = Lookup<SoundAsset>(kAssetSound, name, "Sound");
+  return asset ? asset->sound : nullptr;
+}
+
+XMesh* TarnixApp::Mesh(const std::string& name) {
+  auto* asset = Lookup<MeshAsset>(kAssetMesh, name, "Mesh");
+  return asset ? &asset->mesh : nullptr;
+}
+
+BoundingBox TarnixApp::MeshBounds(const std::string& name) {
+  auto* asset = Lookup<MeshAsset>(kAssetMesh, name, "MeshBounds");
+  return asset ? asset->mesh.GetBounds() : BoundingBox();
+}
+
+intptr_t TarnixApp::VertexBuffer(const std::string& name) {
+  auto* asset = Lookup<MeshAsset>(kAssetMesh, name, "VertexBuffer");
+  return asset ? asset->buffer : 0;
+}

@@ -1,0 +1,80 @@
+// The asset project reader and the entry store.
+#include "engine/graphics/AssetLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/XML.h"
+
+AssetObject::~AssetObject() = default;
+TextureAsset::~TextureAsset() = default;
+SectionAsset::~SectionAsset() = default;
+SoundAsset::~SoundAsset() = default;
+FontAsset::~FontAsset() = default;
+MeshAsset::~MeshAsset() = default;
+SplineAsset::~SplineAsset() = default;
+AnimationAsset::~AnimationAsset() = default;
+
+AssetEntry::AssetEntry() = default;
+AssetEntry::~AssetEntry() = default;
+AssetEntry::AssetEntry(AssetEntry&&) noexcept = default;
+AssetEntry& AssetEntry::operator=(AssetEntry&&) noexcept = default;
+
+int32_t AssetTypeFromText(const std::string& text) {
+  static const char* const kNames[] = {"Image", "ImageSection", "Animation", "Sound",
+                                       "Font",  "Text",         "Mesh",      "Spline"};
+  for (int32_t i = 0; i < 8; ++i)
+    if (text == kNames[i]) return i + 1;
+  return 0;
+}
+
+AssetLoader& AssetLoader::Instance() {
+  static AssetLoader loader;
+  return loader;
+}
+
+AssetLoader::AssetLoader() = default;
+
+AssetLoader::~AssetLoader() { ReleaseAll(); }
+
+bool AssetLoader::LoadProject(const std::string& path) {
+  XML document;
+  if (!document.LoadFile(path)) return false;
+  const XMLElement* root = document.FindElement("AssetProject");
+  if (root == nullptr) return false;
+  for (const XMLElement* group : root->Children()) {
+    if (group->Name() != "AssetGroup") continue;
+    const int32_t type = AssetTypeFromText(group->Attribute("Type"));
+    if (type == 0) continue;
+    EntryMap& entries = types_[type];
+    for (const XMLElement* asset : group->Children()) {
+      AssetEntry& entry = entries[asset->Attribute("Name")];
+      // A later element of the same name replaces the copy; a built object stays its
+      // builder's to release.
+      entry.element.reset(asset->Clone(true));
+    }
+  }
+  return true;
+}
+
+AssetObject* AssetLoader::Find(int32_t type, const std::string& name) const {
+  auto typeIt = types_.find(type);
+  if (typeIt == types_.end()) return nullptr;
+  auto it = typeIt->second.find(name);
+  return it == typeIt->second.end() ? nullptr : it->second.object;
+}
+
+AssetEntry* AssetLoader::FindEntry(int32_t type, const std::string& name) {
+  auto typeIt = types_.find(type);
+  if (typeIt == types_.end()) return nullptr;
+  auto it = typeIt->second.find(name);
+  return it == typeIt->second.end() ? nullptr : &it->second;
+}
+
+void AssetLoader::ReleaseAll() {
+  for (auto& [type, entries] : types_) {
+    for (auto& [name, entry] : entries) {
+      if (entry.object != nullptr) LogError("Asset %s is still allocated!", name.c_str());
+      entry.element.reset();
+    }
+  }
+  types_.clear();
+}
