@@ -1,0 +1,25 @@
+// The data set's asset groups, in the order the generator runs them. Later groups may use
+// images and fonts that earlier ones made.
+#pragma once
+
+#include "tools/datagen/DataSet.h"
+
+namespace datagen {
+
+void GenerateFonts(DataSet& data);     // fonts/ and the Font assets
+void GenerateSplash(DataSet& data);    // images/splash800x600.png
+void GenerateGuiSkin(DataSet& data);   // images/gui.png and the GUI's sections
+void GenerateMusic(DataSet& data);     // data/*.ogg
+void GenerateItems(DataSet& data);     // data/items.xml
+void GenerateOptions(DataSet& data);   // the default options.dat
+
+inline constexpr GroupGenerator kGroups[] = {
+    GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
+};
+
+// The TrueType files the fonts are made from (Debian's fonts-dejavu-core).
+inline constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
+inline constexpr const char* kSansFile = "DejaVuSans.ttf";
+inline constexpr const char* kSansBoldFile = "DejaVuSans-Bold.ttf";
+
+}  // namespace datagen
