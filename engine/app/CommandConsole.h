@@ -7,12 +7,9 @@
 #pragma once
 
 #include <deque>
-#include <memory>
 #include <string>
-#include <vector>
 
-class Tokenizer;
-struct Token;
+#include "engine/core/Tokenizer.h"
 
 class CommandConsole {
  public:
@@ -29,7 +26,7 @@ class CommandConsole {
   // nothing.
   virtual void Execute(const std::string& text);
   // The command handler; does nothing in the engine.
-  virtual void OnCommand(const std::vector<Token>& tokens, const std::string& text);
+  virtual void OnCommand(const TokenList& tokens, const std::string& text);
 
   // Adds one line formatted with printf rules (cut at 2999 characters); the oldest lines
   // go once 50 or more are held.
@@ -41,10 +38,10 @@ class CommandConsole {
   // Token ids of "set", "inc", "dec", "erase", "toggle", "quit", "help", "sound", "play",
   // "stop", "loop", "info", in this order.
   int KeywordId(int index) const { return index >= 0 && index < kKeywordCount ? keywordIds_[index] : 0; }
-  Tokenizer& GetTokenizer() { return *tokenizer_; }
+  Tokenizer& GetTokenizer() { return tokenizer_; }
 
  private:
   std::deque<std::string> lines_;
   int keywordIds_[kKeywordCount] = {};
-  std::unique_ptr<Tokenizer> tokenizer_;
+  Tokenizer tokenizer_;
 };

@@ -32,7 +32,8 @@ class WrappedWindow {
     intptr_t x = 0, y = 0;
   };
 
-  virtual ~WrappedWindow() = default;
+  // Leaves the pending slot and the shared map, so no message reaches a dead object.
+  virtual ~WrappedWindow();
   // Gets the window's messages once bound.
   virtual platform::LRESULT WindowProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
 
@@ -61,6 +62,10 @@ class SharedWindowMapData {
   void Set(platform::WindowHandle window, WrappedWindow* object);
   // The node of the window, or null.
   Node* Find(platform::WindowHandle window) const;
+  // Unlinks and frees the node of the window, if any.
+  void Remove(platform::WindowHandle window);
+  // Unlinks and frees every node bound to the object.
+  void RemoveObject(const WrappedWindow* object);
   // Frees every node of both lists.
   void Clear();
 
