@@ -26,17 +26,18 @@ void NarrowUtf16(std::string& bytes) {
 
 bool XML::LoadFile(const std::string& path) {
   FileStream stream(path, kStreamRead);
-  if (!stream.IsOpen()) {
-    BeginParse();
-    Log("XML::LoadFile cannot open %s", path.c_str());
-    return false;
-  }
-  return Load(stream);
+  if (stream.IsOpen()) return Load(stream);
+  BeginParse();
+  Log("XML::LoadFile cannot open %s", path.c_str());
+  return false;
 }
 
 bool XML::Load(Stream& stream) {
   BeginParse();
-  if (!stream.IsOpen()) return false;
+  if (!stream.IsOpen()) {
+    Log("XML::Load the stream is not open");
+    return false;
+  }
   const uint64_t size = stream.Size();
   if (size > kMaxDocumentBytes) {
     Log("XML::Load refused a document of %llu bytes", static_cast<unsigned long long>(size));

@@ -234,7 +234,11 @@ bool XML::Scan(const char* buffer, size_t length) {
 void XML::AppendPendingText(XMLElement* element) {
   // Each piece of character data is decoded once, as it arrives, so that an entity produced
   // by decoding an earlier piece is never decoded a second time.
-  element->SetText(element->Text(false) + XMLDecodeEntities(pendingText_), false);
+  if (pendingText_.empty()) {
+    element->cdata_ = false;
+    return;
+  }
+  element->SetText(element->text_ + XMLDecodeEntities(pendingText_), false);
 }
 
 bool XML::ParseTag(const std::string& tag) {
