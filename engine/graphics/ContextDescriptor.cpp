@@ -400,7 +400,7 @@ bool ContextDescriptor::ConvertSelfTo(int format, int pitch, bool keyed, uint32_
   return true;
 }
 
-bool ContextDescriptor::AttachImage(const Image* image, const Palette* palette) {
+bool ContextDescriptor::AttachImage(const legacy::Image* image, const Palette* palette) {
   if (image == nullptr) return false;
   ReleaseBuffer(true);
   notReady_ = 0;
@@ -412,7 +412,7 @@ bool ContextDescriptor::AttachImage(const Image* image, const Palette* palette) 
   SetPalette(depth_ <= 8 ? palette : nullptr);
   FullClip();
   format_ = FormatFromDepth(depth_);
-  rowBytes_ = pitch_ = Image::RowBytesFor(depth_, width_);
+  rowBytes_ = pitch_ = legacy::Image::RowBytesFor(depth_, width_);
   SetupRoutines();
   if (image->data != nullptr) {
     keyColor_ = depth_ == 15 ? Widen555(image->keyColor) : depth_ == 16 ? Widen565(image->keyColor) : image->keyColor;

@@ -13,7 +13,9 @@
 
 #include "engine/graphics/ImageData.h"
 
+namespace legacy {
 class Image;
+}
 class ContextDescriptor;
 
 // A view into a larger surface, as AttachView reads it.
@@ -66,7 +68,7 @@ class ContextDescriptor : public ImageData {
                      int h = 0) override;
   void Attach(int width, int height, int pitch, int format, uint8_t* data) override;
   bool CreateData(int width, int height, int format, int pitch = 0) override;
-  virtual bool AttachImage(const Image* image, const Palette* palette);
+  virtual bool AttachImage(const legacy::Image* image, const Palette* palette);
   virtual bool AttachView(const SurfaceView* view, const Palette* palette);
 
   // Chooses the routines for the depth and sets row bytes and pitch to the depth's minimum.

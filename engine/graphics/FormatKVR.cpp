@@ -133,13 +133,13 @@ bool CFormatKVR::Save(const std::string& path, const ImageData* image, const Ima
 bool CFormatKVR::SaveFrames(const std::string& path, const FrameList* frames) {
   if (path.empty() || frames == nullptr) return false;
   if (frames->FrameCount() == 1) return Save(path, frames->Get(0, 0), nullptr);
-  Animation animation(3);
+  legacy::Animation animation(3);
   for (size_t i = 0; i < frames->FrameCount(); ++i) {
     const ImageData* image = frames->Get(i, 0);
     if (image == nullptr) continue;
-    auto* legacy = new Image;
-    legacy->FromImageData(*image);
-    animation.AddFrame(legacy, static_cast<float>(frames->DisplayTime(i) * 0.001));
+    auto* frame = new legacy::Image;
+    frame->FromImageData(*image);
+    animation.AddFrame(frame, static_cast<float>(frames->DisplayTime(i) * 0.001));
   }
   return animation.Save(path);
 }

@@ -80,7 +80,8 @@ bool DecodePng(PngDecode& d) {
     }
   }
 
-  d.pixels = static_cast<uint8_t*>(std::malloc(d.rowBytes * d.height));
+  // Zeroed: libpng keeps the destination's bits past the last pixel of a packed row.
+  d.pixels = static_cast<uint8_t*>(std::calloc(d.height, d.rowBytes));
   d.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * d.height));
   if (d.pixels == nullptr || d.rows == nullptr) png_error(d.png, "Visual PNG: out of memory");
   for (png_uint_32 y = 0; y < d.height; ++y) d.rows[y] = d.pixels + d.rowBytes * y;

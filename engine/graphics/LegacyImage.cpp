@@ -9,6 +9,8 @@
 #include "engine/core/Stream.h"
 #include "engine/graphics/ImageFile.h"
 
+namespace legacy {
+
 int Image::RowBytesFor(int depth, int width) {
   if (width <= 0 || depth <= 0) return 0;
   if (depth == 15) return 2 * width;
@@ -118,3 +120,5 @@ bool Animation::Save(const std::string& path) const {
   }
   return true;
 }
+
+}  // namespace legacy

@@ -2,6 +2,7 @@
 // file that a multi-frame KVR save writes; nothing in the engine reads that file.
 //
 // Depends on ImageData, Palette and the core streams. Messages keep the older German wording.
+// They live in their own namespace: the asset records of the engine have an Animation too.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "engine/graphics/Palette.h"
 
 class Stream;
+
+namespace legacy {
 
 class Image {
  public:
@@ -71,3 +74,5 @@ class Animation {
   std::vector<Frame> frames_;
   uint32_t headerValue_;
 };
+
+}  // namespace legacy
