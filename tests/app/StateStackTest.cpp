@@ -1,0 +1,229 @@
+// The state stack's call order, the state text parser and the App.* state events.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/ClassFactory.h"
+#include "engine/app/GameState.h"
+#include "engine/app/StateStack.h"
+#include "engine/app/TarnixApp.h"
+#include "engine/core/EventQueue.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+// Writes "<name>.<operation>" for every call into the shared list.
+class RecordingState : public GameState {
+ public:
+  explicit RecordingState(const std::string& name = "Recording") { SetName(name); }
+  Prototype* Clone() const override { return CloneState(this, "Recording"); }
+  void Init() override { Note("Init"); }
+  void Exit() override { Note("Exit"); }
+  void Render(IRenderer*) override { Note("Render"); }
+  void Update(float elapsed) override { Note("Update(" + std::to_string(int(elapsed * 1000)) + ")"); }
+  void Tick() override { Note("Tick"); }
+  void OnCovered() override { Note("OnCovered"); }
+  void OnUncovered() override { Note("OnUncovered"); }
+  ~RecordingState() override { Note("deleted"); }
+
+ private:
+  void Note(const std::string& what) {
+    if (g_calls) g_calls->push_back(GetName() + "." + what);
+  }
+};
+
+class NotAState : public Prototype {
+ public:
+  Prototype* Clone() const override { return new NotAState(*this); }
+};
+
+class StateStackTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls = &calls; }
+  void TearDown() override { g_calls = nullptr; }
+  std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(StateStackTest, PushPopAndReplaceCallTheStatesInOrder) {
+  StateStack stack;
+  stack.PushStateAndInit(new RecordingState("A"));
+  EXPECT_EQ(calls, (Calls{"A.Init"}));
+
+  calls.clear();
+  stack.PushStateAndInit(new RecordingState("C"));
+  stack.PopState();
+  EXPECT_EQ(calls, (Calls{"A.OnCovered", "C.Init", "C.Exit", "C.deleted", "A.OnUncovered"}));
+
+  // Replacing the top of A, B with C: A is covered again, not uncovered.
+  stack.PushStateAndInit(new RecordingState("B"));
+  calls.clear();
+  stack.ReplaceState(new RecordingState("C"));
+  EXPECT_EQ(calls, (Calls{"B.Exit", "B.deleted", "A.OnCovered", "C.Init"}));
+  ASSERT_EQ(stack.States().size(), 2u);
+  EXPECT_EQ(stack.TopState()->GetOwner(), &stack);
+}
+
+TEST_F(StateStackTest, ReplacingTheOnlyStateNeitherCoversNorUncovers) {
+  StateStack stack;
+  stack.PushStateAndInit(new RecordingState("A"));
+  calls.clear();
+  stack.ReplaceState(new RecordingState("B"));
+  EXPECT_EQ(calls, (Calls{"A.Exit", "A.deleted", "B.Init"}));
+}
+
+TEST_F(StateStackTest, PushWithoutInitAndRemoveCallNothing) {
+  StateStack stack;
+  stack.PushStateAndInit(new RecordingState("A"));
+  auto* b = new RecordingState("B");
+  calls.clear();
+  stack.PushState(b);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(b->GetOwner(), &stack);
+  stack.RemoveState(b);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(b->GetOwner(), nullptr);
+  EXPECT_EQ(stack.States().size(), 1u);
+  delete b;
+  // Null and empty-stack cases change nothing.
+  calls.clear();
+  stack.PushStateAndInit(nullptr);
+  stack.PopState();
+  stack.PopState();
+  EXPECT_EQ(calls, (Calls{"A.Exit", "A.deleted"}));
+}
+
+TEST_F(StateStackTest, UpdateGivesRealTimeOnlyToTheTopAndRenderGoesBottomUp) {
+  StateStack stack;
+  stack.PushState(new RecordingState("A"));
+  stack.PushState(new RecordingState("B"));
+  stack.UpdateStates(0.25f);
+  stack.RenderStates(nullptr);
+  stack.TickTopState();
+  EXPECT_EQ(calls, (Calls{"A.Update(0)", "B.Update(250)", "A.Render", "B.Render", "B.Tick"}));
+}
+
+TEST(StateTextTest, ParsesNameAndParameters) {
+  struct Case {
+    const char* text;
+    const char* name;
+    ParamMap params;
+  };
+  const Case cases[] = {
+      {"GSMenu", "GSMenu", {}},
+      {"GSOptions(InGame=1)", "GSOptions", {{"InGame", "1"}}},
+      {"GSOptions( InGame=1 , x = 2)", "GSOptions", {{"InGame", "1"}, {"x ", " 2"}}},
+      {"GSGame(x=1,,y=2,z)", "GSGame", {{"x", "1"}, {"y", "2"}}},
+      {"GSGame(x=1", "GSGame", {}},
+      {"GSGame(a=1,a=2)", "GSGame", {{"a", "2"}}},
+      {"GSGame(k=v=w)", "GSGame", {{"k", "v=w"}}},
+      {"", "", {}},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    ParamMap params;
+    ParseStateText(c.text, name, params);
+    EXPECT_EQ(name, c.name) << c.text;
+    EXPECT_EQ(params, c.params) << c.text;
+  }
+  EXPECT_EQ(Trim(' ', "   "), "");
+  EXPECT_EQ(Trim(' ', "  a b "), "a b");
+}
+
+// ---------------------------------------------------------------- state events
+
+class EventApp : public TarnixApp {
+ public:
+  void Render(IRenderer*) override {}
+  void Update(float) override {}
+};
+
+class StateEventTest : public StateStackTest {
+ protected:
+  static void SetUpTestSuite() {
+    ClassFactory::Register("TestStateA", [] { return static_cast<Prototype*>(new RecordingState()); }, true);
+    ClassFactory::Register("TestNotAState", [] { return static_cast<Prototype*>(new NotAState()); }, true);
+  }
+  void Dispatch() { CEventQueue::Instance().Dispatch(); }
+};
+
+TEST_F(StateEventTest, NamedStatesAreMadeByTheFactoryWithTheirParameters) {
+  EventApp app;
+  CEventQueue::Instance().Post("App.ChangeState", "TestStateA(level=3)");
+  Dispatch();
+  ASSERT_NE(app.TopState(), nullptr);
+  EXPECT_EQ(app.TopState()->GetName(), "TestStateA");
+  EXPECT_EQ(app.TopState()->Params().GetString("level"), "3");
+
+  CEventQueue::Instance().Post("App.PushState", "TestStateA");
+  Dispatch();
+  EXPECT_EQ(app.States().size(), 2u);
+  CEventQueue::Instance().Post("App.PopState", 0, 0, 0, 0);
+  Dispatch();
+  EXPECT_EQ(app.States().size(), 1u);
+}
+
+TEST_F(StateEventTest, AStateObjectTakesTheEventsParamsEvenWhenEmpty) {
+  EventApp app;
+  auto* state = new RecordingState("Handed");
+  state->Params().SetString("old", "1");
+  QueueEvent event(0, reinterpret_cast<intptr_t>(state), 0, 0, 0);
+  CEventQueue::Instance().Post("App.PushState", event);
+  Dispatch();
+  ASSERT_EQ(app.TopState(), state);
+  EXPECT_TRUE(state->Params().empty());
+}
+
+TEST_F(StateEventTest, RefusedRequestsLeaveTheStackAndLogOneWarning) {
+  struct Case {
+    const char* event;
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"App.ChangeState", "NoSuchState(a=1)",
+       "[Warning]TarnixApp: Trying to change to unregistered state NoSuchState(a=1)"},
+      {"App.PushState", "NoSuchState(a=1)", "[Warning]TarnixApp: Trying to push unregistered state NoSuchState"},
+      {"App.ChangeState", "TestNotAState", "is not a game state"},
+      {"App.PushState", "TestNotAState", "is not a game state"},
+      {"App.ChangeState", "", "without a state or a state name is ignored"},
+      {"App.PushState", "", "without a state or a state name is ignored"},
+  };
+  for (const Case& c : cases) {
+    EventApp app;
+    app.PushStateAndInit(new RecordingState("Running"));
+    LogCapture log;
+    CEventQueue::Instance().Post(c.event, c.text);
+    Dispatch();
+    ASSERT_EQ(app.States().size(), 1u) << c.event << " " << c.text;
+    EXPECT_EQ(app.TopState()->GetName(), "Running");
+    EXPECT_TRUE(log.Contains(c.logged)) << c.event << " " << c.text;
+    EXPECT_EQ(log.Lines().size(), 1u) << c.event << " " << c.text;
+  }
+}
+
+TEST_F(StateEventTest, ShutDownSetsTheExitCodeAndQuit) {
+  EventApp app;
+  CEventQueue::Instance().Post("App.ShutDown", 7, 0, 0, 0);
+  Dispatch();
+  EXPECT_TRUE(app.QuitRequested());
+  EXPECT_EQ(app.ExitCode(), 7);
+}
+
+TEST(ClassFactoryTest, RegisterRespectsOverwriteAndCreateNamesTheObject) {
+  auto creator = [] { auto* s = new RecordingState("GSMENU"); return static_cast<Prototype*>(s); };
+  EXPECT_TRUE(ClassFactory::Register("FactoryCase", creator, true));
+  EXPECT_FALSE(ClassFactory::Register("FactoryCase", creator, false));
+  EXPECT_TRUE(ClassFactory::Register("FactoryCase", creator, true));
+  auto made = ClassFactory::Create("FactoryCase");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetName(), "FactoryCase");
+  EXPECT_EQ(ClassFactory::Create("FactoryCaseMissing"), nullptr);
+}
+
+}  // namespace
