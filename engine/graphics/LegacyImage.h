@@ -70,7 +70,6 @@ class Animation {
     Image* image;
     float delay;
   };
-  uint32_t reserved_ = 0;
   std::vector<Frame> frames_;
   uint32_t headerValue_;
 };
