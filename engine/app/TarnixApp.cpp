@@ -73,8 +73,9 @@ TarnixApp::~TarnixApp() {
   // The logger is a member: it must not stay registered after its owner is gone.
   RemoveServiceIfOwned("Logger", &logger_);
 
-  // Our own window's procedure must not reach a destroyed object.
-  if (window_ != nullptr) platform::DestroyWindow(window_);
+  // The window procedure must not reach a destroyed object. A window still open here (a
+  // start-up that failed) is the platform's to free: at process exit its tables may
+  // already be gone, so the program discards it before returning from main.
   if (g_currentApp == this) g_currentApp = nullptr;
   PopAllStates();
 }
@@ -121,6 +122,14 @@ void TarnixApp::PaintLoadingScreen() {
   platform::DrawWindowText(window_, client, "loading...", 0xFFFFFF,
                            platform::DT_SINGLELINE | platform::DT_VCENTER | platform::DT_CENTER);
   platform::UpdateWindow(window_);
+}
+
+void TarnixApp::DiscardWindow() {
+  if (window_ == nullptr) return;
+  // Messages of the dying window go to the default handling only: no application hook runs.
+  if (g_currentApp == this) g_currentApp = nullptr;
+  platform::DestroyWindow(window_);
+  window_ = nullptr;
 }
 
 void TarnixApp::SetCursorVisible(bool visible) {

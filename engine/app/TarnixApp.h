@@ -74,6 +74,9 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
                        int32_t menuId);
   void PaintLoadingScreen();
   platform::WindowHandle GetWindow() const { return window_; }
+  // Destroys a window that is still open after Run (a failed start-up) without running the
+  // application's hooks, as the end of the process would.
+  void DiscardWindow();
   void SetCursorVisible(bool visible);
   void SetCursorClip(const platform::Rect& clientRect);
 

@@ -1,0 +1,65 @@
+// The splash screen.
+#include "game/shell/GSSplashScreen.h"
+
+#include "engine/app/ClassFactory.h"
+#include "engine/app/IInput.h"
+#include "engine/app/IRenderer.h"
+#include "engine/app/TarnixApp.h"
+#include "engine/core/EventQueue.h"
+#include "engine/core/StringUtil.h"
+
+namespace {
+ClassRegistrar<GSSplashScreen> g_registrar("GSSplashScreen");
+
+constexpr const char* kPrompt = "Press any key to continue";
+// Escape, Space, Enter, keypad Enter, 223, first and second mouse button.
+constexpr int32_t kSkipKeys[] = {1, 57, 28, 156, 223, 216, 217};
+}  // namespace
+
+GSSplashScreen::GSSplashScreen() { SetName("GSSplashScreen"); }
+GSSplashScreen::GSSplashScreen(const GSSplashScreen& other)
+    : GameState(other), EventListener<GUIEvent>(), timer_(other.timer_),
+      framesDrawn_(other.framesDrawn_), picture_(other.picture_) {}
+GSSplashScreen::~GSSplashScreen() = default;
+
+TarnixApp* GSSplashScreen::App() const { return dynamic_cast<TarnixApp*>(GetOwner()); }
+
+void GSSplashScreen::Init() {
+  timer_ = 0.0f;
+  framesDrawn_ = 0;
+  TarnixApp* app = App();
+  picture_.Attach(app ? app->GetRenderer() : nullptr, nullptr);
+  // A missing picture leaves the screen without it; the state still works.
+  picture_.Load(AppPath("images\\splash800x600.png"), 256, 256);
+}
+
+void GSSplashScreen::Exit() { picture_.ReleaseTextures(); }
+
+void GSSplashScreen::Render(IRenderer* renderer) {
+  if (framesDrawn_ < 5) ++framesDrawn_;
+  renderer->SetBlendMode(kBlendOpaque);
+  picture_.Draw(renderer, 0, 0);
+  renderer->SetBlendMode(kBlendAlphaTest);
+  TarnixApp* app = App();
+  IFont* font = app ? app->Font("Big") : nullptr;
+  if (font == nullptr) return;
+  const int32_t width = font->GetTextWidth(kPrompt);
+  renderer->DrawText(font, (800 - width) / 2, 565, kPrompt, 0xFF404040);
+}
+
+void GSSplashScreen::Update(float elapsed) {
+  if (framesDrawn_ > 2) {
+    timer_ += elapsed;
+    if (timer_ >= kShowSeconds) CEventQueue::Instance().Post("App.ChangeState", "GSMenu", 0, 0, 0, 0);
+  }
+  TarnixApp* app = App();
+  IInput* input = app ? app->GetInput() : nullptr;
+  // Without an input plug-in the splash simply runs its five seconds.
+  if (input == nullptr) return;
+  for (int32_t code : kSkipKeys) {
+    if (input->WasKeyPressed(code)) {
+      timer_ = kShowSeconds;
+      break;
+    }
+  }
+}

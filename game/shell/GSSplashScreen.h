@@ -1,0 +1,39 @@
+// GSSplashScreen: the first game state. An 800 x 600 picture with the line "Press any key to
+// continue"; after five seconds, or earlier on a key or mouse button, the title menu.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/GameState.h"
+#include "engine/core/EventBroadcaster.h"
+#include "engine/graphics/TiledImage.h"
+#include "engine/gui/GUITypes.h"
+
+class TarnixApp;
+
+class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
+ public:
+  static constexpr float kShowSeconds = 5.0f;
+
+  GSSplashScreen();
+  GSSplashScreen(const GSSplashScreen& other);
+  ~GSSplashScreen() override;
+
+  Prototype* Clone() const override { return CloneState(this, "GSSplashScreen"); }
+  void Init() override;
+  void Exit() override;
+  void Render(IRenderer* renderer) override;
+  void Update(float elapsed) override;
+  bool OnEvent(const GUIEvent&) override { return false; }
+
+  float Timer() const { return timer_; }
+  uint32_t FramesDrawn() const { return framesDrawn_; }
+  const TiledImage& Picture() const { return picture_; }
+
+ private:
+  TarnixApp* App() const;
+
+  float timer_ = 0.0f;
+  uint32_t framesDrawn_ = 0;
+  TiledImage picture_;
+};

@@ -1,0 +1,283 @@
+// GameApp: start-up, settings, item list, music cross-fade and the per-frame GUI hooks.
+#include "game/shell/GameApp.h"
+
+#include <algorithm>
+
+#include "engine/app/IInput.h"
+#include "engine/app/IMusic.h"
+#include "engine/app/IRenderer.h"
+#include "engine/app/ISound.h"
+#include "engine/core/Log.h"
+#include "engine/core/NativePath.h"
+#include "engine/core/PositionalFormat.h"
+#include "engine/core/StringUtil.h"
+#include "engine/core/XML.h"
+#include "engine/gui/GUIManager.h"
+#include "game/shell/GSSplashScreen.h"
+
+namespace {
+
+const char* const kBindingNames[kBindingCount] = {"Left",    "Right", "Up",        "Down",     "Advance",
+                                                  "Land",    "Fire",  "QuickSave", "QuickLoad"};
+const int32_t kDefaultCodes[kBindingCount] = {30, 32, 17, 31, 217, 45, 216, 60, 62};
+
+std::string Unsigned(int32_t value) {
+  return PositionalFormat("%1%").Arg(static_cast<uint32_t>(value)).Build();
+}
+std::string Signed(int32_t value) { return PositionalFormat("%1%").Arg(value).Build(); }
+int32_t ReadInt(const XMLElement& element) {
+  return static_cast<int32_t>(StringToIntChecked(element.Text(), 10));
+}
+// Volumes outside 0..100 would reach the plug-ins as nonsense; a hand-edited file is clamped.
+int32_t ReadVolume(const XMLElement& element) { return std::clamp(ReadInt(element), 0, 100); }
+
+XMLElement* AddChild(XMLElement* parent, const char* name, const std::string& text) {
+  auto* child = new XMLElement(name, text);
+  parent->AddChild(child);
+  return child;
+}
+
+}  // namespace
+
+const char* GameApp::BindingName(int32_t action) {
+  return action >= 0 && action < kBindingCount ? kBindingNames[action] : "";
+}
+int32_t GameApp::DefaultBindingCode(int32_t action) {
+  return action >= 0 && action < kBindingCount ? kDefaultCodes[action] : 0;
+}
+
+GameApp::GameApp() { SetProjectPath(AppPath("orbitane.assetproject")); }
+
+GameApp::~GameApp() {
+  if (GUIManagerBase* gui = GUIManagerBase::Existing()) gui->RemoveListener(this);
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool GameApp::Init() {
+  if (!CreateAssetObjects()) return false;
+  const std::string rendererFile = AppPath("gfxmodule.dll");
+  IRenderer* renderer = SwitchRenderer(rendererFile.c_str());
+  if (renderer == nullptr) {
+    LogError("GameApp::Init No renderer: %s cannot be loaded, the program ends", rendererFile.c_str());
+    return false;
+  }
+  if (!renderer->Init(800, 600, 16, GetWindow(), 0, &IEnvironment::Instance())) {
+    LogError("GameApp::Init The renderer does not start, the program ends");
+    return false;
+  }
+  renderer->SetRenderState(kRenderStateMinFilter, kFilterLinear);
+  renderer->SetRenderState(kRenderStateMagFilter, kFilterLinear);
+  renderer->SetRenderState(kRenderStateMipFilter, kFilterNone);
+  RenderDefaults defaults;
+  defaults.flags = 0;
+  defaults.ambient = 0xFF808080;
+  renderer->SetDefaults(defaults);
+
+  SwitchInput(std::string(AppPath("ctlmodule.dll")).c_str());
+  SwitchSound(std::string(AppPath("sfxmodule.dll")).c_str());
+  SwitchMusic(std::string(AppPath("musmodule.dll")).c_str());
+  if (GetInput() == nullptr) Log("GameApp::Init No input plug-in: keys and mouse do nothing");
+  if (GetMusic() == nullptr) Log("GameApp::Init No music plug-in: the game runs without music");
+
+  GUIManager& gui = GUIManager::Instance();
+  gui.AddListener(this);
+  gui.SetDefaultFont(Font("GUI.Default"));
+  gui.SetColor(15, 0xFF76BAE5);
+  gui.SetColor(20, 0xFF76BAE5);
+  gui.SetColor(21, 0xFF2E7AAD);
+  gui.SetColor(22, 0xFF9CDDFE);
+
+  SetDefaultBindings();
+  MouseSensitivityWalkX = MouseSensitivityWalkY = 100;
+  MouseSensitivityFlightX = MouseSensitivityFlightY = 100;
+  MusicVolume = 50;
+  FXVolume = 100;
+  LoadOptions();
+  GetSound()->SetVolume(FXVolume, kVolumeEffects);
+  if (GetMusic() != nullptr) GetMusic()->SetVolume(MusicVolume);
+
+  LoadItems(AppPath("data\\items.xml"));
+
+  if (renderer->IsFullscreen() != Fullscreen) renderer->ToggleFullscreen();
+  if (renderer->GetVSync() != VSync) renderer->SetVSync(VSync);
+
+  PushStateAndInit(new GSSplashScreen());
+  return true;
+}
+
+void GameApp::SetDefaultBindings() {
+  // The order of the calls is the order the codes are listed in, not the action order.
+  static const int32_t kOrder[kBindingCount] = {kBindLeft, kBindRight, kBindUp,        kBindDown,     kBindAdvance,
+                                                kBindFire, kBindLand,  kBindQuickSave, kBindQuickLoad};
+  for (int32_t action : kOrder) {
+    const int32_t code = kDefaultCodes[action];
+    bindings[action] = GetInput() != nullptr ? GetInput()->MakeBinding(code) : code;
+  }
+}
+
+bool GameApp::OnEvent(const AppEvent& event) {
+  // A renderer switch takes its fonts with it: the GUI must not draw with the old one.
+  if (event.type == kAppEventRendererSwitched) {
+    if (GUIManagerBase* gui = GUIManagerBase::Existing()) gui->SetDefaultFont(nullptr);
+  }
+  return OnAppEvent(event);
+}
+
+// ---------------------------------------------------------------- frame hooks
+
+void GameApp::Shutdown() {
+  SaveOptions();
+  PopAllStates();
+}
+
+void GameApp::Render(IRenderer* renderer) {
+  renderer->Clear(kClearColour, 1.0f);
+  RenderStates(renderer);
+  GUIManager& gui = GUIManager::Instance();
+  gui.SetRenderer(renderer);
+  gui.OnDisplayResize(renderer->GetWidth(), renderer->GetHeight());
+  gui.Render();
+}
+
+void GameApp::Update(float elapsed) {
+  GUIManager::Instance().Update(elapsed);
+  if (!fading_) return;
+  IMusic* music = GetMusic();
+  if (music == nullptr) {
+    fading_ = false;
+    return;
+  }
+  const float volume = static_cast<float>(MusicVolume);
+  if (fadeTime_ < 1.0f && fadeTime_ + elapsed >= 1.0f) {
+    fadeTime_ += elapsed;
+    if (!currentMusic_.empty()) {
+      music->Load(ToNativePath(AppPath("data\\%s", currentMusic_.c_str())));
+      SetMusicVolume((fadeTime_ - 1.0f) * volume);
+      music->Play(1);
+    } else {
+      music->Stop();
+      music->SetVolume(0);
+      fading_ = false;
+    }
+    return;
+  }
+  fadeTime_ += elapsed;
+  if (fadeTime_ >= 2.0f) {
+    fading_ = false;
+    music->SetVolume(MusicVolume);
+  } else if (fadeTime_ < 1.0f) {
+    SetMusicVolume((1.0f - fadeTime_) * volume);
+  } else {
+    SetMusicVolume((fadeTime_ - 1.0f) * volume);
+  }
+}
+
+void GameApp::SetMusicVolume(float volume) {
+  if (IMusic* music = GetMusic()) music->SetVolume(static_cast<int32_t>(volume));
+}
+
+void GameApp::Tick() { TickTopState(); }
+
+void GameApp::PlayMusic(const std::string& name, bool immediately) {
+  IMusic* music = GetMusic();
+  if (music == nullptr) return;
+  if (name == currentMusic_) return;
+  currentMusic_ = name;
+  if (immediately) {
+    music->Load(ToNativePath(AppPath("data\\%s", name.c_str())));
+    music->SetVolume(MusicVolume);
+    music->Play(1);
+    return;
+  }
+  fading_ = true;
+  fadeTime_ = 0.0f;
+}
+
+// ---------------------------------------------------------------- options.dat
+
+void GameApp::LoadOptions() { LoadOptionsFrom(AppPath("options.dat")); }
+bool GameApp::SaveOptions() { return SaveOptionsTo(AppPath("options.dat")); }
+
+void GameApp::LoadOptionsFrom(const std::string& path) {
+  XML document;
+  if (!document.LoadFile(path)) return;
+  XMLElement* options = document.FindElement("Options");
+  if (options == nullptr) return;
+  XMLIterator it(options->FirstChild());
+  for (XMLElement* e = it.Current(); e != nullptr; e = it.Next()) {
+    const std::string& name = e->Name();
+    if (name == "FXVolume") FXVolume = ReadVolume(*e);
+    else if (name == "MusicVolume") MusicVolume = ReadVolume(*e);
+    else if (name == "MouseSensitivityWalkX") MouseSensitivityWalkX = ReadInt(*e);
+    else if (name == "MouseSensitivityWalkY") MouseSensitivityWalkY = ReadInt(*e);
+    else if (name == "MouseSensitivityFlightX") MouseSensitivityFlightX = ReadInt(*e);
+    else if (name == "MouseSensitivityFlightY") MouseSensitivityFlightY = ReadInt(*e);
+    else if (name == "InvertMouse") InvertMouse = ReadInt(*e) != 0;
+    else if (name == "InvertMouseWalk") InvertMouseWalk = ReadInt(*e) != 0;
+    else if (name == "MouseAcceleration") MouseAcceleration = ReadInt(*e) != 0;
+    else if (name == "Fullscreen") Fullscreen = e->Text() == "Yes";
+    else if (name == "VSync") VSync = e->Text() != "No";
+    else if (name == "Binding") {
+      const std::string action = e->Attribute("Action");
+      for (int32_t i = 0; i < kBindingCount; ++i) {
+        if (action != kBindingNames[i]) continue;
+        const int32_t code = ReadInt(*e);
+        // A code the input device cannot bind would leave the action dead: keep the default.
+        if (GetInput() != nullptr && !GetInput()->IsBindable(code)) {
+          LogWarning("GameApp::LoadOptions Binding %s: %d cannot be bound, the default stays",
+                     action.c_str(), code);
+          break;
+        }
+        bindings[i] = code;
+        break;
+      }
+    }
+  }
+}
+
+bool GameApp::SaveOptionsTo(const std::string& path) const {
+  XML document;
+  auto* options = new XMLElement("Options");
+  document.AddElement(options);
+  AddChild(options, "FXVolume", Unsigned(FXVolume));
+  AddChild(options, "MusicVolume", Unsigned(MusicVolume));
+  AddChild(options, "MouseSensitivityWalkX", Signed(MouseSensitivityWalkX));
+  AddChild(options, "MouseSensitivityWalkY", Signed(MouseSensitivityWalkY));
+  AddChild(options, "MouseSensitivityFlightX", Signed(MouseSensitivityFlightX));
+  AddChild(options, "MouseSensitivityFlightY", Signed(MouseSensitivityFlightY));
+  AddChild(options, "InvertMouse", InvertMouse ? "1" : "0");
+  AddChild(options, "InvertMouseWalk", InvertMouseWalk ? "1" : "0");
+  AddChild(options, "MouseAcceleration", MouseAcceleration ? "1" : "0");
+  AddChild(options, "Fullscreen", Fullscreen ? "Yes" : "No");
+  AddChild(options, "VSync", VSync ? "Yes" : "No");
+  XMLElement* controls = AddChild(options, "Controls", "");
+  for (int32_t i = 0; i < kBindingCount; ++i) {
+    XMLElement* binding = AddChild(controls, "Binding", Unsigned(bindings[i]));
+    binding->SetAttribute("Action", kBindingNames[i]);
+  }
+  // The XML writer goes through a temporary file and a rename: a failed save loses nothing.
+  return document.SaveFile(path);
+}
+
+// ---------------------------------------------------------------- items.xml
+
+void GameApp::LoadItems(const std::string& path) {
+  items.clear();
+  XML document;
+  if (!document.LoadFile(path)) {
+    Log("Error parsing items.xml!");
+    return;
+  }
+  const XMLElement* list = document.FindElement("Items");
+  if (list == nullptr) return;
+  for (const XMLElement* child : list->Children()) {
+    if (child->Name() != "Item") continue;
+    ItemInfo info;
+    info.type = child->Attribute("Type");
+    info.desc = child->Attribute("Desc");
+    info.section = child->Attribute("Section");
+    info.name = child->Attribute("Name");
+    items[info.type] = info;
+  }
+}

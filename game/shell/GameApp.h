@@ -1,0 +1,99 @@
+// GameApp: the game's application object on top of TarnixApp.
+//
+// Start-up (plug-ins, display, GUI defaults, key bindings, settings, item list, the splash
+// screen), the player's settings with their file options.dat, the item list
+// data\items.xml, background music with a two-second cross-fade, and the per-frame hooks
+// that drive the GUI. One global object exists (game/shell/main.cpp). The options screen and
+// the game-play state read and change the settings in it directly.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/app/TarnixApp.h"
+#include "engine/core/EventBroadcaster.h"
+#include "engine/gui/GUITypes.h"
+
+struct ItemInfo {
+  std::string type;
+  std::string desc;
+  std::string section;
+  std::string name;
+};
+
+// Indexes of GameApp::bindings, the order options.dat writes them in.
+enum BindingAction : int32_t {
+  kBindLeft = 0,
+  kBindRight,
+  kBindUp,
+  kBindDown,
+  kBindAdvance,
+  kBindLand,
+  kBindFire,
+  kBindQuickSave,
+  kBindQuickLoad,
+  kBindingCount
+};
+
+class GameApp : public TarnixApp, public EventListener<GUIEvent> {
+ public:
+  GameApp();
+  ~GameApp() override;
+
+  bool Init() override;
+  // Saves options.dat and pops every state (on WM_DESTROY).
+  void Shutdown() override;
+  void Render(IRenderer* renderer) override;
+  void Update(float elapsedSeconds) override;
+  // The top state ticks once more per fixed step.
+  void Tick() override;
+
+  // GUI events reach the top state.
+  bool OnEvent(const GUIEvent& event) override { return StateStack::OnGUIEvent(event); }
+  bool OnEvent(const AppEvent& event) override;
+
+  void PlayMusic(const std::string& name, bool immediately);
+
+  // The program folder's files.
+  void LoadOptions();
+  bool SaveOptions();
+  // The same for any path (tests).
+  void LoadOptionsFrom(const std::string& path);
+  bool SaveOptionsTo(const std::string& path) const;
+  void LoadItems(const std::string& path);
+  // The default bindings: the input plug-in's binding of each default code, or the code.
+  void SetDefaultBindings();
+
+  static const char* BindingName(int32_t action);
+  static int32_t DefaultBindingCode(int32_t action);
+
+  // ------------------------------------------------------------ settings
+  int32_t bindings[kBindingCount] = {30, 32, 17, 31, 217, 45, 216, 60, 62};
+  int32_t MouseSensitivityWalkX = 100;
+  int32_t MouseSensitivityWalkY = 100;
+  int32_t MouseSensitivityFlightX = 100;
+  int32_t MouseSensitivityFlightY = 100;
+  int32_t FXVolume = 100;
+  int32_t MusicVolume = 50;
+  bool InvertMouse = false;
+  bool InvertMouseWalk = false;
+  bool MouseAcceleration = true;
+  int32_t MouseDeadzone = 10;
+  bool Fullscreen = true;
+  bool VSync = true;
+
+  std::map<std::string, ItemInfo> items;
+
+  // ------------------------------------------------------------ music state (read by tests)
+  const std::string& CurrentMusic() const { return currentMusic_; }
+  bool IsFading() const { return fading_; }
+  float FadeTime() const { return fadeTime_; }
+
+ private:
+  void SetMusicVolume(float volume);
+
+  std::string currentMusic_;
+  bool fading_ = false;
+  float fadeTime_ = 100.0f;
+};

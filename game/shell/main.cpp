@@ -1,0 +1,21 @@
+// The entry point of `orbitane`: the one global application object, its window and its run.
+#include "engine/platform/Platform.h"
+#include "game/shell/GameApp.h"
+
+namespace {
+// Constructed before main runs: registers the core services; the state classes register
+// their creators from their own files.
+GameApp g_application;
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetCommandLineArguments(argc, argv);
+  // The log viewer's "[set]" texts arrive on this socket, and only on it.
+  platform::BindProgramSocket();
+  // Without a window the start-up goes on and Run ends after Init.
+  g_application.CreateAppWindow(0x10480000, 800, 600, "Orbitane", 0, 106, 0);
+  g_application.Run();
+  g_application.DiscardWindow();
+  platform::CloseProgramSocket();
+  return 0;
+}
