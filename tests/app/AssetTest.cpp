@@ -1,0 +1,160 @@
+// The asset project reader, the engine's spline and animation objects, and the lookups by name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/app/TarnixApp.h"
+#include "engine/core/XML.h"
+#include "engine/graphics/AssetLoader.h"
+#include "engine/graphics/Spline.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+class AssetApp : public TarnixApp {
+ public:
+  void Render(IRenderer*) override {}
+  void Update(float) override {}
+};
+
+const char* kProject =
+    "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n"
+    "<AssetProject>\r\n"
+    "  <AssetGroup Type=\"Image\">\r\n"
+    "    <Image Name=\"Wall\" File=\"first.png\"/>\r\n"
+    "    <Image Name=\"Wall\" File=\"second.png\"/>\r\n"
+    "  </AssetGroup>\r\n"
+    "  <AssetGroup Type=\"image\">\r\n"
+    "    <Image Name=\"Skipped\" File=\"x.png\"/>\r\n"
+    "  </AssetGroup>\r\n"
+    "  <Other Type=\"Image\"><Image Name=\"AlsoSkipped\"/></Other>\r\n"
+    "  <AssetGroup Type=\"Spline\">\r\n"
+    "    <Spline Name=\"Path\">\r\n"
+    "      <Point X=\"1\" Y=\"1\" ControlX1=\"0\" ControlY1=\"0\" ControlX2=\"9\" ControlY2=\"-4\"/>\r\n"
+    "      <Point X=\"3\" Y=\"2\" ControlX1=\"3\" ControlY1=\"2\"/>\r\n"
+    "      <Ignored/>\r\n"
+    "    </Spline>\r\n"
+    "  </AssetGroup>\r\n"
+    "  <AssetGroup Type=\"Animation\">\r\n"
+    "    <Animation Name=\"Blink\">\r\n"
+    "      <Frame Section=\"Eye.Open\" Length=\"0.5\"/>\r\n"
+    "      <Frame Section=\"Eye.Shut\" Length=\"0.25\"/>\r\n"
+    "    </Animation>\r\n"
+    "  </AssetGroup>\r\n"
+    "</AssetProject>\r\n";
+
+class AssetTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    // The loader is process-wide: leave it empty for the next test.
+    AssetLoader& loader = AssetLoader::Instance();
+    for (int32_t type = 1; type <= 8; ++type)
+      for (auto& [name, entry] : loader.Entries(type)) {
+        delete entry.object;
+        entry.object = nullptr;
+      }
+    loader.ReleaseAll();
+  }
+  TempFolder folder;
+};
+
+TEST_F(AssetTest, ProjectGroupsAreReadByExactTypeAndTheLaterNameWins) {
+  AssetLoader& loader = AssetLoader::Instance();
+  ASSERT_TRUE(loader.LoadProject(folder.Write("game.assetproject", kProject)));
+  auto& images = loader.Entries(kAssetImage);
+  ASSERT_EQ(images.size(), 1u);
+  ASSERT_TRUE(images.count("Wall"));
+  EXPECT_EQ(images["Wall"].element->Attribute("File"), "second.png");
+  EXPECT_EQ(images["Wall"].object, nullptr);
+
+  EXPECT_FALSE(loader.LoadProject(folder.File("missing.assetproject")));
+  EXPECT_FALSE(loader.LoadProject(folder.Write("other.xml", "<Other/>")));
+}
+
+TEST_F(AssetTest, EngineBuildsSplinesAndAnimations) {
+  AssetApp app;
+  AssetLoader& loader = AssetLoader::Instance();
+  ASSERT_TRUE(loader.LoadProject(folder.Write("game.assetproject", kProject)));
+  ASSERT_TRUE(app.CreateAssetObjects());
+
+  auto* spline = loader.FindAs<SplineAsset>(kAssetSpline, "Path");
+  ASSERT_NE(spline, nullptr);
+  const auto& points = spline->spline.Points();
+  ASSERT_EQ(points.size(), 2u);
+  // C2 ends as 2P - C1 whatever the file said.
+  EXPECT_EQ(points[0].c2, Vec3(2, 2, 0));
+  // A point on its own control point has no direction: C2 stays on P, no NaN.
+  EXPECT_EQ(points[1].c2, Vec3(3, 2, 0));
+
+  auto* blink = loader.FindAs<AnimationAsset>(kAssetAnimation, "Blink");
+  ASSERT_NE(blink, nullptr);
+  ASSERT_EQ(blink->animation.frames.size(), 2u);
+  EXPECT_EQ(blink->animation.frames[1].section, "Eye.Shut");
+  EXPECT_FLOAT_EQ(blink->animation.frames[1].length, 0.25f);
+  EXPECT_EQ(blink->index, 0);
+  EXPECT_EQ(app.Animations().size(), 1u);
+
+  app.DestroyAssetObjects();
+  EXPECT_EQ(loader.Find(kAssetSpline, "Path"), nullptr);
+  EXPECT_EQ(loader.Find(kAssetAnimation, "Blink"), nullptr);
+}
+
+TEST_F(AssetTest, SplinePointsInsertAtAValidIndexOrAppend) {
+  Spline spline;
+  SplinePoint p;
+  p.p = Vec3(1, 0, 0);
+  EXPECT_EQ(spline.AddPoint(p, -1), 0);
+  EXPECT_EQ(spline.AddPoint(p, 5), 1);
+  p.p = Vec3(7, 0, 0);
+  EXPECT_EQ(spline.AddPoint(p, 0), 0);
+  EXPECT_EQ(spline.Points()[0].p, Vec3(7, 0, 0));
+  EXPECT_FALSE(spline.LoadFromXML(nullptr));
+  EXPECT_TRUE(spline.Points().empty());
+}
+
+TEST_F(AssetTest, LookupsOfMissingNamesLogAndAnswerEmpty) {
+  AssetApp app;
+  LogCapture log;
+  EXPECT_EQ(app.Texture("Nope"), nullptr);
+  EXPECT_EQ(app.Font("Nope"), nullptr);
+  EXPECT_EQ(app.Sound("Nope"), nullptr);
+  EXPECT_EQ(app.Mesh("Nope"), nullptr);
+  EXPECT_TRUE(app.MeshBounds("Nope").IsEmpty());
+  EXPECT_EQ(app.VertexBuffer("Nope"), 0);
+  const ImageSection section = app.Section("Nope");
+  EXPECT_EQ(section.texture, nullptr);
+  EXPECT_EQ(section.u0 + section.u1 + section.v0 + section.v1, 0.0f);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "TarnixApp::Texture Texture Nope not found\n",
+                             "TarnixApp::Font Font Nope not found\n",
+                             "TarnixApp::Sound Sound Nope not found\n",
+                             "TarnixApp::Mesh Mesh Nope not found\n",
+                             "TarnixApp::MeshBounds MeshBounds Nope not found\n",
+                             "TarnixApp::VertexBuffer VertexBuffer Nope not found\n",
+                             "[Error]TarnixApp:Section Section (Nope) not found\n",
+                         }));
+
+  IEnvironment::Instance().RemoveService("AssetLoader");
+  log.Clear();
+  EXPECT_EQ(app.Texture("Nope"), nullptr);
+  app.Section("Nope");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"TarnixApp::Texture No AssetLoader found\n"}));
+  IEnvironment::Instance().SetService("AssetLoader", &AssetLoader::Instance());
+}
+
+TEST_F(AssetTest, BuiltObjectsAreFoundAndReportedWhenStillHeldAtRelease) {
+  AssetApp app;
+  AssetLoader& loader = AssetLoader::Instance();
+  ASSERT_TRUE(loader.LoadProject(folder.Write("game.assetproject", kProject)));
+  auto* wall = new TextureAsset();
+  loader.Entries(kAssetImage)["Wall"].object = wall;
+  EXPECT_EQ(app.Texture("Wall"), nullptr);  // built, but the renderer gave no texture
+  LogCapture log;
+  loader.ReleaseAll();
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Error]Asset Wall is still allocated!\n"}));
+  delete wall;
+}
+
+}  // namespace
