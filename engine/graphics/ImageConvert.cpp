@@ -34,8 +34,10 @@ inline uint16_t To555(uint32_t rgb) {
 inline uint16_t To565(uint32_t rgb) {
   return static_cast<uint16_t>(((rgb >> 16 & 0xF8) << 8) | ((rgb >> 8 & 0xFC) << 3) | ((rgb & 0xFF) >> 3));
 }
-inline uint32_t W5(uint32_t c) { return c * 255 / 31; }
-inline uint32_t W6(uint32_t c) { return c * 255 / 63; }
+// c * 255 / 31 and c * 255 / 63, truncated, for every 5- and 6-bit c (checked exhaustively by
+// the conversion tests), in a form the compiler can vectorise.
+inline uint32_t W5(uint32_t c) { return (c * 1053) >> 7; }
+inline uint32_t W6(uint32_t c) { return (c * 259 + 3) >> 6; }
 inline uint32_t Green5To6(uint32_t c) { return (c * 63 + 15) / 31; }
 inline uint32_t From555(uint32_t p) { return (W5(p >> 10 & 31) << 16) | (W5(p >> 5 & 31) << 8) | W5(p & 31); }
 inline uint32_t From565(uint32_t p) { return (W5(p >> 11 & 31) << 16) | (W6(p >> 5 & 63) << 8) | W5(p & 31); }
@@ -81,30 +83,30 @@ template <class F>
 inline void Each8(const RowJob& j, int dstBytes, F f) {
   const uint8_t* s = j.src;
   uint8_t* d = j.dst;
-  for (int i = 0; i < j.w; ++i, ++s, d += dstBytes) f(*s, d);
+  for (int i = 0, w = j.w; i < w; ++i, ++s, d += dstBytes) f(*s, d);
 }
 template <class F>
 inline void Each16(const RowJob& j, int dstBytes, F f) {
   const uint8_t* s = j.src;
   uint8_t* d = j.dst;
-  for (int i = 0; i < j.w; ++i, s += 2, d += dstBytes) f(Load16(s), d);
+  for (int i = 0, w = j.w; i < w; ++i, s += 2, d += dstBytes) f(Load16(s), d);
 }
 template <class F>
 inline void Each24(const RowJob& j, int dstBytes, F f) {
   const uint8_t* s = j.src;
   uint8_t* d = j.dst;
-  for (int i = 0; i < j.w; ++i, s += 3, d += dstBytes) f(Load24(s), d);
+  for (int i = 0, w = j.w; i < w; ++i, s += 3, d += dstBytes) f(Load24(s), d);
 }
 template <class F>
 inline void Each32(const RowJob& j, int dstBytes, F f) {
   const uint8_t* s = j.src;
   uint8_t* d = j.dst;
-  for (int i = 0; i < j.w; ++i, s += 4, d += dstBytes) f(Load32(s), d);
+  for (int i = 0, w = j.w; i < w; ++i, s += 4, d += dstBytes) f(Load32(s), d);
 }
 template <int kBits, class F>
 inline void EachSub(const RowJob& j, int dstBytes, F f) {
   uint8_t* d = j.dst;
-  for (int i = 0; i < j.w; ++i, d += dstBytes) f(SubByteIndex<kBits>(j.src, j.srcBit + i), d);
+  for (int i = 0, w = j.w; i < w; ++i, d += dstBytes) f(SubByteIndex<kBits>(j.src, j.srcBit + i), d);
 }
 
 // Source 1: 8-bit indices.
@@ -118,7 +120,10 @@ void P8To2(const RowJob& j) {
 void P8To3(const RowJob& j) { Each8(j, 2, [&](uint32_t i, uint8_t* d) { Store16(d, To555(j.pal[i])); }); }
 void P8To4(const RowJob& j) { Each8(j, 2, [&](uint32_t i, uint8_t* d) { Store16(d, To565(j.pal[i])); }); }
 void P8To5(const RowJob& j) { Each8(j, 3, [&](uint32_t i, uint8_t* d) { PutBGR(d, j.pal[i]); }); }
-void P8To6(const RowJob& j) { Each8(j, 4, [&](uint32_t i, uint8_t* d) { PutBGR(d, j.pal[i]); }); }
+// The fourth byte stays as the target held it.
+void P8To6(const RowJob& j) {
+  Each8(j, 4, [&](uint32_t i, uint8_t* d) { Store32(d, (Load32(d) & 0xFF000000u) | j.pal[i]); });
+}
 void P8To7(const RowJob& j) { Each8(j, 4, [&](uint32_t i, uint8_t* d) { Store32(d, j.pal[i] | 0xFF000000u); }); }
 
 // Source 2: 1555. The key is compared with bits 0-14; bit 15 clear means transparent.
@@ -181,7 +186,15 @@ void R565To2(const RowJob& j) {
   });
 }
 void R565To3(const RowJob& j) { Each16(j, 2, [&](uint32_t p, uint8_t* d) { Store16(d, Narrow565(p)); }); }
-void R565To6(const RowJob& j) { Each16(j, 4, [&](uint32_t p, uint8_t* d) { Store32(d, From565(p) | 0xFF000000u); }); }
+void R565To6(const RowJob& j) {
+  const uint8_t* s = j.src;
+  uint8_t* d = j.dst;
+  const int w = j.w;
+  for (int i = 0; i < w; ++i) {
+    const uint32_t p = Load16(s + 2 * i);
+    Store32(d + 4 * i, 0xFF000000u | (W5(p >> 11) << 16) | (W6(p >> 5 & 63) << 8) | W5(p & 31));
+  }
+}
 
 // Source 5: bytes blue, green, red.
 void RGB24To2(const RowJob& j) {
@@ -190,15 +203,20 @@ void RGB24To2(const RowJob& j) {
 }
 void RGB24To3(const RowJob& j) { Each24(j, 2, [&](uint32_t c, uint8_t* d) { Store16(d, To555(c)); }); }
 void RGB24To4(const RowJob& j) { Each24(j, 2, [&](uint32_t c, uint8_t* d) { Store16(d, To565(c)); }); }
+// Four pixels from three little-endian words at a time.
 void RGB24To6(const RowJob& j) {
   const uint8_t* s = j.src;
   uint8_t* d = j.dst;
-  for (int i = 0; i < j.w; ++i, s += 3, d += 4) {
-    d[0] = s[0];
-    d[1] = s[1];
-    d[2] = s[2];
-    d[3] = 0xFF;
+  const int w = j.w;
+  int i = 0;
+  for (; i + 4 <= w; i += 4, s += 12, d += 16) {
+    const uint32_t a = Load32(s), b = Load32(s + 4), c = Load32(s + 8);
+    Store32(d, a | 0xFF000000u);
+    Store32(d + 4, (a >> 24) | (b << 8) | 0xFF000000u);
+    Store32(d + 8, (b >> 16) | (c << 16) | 0xFF000000u);
+    Store32(d + 12, (c >> 8) | 0xFF000000u);
   }
+  for (; i < w; ++i, s += 3, d += 4) Store32(d, Load24(s) | 0xFF000000u);
 }
 void RGB24To7(const RowJob& j) {
   const uint32_t key = j.key & 0xFFFFFF;

@@ -179,6 +179,26 @@ TEST(ImageDataConvert, EveryPairOfTheTable) {
   }
 }
 
+TEST(ImageDataConvert, WideningMatchesTheTruncatingRuleForEveryPixel) {
+  ImageData src565, src555, dst6, dst5;
+  ASSERT_TRUE(src565.CreateData(256, 256, kFormatR5G6B5, 0));
+  ASSERT_TRUE(src555.CreateData(256, 128, kFormatX1R5G5B5, 0));
+  for (uint32_t p = 0; p < 65536; ++p) WritePixel(src565, p % 256, p / 256, p);
+  for (uint32_t p = 0; p < 32768; ++p) WritePixel(src555, p % 256, p / 256, p);
+  ASSERT_TRUE(dst6.CreateData(256, 256, kFormatX8R8G8B8, 0));
+  ASSERT_TRUE(dst5.CreateData(256, 128, kFormatR8G8B8, 0));
+  ASSERT_TRUE(src565.ConvertInto(&dst6, false, 0));
+  ASSERT_TRUE(src555.ConvertInto(&dst5, false, 0));
+  for (uint32_t p = 0; p < 65536; ++p) {
+    const uint32_t expected = 0xFF000000u | ((p >> 11) * 255 / 31) << 16 | ((p >> 5 & 63) * 255 / 63) << 8 | (p & 31) * 255 / 31;
+    ASSERT_EQ(ReadPixel(dst6, p % 256, p / 256), expected) << p;
+  }
+  for (uint32_t p = 0; p < 32768; ++p) {
+    const uint32_t expected = ((p >> 10) * 255 / 31) << 16 | ((p >> 5 & 31) * 255 / 31) << 8 | (p & 31) * 255 / 31;
+    ASSERT_EQ(ReadPixel(dst5, p % 256, p / 256), expected) << p;
+  }
+}
+
 TEST(ImageDataConvert, UnlistedPairsAreRefusedWithTheirLine) {
   const struct { int from, to; bool keyed; } kMissing[] = {
       {9, 7, false}, {9, 9, true}, {4, 5, false}, {5, 5, true}, {6, 6, true}, {13, 1, false}, {0, 6, false}, {8, 6, false},
