@@ -23,3 +23,12 @@ for target in build/fuzz/fuzz/fuzz_*; do
     || { tail -n 60 "build/fuzz/$name.log"; echo "fuzz: $name failed"; exit 1; }
 done
 echo "fuzz: all targets ran clean"
+
+# Benchmarks are not tests: they are built and run once, briefly, so that they keep working.
+bash scripts/build.sh bench
+for program in build/bench/bench/*Bench; do
+  [ -x "$program" ] || continue
+  echo "bench: $(basename "$program")"
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --benchmark_min_time=0.01 >"$program.txt" 2>&1 \
+    || { tail -n 30 "$program.txt"; echo "bench: $(basename "$program") failed"; exit 1; }
+done
