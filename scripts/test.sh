@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh test
-ctest --preset test
+mkdir -p build/test
+ctest --preset test 2>&1 | tee build/test/ctest.txt
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build/test/ctest.txt | tail -n 1)
 
 # Fuzzing: each target runs FUZZ_SECONDS (default 20) on a corpus folder of its own.
 bash scripts/build.sh fuzz
@@ -32,3 +34,8 @@ for program in build/bench/bench/*Bench; do
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --benchmark_min_time=0.01 >"$program.txt" 2>&1 \
     || { tail -n 30 "$program.txt"; echo "bench: $(basename "$program") failed"; exit 1; }
 done
+
+# The test counts once more, last, so they close the output.
+total=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
+failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed.*/\1/')
+echo "tests: $((total - failed)) passed, $failed failed"
