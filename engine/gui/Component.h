@@ -1,0 +1,229 @@
+// The component tree: containers that own children and route mouse messages down to them,
+// and components (rectangles with a border, caption, flags, colours and a font) that turn
+// messages into GUIEvents for the root's listeners, their own callbacks and their listeners.
+//
+// Depends on: GUITypes.h, the event pair (engine/core/EventBroadcaster.h), the class
+// factory's Prototype, the renderer's IFont, the XML element. Drawing is not done here
+// (Control.h); the root with focus, clipping and the walks is the GUIManager.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/ClassFactory.h"
+#include "engine/core/EventBroadcaster.h"
+#include "engine/gui/GUITypes.h"
+
+class IFont;
+class XMLElement;
+
+// The callback of AddHandler: the user data given at registration, then the event.
+using GUIEventCallback = void (*)(void* userData, const GUIEvent& event);
+
+inline constexpr int kComponentColorCount = 34;
+
+// ---------------------------------------------------------------- container
+
+class ComponentContainer : public EventBroadcaster<GUIEvent>, public EventListener<GUIEvent> {
+ public:
+  ComponentContainer();
+  ComponentContainer(const ComponentContainer&) = delete;
+  ComponentContainer& operator=(const ComponentContainer&) = delete;
+  ~ComponentContainer() override;
+
+  virtual void AddChild(Component* c);
+  virtual void RemoveChild(Component* c);
+  virtual void RemoveAllChildren();
+  virtual void DestroyChildLater(Component* c);
+  virtual void DestroyChildren(bool hiddenOnly);
+  virtual void ToggleChildrenVisibility();
+  virtual void SetInputEnabled(bool enabled);
+  virtual ComponentContainer* GetRoot();
+  virtual void SetModal(Component* c);
+  virtual bool IsBlockedByModal(Component* c);
+  virtual bool DispatchEvent(Component* sender, int32_t senderId, int32_t code, intptr_t p1 = 0,
+                             intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
+  virtual void PostEvent(Component* sender, int32_t senderId, int32_t code, intptr_t p1 = 0,
+                         intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
+  virtual bool HandleMessage(const GUIMessage& message);
+  virtual void SetCapture(Component* c);
+  virtual void ReleaseCapture();
+  virtual void PointToClient(Point& p, Component* c);
+  virtual void PointToComponent(Point& p, Component* c);
+  virtual void RectToRoot(Rect& r, Component* c);
+  virtual void PointToRoot(Point& p, Component* c);
+  virtual Rect GetClientRect();
+  virtual Point GetClientOrigin();
+  virtual void SetFocus(Component* c);
+  virtual Component* GetFocus();
+
+  // The container's own GUIEvent listener slot answers false.
+  bool OnEvent(const GUIEvent& event) override;
+
+  // First child, depth first in child order, with that ID; dead subtrees are skipped.
+  Component* FindChildByID(int32_t id);
+  Component* FindChildAt(Point p, bool recursive, bool skipTransparent);
+  Component* NextFocusTarget(Component* current, bool backwards);
+  // Runs the deletions queued here and below.
+  void FlushDeletions();
+
+  const std::vector<Component*>& Children() const { return children_; }
+  bool HasChild(const Component* c) const;
+  ComponentContainer* GetParentContainer() const { return parentContainer_; }
+  Component* GetHoverChild() const { return hoverChild_; }
+  Component* GetModal() const { return modalChild_; }
+  Component* GetCaptureHolder() const { return captureHolder_; }
+  Component* GetDragged() const { return dragged_; }
+  bool IsInputEnabled() const { return !inputBlocked_; }
+  void SetClientRect(const Rect& r) { clientRect_ = r; }
+
+  // Clears every reference the root holds to c or to a component inside it (focus,
+  // capture, drag, hover, modal child), so a subtree can go without leaving them behind.
+  // With notify the focus and capture holders are told as on an ordinary change.
+  void ForgetSubtree(Component* c, bool notify);
+
+ protected:
+  friend class Component;
+
+  // Routing of mouse messages to the children (the first step of every handler).
+  bool RouteMessage(const GUIMessage& message);
+  bool RouteToCaptureHolder(const GUIMessage& message);
+  void SetHoverChild(Component* c);
+  void EraseChild(Component* c);
+
+  Component* hoverChild_ = nullptr;
+  ComponentContainer* parentContainer_ = nullptr;
+  Component* captureHolder_ = nullptr;
+  Component* modalChild_ = nullptr;
+  Rect clientRect_;
+  bool inputBlocked_ = false;
+  uint32_t lastButtons_ = 0;
+  Component* dragged_ = nullptr;
+  std::vector<Component*> children_;
+  std::vector<Component*> pendingDeletions_;
+};
+
+// ---------------------------------------------------------------- component
+
+class Component : public ComponentContainer, public Prototype, public EventListener<GUIMessage> {
+ public:
+  explicit Component(int32_t id = 0);
+  Component(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id);
+  Component(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& caption,
+            int32_t id);
+  ~Component() override;
+
+  void AddChild(Component* c) override;
+  void RemoveChild(Component* c) override;
+  // Slot 3 of a component deletes its children at once.
+  void RemoveAllChildren() override { DeleteAllChildren(); }
+  void DeleteAllChildren();
+  bool HandleMessage(const GUIMessage& message) override;
+
+  virtual Component* FindByID(int32_t id);
+  virtual void NotifyListeners(int32_t code, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0,
+                               intptr_t p4 = 0);
+  virtual void Notify(int32_t code, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0,
+                      intptr_t p4 = 0);
+  virtual std::string GetCaption() const;
+  virtual uint32_t SetStyle(uint32_t bits, uint32_t mask);
+  virtual void SetFlags(uint32_t bits, uint32_t mask);
+  virtual void SetTextAlignment(uint32_t bits);
+  virtual void AdjustRectByBorder(Point& size, bool grow);
+  virtual void RecomputeClientRect();
+  virtual void Update(float seconds);
+  virtual bool IsPointInClient(Point p);
+  virtual bool IsHovered();
+  virtual bool IsPointInside(Point p);
+  virtual void SetCaption(const std::string& text);
+  virtual void SetCaption(const char* text);
+  virtual int32_t GetBorderWidth(int side);
+  virtual int32_t GetBorderHeight(int side);
+  virtual void LoadFromXML(const XMLElement& element);
+  virtual void SaveToXML(XMLElement& element);
+  virtual void SetFont(IFont* font);
+
+  // The message queue's handler is the component's HandleMessage.
+  bool OnEvent(const GUIMessage& message) override { return HandleMessage(message); }
+  using ComponentContainer::OnEvent;
+
+  Prototype* Clone() const override;
+
+  // ---- plain operations
+  void Move(int32_t x, int32_t y);
+  void Resize(int32_t w, int32_t h);
+  void ResizeOuter(int32_t w, int32_t h);
+  void Enable(bool flag);
+  void Show(bool flag);
+  void TakeFocus();
+  void CaptureMouse();
+  void SetEdge(uint32_t bits, uint32_t mask);
+  void SetColor(int index, uint32_t argb);
+  uint32_t GetColor(int index) const;
+  void AddHandler(int32_t code, void* userData, GUIEventCallback callback);
+  void SetOwner(Component* owner) { owner_ = owner; }
+  Component* GetOwner() const { return owner_; }
+  Component* GetParent() const { return parent_; }
+  Point GetPosition() const { return Point{X, Y}; }
+  Point GetSize() const { return Point{Width, Height}; }
+  Point GetDragOffset() const { return dragOffset_; }
+  Rect GetFrameRect() const { return Rect{0, 0, Width, Height}; }
+  Rect GetRootRect();
+  bool IsVisible() const { return (Flags & (gui_flag::kHidden | gui_flag::kDead)) == 0; }
+  bool IsEnabled() const;
+  bool HasFocus() const { return (Flags & gui_flag::kFocused) != 0; }
+  bool IsDead() const { return (Flags & gui_flag::kDead) != 0; }
+  bool IsRelatedTo(const Component* other) const;
+  // True when c is this component or lies inside it (by the parent member).
+  bool Contains(const Component* c) const;
+  // Visible with every ancestor visible.
+  bool IsShown() const;
+  Point TextPosition(const std::string& text, uint32_t bits, const Rect* rect = nullptr);
+  // Splits text into lines that fit the rectangle's width (word wrap); with measure the
+  // block's extent is returned.
+  Rect SplitCaption(const std::string& text, const Rect& rect, std::vector<std::string>& lines,
+                    bool measure);
+  // Splits only at line feeds and at the two-character escape.
+  void SplitLines(const std::string& text, std::vector<std::string>& lines) const;
+  IFont* GetFont() const { return font_; }
+  const std::vector<std::string>& CaptionLines() const { return captionLines_; }
+  const std::string& CaptionText() const { return Caption; }
+  // Appends a message for the update walk to deliver.
+  void QueueMessage(const GUIMessage& message) { EventListener<GUIMessage>::queue.push_back(message); }
+  void ProcessMessages() { EventListener<GUIMessage>::ProcessQueue(); }
+  // Sends a message to itself.
+  bool Send(int32_t type, int32_t x = 0, int32_t y = 0, intptr_t value = 0);
+
+  uint32_t Edge = 0;
+  uint32_t Style = 0;
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  uint32_t Flags = 0;
+  std::string Caption;
+  int32_t ID = 0;
+  int32_t HottipID = 0;
+  uint32_t TextAlignment = 15;
+
+ protected:
+  friend class ComponentContainer;
+
+  // Copies what Clone carries into a freshly built object of the same class.
+  void CopyStateTo(Component& target) const;
+  void ReleaseCaptureIfInside();
+
+  Point dragOffset_;
+  uint32_t colors_[kComponentColorCount] = {};
+  Component* parent_ = nullptr;
+  Component* owner_ = nullptr;
+  std::map<int32_t, std::vector<std::pair<void*, GUIEventCallback>>> handlers_;
+  std::vector<std::string> captionLines_;
+  IFont* font_ = nullptr;
+};
+
+// Clamps a 64-bit reading into the 32-bit range.
+int32_t ClampToInt32(int64_t value);

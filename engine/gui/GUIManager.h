@@ -1,0 +1,129 @@
+// The GUI manager: the one root of the component tree, registered as the service "GUI".
+//
+// It turns the input device's events into GUIMessages, owns the keyboard focus with Tab and
+// arrow-key navigation, keeps the colour table, default font and default skin sections that
+// new controls copy, runs the update walk and the draw walk with a stack of clip rectangles
+// and draw offsets, and deletes components queued for deletion.
+//
+// Depends on: Component.h, the renderer and input interfaces, the service registry. The
+// renderer pointer is handed over by the application before each Render.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/app/IInput.h"
+#include "engine/core/EventBroadcaster.h"
+#include "engine/core/Service.h"
+#include "engine/graphics/ImageSection.h"
+#include "engine/gui/Component.h"
+
+class IFont;
+class IRenderer;
+
+using WindowFrameListener = EventListener<DeviceEvent>;
+
+class GUIManagerBase : public ComponentContainer,
+                       public InputListener,
+                       public Service,
+                       public WindowFrameListener {
+ public:
+  GUIManagerBase();
+  ~GUIManagerBase() override;
+
+  // The manager now alive, or null (none made yet, or already destroyed).
+  static GUIManagerBase* Existing();
+
+  bool HandleMessage(const GUIMessage& message) override;
+  void SetFocus(Component* c) override;
+  Component* GetFocus() override { return focus_; }
+
+  virtual void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+  virtual void SetDrawOffset(int32_t x, int32_t y) = 0;
+  virtual void PushCurrentClip() = 0;
+  virtual void PushClip(int32_t x, int32_t y, int32_t w, int32_t h, int32_t ox, int32_t oy);
+  virtual void PopClip();
+  virtual void GetClip(int32_t& x, int32_t& y, int32_t& w, int32_t& h, int32_t& ox, int32_t& oy);
+  virtual void DestroyByID(int32_t id);
+  virtual void Destroy(Component* c);
+  virtual void DrawComponent(Component* c);
+  virtual void DrawChildren(Component* p);
+
+  // Device events from the input plug-in; always true.
+  bool TranslateInput(const InputEvent& event);
+  bool OnEvent(const InputEvent& event) override { return TranslateInput(event); }
+  bool OnEvent(const DeviceEvent& event) override;
+  bool OnEvent(const GUIEvent&) override { return false; }
+
+  void Update(float seconds);
+  void OnDisplayResize(int32_t width, int32_t height);
+  Component* MoveFocusInDirection(ComponentContainer* container, Component* current, uint16_t key);
+
+  // Service: follows "Input" and "WindowFrame".
+  void OnServiceAdded(const std::string& name, Service* service) override;
+  void OnServiceRemoved(const std::string& name, Service* service) override;
+  void OnAttach() override;
+  void OnDetach() override;
+
+  // ---- tables and defaults that controls copy
+  uint32_t GetColor(int index) const;
+  void SetColor(int index, uint32_t argb);
+  IFont* GetDefaultFont() const { return defaultFont_; }
+  void SetDefaultFont(IFont* font) { defaultFont_ = font; }
+  std::vector<ImageSection>& DefaultSections() { return defaultSections_; }
+  std::map<int32_t, ImageSection>& DefaultSectionMap() { return defaultSectionMap_; }
+
+  IRenderer* GetRenderer() const { return renderer_; }
+  void SetRenderer(IRenderer* renderer) { renderer_ = renderer; }
+  IInput* GetInput() const { return input_; }
+  Point GetDrawOffset() const { return drawOffset_; }
+  const Rect& GetCurrentClip() const { return currentClip_; }
+  bool IsNothingVisible() const { return nothingVisible_; }
+  float GetElapsed() const { return elapsed_; }
+  size_t ClipDepth() const { return clipStack_.size(); }
+
+  // Clears references to a component that is going away, without telling anybody.
+  void ForgetComponent(Component* c);
+  void ForgetFocus() { focus_ = nullptr; }
+
+ protected:
+  void AttachInput(IInput* input);
+  void DetachInput();
+  void AttachWindowFrame(Service* service);
+  void UpdateTree(Component* c, float seconds);
+  void DrawBackgroundOf(Component* c);
+  // Keys go to the focus when it and its ancestors can take them.
+  bool FocusCanTakeKeys(Component* focus) const;
+
+  std::vector<Rect> clipStack_;
+  std::vector<Point> offsetStack_;
+  float elapsed_ = 0.0f;
+  IFont* defaultFont_ = nullptr;
+  IInput* input_ = nullptr;
+  bool nothingVisible_ = false;
+  uint32_t colors_[kComponentColorCount] = {};
+  Component* focus_ = nullptr;
+  Rect currentClip_;
+  std::vector<ImageSection> defaultSections_;
+  std::map<int32_t, ImageSection> defaultSectionMap_;
+  Point drawOffset_;
+  IRenderer* renderer_ = nullptr;
+  EventBroadcaster<DeviceEvent>* windowFrame_ = nullptr;
+};
+
+class GUIManager : public GUIManagerBase {
+ public:
+  static GUIManager& Instance();
+
+  void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h) override;
+  void SetDrawOffset(int32_t x, int32_t y) override;
+  void PushCurrentClip() override;
+  virtual void Render();
+
+  ~GUIManager() override;
+
+ private:
+  GUIManager();
+};

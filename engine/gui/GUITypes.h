@@ -1,0 +1,178 @@
+// GUI records: points, rectangles, the messages a component's handler receives and the
+// events components report, with the numbers of message types, event codes and flag bits.
+//
+// Depends on nothing but the standard library. Fields that may carry an address (the
+// message value, the event parameters) are pointer-sized so that they hold one on 64-bit.
+#pragma once
+
+#include <cstdint>
+
+class Component;
+
+struct Point {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// Right and bottom are exclusive.
+struct Rect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+
+  int32_t Width() const { return right - left; }
+  int32_t Height() const { return bottom - top; }
+};
+
+// What a component's HandleMessage receives; passed by reference, never owned by the receiver.
+struct GUIMessage {
+  int32_t type = 0;
+  uint32_t buttons = 0;  // 1 first button, 2 second button
+  int32_t x = 0;
+  int32_t y = 0;
+  intptr_t value = 0;  // wheel step, modifier bits, enable flag or the address of a caption text
+  uint16_t key = 0;    // scan code (32, 33) or character code (34)
+};
+
+// What handlers and listeners receive.
+struct GUIEvent {
+  int32_t code = 0;
+  int32_t senderId = 0;
+  intptr_t p1 = 0;
+  intptr_t p2 = 0;
+  intptr_t p3 = 0;
+  intptr_t p4 = 0;
+  Component* sender = nullptr;
+};
+
+// ---------------------------------------------------------------- message types
+namespace gui_msg {
+inline constexpr int32_t kMouseEntered = 1;
+inline constexpr int32_t kMouseLeft = 2;
+inline constexpr int32_t kMouseMove = 3;
+inline constexpr int32_t kWheel = 4;
+inline constexpr int32_t kButton1Down = 5;
+inline constexpr int32_t kButton1Up = 6;
+inline constexpr int32_t kBorderMove = 7;
+inline constexpr int32_t kButton2Down = 8;
+inline constexpr int32_t kButton2Up = 9;
+inline constexpr int32_t kBorderButton1Down = 10;
+inline constexpr int32_t kBorderButton1Up = 11;
+inline constexpr int32_t kBorderButton2Down = 12;
+inline constexpr int32_t kBorderButton2Up = 13;
+inline constexpr int32_t kKeyDown = 32;
+inline constexpr int32_t kKeyUp = 33;
+inline constexpr int32_t kChar = 34;
+inline constexpr int32_t kFocusGained = 48;
+inline constexpr int32_t kFocusLost = 49;
+inline constexpr int32_t kSetSize = 256;
+inline constexpr int32_t kSetPosition = 257;
+inline constexpr int32_t kDestroying = 258;
+inline constexpr int32_t kAdded = 259;
+inline constexpr int32_t kRemoved = 260;
+inline constexpr int32_t kEnable = 261;
+inline constexpr int32_t kSetOuterSize = 262;
+inline constexpr int32_t kSetCaption = 263;
+inline constexpr int32_t kDisplaySize = 512;
+}  // namespace gui_msg
+
+// ---------------------------------------------------------------- event codes
+namespace gui_evt {
+inline constexpr int32_t kMouseEntered = 0x1000;
+inline constexpr int32_t kMouseLeft = 0x1001;
+inline constexpr int32_t kButton1Up = 0x1002;
+inline constexpr int32_t kButton1Down = 0x1003;
+inline constexpr int32_t kMouseMoved = 0x1004;
+inline constexpr int32_t kButton2Up = 0x1005;
+inline constexpr int32_t kButton2Down = 0x1006;
+inline constexpr int32_t kKeyDown = 0x1100;
+inline constexpr int32_t kKeyUp = 0x1101;
+inline constexpr int32_t kChar = 0x1102;
+inline constexpr int32_t kFocusLost = 0x2000;
+inline constexpr int32_t kFocusGained = 0x2001;
+inline constexpr int32_t kCaptureGained = 0x2010;
+inline constexpr int32_t kCaptureLost = 0x2011;
+inline constexpr int32_t kClicked = 0x3000;
+inline constexpr int32_t kPressed = 0x3001;
+inline constexpr int32_t kReleasedOutside = 0x3002;
+inline constexpr int32_t kSliderDragEnded = 0x4001;
+inline constexpr int32_t kSliderValue = 0x4002;
+inline constexpr int32_t kTextChanged = 0x5000;
+inline constexpr int32_t kEnterPressed = 0x5001;
+inline constexpr int32_t kScrollPosition = 0x6000;
+inline constexpr int32_t kListSelection = 0x7000;
+inline constexpr int32_t kListDoubleClick = 0x7001;
+inline constexpr int32_t kListEnter = 0x7002;
+inline constexpr int32_t kListRowClick = 0x7003;
+inline constexpr int32_t kMoved = 0x9000;
+inline constexpr int32_t kDestroying = 0x9100;
+inline constexpr int32_t kComboSelection = 0xA000;
+}  // namespace gui_evt
+
+// ---------------------------------------------------------------- component flags
+namespace gui_flag {
+inline constexpr uint32_t kHidden = 0x01;
+inline constexpr uint32_t kDisabled = 0x02;
+inline constexpr uint32_t kFocused = 0x04;
+inline constexpr uint32_t kHovered = 0x08;
+inline constexpr uint32_t kDraggable = 0x10;
+inline constexpr uint32_t kDragged = 0x20;
+inline constexpr uint32_t kDead = 0x40;
+inline constexpr uint32_t kFocusTarget = 0x80;
+inline constexpr uint32_t kNoFocusOutline = 0x100;
+inline constexpr uint32_t kClickKeepsFocus = 0x400;
+inline constexpr uint32_t kMouseTransparent = 0x800;
+// The bits a layout may set; the others are run-time state owned by the toolkit.
+inline constexpr uint32_t kPublicMask = kHidden | kDisabled | kDraggable | kFocusTarget |
+                                        kNoFocusOutline | kClickKeepsFocus | kMouseTransparent;
+}  // namespace gui_flag
+
+// ---------------------------------------------------------------- text alignment bits
+namespace gui_align {
+inline constexpr uint32_t kLeft = 1;
+inline constexpr uint32_t kRight = 2;
+inline constexpr uint32_t kHCentre = 3;
+inline constexpr uint32_t kHMask = 3;
+inline constexpr uint32_t kTop = 4;
+inline constexpr uint32_t kBottom = 8;
+inline constexpr uint32_t kVCentre = 12;
+inline constexpr uint32_t kVMask = 12;
+inline constexpr uint32_t kMultiLine = 0x10;
+inline constexpr uint32_t kWordWrap = 0x20;
+inline constexpr uint32_t kShadow = 0x40;
+}  // namespace gui_align
+
+// ---------------------------------------------------------------- scan codes the toolkit reads
+namespace gui_key {
+inline constexpr uint16_t kBackspace = 14;
+inline constexpr uint16_t kTab = 15;
+inline constexpr uint16_t kEnter = 28;
+inline constexpr uint16_t kX = 45;
+inline constexpr uint16_t kC = 46;
+inline constexpr uint16_t kV = 47;
+inline constexpr uint16_t kSpace = 57;
+inline constexpr uint16_t kHome = 71;
+inline constexpr uint16_t kUp = 72;
+inline constexpr uint16_t kPgUp = 73;
+inline constexpr uint16_t kLeft = 75;
+inline constexpr uint16_t kRight = 77;
+inline constexpr uint16_t kEnd = 79;
+inline constexpr uint16_t kDown = 80;
+inline constexpr uint16_t kPgDn = 81;
+inline constexpr uint16_t kDelete = 83;
+inline constexpr uint16_t kPadEnter = 156;
+inline constexpr uint16_t kExtHome = 199;
+inline constexpr uint16_t kExtUp = 200;
+inline constexpr uint16_t kExtPgUp = 201;
+inline constexpr uint16_t kExtLeft = 203;
+inline constexpr uint16_t kExtRight = 205;
+inline constexpr uint16_t kExtEnd = 207;
+inline constexpr uint16_t kExtDown = 208;
+inline constexpr uint16_t kExtPgDn = 209;
+inline constexpr uint16_t kExtDelete = 211;
+}  // namespace gui_key
+
+// Modifier bits carried in the value of key messages.
+inline constexpr intptr_t kGuiModCtrl = 1;
+inline constexpr intptr_t kGuiModShift = 2;

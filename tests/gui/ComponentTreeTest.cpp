@@ -1,0 +1,475 @@
+// Component tree: routing, focus traversal, deferred destruction, event delivery, caption
+// layout and XML layouts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/XML.h"
+#include "engine/gui/Component.h"
+#include "engine/gui/GUIManager.h"
+#include "support/LogCapture.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace {
+
+using guitest::GuiTest;
+
+struct Received {
+  std::string who;
+  int32_t type;
+  int32_t x;
+  int32_t y;
+};
+
+std::vector<Received>* g_log = nullptr;
+
+// A component that writes down every message it is handed.
+class Probe : public Component {
+ public:
+  Probe(const std::string& name, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id = 0)
+      : Component(x, y, w, h, id), name(name) {}
+  bool HandleMessage(const GUIMessage& m) override {
+    if (g_log != nullptr && m.type >= 1 && m.type <= 13) g_log->push_back(Received{name, m.type, m.x, m.y});
+    return Component::HandleMessage(m);
+  }
+  std::string name;
+};
+
+class TreeTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    g_log = &log;
+  }
+  void TearDown() override {
+    g_log = nullptr;
+    GuiTest::TearDown();
+  }
+  // The deepest receiver of the message just routed, and what it got.
+  Received Last(int32_t type) const {
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+      if (it->type == type) return *it;
+    return Received{"none", 0, 0, 0};
+  }
+  std::vector<Received> log;
+};
+
+// ---------------------------------------------------------------- routing
+
+TEST_F(TreeTest, MessagesReachTheChildUnderThePointInItsOwnCoordinates) {
+  // Panel at (100,100) 200x200 with a 1-pixel border; inside it A at (10,10) 50x50 and B
+  // at (40,40) 50x50 overlapping A (added later, so A wins in the overlap).
+  auto* panel = new Probe("panel", 100, 100, 200, 200);
+  auto* a = new Probe("A", 10, 10, 50, 50);
+  auto* b = new Probe("B", 40, 40, 50, 50);
+  panel->AddChild(a);
+  panel->AddChild(b);
+  manager.AddChild(panel);
+
+  struct Case {
+    int x, y;
+    int32_t sentType;      // what the manager routes (5 = derived press)
+    const char* receiver;  // the deepest component that got it
+    int32_t gotType;
+    int gx, gy;
+  };
+  const Case cases[] = {
+      {120, 120, 5, "A", 5, 8, 8},          // client point of A: 120-100-1-10-1
+      {145, 145, 5, "A", 5, 33, 33},        // overlap: A was added first
+      {180, 180, 5, "B", 5, 38, 38},        // only B
+      {111, 111, 5, "A", 10, 0, 0},         // A's border: frame point, border message
+      {250, 250, 5, "panel", 5, 149, 149},  // the panel itself
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    Mouse(c.x, c.y, 0);
+    Mouse(c.x, c.y, 1);
+    const Received r = Last(c.gotType);
+    EXPECT_EQ(r.who, c.receiver) << c.x << "," << c.y;
+    EXPECT_EQ(r.x, c.gx) << c.x << "," << c.y;
+    EXPECT_EQ(r.y, c.gy) << c.x << "," << c.y;
+    Mouse(c.x, c.y, 0);
+  }
+}
+
+TEST_F(TreeTest, WheelOverABorderIsDroppedAndTransparentChildrenAreSkipped) {
+  auto* panel = new Probe("panel", 0, 0, 300, 300);
+  auto* child = new Probe("child", 10, 10, 100, 100);
+  auto* glass = new Probe("glass", 0, 0, 300, 300);
+  glass->Flags |= gui_flag::kMouseTransparent;
+  manager.AddChild(glass);
+  manager.AddChild(panel);
+  panel->AddChild(child);
+  Wheel(11, 11, 1);  // panel client (10,10) = child's border
+  for (const Received& r : log) {
+    EXPECT_NE(r.who, "glass");
+    EXPECT_NE(r.who, "child");  // over the child's border the wheel goes nowhere
+  }
+  Wheel(50, 50, 1);
+  EXPECT_EQ(Last(4).who, "child");
+}
+
+TEST_F(TreeTest, ButtonMaskChangesBecomePressesAndReleasesBeforeTheMove) {
+  auto* p = new Probe("p", 0, 0, 100, 100);
+  manager.AddChild(p);
+  Mouse(10, 10, 0);
+  struct Step {
+    int buttons;
+    std::vector<int32_t> types;
+  };
+  const Step steps[] = {
+      {3, {5, 8, 3}},  // both pressed: first button before second, both before the move
+      {3, {3}},        // unchanged: only the move
+      {0, {6, 9, 3}},  // both released
+      {2, {8, 3}},
+      {1, {5, 9, 3}},
+  };
+  for (const Step& s : steps) {
+    log.clear();
+    Mouse(10, 10, s.buttons);
+    std::vector<int32_t> types;
+    for (const Received& r : log)
+      if (r.who == "p" && r.type != 1) types.push_back(r.type);
+    EXPECT_EQ(types, s.types) << "buttons " << s.buttons;
+  }
+}
+
+TEST_F(TreeTest, ModalChildBlocksItsSiblings) {
+  auto* a = new Probe("A", 0, 0, 100, 100);
+  auto* dialog = new Probe("dialog", 200, 0, 100, 100);
+  manager.AddChild(a);
+  manager.AddChild(dialog);
+  manager.SetModal(dialog);
+  Mouse(50, 50, 0);
+  Mouse(50, 50, 1);
+  EXPECT_EQ(Last(5).who, "none");
+  Mouse(250, 50, 0);
+  Mouse(250, 50, 1);
+  EXPECT_EQ(Last(5).who, "dialog");
+}
+
+// ---------------------------------------------------------------- focus
+
+TEST_F(TreeTest, TabWalksFocusTargetsSkippingDisabledAndHiddenAndWraps) {
+  auto* page = new Component(0, 0, 800, 600, 0);
+  manager.AddChild(page);
+  std::vector<Component*> c;
+  for (int i = 0; i < 5; ++i) {
+    c.push_back(new Component(10, 10 + 40 * i, 100, 30, i + 1));
+    c.back()->Flags |= gui_flag::kFocusTarget;
+    page->AddChild(c.back());
+  }
+  c[1]->Enable(false);
+  c[3]->Show(false);
+  auto* labels = new Component(200, 0, 100, 100, 99);  // a sub-panel without stops
+  labels->AddChild(new Component(0, 0, 10, 10, 98));
+  page->AddChild(labels);
+
+  Key(gui_key::kTab);  // no focus: nothing
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+  c[0]->TakeFocus();
+  std::vector<int32_t> visited;
+  for (int i = 0; i < 4; ++i) {
+    Key(gui_key::kTab);
+    visited.push_back(manager.GetFocus()->ID);
+  }
+  EXPECT_EQ(visited, (std::vector<int32_t>{3, 5, 1, 3}));
+
+  fakes::ScriptedInput input;
+  input.shift = true;
+  manager.OnServiceAdded("Input", &input);
+  Key(gui_key::kTab);
+  EXPECT_EQ(manager.GetFocus()->ID, 1);
+  manager.OnServiceRemoved("Input", &input);
+}
+
+TEST_F(TreeTest, TheOnlyFocusTargetKeepsTheFocusOnTab) {
+  auto* only = new Component(0, 0, 10, 10, 7);
+  only->Flags |= gui_flag::kFocusTarget;
+  manager.AddChild(only);
+  only->TakeFocus();
+  Key(gui_key::kTab);
+  EXPECT_EQ(manager.GetFocus(), only);
+  EXPECT_TRUE(only->HasFocus());
+}
+
+TEST_F(TreeTest, ArrowCharactersMoveTheFocusToTheNearestTargetInThatDirection) {
+  auto* page = new Component(0, 0, 800, 600, 0);
+  manager.AddChild(page);
+  auto make = [&](int x, int y, int id) {
+    auto* c = new Component(x, y, 40, 20, id);
+    c->Flags |= gui_flag::kFocusTarget;
+    page->AddChild(c);
+    return c;
+  };
+  Component* centre = make(300, 300, 1);
+  make(300, 100, 2);               // straight up, far
+  Component* nearUp = make(330, 220, 3);  // up and a little right, nearer
+  Component* disabled = make(300, 260, 4);
+  disabled->Enable(false);         // nearest of all, but never a stop
+  make(500, 300, 5);               // right
+  centre->TakeFocus();
+  Char(gui_key::kExtUp);
+  EXPECT_EQ(manager.GetFocus(), nearUp);
+  Char(gui_key::kExtUp);
+  EXPECT_EQ(manager.GetFocus()->ID, 2);
+  Char(gui_key::kExtUp);  // nothing above: stays
+  EXPECT_EQ(manager.GetFocus()->ID, 2);
+}
+
+TEST_F(TreeTest, HidingTheFocusMovesItOnAndClickingTakesIt) {
+  auto* page = new Component(0, 0, 800, 600, 0);
+  manager.AddChild(page);
+  auto* a = new Component(0, 0, 100, 100, 1);
+  auto* b = new Component(200, 0, 100, 100, 2);
+  auto* keep = new Component(400, 0, 100, 100, 3);
+  for (Component* c : {a, b}) c->Flags |= gui_flag::kFocusTarget;
+  keep->Flags |= gui_flag::kClickKeepsFocus;
+  page->AddChild(a);
+  page->AddChild(b);
+  page->AddChild(keep);
+  Click(50, 50);
+  EXPECT_EQ(manager.GetFocus(), a);
+  Click(450, 50);  // a click that does not take the focus
+  EXPECT_EQ(manager.GetFocus(), a);
+  keep->Show(false);  // not the focus: nothing moves
+  EXPECT_EQ(manager.GetFocus(), a);
+  a->Show(false);
+  EXPECT_EQ(manager.GetFocus(), b);
+  EXPECT_FALSE(a->HasFocus());
+  const auto lost = recorder.With(gui_evt::kFocusLost);
+  ASSERT_FALSE(lost.empty());
+  EXPECT_EQ(lost.back().p1, reinterpret_cast<intptr_t>(b));
+}
+
+// ---------------------------------------------------------------- destruction
+
+TEST_F(TreeTest, DeferredDestructionOfAThreeLevelTree) {
+  auto* top = new Probe("top", 0, 0, 300, 300, 1);
+  auto* mid = new Probe("mid", 10, 10, 200, 200, 2);
+  auto* leaf = new Probe("leaf", 10, 10, 50, 50, 3);
+  leaf->Flags |= gui_flag::kFocusTarget;
+  manager.AddChild(top);
+  top->AddChild(mid);
+  mid->AddChild(leaf);
+  leaf->TakeFocus();
+  Mouse(30, 30, 0);
+  leaf->CaptureMouse();
+  ASSERT_EQ(manager.GetCaptureHolder(), leaf);
+
+  recorder.Clear();
+  manager.DestroyChildLater(top);
+  // Parents are told before their children, and the root hears each of them.
+  std::vector<int32_t> ids;
+  for (const auto& e : recorder.With(gui_evt::kDestroying)) ids.push_back(e.id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3}));
+  // Focus and capture inside the doomed tree are gone at once.
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+  EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
+  EXPECT_TRUE(leaf->IsDead());
+  EXPECT_EQ(manager.FindChildByID(3), nullptr);
+  ASSERT_EQ(manager.Children().size(), 1u);  // still listed until the flush
+  manager.Update(0.0f);
+  EXPECT_TRUE(manager.Children().empty());
+}
+
+TEST_F(TreeTest, AComponentDestroyedDuringACallbackGoesAfterTheWalk) {
+  auto* victim = new Component(0, 0, 10, 10, 5);
+  manager.AddChild(victim);
+  struct Ctx {
+    GUIManager* m;
+    Component* c;
+  } ctx{&manager, victim};
+  victim->AddHandler(gui_evt::kMoved, &ctx, [](void* u, const GUIEvent&) {
+    auto* x = static_cast<Ctx*>(u);
+    x->m->Destroy(x->c);
+  });
+  victim->Move(1, 1);
+  EXPECT_TRUE(victim->IsDead());
+  EXPECT_EQ(manager.Children().size(), 1u);
+  manager.Update(0.0f);
+  EXPECT_TRUE(manager.Children().empty());
+}
+
+TEST_F(TreeTest, DeletingAComponentDirectlyLeavesNoDanglingFocusOrHover) {
+  auto* page = new Component(0, 0, 300, 300, 0);
+  manager.AddChild(page);
+  auto* child = new Component(0, 0, 100, 100, 1);
+  child->Flags |= gui_flag::kFocusTarget;
+  page->AddChild(child);
+  Mouse(50, 50, 0);
+  child->TakeFocus();
+  EXPECT_EQ(page->GetHoverChild(), child);
+  page->DeleteAllChildren();
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+  EXPECT_EQ(page->GetHoverChild(), nullptr);
+  Mouse(60, 60, 0);  // routes without touching the deleted child
+}
+
+TEST_F(TreeTest, AddingAComponentThatHasAParentIsRefused) {
+  LogCapture log;
+  auto* a = new Component(0, 0, 10, 10, 1);
+  auto* b = new Component(0, 0, 10, 10, 2);
+  manager.AddChild(a);
+  manager.AddChild(b);
+  a->AddChild(b);
+  EXPECT_TRUE(log.Contains("Component already has parent!"));
+  EXPECT_EQ(b->GetParent(), nullptr);
+  EXPECT_TRUE(a->Children().empty());
+}
+
+// ---------------------------------------------------------------- events
+
+TEST_F(TreeTest, EventsReachTheRootThenHandlersThenOwnListeners) {
+  auto* c = new Component(0, 0, 10, 10, 42);
+  manager.AddChild(c);
+  static std::vector<std::string> order;
+  order.clear();
+  struct Own : EventListener<GUIEvent> {
+    bool OnEvent(const GUIEvent&) override {
+      order.push_back("listener");
+      return false;
+    }
+  } own;
+  struct Root : EventListener<GUIEvent> {
+    bool OnEvent(const GUIEvent& e) override {
+      if (e.code == 0x7777) order.push_back("root");
+      return false;
+    }
+  } root;
+  manager.AddListener(&root);
+  c->AddListener(&own);
+  GUIEventCallback second = [](void*, const GUIEvent&) { order.push_back("second"); };
+  GUIEventCallback first = [](void* u, const GUIEvent&) {
+    order.push_back("first");
+    // Registering during the dispatch is safe; the new handler runs from the next event on.
+    static_cast<Component*>(u)->AddHandler(0x7777, nullptr, [](void*, const GUIEvent&) {
+      order.push_back("late");
+    });
+  };
+  c->AddHandler(0x7777, c, first);
+  c->AddHandler(0x7777, nullptr, second);
+  c->AddHandler(0x7777, nullptr, second);  // the same pair again: ignored
+  c->Notify(0x7777, 1, 2);
+  EXPECT_EQ(order, (std::vector<std::string>{"root", "first", "second", "listener"}));
+  order.clear();
+  c->NotifyListeners(0x7777);  // not through the root
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "late", "listener"}));
+  manager.RemoveListener(&root);
+  c->RemoveListener(&own);
+}
+
+// ---------------------------------------------------------------- caption layout
+
+TEST_F(GuiTest, SplitCaptionCases) {
+  Component c(0, 0, 100, 20, 0);
+  c.SetFont(&font);  // 8 pixels per character
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"one\\ntwo", 100, {"one", "two"}},        // the written escape
+      {"one\ntwo", 100, {"one", "two"}},         // a real line feed
+      {"ab\tc\rd", 100, {"abcd"}},               // other control characters vanish
+      {"ABCDEFGHIJ", 32, {"ABCD", "EFGH", "IJ"}},  // the overflowing character begins the next line
+      {"ABCDEFGHIJ", 30, {"ABC", "DEF", "GHI", "J"}},
+      {"hello big world", 72, {"hello big", "world"}},  // broken at the last blank
+      {"abc", 0, {"a", "b", "c"}},               // no width: still one character per line
+      {"abc", -5, {"a", "b", "c"}},
+      {"\xE9t\xE9", 100, {"\xE9t\xE9"}},         // bytes from 128 up are kept
+      {"", 100, {}},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> lines;
+    c.SplitCaption(k.text, Rect{0, 0, k.width, 20}, lines, false);
+    EXPECT_EQ(lines, k.lines) << k.text << " in " << k.width;
+  }
+  std::vector<std::string> lines;
+  const Rect extent = c.SplitCaption("ab\\nabcd", Rect{0, 0, 100, 20}, lines, true);
+  EXPECT_EQ(extent.right, 32);
+  EXPECT_EQ(extent.bottom, 32);
+  Component fontless(0, 0, 100, 20, 0);
+  fontless.SetFont(nullptr);
+  fontless.SplitCaption("abc", Rect{0, 0, 100, 20}, lines, false);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(GuiTest, TextPositionFollowsTheAlignmentBits) {
+  Component c(0, 0, 100, 40, 0);
+  c.SetFont(&font);
+  const Rect r{10, 10, 90, 50};  // 80 x 40; "abcd" is 32 x 16
+  struct Case {
+    uint32_t bits;
+    int x, y;
+  };
+  const Case cases[] = {{15, 34, 22}, {1 | 4, 10, 10}, {2 | 8, 58, 34}, {0, 10, 10}, {3 | 8, 34, 34}};
+  for (const Case& k : cases) {
+    const Point p = c.TextPosition("abcd", k.bits, &r);
+    EXPECT_EQ(p.x, k.x) << k.bits;
+    EXPECT_EQ(p.y, k.y) << k.bits;
+  }
+}
+
+// ---------------------------------------------------------------- XML layouts
+
+TEST_F(GuiTest, LayoutRoundTripKeepsPublicStateOnly) {
+  Component original(12, 34, 56, 78, "Hello", 9);
+  original.HottipID = 4;
+  original.SetEdge(2, 0xFFFFFFFF);
+  original.SetStyle(0x80000001u, 0xFFFFFFFFu);
+  original.Flags = gui_flag::kDraggable | gui_flag::kFocusTarget | gui_flag::kFocused;
+  original.TextAlignment = 0x13;
+  XMLElement element("Component");
+  original.SaveToXML(element);
+  EXPECT_EQ(element.Attribute("Class"), "Component");
+  EXPECT_EQ(element.Attribute("Style"), "-2147483647");
+
+  Component copy(0);
+  copy.LoadFromXML(element);
+  EXPECT_EQ(copy.X, 12);
+  EXPECT_EQ(copy.Y, 34);
+  EXPECT_EQ(copy.Width, 56);
+  EXPECT_EQ(copy.Height, 78);
+  EXPECT_EQ(copy.Caption, "Hello");
+  EXPECT_EQ(copy.ID, 9);
+  EXPECT_EQ(copy.HottipID, 4);
+  EXPECT_EQ(copy.Edge, 2u);
+  EXPECT_EQ(copy.Style, 0x80000001u);
+  EXPECT_EQ(copy.Flags, gui_flag::kDraggable | gui_flag::kFocusTarget);
+  EXPECT_EQ(copy.TextAlignment, 0x13u);
+}
+
+TEST_F(GuiTest, LayoutLoadingClampsSizesAndDropsRunTimeFlags) {
+  XMLElement element("Component");
+  element.SetAttribute("Width", "99999999999");
+  element.SetAttribute("Height", "-50");
+  element.SetAttribute("Flags", "255");  // dead, focused, hovered and dragged included
+  Component c(0);
+  c.LoadFromXML(element);
+  EXPECT_EQ(c.Width, 16384);
+  EXPECT_EQ(c.Height, 0);
+  EXPECT_FALSE(c.IsDead());
+  EXPECT_FALSE(c.HasFocus());
+  EXPECT_EQ(c.Flags, gui_flag::kHidden | gui_flag::kDisabled | gui_flag::kDraggable | gui_flag::kFocusTarget);
+}
+
+TEST_F(GuiTest, CloneCopiesStateButNotPlaceInTheTree) {
+  auto* parent = new Component(0, 0, 100, 100, 1);
+  auto* c = new Component(5, 6, 7, 8, "cap", 2);
+  manager.AddChild(parent);
+  parent->AddChild(c);
+  c->SetColor(3, 0x12345678);
+  std::unique_ptr<Prototype> clone(c->Clone());
+  auto* copy = dynamic_cast<Component*>(clone.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetName(), "Component");
+  EXPECT_EQ(copy->Caption, "cap");
+  EXPECT_EQ(copy->GetColor(3), 0x12345678u);
+  EXPECT_EQ(copy->GetParent(), nullptr);
+  EXPECT_EQ(copy->GetOwner(), nullptr);
+}
+
+}  // namespace
