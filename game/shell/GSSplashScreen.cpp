@@ -16,10 +16,11 @@ constexpr const char* kPrompt = "Press any key to continue";
 constexpr int32_t kSkipKeys[] = {1, 57, 28, 156, 223, 216, 217};
 }  // namespace
 
-GSSplashScreen::GSSplashScreen() { SetName("GSSplashScreen"); }
+GSSplashScreen::GSSplashScreen() : picture_(std::make_unique<TiledImage>()) { SetName("GSSplashScreen"); }
 GSSplashScreen::GSSplashScreen(const GSSplashScreen& other)
     : GameState(other), EventListener<GUIEvent>(), timer_(other.timer_),
-      framesDrawn_(other.framesDrawn_), picture_(other.picture_) {}
+      framesDrawn_(other.framesDrawn_), picture_(std::make_unique<TiledImage>(*other.picture_)),
+      attachedRenderer_(other.attachedRenderer_) {}
 GSSplashScreen::~GSSplashScreen() = default;
 
 TarnixApp* GSSplashScreen::App() const { return dynamic_cast<TarnixApp*>(GetOwner()); }
@@ -28,17 +29,35 @@ void GSSplashScreen::Init() {
   timer_ = 0.0f;
   framesDrawn_ = 0;
   TarnixApp* app = App();
-  picture_.Attach(app ? app->GetRenderer() : nullptr, nullptr);
+  attachedRenderer_ = app ? app->GetRenderer() : nullptr;
+  picture_->Attach(attachedRenderer_, nullptr);
   // A missing picture leaves the screen without it; the state still works.
-  picture_.Load(AppPath("images\\splash800x600.png"), 256, 256);
+  picture_->Load(AppPath("images\\splash800x600.png"), 256, 256);
 }
 
-void GSSplashScreen::Exit() { picture_.ReleaseTextures(); }
+void GSSplashScreen::FollowRenderer() {
+  TarnixApp* app = App();
+  IRenderer* current = app ? app->GetRenderer() : nullptr;
+  if (current == attachedRenderer_) return;
+  // The tiles' textures went with the old renderer's library: they are forgotten, never
+  // handed back to it.
+  picture_->Attach(nullptr, nullptr);
+  picture_ = std::make_unique<TiledImage>();
+  attachedRenderer_ = current;
+  picture_->Attach(current, nullptr);
+  if (current != nullptr) picture_->Load(AppPath("images\\splash800x600.png"), 256, 256);
+}
+
+void GSSplashScreen::Exit() {
+  FollowRenderer();
+  picture_->ReleaseTextures();
+}
 
 void GSSplashScreen::Render(IRenderer* renderer) {
   if (framesDrawn_ < 5) ++framesDrawn_;
+  FollowRenderer();
   renderer->SetBlendMode(kBlendOpaque);
-  picture_.Draw(renderer, 0, 0);
+  picture_->Draw(renderer, 0, 0);
   renderer->SetBlendMode(kBlendAlphaTest);
   TarnixApp* app = App();
   IFont* font = app ? app->Font("Big") : nullptr;

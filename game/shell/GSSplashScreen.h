@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/app/GameState.h"
 #include "engine/core/EventBroadcaster.h"
@@ -28,12 +29,15 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
 
   float Timer() const { return timer_; }
   uint32_t FramesDrawn() const { return framesDrawn_; }
-  const TiledImage& Picture() const { return picture_; }
+  const TiledImage& Picture() const { return *picture_; }
 
  private:
   TarnixApp* App() const;
+  // Re-cuts the picture for the application's renderer when it was switched meanwhile.
+  void FollowRenderer();
 
   float timer_ = 0.0f;
   uint32_t framesDrawn_ = 0;
-  TiledImage picture_;
+  std::unique_ptr<TiledImage> picture_;
+  IRenderer* attachedRenderer_ = nullptr;
 };
