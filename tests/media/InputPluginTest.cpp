@@ -1,0 +1,408 @@
+// The input plug-in, driven by SDL events pushed into SDL's own queue.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Service.h"
+#include "engine/platform/PlatformWindow.h"
+#include "media/MediaSupport.h"
+
+namespace {
+
+using media_test::RecordingListener;
+
+// The window the pushed events are for (the pump hands events to their window).
+uint32_t g_windowId = 0;
+
+void PushKey(SDL_Scancode scancode, bool down, uint16_t mod = 0, uint8_t repeat = 0) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.windowID = g_windowId;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
+}
+
+void PushMotion(int32_t x, int32_t y, int32_t xrel) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.windowID = g_windowId;
+  event.motion.x = x;
+  event.motion.y = y;
+  event.motion.xrel = xrel;
+  SDL_PushEvent(&event);
+}
+
+void PushButton(uint8_t button, bool down, int32_t x, int32_t y) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = button;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
+void PushWheel(int32_t y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.y = y;
+  event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&event);
+}
+
+void PushText(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+  SDL_PushEvent(&event);
+}
+
+std::string Describe(const InputEvent& e) {
+  return std::to_string(e.type) + ":" + std::to_string(e.a) + "," + std::to_string(e.b) + "," +
+         std::to_string(e.c);
+}
+
+std::vector<std::string> Describe(const std::vector<InputEvent>& events) {
+  std::vector<std::string> out;
+  for (const InputEvent& e : events) out.push_back(Describe(e));
+  return out;
+}
+
+class InputPluginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    input = media_test::InputPlugin();
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(input->Init(&IEnvironment::Instance(), nullptr));
+    input->AddListener(&listener);
+  }
+  void TearDown() override {
+    if (input == nullptr) return;
+    input->RemoveListener(&listener);
+    input->SetMouseMode(-1, 1, -1);
+    input->Shutdown();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void Frame() { input->Update(0.05f); }
+
+  IInput* input = nullptr;
+  RecordingListener listener;
+};
+
+TEST_F(InputPluginTest, AKeyStrokeIsOnePressOneHoldAndOneRelease) {
+  const struct {
+    SDL_Scancode sdl;
+    int32_t code;
+  } cases[] = {
+      {SDL_SCANCODE_A, 30},          {SDL_SCANCODE_ESCAPE, 1},   {SDL_SCANCODE_F3, 61},
+      {SDL_SCANCODE_SPACE, 57},      {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_RIGHT, 205},
+      {SDL_SCANCODE_RCTRL, 157},     {SDL_SCANCODE_DELETE, 211}, {SDL_SCANCODE_0, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    PushKey(c.sdl, true);
+    Frame();
+    EXPECT_TRUE(input->WasKeyPressed(c.code));
+    EXPECT_TRUE(input->IsKeyDown(c.code));
+    EXPECT_EQ(input->GetLastPressed(), c.code);
+    Frame();
+    EXPECT_FALSE(input->WasKeyPressed(c.code));
+    EXPECT_TRUE(input->IsKeyDown(c.code));
+    EXPECT_EQ(input->GetLastPressed(), 0);
+    PushKey(c.sdl, false);
+    Frame();
+    EXPECT_TRUE(input->WasKeyReleased(c.code));
+    EXPECT_FALSE(input->IsKeyDown(c.code));
+    Frame();
+    EXPECT_FALSE(input->WasKeyReleased(c.code));
+  }
+}
+
+TEST_F(InputPluginTest, AStrokeBetweenTwoFramesStillCountsOnce) {
+  PushKey(SDL_SCANCODE_W, true);
+  PushKey(SDL_SCANCODE_W, false);
+  Frame();
+  EXPECT_TRUE(input->WasKeyPressed(17));
+  EXPECT_TRUE(input->WasKeyReleased(17));
+  EXPECT_FALSE(input->IsKeyDown(17));
+  Frame();
+  EXPECT_FALSE(input->WasKeyPressed(17));
+  EXPECT_FALSE(input->WasKeyReleased(17));
+}
+
+TEST_F(InputPluginTest, KeyRepeatFiresKeyDownButIsNoNewPress) {
+  PushKey(SDL_SCANCODE_BACKSPACE, true);
+  Frame();
+  PushKey(SDL_SCANCODE_BACKSPACE, true, 0, 1);
+  Frame();
+  EXPECT_FALSE(input->WasKeyPressed(14));
+  EXPECT_TRUE(input->IsKeyDown(14));
+  EXPECT_EQ(Describe(listener.events), (std::vector<std::string>{"7:14,0,0", "7:14,0,0"}));
+}
+
+TEST_F(InputPluginTest, ListenersGetTheEventsOfTheFrameInOrder) {
+  PushKey(SDL_SCANCODE_V, true, KMOD_LCTRL);
+  PushKey(SDL_SCANCODE_V, false, KMOD_LCTRL | KMOD_RSHIFT);
+  PushKey(SDL_SCANCODE_TAB, true, KMOD_LSHIFT);
+  PushText("a\xC3\xA9\xE2\x82\xAC");  // a, e acute (Latin-1 0xE9), euro sign (not Latin-1)
+  PushMotion(120, 340, 5);
+  PushButton(SDL_BUTTON_LEFT, true, 121, 341);
+  PushButton(SDL_BUTTON_RIGHT, true, 121, 341);
+  PushButton(SDL_BUTTON_LEFT, false, 122, 342);
+  PushWheel(1);
+  PushWheel(-2);
+  EXPECT_TRUE(listener.events.empty()) << "events wait for the frame's update";
+  Frame();
+  EXPECT_EQ(Describe(listener.events), (std::vector<std::string>{
+                                           "7:47,0,1",      // key down, Ctrl
+                                           "8:47,0,3",      // key up, Ctrl + Shift
+                                           "7:15,0,2",      // Shift+Tab
+                                           "2:0,0,97",      // characters
+                                           "2:0,0,233",
+                                           "1:340,120,0",   // mouse: a y, b x, c buttons
+                                           "1:341,121,1",
+                                           "1:341,121,3",
+                                           "1:342,122,2",
+                                           "4:342,122,2",   // wheel up
+                                           "3:342,122,2",   // wheel down
+                                       }));
+}
+
+// A listener reacting to a key asks the device about it: the frame is complete by then.
+TEST_F(InputPluginTest, ListenersSeeTheFinishedFrame) {
+  struct Asking : InputListener {
+    bool OnEvent(const InputEvent&) override {
+      pressed = input->WasKeyPressed(57);
+      shift = input->IsShiftDown();
+      return true;
+    }
+    IInput* input = nullptr;
+    bool pressed = false;
+    bool shift = false;
+  } asking;
+  asking.input = input;
+  input->AddListener(&asking);
+  PushKey(SDL_SCANCODE_SPACE, true);
+  PushKey(SDL_SCANCODE_LSHIFT, true);
+  Frame();
+  input->RemoveListener(&asking);
+  EXPECT_TRUE(asking.pressed);
+  EXPECT_TRUE(asking.shift);
+}
+
+TEST_F(InputPluginTest, MouseButtonsAreCodes216And217WithAButtonMask) {
+  PushButton(SDL_BUTTON_RIGHT, true, 10, 10);
+  Frame();
+  EXPECT_TRUE(input->WasKeyPressed(kKeyMouseButton2));
+  EXPECT_EQ(input->GetLastPressed(), kKeyMouseButton2);
+  EXPECT_EQ(input->GetButtonState(), 2);
+  PushButton(SDL_BUTTON_LEFT, true, 10, 10);
+  PushButton(SDL_BUTTON_MIDDLE, true, 10, 10);  // no code of its own
+  Frame();
+  EXPECT_TRUE(input->WasBindingPressed(input->MakeBinding(kKeyMouseButton1)));
+  EXPECT_FALSE(input->WasKeyPressed(kKeyMouseButton2));
+  EXPECT_TRUE(input->IsBindingDown(kKeyMouseButton2));
+  EXPECT_EQ(input->GetButtonState(), 3);
+  PushButton(SDL_BUTTON_LEFT, false, 10, 10);
+  Frame();
+  EXPECT_TRUE(input->WasKeyReleased(kKeyMouseButton1));
+  EXPECT_EQ(input->GetButtonState(), 2);
+}
+
+TEST_F(InputPluginTest, SidewaysMovementHoldsTheTurnCodesForThatFrame) {
+  const struct {
+    int32_t xrel;
+    bool left, right;
+  } cases[] = {{-7, true, false}, {4, false, true}, {0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xrel);
+    PushMotion(400, 300, c.xrel);
+    Frame();
+    EXPECT_EQ(input->IsKeyDown(kKeyMouseLeftMove), c.left);
+    EXPECT_EQ(input->IsKeyDown(kKeyMouseRightMove), c.right);
+    EXPECT_EQ(input->GetLastPressed(), 0) << "movement is not a key to bind";
+    Frame();
+    EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
+    EXPECT_FALSE(input->IsKeyDown(kKeyMouseRightMove));
+  }
+  // Movements that cancel out within one frame turn neither way.
+  PushMotion(400, 300, -5);
+  PushMotion(400, 300, 5);
+  Frame();
+  EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
+  EXPECT_FALSE(input->IsKeyDown(kKeyMouseRightMove));
+}
+
+TEST_F(InputPluginTest, MouseModeSwitchesTheTurnCodesAndMovesTheCursor) {
+  input->SetMouseMode(-1, 0, -1);
+  PushMotion(400, 300, -9);
+  Frame();
+  EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
+  input->SetMouseMode(-1, 1, -1);  // what the walking state passes every frame
+  PushMotion(400, 300, -9);
+  Frame();
+  EXPECT_TRUE(input->IsKeyDown(kKeyMouseLeftMove));
+  input->SetMouseMode(250, -1, 900);
+  EXPECT_EQ(input->GetMouseX(), 250);
+  EXPECT_EQ(input->GetMouseY(), 599);
+}
+
+TEST_F(InputPluginTest, MousePositionStaysOnTheScreen) {
+  const struct {
+    int32_t x, y, wantX, wantY;
+  } cases[] = {{0, 0, 0, 0}, {799, 599, 799, 599}, {-30, 700, 0, 599}, {2000, -1, 799, 0}};
+  for (const auto& c : cases) {
+    PushMotion(c.x, c.y, 0);
+    Frame();
+    InputPoint point;
+    EXPECT_EQ(&input->GetMousePosition(point), &point);
+    EXPECT_EQ(point.x, c.wantX) << c.x;
+    EXPECT_EQ(point.y, c.wantY) << c.y;
+    EXPECT_EQ(input->GetMouseX(), c.wantX);
+    EXPECT_EQ(input->GetMouseY(), c.wantY);
+  }
+}
+
+TEST_F(InputPluginTest, ModifierQueriesFollowEitherKey) {
+  const struct {
+    SDL_Scancode sdl;
+    bool shift, control;
+  } cases[] = {{SDL_SCANCODE_LSHIFT, true, false},
+               {SDL_SCANCODE_RSHIFT, true, false},
+               {SDL_SCANCODE_LCTRL, false, true},
+               {SDL_SCANCODE_RCTRL, false, true},
+               {SDL_SCANCODE_LALT, false, false}};
+  for (const auto& c : cases) {
+    PushKey(c.sdl, true);
+    Frame();
+    EXPECT_EQ(input->IsShiftDown(), c.shift) << SDL_GetScancodeName(c.sdl);
+    EXPECT_EQ(input->IsControlDown(), c.control) << SDL_GetScancodeName(c.sdl);
+    PushKey(c.sdl, false);
+    Frame();
+    EXPECT_FALSE(input->IsShiftDown());
+    EXPECT_FALSE(input->IsControlDown());
+  }
+}
+
+TEST_F(InputPluginTest, KeysOutsideTheTableAreIgnored) {
+  PushKey(SDL_SCANCODE_F20, true);
+  PushKey(SDL_SCANCODE_AUDIOPLAY, true);
+  Frame();
+  EXPECT_EQ(input->GetLastPressed(), 0);
+  EXPECT_TRUE(listener.events.empty());
+  for (int32_t code : {0, -1, 256, 100000}) {
+    EXPECT_FALSE(input->IsKeyDown(code));
+    EXPECT_FALSE(input->WasKeyPressed(code));
+    EXPECT_FALSE(input->WasKeyReleased(code));
+  }
+}
+
+TEST_F(InputPluginTest, BindingsAreTheCodesThemselves) {
+  const struct {
+    int32_t code;
+    bool bindable;
+    const char* name;
+  } cases[] = {
+      {30, true, "A"},
+      {17, true, "W"},
+      {45, true, "X"},
+      {60, true, "F2"},  // the quick-save default
+      {62, true, "F4"},
+      {200, true, "Up Arrow"},
+      {156, true, "Num Enter"},
+      {kKeyMouseButton1, true, "Mouse Button 1"},
+      {kKeyMouseButton2, true, "Mouse Button 2"},
+      {kKeyEscape, false, "Escape"},
+      {kKeyF3, false, "F3"},
+      {87, false, "F11"},
+      {kKeyMouseLeftMove, false, "Mouse Left"},
+      {kKeyMouseRightMove, false, "Mouse Right"},
+      {0, false, "Unknown"},
+      {84, false, "Unknown"},
+      {255, false, "Unknown"},
+      {-5, false, "Unknown"},
+      {70000, false, "Unknown"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(input->MakeBinding(c.code), c.code);
+    EXPECT_EQ(input->IsBindable(c.code), c.bindable) << c.code;
+    EXPECT_EQ(input->GetBindingName(c.code), c.name) << c.code;
+  }
+}
+
+TEST_F(InputPluginTest, ShutdownAndInitAgainKeepTheListenersAndDropTheKeys) {
+  PushKey(SDL_SCANCODE_D, true);
+  Frame();
+  ASSERT_TRUE(input->IsKeyDown(32));
+  listener.events.clear();
+
+  input->Shutdown();
+  PushKey(SDL_SCANCODE_S, true);  // while the console is open: not the device's
+  input->Update(0.05f);
+  EXPECT_TRUE(listener.events.empty());
+  EXPECT_FALSE(input->IsKeyDown(32));
+
+  ASSERT_TRUE(input->Init(&IEnvironment::Instance(), nullptr));
+  ASSERT_TRUE(input->Init(&IEnvironment::Instance(), nullptr));  // a second start is harmless
+  EXPECT_TRUE(input->HasListener(&listener));
+  Frame();
+  EXPECT_FALSE(input->IsKeyDown(32));
+  EXPECT_FALSE(input->IsKeyDown(31)) << "a key of the shut-down time arrived";
+  PushKey(SDL_SCANCODE_S, true);
+  Frame();
+  EXPECT_TRUE(input->WasKeyPressed(31));
+  EXPECT_EQ(Describe(listener.events), (std::vector<std::string>{"7:31,0,0"}))
+      << "one event: the watch is not installed twice";
+}
+
+TEST_F(InputPluginTest, TheServiceIsFoundAsAnInputInterface) {
+  IEnvironment& environment = IEnvironment::Instance();
+  ASSERT_EQ(environment.GetService("Input"), nullptr);
+  environment.SetService("Input", input);
+  EXPECT_EQ(environment.Get<IInput>("Input"), input);
+  environment.RemoveService("Input");
+}
+
+// The platform's pump and the device both see every event; mouse positions are scaled from
+// the window's client size to the 800 x 600 screen.
+TEST(InputPluginWindowTest, PumpAndDeviceBothSeeEventsOnALargerWindow) {
+  platform::WindowParams params;
+  params.title = "input test";
+  params.clientWidth = 1600;
+  params.clientHeight = 1200;
+  params.style = 0;  // hidden
+  platform::WindowHandle window = platform::CreateAppWindow(params);
+  ASSERT_NE(window, nullptr);
+  platform::ClearMessageQueue();
+  IInput* input = media_test::InputPlugin();
+  ASSERT_NE(input, nullptr);
+  ASSERT_TRUE(input->Init(&IEnvironment::Instance(), window));
+
+  g_windowId = SDL_GetWindowID(static_cast<SDL_Window*>(platform::NativeWindow(window)));
+  PushKey(SDL_SCANCODE_B, true);
+  PushMotion(1000, 300, 3);
+  g_windowId = 0;
+  std::vector<uint32_t> messages;
+  platform::Message message;
+  while (platform::PeekMessage(&message, true)) messages.push_back(message.message);
+  input->Update(0.05f);
+
+  EXPECT_NE(std::find(messages.begin(), messages.end(), platform::WM_KEYDOWN), messages.end());
+  EXPECT_TRUE(input->WasKeyPressed(48));
+  EXPECT_EQ(input->GetMouseX(), 500);
+  EXPECT_EQ(input->GetMouseY(), 150);
+
+  input->Shutdown();
+  platform::DestroyWindow(window);
+  platform::ClearMessageQueue();
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Shared pieces of the plug-in tests: the built plug-ins opened from the program folder,
+// small sound files made on the spot, and a recording input listener.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/app/IInput.h"
+#include "engine/app/IMusic.h"
+#include "engine/app/ISound.h"
+
+namespace media_test {
+
+// The plug-in's interface from "<program folder>/<file>"; null (with the reason as a test
+// failure) when it cannot be loaded. The library stays loaded until the process ends.
+void* PluginInterface(const std::string& file);
+inline IInput* InputPlugin() { return static_cast<IInput*>(PluginInterface("ctlmodule.so")); }
+inline ISound* SoundPlugin() { return static_cast<ISound*>(PluginInterface("sfxmodule.so")); }
+inline IMusic* MusicPlugin() { return static_cast<IMusic*>(PluginInterface("musmodule.so")); }
+
+// A 16-bit mono PCM WAV file of a sine tone.
+std::string WavBytes(double seconds, int rate = 22050);
+// An Ogg Vorbis file of a sine tone.
+std::string OggBytes(double seconds, int rate = 22050);
+
+// Writes `bytes` to `path`, making the folders on the way; false when it cannot.
+bool WriteFile(const std::string& path, const std::string& bytes);
+
+class RecordingListener : public InputListener {
+ public:
+  bool OnEvent(const InputEvent& event) override {
+    events.push_back(event);
+    return true;
+  }
+  std::vector<InputEvent> events;
+};
+
+}  // namespace media_test
