@@ -115,13 +115,16 @@ bool TarnixApp::CreateAppWindow(uint32_t style, int32_t clientWidth, int32_t cli
 
 void TarnixApp::PaintLoadingScreen() {
   if (window_ == nullptr) return;
+  // The paint still pending from showing the window goes first, so that it cannot fill
+  // the client black over the loading text afterwards.
+  platform::UpdateWindow(window_);
   platform::Rect client;
   platform::GetClientRect(window_, &client);
   // No bitmap resources exist here: the loading picture is always the text form.
   platform::FillWindowRect(window_, client, 0x000000);
   platform::DrawWindowText(window_, client, "loading...", 0xFFFFFF,
                            platform::DT_SINGLELINE | platform::DT_VCENTER | platform::DT_CENTER);
-  platform::UpdateWindow(window_);
+  platform::ValidateRect(window_);
 }
 
 void TarnixApp::DiscardWindow() {
