@@ -78,18 +78,23 @@ std::vector<std::string> Describe(const std::vector<InputEvent>& events) {
 
 class InputPluginTest : public ::testing::Test {
  protected:
+  // SDL's events run on as they do under the platform's window, also while the device is
+  // shut down.
   void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
     input = media_test::InputPlugin();
     ASSERT_NE(input, nullptr);
     ASSERT_TRUE(input->Init(&IEnvironment::Instance(), nullptr));
     input->AddListener(&listener);
   }
   void TearDown() override {
-    if (input == nullptr) return;
-    input->RemoveListener(&listener);
-    input->SetMouseMode(-1, 1, -1);
-    input->Shutdown();
+    if (input != nullptr) {
+      input->RemoveListener(&listener);
+      input->SetMouseMode(-1, 1, -1);
+      input->Shutdown();
+    }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
   void Frame() { input->Update(0.05f); }
 
