@@ -235,6 +235,13 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 
 std::string RepeatChar(int count, char c) { return count > 0 ? std::string(static_cast<size_t>(count), c) : std::string(); }
 
+std::string ToUpperCopy(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
 std::string RemoveChar(const std::string& text, char c) {
   std::string result;
   result.reserve(text.size());

@@ -51,6 +51,10 @@ int CompareNoCase(const std::string& a, const std::string& b);
 
 std::string RepeatChar(int count, char c);
 
+// A copy with 'a' to 'z' raised to upper case (the C locale's rule: nothing else changes, so
+// Latin-1 letters keep their case). World names from doors, triggers and scripts go through it.
+std::string ToUpperCopy(const std::string& text);
+
 // The text without any occurrence of c.
 std::string RemoveChar(const std::string& text, char c);
 

@@ -4,12 +4,39 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// Points the runtime socket folder at a folder of the test's own for its lifetime, so that a
+// viewer socket of another test run on the machine can neither answer nor be answered.
+class PrivateRuntimeFolder {
+ public:
+  PrivateRuntimeFolder() {
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
+    setenv("XDG_RUNTIME_DIR", folder_.Path().c_str(), 1);
+  }
+  ~PrivateRuntimeFolder() {
+    if (old_) setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+  }
+  PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+  PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+
+ private:
+  TempFolder folder_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
 
 TEST(Log, LinesCarryTheirTagAndOneLineFeed) {
   LogCapture log;
@@ -43,11 +70,13 @@ TEST(Log, FlagOffFormatsNothing) {
 }
 
 TEST(Log, NoViewerListeningReturnsFalse) {
+  PrivateRuntimeFolder runtime;
   EXPECT_FALSE(Log("nobody hears this"));
   EXPECT_FALSE(SendToViewer(nullptr, "x", 0));
 }
 
 TEST(Log, ViewerSocketReceivesPrefixLineAndZeroByte) {
+  PrivateRuntimeFolder runtime;
   const std::string path = platform::RuntimeSocketFolder() + "/" + kLogViewerTitle;
   unlink(path.c_str());
   int fd = socket(AF_UNIX, SOCK_DGRAM, 0);

@@ -127,6 +127,9 @@ TEST(TextFunctions, ReplaceCompareRepeatRemove) {
   EXPECT_EQ(RepeatChar(-2, '*'), "");
   EXPECT_EQ(RemoveChar("1, 0, 2", ' '), "1,0,2");
   EXPECT_EQ(NarrowString(u"A\u00e4\u0141"), std::string("A\xe4\x41"));
+  // Only 'a' to 'z' are raised: digits, signs and Latin-1 letters stay as they are.
+  EXPECT_EQ(ToUpperCopy("station_2,-20.5 z\xe4"), "STATION_2,-20.5 Z\xe4");
+  EXPECT_EQ(ToUpperCopy(""), "");
 }
 
 TEST(SplitString, KeepsEmptyPiecesAndAppends) {
