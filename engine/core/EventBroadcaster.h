@@ -124,9 +124,15 @@ class EventBroadcaster {
 
   // Runs ProcessQueue on every listener with the list held as in a hand-out (the main loop
   // does this after each step and each frame).
+  // A RemoveAllListeners from a handler ends this walk as it ends a hand-out, and its stop
+  // request ends here too, so that the next Fire still reaches every listener.
   void ProcessListenerQueues() {
     ++depth_;
-    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->ProcessQueue();
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+      listeners_[i]->ProcessQueue();
+      if (stop_) break;
+    }
+    stop_ = false;
     --depth_;
     ApplyPendingChanges();
   }

@@ -165,6 +165,21 @@ TEST_F(EventBroadcasterTest, ListenerQueueWalkDefersListChanges) {
   EXPECT_EQ(c.queue.size(), 1u);
 }
 
+TEST_F(EventBroadcasterTest, RemoveAllDuringTheQueueWalkEndsItAndLeavesLaterHandOutsWhole) {
+  broadcaster.AddListener(&a);
+  broadcaster.AddListener(&b);
+  a.queue.push_back(AppEvent(7, 0, 0));
+  b.queue.push_back(AppEvent(8, 0, 0));
+  a.action = [&](const AppEvent&) { broadcaster.RemoveAllListeners(); };
+  broadcaster.ProcessListenerQueues();
+  EXPECT_EQ(journal, Journal{"A:7"});
+  EXPECT_TRUE(broadcaster.Listeners().empty());
+  a.action = nullptr;
+  broadcaster.AddListener(&a);
+  broadcaster.AddListener(&b);
+  EXPECT_EQ(FireAndTake(1), (Journal{"A:1", "B:1"}));  // no stop request left over
+}
+
 TEST(AppEventRecords, Constructors) {
   const AppEvent line(kAppEventConsoleLine, "quit", 1, 2);
   EXPECT_EQ(line.type, 6);
