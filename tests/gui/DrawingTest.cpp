@@ -1,0 +1,188 @@
+// Control drawing and the manager's draw walk with its clip sequence.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gui/Button.h"
+#include "engine/gui/Control.h"
+#include "engine/gui/GameLooks.h"
+#include "engine/gui/Label.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace {
+
+using guitest::GuiTest;
+
+// A control that records when and where it is drawn.
+class Panel : public Control {
+ public:
+  Panel(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<std::string>* log, std::string name)
+      : Control(x, y, w, h, 0), log(log), name(std::move(name)) {
+    SetEdge(gui_edge::kNoBackground, gui_edge::kNoBackground);
+  }
+  void DrawAt(IRenderer*, int32_t x, int32_t y) override {
+    log->push_back(name + "@" + std::to_string(x) + "," + std::to_string(y));
+  }
+  Prototype* Clone() const override { return nullptr; }
+  std::vector<std::string>* log;
+  std::string name;
+};
+
+class DrawTest : public GuiTest {
+ protected:
+  std::vector<std::string> Viewports() const {
+    std::vector<std::string> v;
+    for (const std::string& c : renderer.calls)
+      if (c.rfind("SetViewport", 0) == 0) v.push_back(c);
+    return v;
+  }
+  fakes::RecordingRenderer renderer;
+  std::vector<std::string> drawn;
+};
+
+TEST_F(DrawTest, ClipSequenceOfNestedPanelsKeepsTheViewportDepths) {
+  renderer.viewport = Viewport{0, 0, 800, 600, 0.25f, 0.75f};
+  auto* page = new Panel(-50, 500, 200, 200, &drawn, "page");  // partly off screen
+  auto* inner = new Panel(10, 10, 300, 50, &drawn, "inner");   // wider than its parent
+  auto* sibling = new Panel(10, 70, 50, 20, &drawn, "sibling");
+  page->AddChild(inner);
+  page->AddChild(sibling);
+  manager.AddChild(page);
+  manager.SetRenderer(&renderer);
+  manager.Render();
+  EXPECT_EQ(Viewports(), (std::vector<std::string>{
+                             "SetViewport(0,500,150,100)",  // page frame, cut at the screen
+                             "SetViewport(0,500,150,100)",  // page client
+                             "SetViewport(0,510,150,50)",   // inner frame, cut at the page
+                             "SetViewport(0,510,150,50)",   // inner client
+                             "SetViewport(0,510,150,50)",   // inner's own child walk ends
+                             "SetViewport(0,570,10,20)",    // sibling, clipped to the page again
+                             "SetViewport(0,570,10,20)",
+                             "SetViewport(0,570,10,20)",
+                             "SetViewport(0,500,150,100)",  // back to the page's clip
+                             "SetViewport(0,0,800,600)",    // the whole screen at the end
+                         }));
+  EXPECT_EQ(drawn, (std::vector<std::string>{"page@-50,500", "inner@-40,510", "sibling@-40,570"}));
+  EXPECT_FLOAT_EQ(renderer.viewport.minZ, 0.25f);
+  EXPECT_FLOAT_EQ(renderer.viewport.maxZ, 0.75f);
+  EXPECT_EQ(manager.ClipDepth(), 0u);
+}
+
+TEST_F(DrawTest, AComponentOffScreenDrawsNothingNorDoItsChildren) {
+  auto* page = new Panel(900, 100, 100, 100, &drawn, "page");
+  page->AddChild(new Panel(0, 0, 10, 10, &drawn, "child"));
+  manager.AddChild(page);
+  manager.SetRenderer(&renderer);
+  manager.Render();
+  EXPECT_TRUE(drawn.empty());
+  EXPECT_TRUE(manager.IsNothingVisible() || Viewports().back() == "SetViewport(0,0,800,600)");
+}
+
+TEST_F(DrawTest, RenderWithoutARendererDoesNothing) {
+  manager.AddChild(new Panel(0, 0, 10, 10, &drawn, "p"));
+  manager.Render();
+  EXPECT_TRUE(drawn.empty());
+}
+
+TEST_F(DrawTest, FramesByEdgeBits) {
+  struct Case {
+    uint32_t edge;
+    int border;
+    std::vector<std::string> calls;
+  };
+  const uint32_t c20 = manager.GetColor(20) | 0xFF000000u, c22 = manager.GetColor(22) | 0xFF000000u;
+  const uint32_t c16 = manager.GetColor(16) | 0xFF000000u, c21 = manager.GetColor(21) | 0xFF000000u;
+  auto fill = [](int x, int y, int w, int h, uint32_t c) {
+    return "FillRect(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+           std::to_string(h) + "," + fakes::Hex(c) + ")";
+  };
+  const Case cases[] = {
+      {gui_edge::kRaised, 2,
+       {"SetBlendMode(6)", "SetTexture(0,null)", fill(0, 0, 19, 1, c22), fill(0, 0, 1, 9, c22),
+        fill(1, 1, 18, 1, c20), fill(1, 1, 1, 8, c20), fill(18, 2, 1, 8, c16), fill(2, 8, 18, 1, c16),
+        fill(19, 1, 1, 9, c21), fill(1, 9, 19, 1, c21)}},
+      {gui_edge::kFlat, 1, {}},
+  };
+  for (const Case& k : cases) {
+    DefaultLabel label(0, 0, 20, 10, "", 0);
+    label.SetEdge(k.edge, 0xFF);
+    EXPECT_EQ(label.GetBorderWidth(3), k.border);
+    EXPECT_EQ(label.GetClientOrigin().x, k.border);
+    renderer.ClearCalls();
+    label.DrawFrame(&renderer, label.Edge, Rect{0, 0, 20, 10});
+    if (!k.calls.empty()) EXPECT_EQ(renderer.calls, k.calls);
+  }
+  DefaultLabel flat(0, 0, 20, 10, "", 0);
+  flat.SetEdge(gui_edge::kFlat, 0xFF);
+  flat.SetColor(21, 0xFF123456);
+  renderer.ClearCalls();
+  flat.DrawFrame(&renderer, flat.Edge, Rect{0, 0, 20, 10});
+  EXPECT_EQ(renderer.Count("FillRect("), 4u);
+  for (const std::string& c : renderer.calls)
+    if (c.rfind("FillRect", 0) == 0) EXPECT_NE(c.find("0xFF123456"), std::string::npos) << c;
+}
+
+TEST_F(DrawTest, BackgroundFillFollowsEdgeAndAlpha) {
+  DefaultLabel label(0, 0, 20, 10, "", 0);
+  label.SetEdge(gui_edge::kRaised | gui_edge::kNoBackground, 0xFF);
+  renderer.ClearCalls();
+  label.DrawBackgroundAt(&renderer, 0, 0);
+  EXPECT_EQ(renderer.Count("FillRect(2,2"), 0u);  // frame only, no fill
+  EXPECT_EQ(renderer.Count("FillRect("), 8u);
+
+  DefaultLabel veil(0, 0, 20, 10, "", 0);
+  veil.SetColor(15, 0x80FFFFFF);
+  renderer.ClearCalls();
+  veil.DrawBackgroundAt(&renderer, 5, 5);
+  EXPECT_EQ(renderer.calls, (std::vector<std::string>{"SetBlendMode(6)", "SetBlendMode(4)",
+                                                      "SetTexture(0,null)",
+                                                      "FillRect(5,5,20,10,0x80FFFFFF)",
+                                                      "SetBlendMode(6)"}));
+}
+
+TEST_F(DrawTest, BlockOfLinesIsCentredByTwentyPixelsPerLine) {
+  DefaultLabel label(0, 0, 200, 100, "", 0);
+  label.SetFont(&font);  // 16 pixels high, yet the block counts 20 per line
+  renderer.ClearCalls();
+  label.DrawText(&renderer, 0, 0, "ab\\ncd", 0x10 | 12 | 1, 0xFFFFFFFF, nullptr);
+  EXPECT_EQ(renderer.calls, (std::vector<std::string>{"SetBlendMode(6)",
+                                                      "DrawText(Fixed,0,30,ab,0xFFFFFFFF)",
+                                                      "DrawText(Fixed,0,46,cd,0xFFFFFFFF)"}));
+  DefaultLabel mute(0, 0, 200, 100, "", 0);
+  mute.SetFont(nullptr);
+  renderer.ClearCalls();
+  mute.DrawText(&renderer, 0, 0, "x", 15, 0xFFFFFFFF, nullptr);
+  EXPECT_TRUE(renderer.calls.empty());
+}
+
+TEST_F(DrawTest, CheckBoxSixteenHighDrawsATwelvePixelBox) {
+  DefaultCheckBox box(0, 0, 100, 16, "Sound", 0, 0);
+  renderer.ClearCalls();
+  box.DrawAt(&renderer, 0, 0);
+  EXPECT_EQ(renderer.Count("FillRect(2,2,12,12,"), 1u);
+}
+
+TEST_F(DrawTest, ImageSliderDrawsCapsAndWholeMiddlePieces) {
+  for (auto [width, sections] : {std::pair{320, 6u}, std::pair{100, 2u}}) {
+    ImageSlider slider(0, 0, width, 64, slider_style::kHorizontal, 0);
+    renderer.ClearCalls();
+    slider.DrawBackgroundAt(&renderer, 0, 0);
+    EXPECT_EQ(renderer.Count("DrawSection("), sections) << width;
+  }
+}
+
+TEST_F(DrawTest, MenuButtonGlowsOnlyWhileHovered) {
+  MenuButton button(0, 0, 200, 40, "Play", 0, 0);
+  EXPECT_EQ(button.Edge & gui_edge::kNoBackground, gui_edge::kNoBackground);
+  renderer.ClearCalls();
+  button.DrawAt(&renderer, 0, 0);
+  EXPECT_EQ(renderer.Count("DrawText(Fixed"), 2u);  // shadow and caption
+  button.Flags |= gui_flag::kHovered;
+  renderer.ClearCalls();
+  button.DrawAt(&renderer, 0, 0);
+  EXPECT_EQ(renderer.Count("DrawText(Fixed"), 7u);
+  EXPECT_EQ(renderer.calls.back(), "DrawText(Fixed,84,12,Play,0xFFFFFFFF)");
+}
+
+}  // namespace
