@@ -186,13 +186,22 @@ void R565To2(const RowJob& j) {
   });
 }
 void R565To3(const RowJob& j) { Each16(j, 2, [&](uint32_t p, uint8_t* d) { Store16(d, Narrow565(p)); }); }
+// The widening products stay below 65536 (31 x 1053, 63 x 259 + 3), so the whole pixel is
+// worked in 16-bit lanes: the compiler then vectorises with plain 16-bit multiplies, which
+// every x86-64 has, instead of emulating 32-bit ones. Each half of the output word is built
+// on its own: blue and green below, red and the 0xFF byte above.
 void R565To6(const RowJob& j) {
   const uint8_t* s = j.src;
   uint8_t* d = j.dst;
   const int w = j.w;
   for (int i = 0; i < w; ++i) {
-    const uint32_t p = Load16(s + 2 * i);
-    Store32(d + 4 * i, 0xFF000000u | (W5(p >> 11) << 16) | (W6(p >> 5 & 63) << 8) | W5(p & 31));
+    const uint16_t p = Load16(s + 2 * i);
+    const uint16_t blue = static_cast<uint16_t>(static_cast<uint16_t>((p & 31) * 1053) >> 7);
+    const uint16_t green = static_cast<uint16_t>(static_cast<uint16_t>((p >> 5 & 63) * 259 + 3) >> 6);
+    const uint16_t red = static_cast<uint16_t>(static_cast<uint16_t>((p >> 11) * 1053) >> 7);
+    const uint16_t low = static_cast<uint16_t>(blue | green << 8);
+    const uint16_t high = static_cast<uint16_t>(red | 0xFF00);
+    Store32(d + 4 * i, uint32_t(low) | uint32_t(high) << 16);
   }
 }
 
