@@ -1,0 +1,211 @@
+// Buttons, check boxes, sliders and scroll bars.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/gui/Button.h"
+#include "engine/gui/Slider.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace {
+
+using guitest::GuiTest;
+
+class ControlsTest : public GuiTest {
+ protected:
+  // Codes of the button's own events (0x3000 to 0x3002), in order.
+  std::vector<int32_t> Clicks(const Component* c) const {
+    std::vector<int32_t> out;
+    for (int32_t code : recorder.Codes(c))
+      if (code >= gui_evt::kClicked && code <= gui_evt::kReleasedOutside) out.push_back(code);
+    return out;
+  }
+};
+
+TEST_F(ControlsTest, ButtonPressLeaveReEnterRelease) {
+  auto* button = new DefaultButton(100, 100, 80, 30, "OK", 1, 0);
+  button->SetUserValue(7);
+  manager.AddChild(button);
+  Mouse(120, 110, 0);
+  Mouse(120, 110, 1);  // press
+  EXPECT_EQ(manager.GetCaptureHolder(), button);
+  Mouse(300, 300, 1);  // away while held
+  Mouse(125, 112, 1);  // back
+  Mouse(125, 112, 0);  // release over it
+  EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3001, 0x3002, 0x3001, 0x3000}));
+  EXPECT_EQ(recorder.With(gui_evt::kClicked).front().p1, 7);
+  EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
+  EXPECT_FALSE(button->IsPressed());
+}
+
+TEST_F(ControlsTest, ButtonReleasedAwayGivesNoClickAndFreesTheMouse) {
+  auto* button = new DefaultButton(100, 100, 80, 30, "OK", 1, 0);
+  manager.AddChild(button);
+  Mouse(120, 110, 0);
+  Mouse(120, 110, 1);
+  Mouse(400, 400, 1);
+  Mouse(400, 400, 0);
+  EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3001, 0x3002}));
+  EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
+}
+
+TEST_F(ControlsTest, ButtonKeysWhileFocused) {
+  auto* button = new DefaultButton(0, 0, 80, 30, "OK", 1, 0);
+  manager.AddChild(button);
+  button->TakeFocus();
+  Key(gui_key::kEnter);
+  EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3000}));
+  recorder.Clear();
+  Key(gui_key::kSpace);
+  EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3001}));
+  KeyUp(gui_key::kSpace);
+  EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3001, 0x3000}));
+}
+
+TEST_F(ControlsTest, DisabledButtonHearsNothing) {
+  auto* button = new DefaultButton(0, 0, 80, 30, "OK", 1, 0);
+  manager.AddChild(button);
+  button->TakeFocus();
+  button->Enable(false);
+  Click(10, 10);
+  Key(gui_key::kEnter);
+  EXPECT_TRUE(Clicks(button).empty());
+}
+
+TEST_F(ControlsTest, DisablingTheCaptureHolderReleasesTheMouse) {
+  auto* button = new DefaultButton(0, 0, 80, 30, "OK", 1, 0);
+  auto* other = new DefaultButton(200, 0, 80, 30, "Other", 2, 0);
+  manager.AddChild(button);
+  manager.AddChild(other);
+  Mouse(10, 10, 0);
+  Mouse(10, 10, 1);
+  ASSERT_EQ(manager.GetCaptureHolder(), button);
+  button->Enable(false);
+  EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
+  EXPECT_FALSE(button->IsPressed());
+  Mouse(210, 10, 0);
+  Click(210, 10);  // the rest of the GUI works again
+  EXPECT_EQ(Clicks(other).back(), 0x3000);
+}
+
+TEST_F(ControlsTest, CheckBoxTogglesAndReportsTheNewState) {
+  auto* box = new DefaultCheckBox(0, 0, 100, 20, "Sound", 3, 0);
+  manager.AddChild(box);
+  Click(10, 10);
+  Click(10, 10);
+  std::vector<intptr_t> states;
+  for (const auto& e : recorder.With(gui_evt::kClicked)) states.push_back(e.p1);
+  EXPECT_EQ(states, (std::vector<intptr_t>{1, 0}));
+  recorder.Clear();
+  box->SetChecked(true);
+  EXPECT_TRUE(box->IsChecked());
+  EXPECT_EQ(recorder.Count(gui_evt::kClicked), 0u);
+  Key(gui_key::kSpace);  // no key toggles it
+  EXPECT_TRUE(box->IsChecked());
+}
+
+// ---------------------------------------------------------------- slider
+
+TEST_F(ControlsTest, SliderValueAndThumbStayInRange) {
+  DefaultSlider slider(0, 0, 200, 20, slider_style::kHorizontal, 0);
+  slider.SetRange(100, 20);  // free length 180
+  struct Case {
+    int32_t value, expectValue, expectPos;
+  };
+  const Case values[] = {{50, 50, 90}, {150, 100, 180}, {-5, 0, 0}, {100, 100, 180}};
+  for (const Case& c : values) {
+    slider.SetValue(c.value);
+    EXPECT_EQ(slider.GetValue(), c.expectValue) << c.value;
+    EXPECT_EQ(slider.GetThumbPos(), c.expectPos) << c.value;
+  }
+  const Case positions[] = {{90, 50, 90}, {500, 100, 180}, {-40, 0, 0}};
+  for (const Case& c : positions) {
+    slider.SetThumbPos(c.value);
+    EXPECT_EQ(slider.GetValue(), c.expectValue) << c.value;
+    EXPECT_EQ(slider.GetThumbPos(), c.expectPos) << c.value;
+  }
+  DefaultSlider empty(0, 0, 200, 20, slider_style::kHorizontal, 0);
+  empty.SetRange(0, 20);
+  empty.SetValue(30);
+  EXPECT_EQ(empty.GetValue(), 0);
+  const Rect whole = empty.GetThumbRect();
+  EXPECT_EQ(whole.right, 200);
+  EXPECT_EQ(whole.bottom, 20);
+  DefaultSlider negative(0, 0, 200, 20, slider_style::kHorizontal, 0);
+  negative.SetRange(-50, 20);
+  negative.SetValue(-80);
+  EXPECT_EQ(negative.GetValue(), -50);
+}
+
+TEST_F(ControlsTest, DraggingTheThumbClampsAtBothEnds) {
+  auto* slider = new DefaultSlider(100, 100, 200, 20, slider_style::kHorizontal, 0);
+  slider->SetRange(100, 20);
+  manager.AddChild(slider);
+  Mouse(105, 110, 0);
+  Mouse(105, 110, 1);  // on the thumb at 0
+  Mouse(600, 110, 1);
+  EXPECT_EQ(slider->GetValue(), 100);
+  Mouse(-300, 110, 1);
+  EXPECT_EQ(slider->GetValue(), 0);
+  recorder.Clear();
+  Mouse(-300, 110, 0);
+  EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
+  EXPECT_EQ(slider->Style & slider_style::kDragging, 0u);
+}
+
+TEST_F(ControlsTest, DisabledSliderCanBeEnabledAgain) {
+  auto* slider = new DefaultSlider(0, 0, 200, 20, slider_style::kHorizontal, 0);
+  manager.AddChild(slider);
+  slider->Enable(false);
+  slider->Enable(true);
+  EXPECT_TRUE(slider->IsEnabled());
+  slider->Show(false);
+  slider->Resize(300, 30);  // notices still apply while hidden
+  EXPECT_EQ(slider->Width, 300);
+}
+
+// ---------------------------------------------------------------- scroll bar
+
+TEST_F(ControlsTest, ScrollBarPositionIsClampedAndReportedOnChange) {
+  auto* bar = new DefaultScrollbar(0, 0, 20, 200, 0, 9);
+  manager.AddChild(bar);
+  bar->SetRange(0, 100, 0);
+  EXPECT_EQ(bar->GetPage(), 20);
+  bar->SetPosition(150);
+  EXPECT_EQ(bar->GetPosition(), 100);
+  ASSERT_EQ(recorder.Count(gui_evt::kScrollPosition), 1u);
+  EXPECT_EQ(recorder.With(gui_evt::kScrollPosition)[0].p1, 100);
+  bar->SetPosition(100);
+  EXPECT_EQ(recorder.Count(gui_evt::kScrollPosition), 1u);
+  bar->SetRange(10, 20, 5);
+  bar->SetPosition(0);
+  EXPECT_EQ(bar->GetPosition(), 10);
+}
+
+TEST_F(ControlsTest, ArrowsMoveByOneAndTheWheelByThree) {
+  auto* bar = new DefaultScrollbar(0, 0, 20, 200, 0, 9);
+  manager.AddChild(bar);
+  bar->SetRange(0, 100, 10);
+  bar->SetPosition(50);
+  Click(10, 190);  // second arrow
+  EXPECT_EQ(bar->GetPosition(), 51);
+  Click(10, 5);  // first arrow
+  EXPECT_EQ(bar->GetPosition(), 50);
+  Wheel(10, 100, 1);
+  EXPECT_EQ(bar->GetPosition(), 53);
+  Wheel(10, 100, -1);
+  EXPECT_EQ(bar->GetPosition(), 50);
+}
+
+TEST_F(ControlsTest, ResizingAScrollBarKeepsTheWholeRangeReachable) {
+  auto* bar = new DefaultScrollbar(0, 0, 20, 200, 0, 9);
+  manager.AddChild(bar);
+  bar->SetRange(0, 10, 5);
+  bar->SetSize(20, 300);
+  EXPECT_EQ(bar->SecondArrow()->Y, 280);
+  EXPECT_EQ(bar->Thumb()->Height, 260);
+  bar->SetPosition(10);
+  EXPECT_EQ(bar->GetPosition(), 10);
+}
+
+}  // namespace
