@@ -1,0 +1,238 @@
+// Drawing: 2D fills, lines and sections in screen pixels; 3D quads, boxes and mesh vertex
+// buffers under the transforms.
+//
+// Fills, lines, coloured quads and boxes are never textured; sections and 3D quads use their
+// section's texture; vertex buffers use the texture of stage 0 (SetTexture). None of them
+// changes what SetTexture chose.
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/graphics/BoundingBox.h"
+#include "engine/graphics/XMesh.h"
+#include "modules/gfx/GlRenderer.h"
+
+namespace gfx {
+
+namespace {
+
+// Interleaved vertex of a mesh buffer: position, normal, texture coordinates.
+struct MeshVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+};
+
+GlVertex Vertex2D(float x, float y, float u, float v, uint32_t argb) {
+  return GlVertex{x, y, 0.0f, u, v, ToGlColour(argb)};
+}
+
+GlVertex Vertex3D(const Vec3& p, float u, float v, uint32_t argb) { return GlVertex{p.x, p.y, p.z, u, v, ToGlColour(argb)}; }
+
+}  // namespace
+
+void GlRenderer::DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count) {
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(GlVertex), &vertices[0].x);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(GlVertex), &vertices[0].u);
+  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlVertex), &vertices[0].rgba);
+  glDrawArrays(primitive, 0, GLsizei(count));
+  glDisableClientState(GL_COLOR_ARRAY);
+}
+
+// ---------------------------------------------------------------- 2D
+
+void GlRenderer::DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t argb) {
+  if (context_ == nullptr) return;
+  Begin2D();
+  BindTexture(nullptr);
+  // Through pixel centres: the first pixel is drawn and the last one left out.
+  const GlVertex line[2] = {Vertex2D(float(x0) + 0.5f, float(y0) + 0.5f, 0, 0, argb),
+                            Vertex2D(float(x1) + 0.5f, float(y1) + 0.5f, 0, 0, argb)};
+  DrawVertices(GL_LINES, line, 2);
+}
+
+void GlRenderer::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t argb) {
+  const uint32_t corners[4] = {argb, argb, argb, argb};
+  FillRectGradient(x, y, width, height, corners);
+}
+
+void GlRenderer::FillRectGradient(int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t cornerArgb[4]) {
+  if (context_ == nullptr || cornerArgb == nullptr || width <= 0 || height <= 0) return;
+  Begin2D();
+  BindTexture(nullptr);
+  const float l = float(x), t = float(y), r = float(x + width), b = float(y + height);
+  const GlVertex quad[4] = {Vertex2D(l, t, 0, 0, cornerArgb[0]), Vertex2D(r, t, 0, 0, cornerArgb[1]),
+                            Vertex2D(l, b, 0, 0, cornerArgb[2]), Vertex2D(r, b, 0, 0, cornerArgb[3])};
+  DrawVertices(GL_TRIANGLE_STRIP, quad, 4);
+}
+
+void GlRenderer::DrawSection(int32_t x, int32_t y, const ImageSection& section, uint32_t argb, int32_t width,
+                             int32_t height) {
+  if (context_ == nullptr) return;
+  GlTexture* texture = section.texture != nullptr ? LiveTexture(section.texture) : nullptr;
+  if (texture == nullptr) return;  // nothing to show
+  const int32_t w = width < 0 ? section.width : width;
+  const int32_t h = height < 0 ? section.height : height;
+  if (w == 0 || h == 0) return;
+  Begin2D();
+  BindTexture(texture);
+  const float l = float(x), t = float(y), r = float(x + w), b = float(y + h);
+  const GlVertex quad[4] = {Vertex2D(l, t, section.u0, section.v0, argb), Vertex2D(r, t, section.u1, section.v0, argb),
+                            Vertex2D(l, b, section.u0, section.v1, argb), Vertex2D(r, b, section.u1, section.v1, argb)};
+  DrawVertices(GL_TRIANGLE_STRIP, quad, 4);
+}
+
+// ---------------------------------------------------------------- 3D
+
+void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
+                            const ImageSection& section, const uint32_t cornerArgb[4]) {
+  if (context_ == nullptr || cornerArgb == nullptr) return;
+  // Quads carry no normals: they are never lit. Without a texture the quad shows its colours.
+  Begin3D(false, true);
+  BindTexture(section.texture != nullptr ? LiveTexture(section.texture) : nullptr);
+  // Triangles (ul, ur, ll) and (ll, ur, lr): clockwise as seen from the front when the corners
+  // are where their names say.
+  const GlVertex quad[4] = {Vertex3D(ul, section.u0, section.v0, cornerArgb[0]),
+                            Vertex3D(ur, section.u1, section.v0, cornerArgb[1]),
+                            Vertex3D(ll, section.u0, section.v1, cornerArgb[2]),
+                            Vertex3D(lr, section.u1, section.v1, cornerArgb[3])};
+  DrawVertices(GL_TRIANGLE_STRIP, quad, 4);
+}
+
+void GlRenderer::DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
+                                   const uint32_t cornerArgb[4]) {
+  if (context_ == nullptr || cornerArgb == nullptr) return;
+  Begin3D(false, true);
+  BindTexture(nullptr);
+  const GlVertex quad[4] = {Vertex3D(ul, 0, 0, cornerArgb[0]), Vertex3D(ur, 0, 0, cornerArgb[1]),
+                            Vertex3D(ll, 0, 0, cornerArgb[2]), Vertex3D(lr, 0, 0, cornerArgb[3])};
+  DrawVertices(GL_TRIANGLE_STRIP, quad, 4);
+}
+
+void GlRenderer::DrawBoundingBox(const BoundingBox& box, uint32_t argb) {
+  if (context_ == nullptr || box.IsEmpty()) return;
+  Begin3D(false, false);
+  BindTexture(nullptr);
+  const Vec3& a = box.GetMin();
+  const Vec3& b = box.GetMax();
+  // Corner i: bit 0 picks max x, bit 1 max y, bit 2 max z.
+  auto corner = [&](int i) { return Vec3((i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z); };
+  static const int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                    {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  GlVertex lines[24];
+  for (int e = 0; e < 12; ++e) {
+    lines[2 * e] = Vertex3D(corner(kEdges[e][0]), 0, 0, argb);
+    lines[2 * e + 1] = Vertex3D(corner(kEdges[e][1]), 0, 0, argb);
+  }
+  DrawVertices(GL_LINES, lines, 24);
+}
+
+void GlRenderer::DrawBox(const Vec3& origin, const Vec3& size, uint32_t argb) {
+  if (context_ == nullptr) return;
+  // A solid box: its six faces filled, facing outwards, so a see-through box is blended once.
+  Begin3D(false, true);
+  BindTexture(nullptr);
+  const Vec3 o = origin, e = origin + size;
+  auto c = [&](int i) { return Vec3((i & 1) ? e.x : o.x, (i & 2) ? e.y : o.y, (i & 4) ? e.z : o.z); };
+  // Each face as two triangles, clockwise seen from outside a box of positive size in a
+  // left-handed frame.
+  static const int kFaces[6][4] = {
+      {0, 2, 1, 3},  // z min
+      {4, 5, 6, 7},  // z max
+      {0, 1, 4, 5},  // y min
+      {2, 6, 3, 7},  // y max
+      {0, 4, 2, 6},  // x min
+      {1, 3, 5, 7},  // x max
+  };
+  // A box with one negative side turns inside out; show it anyway.
+  const bool flipped = ((size.x < 0) != (size.y < 0)) != (size.z < 0);
+  GlVertex triangles[36];
+  int n = 0;
+  for (const auto& f : kFaces) {
+    const int order[6] = {f[0], f[1], f[2], f[2], f[1], f[3]};
+    for (int k = 0; k < 6; ++k) triangles[n++] = Vertex3D(c(order[flipped ? 5 - k : k]), 0, 0, argb);
+  }
+  DrawVertices(GL_TRIANGLES, triangles, 36);
+}
+
+// ---------------------------------------------------------------- vertex buffers
+
+VertexBufferHandle GlRenderer::CreateVertexBuffer(const XMesh& mesh, uint32_t format) {
+  if (context_ == nullptr) {
+    Log("GlRenderer::CreateVertexBuffer the renderer is not running");
+    return 0;
+  }
+  if (format != kVertexFormatMesh) {
+    Log("GlRenderer::CreateVertexBuffer unknown vertex format %u", format);
+    return 0;
+  }
+  const auto& vertices = mesh.GetVertices();
+  std::vector<MeshVertex> data;
+  data.reserve(mesh.GetFaceCount() * 3);
+  size_t skipped = 0;
+  for (const XMeshFace& face : mesh.GetFaces()) {
+    if (face.indices[0] >= vertices.size() || face.indices[1] >= vertices.size() || face.indices[2] >= vertices.size()) {
+      ++skipped;
+      continue;
+    }
+    for (int corner = 0; corner < 3; ++corner) {
+      const XMeshVertex& p = vertices[face.indices[corner]];
+      data.push_back(MeshVertex{{p.x, p.y, p.z},
+                                {face.normals[corner][0], face.normals[corner][1], face.normals[corner][2]},
+                                {face.u[corner], face.v[corner]}});
+    }
+  }
+  if (skipped != 0) Log("GlRenderer::CreateVertexBuffer skipped %zu faces with a bad index", skipped);
+  if (data.empty()) {
+    Log("GlRenderer::CreateVertexBuffer the mesh has no faces to draw");
+    return 0;
+  }
+  auto* buffer = new GlVertexBuffer;
+  gl_.GenBuffers(1, &buffer->vbo);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, buffer->vbo);
+  gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(MeshVertex)), data.data(), GL_STATIC_DRAW);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+  if (glGetError() == GL_OUT_OF_MEMORY) {
+    gl_.DeleteBuffers(1, &buffer->vbo);
+    delete buffer;
+    Log("GlRenderer::CreateVertexBuffer out of memory");
+    return 0;
+  }
+  buffer->vertexCount = GLsizei(data.size());
+  buffers_.insert(buffer);
+  return reinterpret_cast<VertexBufferHandle>(buffer);
+}
+
+void GlRenderer::ReleaseVertexBuffer(VertexBufferHandle handle) {
+  if (handle == 0) return;
+  auto it = buffers_.find(reinterpret_cast<GlVertexBuffer*>(handle));
+  if (it == buffers_.end()) {
+    Log("GlRenderer::ReleaseVertexBuffer not a buffer of this renderer");
+    return;
+  }
+  GlVertexBuffer* buffer = *it;
+  gl_.DeleteBuffers(1, &buffer->vbo);
+  buffers_.erase(it);
+  delete buffer;
+}
+
+void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
+  if (context_ == nullptr || handle == 0) return;
+  auto it = buffers_.find(reinterpret_cast<GlVertexBuffer*>(handle));
+  if (it == buffers_.end()) return;
+  const GlVertexBuffer* buffer = *it;
+  Begin3D(true, true);
+  BindTexture(stage0_);
+  // The mesh format's diffuse colour is white.
+  glColor4ub(255, 255, 255, 255);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, buffer->vbo);
+  glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glNormalPointer(GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  glDrawArrays(GL_TRIANGLES, 0, buffer->vertexCount);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+  glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+}  // namespace gfx

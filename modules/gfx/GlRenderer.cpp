@@ -1,0 +1,263 @@
+// The renderer's life cycle, frame bracket, display (full screen, vertical sync, size) and
+// screenshots, and the library's one export.
+#include "modules/gfx/GlRenderer.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/NativePath.h"
+#include "engine/graphics/ImageData.h"
+#include "engine/graphics/ImageLoader.h"
+#include "engine/platform/PlatformWindow.h"
+
+namespace gfx {
+
+// ---------------------------------------------------------------- GL entry points
+
+bool GlFunctions::Load() {
+  GenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(SDL_GL_GetProcAddress("glGenBuffers"));
+  DeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteBuffers"));
+  BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
+  BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
+  GenerateMipmap = reinterpret_cast<PFNGLGENERATEMIPMAPPROC>(SDL_GL_GetProcAddress("glGenerateMipmap"));
+  // The entry point may exist in the library while the context lacks the feature.
+  ClipControl = nullptr;
+  if (SDL_GL_ExtensionSupported("GL_ARB_clip_control"))
+    ClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
+  return GenBuffers != nullptr && DeleteBuffers != nullptr && BindBuffer != nullptr && BufferData != nullptr;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+GlRenderer::GlRenderer() { ResetStateToDefaults(); }
+
+// The object lives in the library's static storage: by the time it is destroyed the window
+// and the video layer may be gone, so the driver is not touched; Shutdown is the way out.
+GlRenderer::~GlRenderer() = default;
+
+namespace {
+
+SDL_GLContext CreateContext(SDL_Window* window) {
+  // A 24-bit depth buffer on a compatibility context; should the window's pixel format not
+  // allow that, SDL's defaults are tried.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (context == nullptr) {
+    SDL_GL_ResetAttributes();
+    context = SDL_GL_CreateContext(window);
+  }
+  return context;
+}
+
+}  // namespace
+
+bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform::PlatformWindow* window,
+                      int32_t /*flags*/, IEnvironment* registry) {
+  if (context_ != nullptr) {
+    Log("GlRenderer::Init already running");
+    return true;
+  }
+  auto* sdl = static_cast<SDL_Window*>(platform::NativeWindow(window));
+  if (sdl == nullptr) {
+    LogError("GlRenderer::Init no window");
+    return false;
+  }
+  if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL) == 0) {
+    LogError("GlRenderer::Init the window cannot take OpenGL");
+    return false;
+  }
+  SDL_GLContext context = CreateContext(sdl);
+  if (context == nullptr) {
+    LogError("GlRenderer::Init cannot create the GL context: %s", SDL_GetError());
+    return false;
+  }
+  if (SDL_GL_MakeCurrent(sdl, context) != 0 || !gl_.Load()) {
+    LogError("GlRenderer::Init the GL context lacks buffer objects: %s", SDL_GetError());
+    SDL_GL_DeleteContext(context);
+    return false;
+  }
+  window_ = window;
+  sdlWindow_ = sdl;
+  context_ = context;
+  clipControl_ = gl_.ClipControl != nullptr;
+  if (clipControl_) gl_.ClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+
+  int drawableW = 0, drawableH = 0;
+  SDL_GL_GetDrawableSize(sdl, &drawableW, &drawableH);
+  width_ = drawableW > 0 ? drawableW : width;
+  height_ = drawableH > 0 ? drawableH : height;
+  if (width_ != width || height_ != height)
+    Log("GlRenderer::Init asked for %dx%d, the window gives %dx%d", width, height, width_, height_);
+  fullscreen_ = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+  SetVSync(true);
+
+  ResetStateToDefaults();
+  viewport_ = Viewport{0, 0, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), 0.0f, 1.0f};
+  ApplyStartState();
+  Log("GlRenderer::Init %s on %s, %dx%d", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+      reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width_, height_);
+
+  BuildAssets(registry);
+  return true;
+}
+
+void GlRenderer::Shutdown() {
+  if (context_ == nullptr) return;
+  SDL_GL_MakeCurrent(sdlWindow_, context_);
+  ReleaseAssets();
+  ReleaseEverything();
+  SDL_GL_MakeCurrent(sdlWindow_, nullptr);
+  SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  sdlWindow_ = nullptr;
+  window_ = nullptr;
+  inScene_ = false;
+  mode_ = Mode::kNone;
+}
+
+void GlRenderer::Release() { Shutdown(); }
+
+void GlRenderer::ReleaseEverything() {
+  delete systemFont_;
+  systemFont_ = nullptr;
+  for (GlFont* font : fonts_) delete font;
+  fonts_.clear();
+  if (!textures_.empty()) Log("GlRenderer::Shutdown %zu textures were not released", textures_.size());
+  for (Texture* texture : textures_) {
+    const GLuint id = static_cast<GlTexture*>(texture)->Id();
+    glDeleteTextures(1, &id);
+    delete texture;
+  }
+  textures_.clear();
+  if (!buffers_.empty()) Log("GlRenderer::Shutdown %zu vertex buffers were not released", buffers_.size());
+  for (GlVertexBuffer* buffer : buffers_) {
+    gl_.DeleteBuffers(1, &buffer->vbo);
+    delete buffer;
+  }
+  buffers_.clear();
+  stage0_ = nullptr;
+  boundTexture_ = 0;
+}
+
+void GlRenderer::ResetDisplay() {
+  if (context_ == nullptr) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+  if (w <= 0 || h <= 0) return;  // minimised: keep the last size
+  const bool wholeScreen = viewport_.x == 0 && viewport_.y == 0 && viewport_.width == uint32_t(width_) &&
+                           viewport_.height == uint32_t(height_);
+  width_ = w;
+  height_ = h;
+  if (wholeScreen) {
+    viewport_.width = uint32_t(w);
+    viewport_.height = uint32_t(h);
+  }
+  mode_ = Mode::kNone;
+  ApplyGlViewport();
+}
+
+// ---------------------------------------------------------------- frames
+
+bool GlRenderer::BeginScene() {
+  if (context_ == nullptr) return false;
+  if (SDL_GL_GetCurrentContext() != context_ && SDL_GL_MakeCurrent(sdlWindow_, context_) != 0) {
+    Log("GlRenderer::BeginScene cannot make the context current: %s", SDL_GetError());
+    return false;
+  }
+  inScene_ = true;
+  return true;
+}
+
+void GlRenderer::EndScene() {
+  if (context_ == nullptr) return;
+  inScene_ = false;
+  glFlush();
+}
+
+void GlRenderer::Present() {
+  if (context_ == nullptr) return;
+  SDL_GL_SwapWindow(sdlWindow_);
+}
+
+void GlRenderer::Clear(uint32_t flags, float depth) {
+  if (context_ == nullptr) return;
+  GLbitfield mask = GL_DEPTH_BUFFER_BIT;
+  glClearDepth(depth);
+  if ((flags & kClearColour) != 0) {
+    const uint32_t c = states_[kRenderStateClearColour];
+    glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                 ((c >> 24) & 0xFF) / 255.0f);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  // Clearing must reach the whole viewport whatever the write masks of the last draw were.
+  glDepthMask(GL_TRUE);
+  glClear(mask);
+  ApplyDepthState();
+}
+
+// ---------------------------------------------------------------- display
+
+void GlRenderer::ToggleFullscreen() {
+  if (context_ == nullptr) return;
+  const Uint32 wanted = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN;
+  if (SDL_SetWindowFullscreen(sdlWindow_, wanted) != 0) {
+    Log("GlRenderer::ToggleFullscreen %s", SDL_GetError());
+    return;
+  }
+  fullscreen_ = (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN) != 0;
+  ResetDisplay();
+}
+
+void GlRenderer::SetVSync(bool on) {
+  if (context_ == nullptr) {
+    vsync_ = on;
+    return;
+  }
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) Log("GlRenderer::SetVSync %s", SDL_GetError());
+  // Report what the driver does, not what was asked for.
+  vsync_ = SDL_GL_GetSwapInterval() != 0;
+}
+
+// ---------------------------------------------------------------- screenshots
+
+bool GlRenderer::SaveScreenshot(const std::string& path) {
+  if (context_ == nullptr || width_ <= 0 || height_ <= 0) {
+    Log("GlRenderer::SaveScreenshot no picture");
+    return false;
+  }
+  ImageData image;
+  if (!image.CreateData(width_, height_, kFormatR8G8B8)) {
+    Log("GlRenderer::SaveScreenshot no memory for %dx%d", width_, height_);
+    return false;
+  }
+  // Between frames the finished picture is in the front buffer of a double-buffered window.
+  GLint doubleBuffered = 0;
+  glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+  GLint readBuffer = 0;
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  if (doubleBuffered != 0 && !inScene_) glReadBuffer(GL_FRONT);
+  std::vector<uint8_t> rows(size_t(width_) * size_t(height_) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
+  glReadBuffer(static_cast<GLenum>(readBuffer));
+  const size_t rowBytes = size_t(width_) * 3;
+  for (int32_t y = 0; y < height_; ++y)  // GL rows go bottom up
+    std::memcpy(image.GetRow(y), rows.data() + size_t(height_ - 1 - y) * rowBytes, rowBytes);
+  if (!TGAFormat().Save(ToNativePath(path), &image, nullptr)) {
+    Log("GlRenderer::SaveScreenshot cannot write %s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gfx
+
+// ---------------------------------------------------------------- the export
+
+extern "C" __attribute__((visibility("default"))) IRenderer* GetInterface() {
+  static gfx::GlRenderer renderer;
+  return &renderer;
+}

@@ -1,0 +1,273 @@
+// The OpenGL renderer plug-in: its texture, font and vertex-buffer objects and the renderer.
+//
+// Fixed-function OpenGL (compatibility profile) on the program's SDL window. The engine's
+// matrices are row-major with row vectors, which is the memory layout glLoadMatrixf takes, so
+// transforms go to the driver unchanged; projections are left-handed with depth 0..1 (clip
+// control, or a depth remap folded into the projection where that is missing); front faces
+// are clockwise and back faces are culled in 3D.
+//
+// 2D drawing works in pixels from the top left of the whole screen; the current viewport
+// clips it (a scissor that is always the viewport). 3D drawing goes into the viewport.
+//
+// Depends on: engine/app/IRenderer.h, engine/graphics (images, meshes, math, assets), SDL2,
+// SDL2_ttf, OpenGL. Private to modules/gfx: nothing outside this folder includes it.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/app/IRenderer.h"
+#include "engine/graphics/ImageSection.h"
+#include "engine/graphics/Matrix4.h"
+#include "engine/graphics/Viewport.h"
+
+class AssetLoader;
+class AssetObject;
+
+namespace gfx {
+
+// ---------------------------------------------------------------- GL entry points above 1.1
+struct GlFunctions {
+  PFNGLGENBUFFERSPROC GenBuffers = nullptr;
+  PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
+  PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+  PFNGLBUFFERDATAPROC BufferData = nullptr;
+  PFNGLGENERATEMIPMAPPROC GenerateMipmap = nullptr;
+  PFNGLCLIPCONTROLPROC ClipControl = nullptr;
+
+  // False when buffer objects are missing (the renderer cannot work without them).
+  bool Load();
+};
+
+// ---------------------------------------------------------------- textures
+class GlTexture : public Texture {
+ public:
+  GlTexture(GLuint id, int32_t width, int32_t height, int32_t format)
+      : id_(id), width_(width), height_(height), format_(format) {}
+  int32_t GetWidth() const override { return width_; }
+  int32_t GetHeight() const override { return height_; }
+  int32_t GetFormat() const override { return format_; }
+  GLuint Id() const { return id_; }
+
+  // The filters last given to the driver for this texture (GL keeps them per texture).
+  GLint minFilter = GL_LINEAR;
+  GLint magFilter = GL_LINEAR;
+  bool hasMipmaps = false;
+
+ private:
+  GLuint id_;
+  int32_t width_, height_, format_;
+};
+
+// ---------------------------------------------------------------- fonts
+// One glyph of a font atlas: its cell in the atlas and where it sits relative to the pen.
+struct Glyph {
+  bool present = false;
+  int32_t atlasX = 0, atlasY = 0, width = 0, height = 0;
+  int32_t offsetX = 0;  // cell left relative to the pen position
+  int32_t advance = 0;
+};
+
+class GlFont : public IFont {
+ public:
+  GlFont() = default;
+  ~GlFont() override;
+  GlFont(const GlFont&) = delete;
+  GlFont& operator=(const GlFont&) = delete;
+
+  int32_t GetTextWidth(const std::string& text) override;
+  int32_t GetTextHeight(const std::string& text) override;
+  int32_t GetSpacing() override { return spacing_; }
+
+  // Rasterises Latin-1 (32..255) of the TrueType file at `pixelSize` into one atlas texture.
+  // False (one log line) when the file cannot be opened or the atlas cannot be made.
+  bool Build(const std::string& path, int32_t pixelSize);
+
+  const Glyph& GlyphOf(unsigned char c) const { return glyphs_[c]; }
+  int32_t LineHeight() const { return lineHeight_; }
+  GLuint AtlasId() const { return atlas_; }
+  int32_t AtlasWidth() const { return atlasWidth_; }
+  int32_t AtlasHeight() const { return atlasHeight_; }
+
+ private:
+  std::array<Glyph, 256> glyphs_{};
+  int32_t lineHeight_ = 0;
+  int32_t spacing_ = 0;
+  GLuint atlas_ = 0;
+  int32_t atlasWidth_ = 0, atlasHeight_ = 0;
+  bool ttfStarted_ = false;
+};
+
+// ---------------------------------------------------------------- vertex buffers
+struct GlVertexBuffer {
+  GLuint vbo = 0;
+  GLsizei vertexCount = 0;
+};
+
+// A vertex of the renderer's own 2D and 3D primitives (client-side arrays).
+struct GlVertex {
+  float x, y, z;
+  float u, v;
+  uint32_t rgba;  // bytes R, G, B, A in memory
+};
+
+// 0xAARRGGBB to bytes R, G, B, A in memory.
+inline uint32_t ToGlColour(uint32_t argb) {
+  return ((argb >> 16) & 0xFFu) | (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16);
+}
+
+// ---------------------------------------------------------------- the renderer
+class GlRenderer : public IRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+
+  bool Init(int32_t width, int32_t height, int32_t bits, platform::PlatformWindow* window, int32_t flags,
+            IEnvironment* registry) override;
+  void Shutdown() override;
+  void Release() override;
+  void ResetDisplay() override;
+
+  bool BeginScene() override;
+  void EndScene() override;
+  void Present() override;
+  void Clear(uint32_t flags, float depth) override;
+  bool SaveScreenshot(const std::string& path) override;
+
+  void ToggleFullscreen() override;
+  bool IsFullscreen() override { return fullscreen_; }
+  bool GetVSync() override { return vsync_; }
+  void SetVSync(bool on) override;
+  int32_t GetWidth() override { return width_; }
+  int32_t GetHeight() override { return height_; }
+
+  void SetRenderState(int32_t state, uint32_t value) override;
+  void SetBlendMode(int32_t mode) override;
+  void SetDefaults(const RenderDefaults& defaults) override;
+  void SetLight(int32_t index, const LightRecord& light) override;
+  void SetTransform(int32_t kind, const matrix4& matrix) override;
+  matrix4& GetTransform(matrix4& out, int32_t kind) override;
+  void SetViewport(const Viewport& viewport) override;
+  void GetViewport(Viewport& out) override { out = viewport_; }
+  Vec3& Unproject(Vec3& point, const Viewport& viewport, const matrix4& projection, const matrix4& view,
+                  const matrix4& world) override;
+
+  Texture* CreateTexture(int32_t width, int32_t height, int32_t format) override;
+  void ReleaseTexture(Texture* texture) override;
+  bool UploadImage(Texture* texture, const ImageData& image) override;
+  void SetTexture(int32_t stage, Texture* texture) override;
+
+  VertexBufferHandle CreateVertexBuffer(const XMesh& mesh, uint32_t format) override;
+  void ReleaseVertexBuffer(VertexBufferHandle buffer) override;
+  void DrawVertexBuffer(VertexBufferHandle buffer) override;
+
+  IFont* GetSystemFont() override;
+  void DrawText(IFont* font, int32_t x, int32_t y, const std::string& text, uint32_t argb) override;
+  void DrawTextScaled(IFont* font, int32_t x, int32_t y, const std::string& text, float scaleX, float scaleY,
+                      uint32_t argb) override;
+  void DrawText3D(IFont* font, const Vec3& position, const std::string& text, const Vec3& scale,
+                  uint32_t argb) override;
+
+  void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t argb) override;
+  void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t argb) override;
+  void FillRectGradient(int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t cornerArgb[4]) override;
+  void DrawSection(int32_t x, int32_t y, const ImageSection& section, uint32_t argb, int32_t width,
+                   int32_t height) override;
+
+  void DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr, const ImageSection& section,
+                  const uint32_t cornerArgb[4]) override;
+  void DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
+                         const uint32_t cornerArgb[4]) override;
+  void DrawBoundingBox(const BoundingBox& box, uint32_t argb) override;
+  void DrawBox(const Vec3& origin, const Vec3& size, uint32_t argb) override;
+
+  using IRenderer::DrawColoredQuad3D;
+  using IRenderer::DrawQuad3D;
+  using IRenderer::DrawSection;
+
+  bool IsRunning() const { return context_ != nullptr; }
+
+ private:
+  enum class Mode { kNone, k2D, k3D };
+
+  // ---- state application (GlState.cpp)
+  void ResetStateToDefaults();
+  void ApplyStartState();
+  void ApplyDepthState();
+  void ApplyBlendState();
+  void ApplyTextureOps();
+  void ApplyGlViewport();
+  // Enters 2D (screen pixels, unlit, unfogged, no culling) or 3D (the transforms, fog and,
+  // with `lit`, the lights) unless already there.
+  void Begin2D();
+  void Begin3D(bool lit, bool cull);
+  void LoadProjection(const matrix4& projection);
+  void LoadLightPositions();
+  // Binds a texture of stage 0 (null: texturing off) with the current filters.
+  void BindTexture(GlTexture* texture);
+  void BindAtlas(GLuint id);
+  void EnableCap(GLenum cap, bool on, bool& cached);
+  void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count);
+  void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
+                     uint32_t argb, bool inSpace);
+
+  // ---- textures and assets (GlTexture.cpp, GlAssets.cpp)
+  GlTexture* LiveTexture(Texture* texture) const;
+  void BuildAssets(IEnvironment* registry);
+  void ReleaseAssets();
+  void ReleaseEverything();
+  std::string ResolvePath(const std::string& file) const;
+
+  platform::PlatformWindow* window_ = nullptr;
+  SDL_Window* sdlWindow_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  GlFunctions gl_;
+  bool clipControl_ = false;
+  bool inScene_ = false;
+  bool fullscreen_ = false;
+  bool vsync_ = true;
+  int32_t width_ = 0, height_ = 0;
+  GLint maxTextureSize_ = 0;
+
+  // render states by number and what they stand for
+  uint32_t states_[64] = {};
+  std::set<int32_t> warnedStates_;
+  int32_t blendMode_ = kBlendOpaque;
+  RenderDefaults defaults_;
+  std::array<LightRecord, 8> lights_{};
+  std::array<bool, 8> lightOn_{};
+  matrix4 world_, view_, projection_, texture0_;
+  Viewport viewport_;
+
+  // what the driver holds now
+  Mode mode_ = Mode::kNone;
+  bool transformsDirty_ = true;
+  bool lightsDirty_ = true;
+  GlTexture* stage0_ = nullptr;   // what SetTexture chose
+  GLuint boundTexture_ = 0;
+  bool texturing_ = false, lighting_ = false, fog_ = false, culling_ = false, textureMatrix_ = false;
+
+  std::unordered_set<Texture*> textures_;  // as handed out: looked up before any cast
+  std::unordered_set<GlVertexBuffer*> buffers_;
+  std::vector<GlFont*> fonts_;  // fonts of the assets, deleted at shutdown
+  GlFont* systemFont_ = nullptr;
+
+  struct BuiltAsset {
+    int32_t type;
+    std::string name;
+    AssetObject* object;
+  };
+  AssetLoader* assets_ = nullptr;
+  std::vector<BuiltAsset> built_;
+  std::vector<GlVertex> scratch_;
+};
+
+}  // namespace gfx

@@ -1,0 +1,549 @@
+// The renderer plug-in drawing into an offscreen window, checked pixel by pixel.
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/graphics/BoundingBox.h"
+#include "engine/graphics/ImageLoader.h"
+#include "engine/graphics/Palette.h"
+#include "engine/graphics/XMesh.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "modules/GfxFixture.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kBlack = 0xFF000000;
+
+// ---------------------------------------------------------------- life cycle
+
+TEST(GfxModuleLifecycle, BeforeInitNothingRunsAndEveryCallIsHarmless) {
+  platform::DynamicLibrary library;
+  ASSERT_TRUE(library.Open(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll"));
+  auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
+  ASSERT_NE(entry, nullptr);
+  IRenderer* r = entry();
+  ASSERT_NE(r, nullptr);
+  EXPECT_FALSE(r->BeginScene());
+  EXPECT_EQ(r->CreateTexture(4, 4, kFormatA8R8G8B8), nullptr);
+  EXPECT_EQ(r->CreateVertexBuffer(XMesh(), kVertexFormatMesh), 0);
+  r->FillRect(0, 0, 10, 10, kRed);
+  r->DrawText(r->GetSystemFont(), 0, 0, "text", kRed);
+  r->Clear(kClearColour, 1.0f);
+  r->EndScene();
+  r->Present();
+  EXPECT_FALSE(r->SaveScreenshot("/nonexistent/shot.tga"));
+  EXPECT_FALSE(r->Init(800, 600, 16, nullptr, 0, &IEnvironment::Instance()));
+  r->Shutdown();
+  r->Release();
+}
+
+class GfxRenderer : public GfxFixture {};
+
+TEST_F(GfxRenderer, ReportsItsSizeAndStopsAtShutdown) {
+  EXPECT_EQ(r->GetWidth(), 800);
+  EXPECT_EQ(r->GetHeight(), 600);
+  Viewport vp;
+  r->GetViewport(vp);
+  EXPECT_EQ(vp.width, 800u);
+  EXPECT_EQ(vp.height, 600u);
+  EXPECT_NE(r->GetSystemFont(), nullptr);
+  r->Shutdown();
+  EXPECT_FALSE(r->BeginScene());
+  ASSERT_TRUE(r->Init(800, 600, 16, window_, 0, &IEnvironment::Instance()));
+  EXPECT_TRUE(r->BeginScene());
+}
+
+// ---------------------------------------------------------------- clear and viewport
+
+TEST_F(GfxRenderer, ClearFillsTheViewportWithTheClearColour) {
+  ClearTo(0xFF336699);
+  for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}}) EXPECT_EQ(Pixel(x, y), 0x336699u);
+
+  // A smaller viewport limits the clear.
+  r->SetViewport(Viewport{100, 200, 50, 40, 0.0f, 1.0f});
+  ClearTo(0xFFFFFFFF);
+  EXPECT_EQ(Pixel(100, 200), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(149, 239), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(99, 200), 0x336699u);
+  EXPECT_EQ(Pixel(150, 239), 0x336699u);
+  EXPECT_EQ(Pixel(100, 240), 0x336699u);
+}
+
+TEST_F(GfxRenderer, ViewportClipsTwoDimensionalDrawing) {
+  ClearTo(kBlack);
+  const Viewport clip{100, 100, 50, 50, 0.0f, 1.0f};
+  r->SetViewport(clip);
+  Viewport back;
+  r->GetViewport(back);
+  EXPECT_EQ(back.x, 100u);
+  EXPECT_EQ(back.height, 50u);
+  r->FillRect(0, 0, 800, 600, kRed);
+  struct Case {
+    int x, y;
+    uint32_t expected;
+  } cases[] = {{100, 100, 0xFF0000}, {149, 149, 0xFF0000}, {99, 100, 0}, {100, 99, 0}, {150, 149, 0}, {149, 150, 0}};
+  for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+// ---------------------------------------------------------------- 2D at exact pixels
+
+TEST_F(GfxRenderer, SectionLandsOnExactPixels) {
+  ClearTo(kBlack);
+  PointFilters();
+  // 4 x 4 texels, each with its own colour.
+  std::vector<uint32_t> texels(16);
+  for (int i = 0; i < 16; ++i) texels[size_t(i)] = 0xFF000000u | uint32_t(i * 16) << 16 | uint32_t(255 - i * 16);
+  Texture* texture = MakeTexture(4, 4, texels);
+  ASSERT_NE(texture, nullptr);
+  r->SetBlendMode(kBlendOpaque);
+  const ImageSection section(texture, 1, 1, 2, 2);
+  r->DrawSection(10, 20, section);
+  struct Case {
+    int x, y;
+    uint32_t expected;
+  } natural[] = {{10, 20, texels[5]},  {11, 20, texels[6]}, {10, 21, texels[9]}, {11, 21, texels[10]},
+                 {9, 20, kBlack},      {12, 20, kBlack},    {10, 19, kBlack},    {10, 22, kBlack}};
+  for (const Case& c : natural) EXPECT_EQ(Pixel(c.x, c.y), c.expected & 0xFFFFFFu) << c.x << "," << c.y;
+
+  // Stretched to 4 x 4: every texel covers 2 x 2 pixels; the colour modulates the texels.
+  r->DrawSection(100, 100, section, 0xFF808080, 4, 4);
+  Case stretched[] = {{100, 100, texels[5]}, {101, 101, texels[5]}, {102, 100, texels[6]},
+                      {103, 103, texels[10]}, {104, 100, kBlack},    {100, 104, kBlack}};
+  for (const Case& c : stretched) {
+    const uint32_t t = c.expected & 0xFFFFFFu;
+    const uint32_t half = ((t >> 1) & 0x7F7F7Fu);
+    EXPECT_TRUE(Near(Pixel(c.x, c.y), c.expected == kBlack ? 0 : half)) << c.x << "," << c.y << " " << std::hex
+                                                                         << Pixel(c.x, c.y);
+  }
+  r->ReleaseTexture(texture);
+}
+
+TEST_F(GfxRenderer, LinesAndGradientsCoverTheirPixels) {
+  ClearTo(kBlack);
+  r->SetBlendMode(kBlendOpaque);
+  r->DrawLine(10, 10, 20, 10, kGreen);
+  EXPECT_EQ(Pixel(10, 10), 0x00FF00u);
+  EXPECT_EQ(Pixel(19, 10), 0x00FF00u);
+  EXPECT_EQ(Pixel(20, 10), 0u);  // the end point is left out
+  EXPECT_EQ(Pixel(15, 11), 0u);
+  EXPECT_EQ(Pixel(15, 9), 0u);
+
+  const uint32_t corners[4] = {kRed, kRed, kBlue, kBlue};
+  r->FillRectGradient(100, 100, 10, 101, corners);
+  EXPECT_TRUE(Near(Pixel(105, 100), 0xFF0000, 4));
+  EXPECT_TRUE(Near(Pixel(105, 200), 0x0000FF, 4));
+  EXPECT_TRUE(Near(Pixel(105, 150), 0x800080, 4));
+  EXPECT_EQ(Pixel(110, 150), 0u);
+}
+
+// Every image format uploads with its colours and, where it has one, its alpha.
+TEST_F(GfxRenderer, UploadsEveryImageFormat) {
+  struct Case {
+    int format;
+    std::vector<uint8_t> pixel;  // the raw bytes of the top-left pixel
+    uint32_t expected;           // drawn with alpha blending over blue
+  } cases[] = {
+      {kFormatP8, {1}, 0xFF0000},
+      {kFormatA1R5G5B5, {0x00, 0xFC}, 0xFF0000},
+      {kFormatA1R5G5B5, {0x00, 0x7C}, 0x0000FF},  // alpha bit clear: transparent
+      {kFormatX1R5G5B5, {0x00, 0x7C}, 0xFF0000},
+      {kFormatR5G6B5, {0x00, 0xF8}, 0xFF0000},
+      {kFormatR8G8B8, {0x00, 0x00, 0xFF}, 0xFF0000},
+      {kFormatX8R8G8B8, {0x00, 0x00, 0xFF, 0x00}, 0xFF0000},  // no alpha: opaque
+      {kFormatA8R8G8B8, {0x00, 0x00, 0xFF, 0x80}, 0x80007F},
+      {kFormatA8, {0x80}, 0x8080FF},  // white of that alpha
+      {kFormatA4R4G4B4, {0x00, 0x8F}, 0x880077},
+      {kFormatP4, {0x10}, 0xFF0000},
+      {kFormatP1, {0x80}, 0xFF0000},
+      {kFormatP2, {0x40}, 0xFF0000},
+  };
+  PointFilters();
+  for (const Case& c : cases) {
+    ClearTo(kBlue);
+    ImageData image;
+    ASSERT_TRUE(image.CreateData(2, 2, c.format));
+    std::copy(c.pixel.begin(), c.pixel.end(), image.GetRow(0));
+    Palette palette(ImageFormatPaletteSize(c.format) > 0 ? uint32_t(ImageFormatPaletteSize(c.format)) : 2);
+    palette.SetColor(1, 255, 0, 0);
+    if (ImageFormatPaletteSize(c.format) > 0) image.SetPalette(&palette);
+    Texture* texture = r->CreateTexture(2, 2, c.format);
+    ASSERT_NE(texture, nullptr) << c.format;
+    EXPECT_EQ(texture->GetFormat(), c.format);
+    ASSERT_TRUE(r->UploadImage(texture, image)) << c.format;
+    r->SetBlendMode(kBlendAlpha);
+    r->DrawSection(0, 0, ImageSection(texture, 0, 0, 1, 1), kColourWhite, 8, 8);
+    EXPECT_TRUE(Near(Pixel(4, 4), c.expected, 3)) << "format " << c.format << " gave " << std::hex << Pixel(4, 4);
+    r->ReleaseTexture(texture);
+  }
+}
+
+TEST_F(GfxRenderer, RefusesTexturesItCannotMake) {
+  LogCapture log;
+  EXPECT_EQ(r->CreateTexture(0, 4, kFormatA8R8G8B8), nullptr);
+  EXPECT_EQ(r->CreateTexture(4, -1, kFormatA8R8G8B8), nullptr);
+  EXPECT_EQ(r->CreateTexture(1 << 20, 4, kFormatA8R8G8B8), nullptr);
+  EXPECT_EQ(r->CreateTexture(4, 4, 10), nullptr);  // there is no format 10
+  EXPECT_EQ(r->CreateTexture(4, 4, 99), nullptr);
+  EXPECT_TRUE(log.Contains("GlRenderer::CreateTexture"));
+  ImageData empty;
+  Texture* texture = r->CreateTexture(4, 4, kFormatA8R8G8B8);
+  EXPECT_FALSE(r->UploadImage(texture, empty));
+  EXPECT_FALSE(r->UploadImage(nullptr, empty));
+  r->ReleaseTexture(texture);
+}
+
+TEST_F(GfxRenderer, TextLandsOnTheGlyphsPixels) {
+  const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  ASSERT_EQ(TTF_Init(), 0);
+  TTF_Font* reference = TTF_OpenFont(kFontFile, 12);
+  ASSERT_NE(reference, nullptr) << "the system font needs " << kFontFile;
+  IFont* font = r->GetSystemFont();
+  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+  ASSERT_EQ(TTF_GlyphMetrics(reference, 'H', &minX, &maxX, &minY, &maxY, &advance), 0);
+  EXPECT_EQ(font->GetTextWidth("HH"), 2 * advance);
+  EXPECT_EQ(font->GetTextHeight("H"), TTF_FontHeight(reference));
+  EXPECT_EQ(font->GetTextHeight("H\nH"), 2 * TTF_FontHeight(reference));
+
+  // White text over black: every pixel shows the glyph's coverage.
+  SDL_Surface* glyph = SDL_ConvertSurfaceFormat(TTF_RenderGlyph_Blended(reference, 'H', SDL_Color{255, 255, 255, 255}),
+                                                SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_NE(glyph, nullptr);
+  ClearTo(kBlack);
+  r->SetBlendMode(kBlendAlpha);
+  r->DrawText(font, 200, 100, "H", kColourWhite);
+  int covered = 0, mismatched = 0;
+  for (int y = 0; y < glyph->h; ++y) {
+    for (int x = 0; x < glyph->w; ++x) {
+      const uint32_t alpha = static_cast<const uint32_t*>(glyph->pixels)[y * glyph->pitch / 4 + x] >> 24;
+      const uint32_t drawn = Pixel(200 + std::min(0, minX) + x, 100 + y) & 0xFF;
+      if (alpha > 0) ++covered;
+      if (std::abs(int(drawn) - int(alpha)) > 1) ++mismatched;
+    }
+  }
+  EXPECT_GT(covered, 10);
+  EXPECT_EQ(mismatched, 0);
+  EXPECT_EQ(Pixel(199 + std::min(0, minX), 105), 0u);
+  SDL_FreeSurface(glyph);
+  TTF_CloseFont(reference);
+  TTF_Quit();
+}
+
+// ---------------------------------------------------------------- 3D
+
+XMesh OneTriangle(const Vec3& a, const Vec3& b, const Vec3& c) {
+  XMesh mesh;
+  mesh.AddTriangle(a, 0, 0, b, 1, 0, c, 0, 1);
+  mesh.ComputeNormals();
+  return mesh;
+}
+
+TEST_F(GfxRenderer, TriangleAppearsWhereTheLeftHandedProjectionPutsIt) {
+  ClearTo(kBlack);
+  LookFromFront();
+  r->SetRenderState(kRenderStateNoLighting, 1);
+  r->SetTexture(0, nullptr);
+  r->SetBlendMode(kBlendOpaque);
+  // Up and to the right of the centre, clockwise as the camera sees it.
+  const Vec3 a(0.5f, 1.5f, 0), b(1.5f, 1.5f, 0), c(0.5f, 0.5f, 0);
+  const VertexBufferHandle front = r->CreateVertexBuffer(OneTriangle(a, b, c), kVertexFormatMesh);
+  ASSERT_NE(front, 0);
+  r->DrawVertexBuffer(front);
+  int x = 0, y = 0;
+  Project(Vec3(0.8f, 1.2f, 0), x, y);
+  EXPECT_GT(x, 400);
+  EXPECT_LT(y, 300);
+  EXPECT_EQ(Pixel(x, y), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(800 - x, y), 0u) << "mirrored left and right";
+  EXPECT_EQ(Pixel(x, 600 - y), 0u) << "mirrored up and down";
+
+  // The same triangle wound the other way shows its back and is culled.
+  ClearTo(kBlack);
+  const VertexBufferHandle back = r->CreateVertexBuffer(OneTriangle(a, c, b), kVertexFormatMesh);
+  r->DrawVertexBuffer(back);
+  EXPECT_EQ(Pixel(x, y), 0u);
+  r->ReleaseVertexBuffer(front);
+  r->ReleaseVertexBuffer(back);
+}
+
+TEST_F(GfxRenderer, DepthDecidesUnlessTurnedOff) {
+  LookFromFront();
+  const Vec3 near = Vec3(0, 0, -1), far = Vec3(0, 0, 1);
+  auto quad = [&](const Vec3& at, uint32_t argb) {
+    r->DrawColoredQuad3D(at + Vec3(-1, 1, 0), at + Vec3(1, 1, 0), at + Vec3(-1, -1, 0), at + Vec3(1, -1, 0), argb);
+  };
+  struct Case {
+    const char* name;
+    uint32_t noDepth, noDepthWrite;
+    bool nearFirst;
+    uint32_t expected;
+  } cases[] = {
+      {"far then near", 0, 0, false, 0x00FF00},
+      {"near then far", 0, 0, true, 0x00FF00},
+      {"no depth: the last wins", 1, 0, true, 0xFF0000},
+      {"no depth writes: the last wins", 0, 1, true, 0xFF0000},
+  };
+  r->SetBlendMode(kBlendOpaque);
+  for (const Case& c : cases) {
+    r->SetRenderState(kRenderStateNoDepth, 0);
+    r->SetRenderState(kRenderStateNoDepthWrite, 0);
+    ClearTo(kBlack);
+    r->SetRenderState(kRenderStateNoDepth, c.noDepth);
+    r->SetRenderState(kRenderStateNoDepthWrite, c.noDepthWrite);
+    if (c.nearFirst) {
+      quad(near, kGreen);
+      quad(far, kRed);
+    } else {
+      quad(far, kRed);
+      quad(near, kGreen);
+    }
+    EXPECT_EQ(Pixel(400, 300), c.expected) << c.name;
+  }
+}
+
+TEST_F(GfxRenderer, BlendModesFollowTheTable) {
+  struct Case {
+    int32_t mode;
+    uint32_t opaque, source, dest;  // custom-mode states
+    uint32_t expected;
+  } cases[] = {
+      {kBlendOpaque, 0, 0, 0, 0xFF4000},
+      {kBlendCustom, 1, kBlendFactorOne, kBlendFactorOne, 0xFF4000},  // state 3 = 1: opaque
+      {kBlendCustom, 0, kBlendFactorOne, kBlendFactorOne, 0xFFC080},
+      {kBlendCustom, 0, kBlendFactorZero, kBlendFactorSrcColour, 0x802000},
+      {kBlendAlphaTest, 1, 0, 0, 0xC06040},
+      {kBlendTranslucent, 1, 0, 0, 0xC06040},
+      {kBlendAlpha, 1, 0, 0, 0xC06040},
+      {kBlendMultiply, 1, 0, 0, 0x802000},
+      {kBlendAdditive, 1, 0, 0, 0xFFA080},
+  };
+  for (const Case& c : cases) {
+    r->SetBlendMode(kBlendOpaque);
+    ClearTo(0xFF808080);
+    r->SetRenderState(kRenderStateOpaque, c.opaque);
+    r->SetRenderState(kRenderStateSourceBlend, c.source);
+    r->SetRenderState(kRenderStateDestBlend, c.dest);
+    r->SetBlendMode(c.mode);
+    r->FillRect(0, 0, 10, 10, 0x80FF4000);
+    EXPECT_TRUE(Near(Pixel(5, 5), c.expected, 2)) << "mode " << c.mode << " gave " << std::hex << Pixel(5, 5);
+  }
+}
+
+// Under the alpha-test mode a fully transparent texel leaves no depth behind; under plain
+// alpha blending it does.
+TEST_F(GfxRenderer, AlphaTestDiscardsTransparentTexels) {
+  LookFromFront();
+  Texture* clear = MakeTexture(1, 1, {0x00FFFFFFu});
+  const ImageSection section(clear, 0, 0, 1, 1);
+  for (auto [mode, expected] : {std::pair{kBlendAlphaTest, 0xFF0000u}, {kBlendAlpha, 0x000000u}}) {
+    r->SetBlendMode(kBlendOpaque);
+    ClearTo(kBlack);
+    r->SetBlendMode(mode);
+    r->DrawQuad3D(Vec3(-1, 1, -1), Vec3(1, 1, -1), Vec3(-1, -1, -1), Vec3(1, -1, -1), section);
+    r->SetBlendMode(kBlendOpaque);
+    r->DrawColoredQuad3D(Vec3(-1, 1, 1), Vec3(1, 1, 1), Vec3(-1, -1, 1), Vec3(1, -1, 1), kRed);
+    EXPECT_EQ(Pixel(400, 300), expected) << "mode " << mode;
+  }
+  r->ReleaseTexture(clear);
+}
+
+TEST_F(GfxRenderer, LightsAndFogColourMeshesAndQuads) {
+  LookFromFront();
+  r->SetBlendMode(kBlendOpaque);
+  r->SetTexture(0, nullptr);
+  RenderDefaults defaults;
+  defaults.ambient = 0xFF000000;
+  r->SetDefaults(defaults);
+  const VertexBufferHandle triangle =
+      r->CreateVertexBuffer(OneTriangle(Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(-1, -1, 0)), kVertexFormatMesh);
+  ASSERT_NE(triangle, 0);
+  int x = 0, y = 0;
+  Project(Vec3(-0.5f, 0.5f, 0), x, y);
+  struct LightCase {
+    const char* name;
+    float direction[3];
+    uint32_t ambient;
+    uint32_t expected;
+  } lights[] = {
+      {"light onto the face", {0, 0, 1}, 0xFF000000, 0xFFFFFF},
+      {"light from behind", {0, 0, -1}, 0xFF000000, 0x000000},
+      {"from behind with ambient", {0, 0, -1}, 0xFF404040, 0x404040},
+  };
+  r->SetRenderState(kRenderStateNoLighting, 0);
+  for (const LightCase& c : lights) {
+    ClearTo(kBlue);
+    LightRecord light;
+    light.kind = kLightDirectional;
+    light.diffuse = 0xFFFFFFFF;
+    light.ambient = c.ambient;
+    std::copy(std::begin(c.direction), std::end(c.direction), light.direction);
+    r->SetLight(0, light);
+    r->DrawVertexBuffer(triangle);
+    EXPECT_TRUE(Near(Pixel(x, y), c.expected, 3)) << c.name << " gave " << std::hex << Pixel(x, y);
+  }
+  r->ReleaseVertexBuffer(triangle);
+
+  // Linear fog ending before the quad hides it in the fog colour, unless fog is off for it.
+  r->SetRenderState(kRenderStateFogMode, kFogLinear);
+  r->SetRenderState(kRenderStateFogColour, 0xFF00FF00);
+  r->SetRenderState(kRenderStateFogStart, RenderStateFloat(0.5f));
+  r->SetRenderState(kRenderStateFogEnd, RenderStateFloat(1.0f));
+  for (auto [noFog, expected] : {std::pair{0u, 0x00FF00u}, {1u, 0xFF0000u}}) {
+    ClearTo(kBlack);
+    r->SetRenderState(kRenderStateNoFog, noFog);
+    r->DrawColoredQuad3D(Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(-1, -1, 0), Vec3(1, -1, 0), kRed);
+    EXPECT_TRUE(Near(Pixel(400, 300), expected, 2)) << "no fog " << noFog;
+  }
+}
+
+TEST_F(GfxRenderer, TextureTransformShiftsStageZeroCoordinates) {
+  LookFromFront();
+  PointFilters();
+  r->SetBlendMode(kBlendOpaque);
+  Texture* halves = MakeTexture(2, 1, {kRed, kGreen});
+  const ImageSection left(halves, 0, 0, 1, 1);  // u 0 .. 0.5: red
+  matrix4 shift;
+  shift.At(2, 0) = 0.5f;  // the third row moves (u, v)
+  r->SetTransform(kTransformTexture0, shift);
+  for (auto [state, expected] : {std::pair{kTextureTransformOff, 0xFF0000u}, {kTextureTransformOn, 0x00FF00u}}) {
+    ClearTo(kBlack);
+    r->SetRenderState(kRenderStateTextureTransform, state);
+    r->DrawQuad3D(Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(-1, -1, 0), Vec3(1, -1, 0), left);
+    EXPECT_EQ(Pixel(400, 300), expected) << state;
+  }
+  r->SetRenderState(kRenderStateTextureTransform, kTextureTransformOff);
+  r->ReleaseTexture(halves);
+}
+
+TEST_F(GfxRenderer, BoxesAndBoundingBoxesDraw) {
+  LookFromFront();
+  r->SetBlendMode(kBlendOpaque);
+  ClearTo(kBlack);
+  r->DrawBox(Vec3(-1, -1, -1), Vec3(2, 2, 2), kRed);
+  EXPECT_EQ(Pixel(400, 300), 0xFF0000u);
+  ClearTo(kBlack);
+  BoundingBox box;
+  box.AddPoint(Vec3(-1, -1, 0));
+  box.AddPoint(Vec3(1, 1, 0));
+  r->DrawBoundingBox(box, kGreen);
+  EXPECT_EQ(Pixel(400, 300), 0u);  // outlines only
+  int x = 0, y = 0;
+  Project(Vec3(0, 1, 0), x, y);
+  bool edge = false;
+  for (int dy = -1; dy <= 1; ++dy) edge = edge || Pixel(x, y + dy) == 0x00FF00u;
+  EXPECT_TRUE(edge);
+  r->DrawBoundingBox(BoundingBox(), kRed);  // empty: nothing
+}
+
+TEST_F(GfxRenderer, VertexBuffersSkipFacesWithABadIndex) {
+  LogCapture log;
+  XMesh mesh = OneTriangle(Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0));
+  XMeshFace bad;
+  bad.indices[0] = 0;
+  bad.indices[1] = 1;
+  bad.indices[2] = 7;
+  mesh.AddFace(bad);
+  const VertexBufferHandle buffer = r->CreateVertexBuffer(mesh, kVertexFormatMesh);
+  EXPECT_NE(buffer, 0);
+  EXPECT_TRUE(log.Contains("GlRenderer::CreateVertexBuffer skipped 1 faces with a bad index"));
+  r->ReleaseVertexBuffer(buffer);
+
+  XMesh onlyBad;
+  onlyBad.AddVertex(Vec3(0, 0, 0));
+  onlyBad.AddFace(bad);
+  EXPECT_EQ(r->CreateVertexBuffer(onlyBad, kVertexFormatMesh), 0);
+  EXPECT_EQ(r->CreateVertexBuffer(XMesh(), kVertexFormatMesh), 0);
+  EXPECT_EQ(r->CreateVertexBuffer(mesh, 274), 0);
+}
+
+TEST_F(GfxRenderer, NullAndForeignObjectsAreHarmless) {
+  ClearTo(kBlack);
+  r->SetBlendMode(kBlendOpaque);
+  const uint32_t corners[4] = {kRed, kRed, kRed, kRed};
+  r->DrawSection(0, 0, ImageSection(), kRed, 10, 10);
+  r->DrawText(nullptr, 0, 0, "text", kRed);
+  r->DrawTextScaled(nullptr, 0, 0, "text", 2, 2, kRed);
+  r->DrawText3D(nullptr, Vec3(), "text", Vec3(1, 1, 1), kRed);
+  r->DrawVertexBuffer(0);
+  r->DrawVertexBuffer(12345);
+  r->ReleaseVertexBuffer(12345);
+  r->FillRectGradient(0, 0, 10, 10, nullptr);
+  r->DrawQuad3D(Vec3(), Vec3(), Vec3(), Vec3(), ImageSection(), nullptr);
+  r->DrawColoredQuad3D(Vec3(), Vec3(), Vec3(), Vec3(), corners);
+  r->ReleaseTexture(nullptr);
+  int notATexture = 0;
+  r->ReleaseTexture(reinterpret_cast<Texture*>(&notATexture));
+  r->SetTexture(0, nullptr);
+  r->SetTexture(3, nullptr);
+  r->SetRenderState(4, 1);     // unsupported: warned, ignored
+  r->SetRenderState(-1, 1);
+  r->SetBlendMode(42);
+  r->SetLight(99, LightRecord());
+  EXPECT_EQ(Pixel(5, 5), 0u);
+}
+
+TEST_F(GfxRenderer, UnprojectUndoesTheProjection) {
+  const Viewport viewport{0, 0, 800, 600, 0.0f, 1.0f};
+  const matrix4 projection = matrix4::Perspective(45.0f, 800.0f / 600.0f, 1.0f, 100.0f);
+  const matrix4 view = matrix4::LookAt(Vec3(3, -2, 5), Vec3(0, 0, 0), Vec3(0, 0, 1));
+  const matrix4 world = matrix4::Translation(1, 2, 3);
+  for (const Vec3& original : {Vec3(0, 0, 0), Vec3(1, -1, 0.5f), Vec3(-2, 0.5f, 1)}) {
+    const Vec3 clip = (world * view * projection).TransformPoint(original);
+    Vec3 screen((clip.x + 1) * 400.0f, (1 - clip.y) * 300.0f, clip.z);
+    Vec3& result = r->Unproject(screen, viewport, projection, view, world);
+    EXPECT_EQ(&result, &screen);
+    EXPECT_NEAR(screen.x, original.x, 1e-3);
+    EXPECT_NEAR(screen.y, original.y, 1e-3);
+    EXPECT_NEAR(screen.z, original.z, 1e-3);
+  }
+  Vec3 untouched(1, 2, 3);
+  r->Unproject(untouched, Viewport{0, 0, 0, 0, 0, 1}, projection, view, world);
+  EXPECT_EQ(untouched, Vec3(1, 2, 3));
+}
+
+TEST_F(GfxRenderer, TransformsReadBackAsSet) {
+  const matrix4 m = matrix4::Translation(1, 2, 3);
+  for (int32_t kind : {kTransformWorld, kTransformProjection, kTransformView, kTransformTexture0}) {
+    r->SetTransform(kind, m);
+    matrix4 out = matrix4::Scaling(2, 2, 2);
+    EXPECT_EQ(&r->GetTransform(out, kind), &out);
+    EXPECT_EQ(out, m) << kind;
+  }
+}
+
+// ---------------------------------------------------------------- screenshots
+
+TEST_F(GfxRenderer, ScreenshotIsATgaOfTheFrame) {
+  ClearTo(0xFF102030);
+  r->SetBlendMode(kBlendOpaque);
+  r->FillRect(0, 0, 4, 2, kRed);  // top left
+  r->FillRect(796, 598, 4, 2, kGreen);  // bottom right
+  r->EndScene();
+  r->Present();
+  TempFolder folder;
+  const std::string path = folder.File("shot1.tga");
+  ASSERT_TRUE(r->SaveScreenshot(path));
+  ImageData* shot = TGAFormat().LoadImage(path);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->GetWidth(), 800);
+  EXPECT_EQ(shot->GetHeight(), 600);
+  ImageData argb;
+  ASSERT_TRUE(argb.CreateData(800, 600, kFormatX8R8G8B8));
+  ASSERT_TRUE(shot->ConvertInto(&argb, false, 0));
+  auto at = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(argb.GetRow(y))[x] & 0xFFFFFFu; };
+  EXPECT_EQ(at(0, 0), 0xFF0000u);
+  EXPECT_EQ(at(3, 1), 0xFF0000u);
+  EXPECT_EQ(at(799, 599), 0x00FF00u);
+  EXPECT_EQ(at(400, 300), 0x102030u);
+  delete shot;
+  EXPECT_FALSE(r->SaveScreenshot(folder.File("missing/folder/shot.tga")));
+}
+
+TEST_F(GfxRenderer, VSyncReportsWhatTheDriverDoes) {
+  r->SetVSync(false);
+  EXPECT_FALSE(r->GetVSync());
+  EXPECT_FALSE(r->IsFullscreen());
+}
+
+}  // namespace
