@@ -11,6 +11,9 @@ CEventQueue& CEventQueue::Instance() {
 }
 
 CEventQueue::CEventQueue() {
+  // The destructor logs the names left registered, so the log is made first and outlives the
+  // process-wide queue.
+  GetLogSettings();
   addListenerId_ = RegisterEvent(kAddListenerEvent);
   removeListenerId_ = RegisterEvent(kRemoveListenerEvent);
   AddListener(this);

@@ -28,6 +28,10 @@ bool LogLine(uint32_t flag, const char* tag, const char* format, va_list args) {
 }  // namespace
 
 LogSettings& GetLogSettings() {
+  // The sink is made first, so that it outlives the settings: statics are destroyed in the
+  // reverse order of their making, and objects that log from their destructors at exit make
+  // the settings before themselves.
+  Sink();
   static LogSettings settings;
   return settings;
 }
