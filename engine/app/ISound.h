@@ -38,9 +38,11 @@ class ISound : public Service {
   // The channel it plays on (non-zero), 0 when it cannot play.
   virtual int32_t PlayEx(SoundSample* sound, int32_t volume, int32_t pan, int32_t flags,
                          bool loop) = 0;
-  virtual void StopChannel(int32_t channel) = 0;
+  // A channel from PlayEx, or the address of a looping sound (the game passes either), which
+  // is why the argument is pointer-sized.
+  virtual void StopChannel(intptr_t channelOrSound) = 0;
   virtual void StopAll() = 0;
-  virtual void SetChannelVolume(int32_t channel, int32_t volume) = 0;
+  virtual void SetChannelVolume(intptr_t channelOrSound, int32_t volume) = 0;
 };
 
 using GetSoundInterfaceFn = ISound* (*)();
@@ -55,7 +57,7 @@ class NullSoundDevice final : public ISound {
   void SetVolume(int32_t, int32_t) override {}
   bool Play(SoundSample*, int32_t) override { return true; }
   int32_t PlayEx(SoundSample*, int32_t, int32_t, int32_t, bool) override { return 1; }
-  void StopChannel(int32_t) override {}
+  void StopChannel(intptr_t) override {}
   void StopAll() override {}
-  void SetChannelVolume(int32_t, int32_t) override {}
+  void SetChannelVolume(intptr_t, int32_t) override {}
 };

@@ -7,8 +7,8 @@
 // Channels: PlayEx answers the mixer channel + 1, so that 0 can mean "not played". The
 // calls that take a channel also take the sound handle itself for a looped sound: the
 // game keeps its ambient loops by the sound it started, not by the channel. The handle
-// travels in the 32-bit channel argument, so a value is first compared with the low 32 bits
-// of the handles of the loops now playing, and only then read as a channel number.
+// travels in the pointer-sized channel argument: a value is first compared with the handles
+// of the loops now playing, and only then read as a channel number.
 //
 // Volumes: 0 to 100. The effects volume (kind 1) scales every channel through the mixer's
 // master volume; a channel's own volume is set per play and by SetChannelVolume. Pan runs
@@ -45,10 +45,8 @@ namespace {
 
 constexpr int kChannelCount = 32;
 
-// The value a caller has when it squeezes a sound handle into the channel argument.
-int32_t HandleKey(const SoundSample* sample) {
-  return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(sample)));
-}
+// The value a caller passes when it names a looping sound by its handle.
+intptr_t HandleKey(const SoundSample* sample) { return reinterpret_cast<intptr_t>(sample); }
 
 class SoundDevice final : public ISound {
  public:
@@ -109,7 +107,7 @@ class SoundDevice final : public ISound {
     return channel + 1;
   }
 
-  void StopChannel(int32_t channelOrHandle) override {
+  void StopChannel(intptr_t channelOrHandle) override {
     for (int channel : Resolve(channelOrHandle)) Mix_HaltChannel(channel);
   }
 
@@ -117,7 +115,7 @@ class SoundDevice final : public ISound {
     if (running_) Mix_HaltChannel(-1);
   }
 
-  void SetChannelVolume(int32_t channelOrHandle, int32_t volume) override {
+  void SetChannelVolume(intptr_t channelOrHandle, int32_t volume) override {
     for (int channel : Resolve(channelOrHandle)) Mix_Volume(channel, mixer::MixerVolume(volume));
   }
 
@@ -143,7 +141,7 @@ class SoundDevice final : public ISound {
   }
 
   // The mixer channels a caller means: every loop of that sound, else the channel number.
-  std::vector<int> Resolve(int32_t channelOrHandle) const {
+  std::vector<int> Resolve(intptr_t channelOrHandle) const {
     std::vector<int> result;
     if (!running_) return result;
     for (size_t i = 0; i < channels_.size(); ++i)
@@ -151,7 +149,7 @@ class SoundDevice final : public ISound {
         result.push_back(static_cast<int>(i));
     if (!result.empty()) return result;
     if (channelOrHandle >= 1 && static_cast<size_t>(channelOrHandle) <= channels_.size())
-      result.push_back(channelOrHandle - 1);
+      result.push_back(static_cast<int>(channelOrHandle - 1));
     return result;
   }
 

@@ -22,9 +22,7 @@ namespace {
 // Where the test's sound files lie: inside the program folder, as the game's do.
 const char* const kSoundFolder = "media-test-sounds";
 
-int32_t HandleValue(SoundSample* sound) {
-  return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(sound)));
-}
+intptr_t HandleValue(SoundSample* sound) { return reinterpret_cast<intptr_t>(sound); }
 
 class SoundPluginTest : public ::testing::Test {
  protected:

@@ -363,11 +363,11 @@ class RecordingSound : public ISound {
                     (loop ? "1" : "0") + ")");
     return nextChannel++;
   }
-  void StopChannel(int32_t channel) override {
+  void StopChannel(intptr_t channel) override {
     calls.push_back("StopChannel(" + std::to_string(channel) + ")");
   }
   void StopAll() override { calls.push_back("StopAll()"); }
-  void SetChannelVolume(int32_t channel, int32_t volume) override {
+  void SetChannelVolume(intptr_t channel, int32_t volume) override {
     calls.push_back("SetChannelVolume(" + std::to_string(channel) + "," + std::to_string(volume) + ")");
   }
 };

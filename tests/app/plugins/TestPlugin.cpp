@@ -92,9 +92,9 @@ class TestSound : public ISound {
   void SetVolume(int32_t, int32_t) override {}
   bool Play(SoundSample*, int32_t) override { return true; }
   int32_t PlayEx(SoundSample*, int32_t, int32_t, int32_t, bool) override { return 1; }
-  void StopChannel(int32_t) override {}
+  void StopChannel(intptr_t) override {}
   void StopAll() override {}
-  void SetChannelVolume(int32_t, int32_t) override {}
+  void SetChannelVolume(intptr_t, int32_t) override {}
   void OnAttach() override { Note("Attach"); }
   void OnDetach() override { Note("Detach"); }
 };
