@@ -1,0 +1,233 @@
+// Edit field: keys, selection, clipboard, filters, number modes, scrolling.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/gui/Edit.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace {
+
+using guitest::GuiTest;
+
+constexpr int kShift = static_cast<int>(kGuiModShift);
+constexpr int kCtrl = static_cast<int>(kGuiModCtrl);
+
+class EditTest : public GuiTest {
+ protected:
+  DefaultEdit* Make(uint32_t style, int width = 200, int height = 24) {
+    auto* edit = new DefaultEdit(10, 10, width, height, style, 5);
+    manager.AddChild(edit);
+    edit->TakeFocus();
+    return edit;
+  }
+};
+
+TEST_F(EditTest, TypingRespectsTheMaximumLengthAndReplacesASelection) {
+  DefaultEdit* edit = Make(0);
+  edit->SetMaxLength(5);
+  Type("abcdef");
+  EXPECT_EQ(edit->GetCaption(), "abcde");
+  edit->SetSelection(-1, -1, -1, -1);
+  Type("Z");
+  EXPECT_EQ(edit->GetCaption(), "Z");
+  EXPECT_GE(recorder.Count(gui_evt::kTextChanged), 6u);
+}
+
+TEST_F(EditTest, FilterNumberModesAndCase) {
+  struct Case {
+    uint32_t style;
+    std::string filter;
+    std::string typed;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {0, "abcdefghijklmnopqrstuvwxyz ", "a?b c", "ab c"},
+      {edit_style::kInteger, "", "-12-3.4", "-1234"},
+      {edit_style::kInteger | edit_style::kNoMinus, "", "-12", "12"},
+      {edit_style::kDecimal, "", "-1.5.2", "-1.52"},
+      {edit_style::kUpperCase, "", "abC", "ABC"},
+      {edit_style::kLowerCase, "", "AbC", "abc"},
+      {edit_style::kUpperCase | edit_style::kLowerCase, "", "ab", "AB"},
+      {edit_style::kReadOnly, "", "abc", ""},
+  };
+  for (const Case& c : cases) {
+    DefaultEdit* edit = Make(c.style);
+    edit->SetFilter(c.filter);
+    Type(c.typed);
+    EXPECT_EQ(edit->GetCaption(), c.expect) << c.typed;
+    manager.Destroy(edit);
+    manager.Update(0.0f);
+  }
+}
+
+TEST_F(EditTest, CharactersAreComparedAsUnsignedBytes) {
+  DefaultEdit* edit = Make(0);
+  edit->SetFilter("\xE9" "a");
+  Char(0xE9);
+  Char(0xE8);
+  Char('a');
+  EXPECT_EQ(edit->GetCaption(), "\xE9" "a");
+}
+
+TEST_F(EditTest, ArrowKeysNeverTypeAndKeepTheFocus) {
+  DefaultEdit* edit = Make(0);
+  auto* other = new DefaultEdit(10, 100, 200, 24, 0, 6);
+  manager.AddChild(other);
+  Type("ab");
+  for (int code : {gui_key::kExtLeft, gui_key::kExtRight}) Char(code);
+  EXPECT_EQ(edit->GetCaption(), "ab");
+  EXPECT_EQ(manager.GetFocus(), edit);
+}
+
+TEST_F(EditTest, ShiftSelectsAndAPlainMoveOnlyDropsTheSelection) {
+  DefaultEdit* edit = Make(0);
+  Type("hello");
+  Key(gui_key::kHome);
+  Key(gui_key::kRight, kShift);
+  EXPECT_TRUE(edit->HasSelection());
+  EXPECT_EQ(edit->GetSelectedText(), "h");
+  Key(gui_key::kRight);
+  EXPECT_FALSE(edit->HasSelection());
+  EXPECT_EQ(edit->CaretColumn(), 1);
+  Key(gui_key::kRight);
+  EXPECT_EQ(edit->CaretColumn(), 2);
+}
+
+TEST_F(EditTest, BackspaceDeleteAndEnter) {
+  DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
+  edit->SetCaption("ab\ncd");
+  EXPECT_EQ(edit->Lines().size(), 2u);
+  EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
+  edit->SetCaret(0, 0);
+  Key(gui_key::kBackspace);  // at column 0: nothing
+  EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
+  edit->SetCaret(2, 0);
+  Key(gui_key::kDelete);  // at the line's end: joins the next line
+  EXPECT_EQ(edit->GetCaption(), "abcd");
+  Key(gui_key::kEnter);  // several lines: split at the caret
+  EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
+  EXPECT_EQ(edit->CaretRow(), 1);
+  EXPECT_EQ(edit->CaretColumn(), 0);
+}
+
+TEST_F(EditTest, EnterInASingleLineField) {
+  DefaultEdit* plain = Make(0);
+  Type("x");
+  recorder.Clear();
+  Key(gui_key::kEnter);
+  EXPECT_EQ(plain->GetCaption(), "x");
+  EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), 0u);
+  EXPECT_EQ(recorder.Count(gui_evt::kEnterPressed), 0u);
+  Make(edit_style::kEnterEvent);
+  Key(gui_key::kPadEnter);
+  EXPECT_EQ(recorder.Count(gui_evt::kEnterPressed), 1u);
+}
+
+TEST_F(EditTest, ClipboardCutCopyPaste) {
+  DefaultEdit* edit = Make(0);
+  edit->SetFilter("abcdefghijklmnopqrstuvwxyz");
+  Type("hello");
+  edit->SetSelection(1, 0, 3, 0);
+  Key(gui_key::kC, kCtrl);
+  EXPECT_EQ(system.clipboard, "el");
+  Key(gui_key::kX, kCtrl);
+  EXPECT_EQ(edit->GetCaption(), "hlo");
+  system.clipboard = "a?b";
+  Key(gui_key::kV, kCtrl);
+  EXPECT_EQ(edit->GetCaption(), "hablo");  // the question mark is not in the filter
+  system.clipboard = "x\r\ny";  // a field of one line drops line breaks
+  edit->SetFilter("");
+  Key(gui_key::kEnd);
+  Key(gui_key::kV, kCtrl);
+  EXPECT_EQ(edit->Lines().size(), 1u);
+  EXPECT_EQ(edit->GetCaption(), "habloxy");
+}
+
+TEST_F(EditTest, HomeAndEndWithCtrlInSeveralLines) {
+  DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
+  edit->SetCaption("one\ntwo\nthree");
+  edit->SetCaret(0, 0);
+  Key(gui_key::kEnd, kCtrl);
+  EXPECT_EQ(edit->CaretRow(), 2);
+  EXPECT_EQ(edit->CaretColumn(), 5);
+  Key(gui_key::kUp);
+  EXPECT_EQ(edit->CaretRow(), 1);
+  EXPECT_EQ(edit->CaretColumn(), 3);
+  Key(gui_key::kHome, kCtrl);
+  EXPECT_EQ(edit->CaretRow(), 0);
+  EXPECT_EQ(edit->CaretColumn(), 0);
+}
+
+TEST_F(EditTest, FollowModeInAFieldNarrowerThanTwoCharacters) {
+  DefaultEdit* edit = Make(edit_style::kFollowCaret, 10);
+  Type("abcdefghij");  // must not loop, and the first column stays within the line
+  EXPECT_GE(edit->FirstColumn(), 0);
+  EXPECT_LE(edit->FirstColumn(), 10);
+  Key(gui_key::kHome);
+  EXPECT_EQ(edit->FirstColumn(), 0);
+}
+
+TEST_F(EditTest, FollowModeScrollsToKeepTheCaretVisible) {
+  DefaultEdit* edit = Make(edit_style::kFollowCaret, 100);
+  Type("abcdefghijklmnop");
+  EXPECT_GT(edit->FirstColumn(), 0);
+  EXPECT_LT(edit->CaretX(), 100);
+  Key(gui_key::kHome);
+  EXPECT_EQ(edit->FirstColumn(), 0);
+}
+
+TEST_F(EditTest, AClickInAScrolledFieldPutsTheCaretOnTheClickedRow) {
+  DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);  // 16-pixel lines
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "line" + std::to_string(i) + "\n";
+  edit->SetCaption(text);
+  edit->VerticalBar()->SetPosition(4);
+  ASSERT_EQ(edit->FirstRow(), 4);
+  // Client origin (12,12); row 1 of the view is line 5; x 8 pixels in is column 1.
+  Mouse(12 + 8, 12 + 16 + 4, 0);
+  Mouse(12 + 8, 12 + 16 + 4, 1);
+  Mouse(12 + 8, 12 + 16 + 4, 0);
+  EXPECT_EQ(edit->CaretRow(), 5);
+  EXPECT_EQ(edit->CaretColumn(), 1);
+}
+
+TEST_F(EditTest, DraggingSelectsText) {
+  DefaultEdit* edit = Make(0, 200, 24);
+  edit->SetCaption("abcdefgh");
+  Mouse(12 + 1, 20, 0);
+  Mouse(12 + 1, 20, 1);
+  Mouse(12 + 8 * 4 + 1, 20, 1);
+  Mouse(12 + 8 * 4 + 1, 20, 0);
+  EXPECT_TRUE(edit->HasSelection());
+  EXPECT_EQ(edit->GetSelectedText(), "abcd");
+  EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
+}
+
+TEST_F(EditTest, AHiddenFieldStillTakesSizeAndEnableNotices) {
+  DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
+  edit->Show(false);
+  edit->Resize(300, 120);
+  EXPECT_EQ(edit->Width, 300);
+  EXPECT_EQ(edit->VerticalBar()->X, 296 - 20);
+  edit->Enable(false);
+  EXPECT_FALSE(edit->IsEnabled());
+  edit->Enable(true);
+  EXPECT_TRUE(edit->IsEnabled());
+  Type("a");  // input is swallowed
+  EXPECT_EQ(edit->GetCaption(), "");
+}
+
+TEST_F(EditTest, CaretBlinks) {
+  DefaultEdit* edit = Make(0);
+  Rect r;
+  EXPECT_TRUE(edit->GetCaretRect(r));
+  edit->Update(0.6f);
+  EXPECT_FALSE(edit->GetCaretRect(r));
+  edit->Update(0.5f);  // wraps past 1
+  EXPECT_TRUE(edit->GetCaretRect(r));
+  manager.SetFocus(nullptr);
+  EXPECT_FALSE(edit->GetCaretRect(r));
+}
+
+}  // namespace
