@@ -101,6 +101,7 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
       reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width_, height_);
 
   BuildAssets(registry);
+  boundTexture_ = 0;  // building fonts bound their atlases behind the cache's back
   return true;
 }
 
