@@ -1,0 +1,354 @@
+// List box, list control, combo box and hot tip.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/ClassFactory.h"
+#include "engine/core/XML.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/ComboBox.h"
+#include "engine/gui/Label.h"
+#include "engine/gui/ListBox.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace {
+
+using guitest::GuiTest;
+
+class ListTest : public GuiTest {
+ protected:
+  // A list box at (0,0) 200 x 100 with a sunken 2-pixel border and 16-pixel rows.
+  DefaultListBox* MakeList(int items, uint32_t style = listbox_style::kMouseSelects) {
+    auto* list = new DefaultListBox(0, 0, 200, 100, 4, style);
+    for (int i = 0; i < items; ++i) list->AddItem("item" + std::to_string(i), 100 + i);
+    manager.AddChild(list);
+    return list;
+  }
+  // Presses and releases over the list's row (client coordinates 2 + ...).
+  void ClickRow(int row) { Click(20, 2 + row * 16 + 4); }
+  // The list events (0x7000 to 0x7003) of one sender, in order.
+  std::vector<int32_t> ListCodes(const Component* c) const {
+    std::vector<int32_t> out;
+    for (int32_t code : recorder.Codes(c))
+      if (code >= gui_evt::kListSelection && code <= gui_evt::kListRowClick) out.push_back(code);
+    return out;
+  }
+};
+
+TEST_F(ListTest, DefaultListBoxTakesTheIdBeforeTheStyle) {
+  DefaultListBox list(10, 10, 200, 100, 5, 0);
+  EXPECT_EQ(list.ID, 5);
+  EXPECT_EQ(list.Style, 0u);
+  EXPECT_EQ(list.GetRowHeight(), 16);
+}
+
+TEST_F(ListTest, ClickSelectsAndASecondClickInTimeIsADoubleClick) {
+  DefaultListBox* list = MakeList(3);
+  ClickRow(1);
+  ASSERT_EQ(list->GetSelected(), 1);
+  EXPECT_EQ(recorder.With(gui_evt::kListSelection).back().p2, 101);
+  system.now += 300;
+  recorder.Clear();
+  ClickRow(1);
+  EXPECT_EQ(ListCodes(list), (std::vector<int32_t>{gui_evt::kListSelection, gui_evt::kListDoubleClick}));
+  system.now += 2000;  // too late: only a selection
+  recorder.Clear();
+  ClickRow(1);
+  EXPECT_EQ(recorder.Count(gui_evt::kListDoubleClick), 0u);
+  EXPECT_EQ(recorder.Count(gui_evt::kListSelection), 1u);
+}
+
+TEST_F(ListTest, DraggingDoesNotSelectUntilTheButtonWasReleased) {
+  DefaultListBox* list = MakeList(5);
+  Mouse(20, 6, 0);
+  Mouse(20, 6, 1);
+  EXPECT_EQ(list->GetSelected(), 0);
+  Mouse(20, 6 + 32, 1);  // still held
+  EXPECT_EQ(list->GetSelected(), 0);
+  EXPECT_EQ(list->GetHot(), 2);
+  Mouse(20, 6 + 32, 0);
+  Mouse(20, 6 + 32, 1);
+  EXPECT_EQ(list->GetSelected(), 2);
+}
+
+TEST_F(ListTest, KeysMoveTheSelectionAndPassOnAtTheEnds) {
+  DefaultListBox* list = MakeList(10);
+  list->TakeFocus();
+  struct Step {
+    uint16_t key;
+    int32_t selected;
+    bool passedOn;
+  };
+  const Step steps[] = {
+      {gui_key::kExtDown, 0, false},  // from none to the first
+      {gui_key::kExtUp, 0, true},     // at the first: passed on
+      {gui_key::kExtPgDn, 6, false},  // six rows fit
+      {gui_key::kExtEnd, 9, false},
+      {gui_key::kExtDown, 9, true},
+      {gui_key::kExtPgUp, 3, false},
+      {gui_key::kExtHome, 0, false},
+      {gui_key::kExtHome, 0, true},
+  };
+  for (const Step& s : steps) {
+    recorder.Clear();
+    Key(s.key);
+    EXPECT_EQ(list->GetSelected(), s.selected) << s.key;
+    EXPECT_EQ(recorder.Count(gui_evt::kKeyDown), s.passedOn ? 1u : 0u) << s.key;
+  }
+  EXPECT_GT(list->GetFirstItem(), -1);
+}
+
+TEST_F(ListTest, AListThatFitsHidesItsScrollBar) {
+  // Six rows fit in 96 pixels; six items need six rows, not seven.
+  DefaultListBox* list = MakeList(6, listbox_style::kMouseSelects | listbox_style::kHideBar);
+  EXPECT_EQ(list->GetScrollbar()->Width, 0);
+  list->AddItem("seventh", 0);
+  EXPECT_EQ(list->GetScrollbar()->Width, 20);
+}
+
+TEST_F(ListTest, SelectionScrollsIntoView) {
+  DefaultListBox* list = MakeList(20);
+  list->Select(15);
+  EXPECT_EQ(list->GetFirstItem(), 10);
+  list->Select(2);
+  EXPECT_EQ(list->GetFirstItem(), 2);
+  list->Select(25);  // beyond the items: nothing
+  EXPECT_EQ(list->GetSelected(), 2);
+  list->Select(-1);
+  EXPECT_EQ(list->GetSelected(), -1);
+  EXPECT_EQ(recorder.With(gui_evt::kListSelection).back().p1, -1);
+}
+
+TEST_F(ListTest, ListControlColumnsAndRows) {
+  DefaultListCtrl ctrl(0, 0, 304, 200, listctrl_style::kMouseSelects, 0);  // client 300 wide
+  EXPECT_EQ(ctrl.AddRow("x", 0), -1);
+  EXPECT_EQ(ctrl.GetRowCount(), 0);
+  ctrl.AddColumn("Name", 100, 13);
+  ctrl.AddColumn("Rest", -1, 13);
+  EXPECT_EQ(ctrl.Columns()[1].width, 180);
+  EXPECT_EQ(ctrl.Columns()[1].x, 100);
+  EXPECT_EQ(ctrl.AddRow("a", 7), 0);
+  ctrl.SetCellText(0, 1, "b");
+  EXPECT_EQ(ctrl.GetCellText(0, 1), "b");
+  EXPECT_EQ(ctrl.GetCellData(0, 0), 7);
+  EXPECT_EQ(ctrl.GetCellText(5, 0), "");
+  EXPECT_EQ(ctrl.FindRow(1, "b"), 0);
+}
+
+TEST_F(ListTest, ListControlSecondClickGivesRowClickAndDoubleClickButNoSecondSelection) {
+  auto* ctrl = new DefaultListCtrl(0, 0, 304, 200, listctrl_style::kMouseSelects, 0);
+  ctrl->AddColumn("Name", 100, 13);
+  ctrl->AddColumn("Rest", -1, 13);
+  for (int i = 0; i < 3; ++i) ctrl->AddRow("row" + std::to_string(i), i);
+  manager.AddChild(ctrl);
+  Click(150, 2 + 12 + 4);  // row 1, column 1
+  EXPECT_EQ(ListCodes(ctrl), (std::vector<int32_t>{gui_evt::kListSelection, gui_evt::kListRowClick}));
+  EXPECT_EQ(recorder.With(gui_evt::kListRowClick)[0].p2, 1);
+  recorder.Clear();
+  system.now += 100;
+  Click(150, 2 + 12 + 4);
+  EXPECT_EQ(ListCodes(ctrl), (std::vector<int32_t>{gui_evt::kListRowClick, gui_evt::kListDoubleClick}));
+  ctrl->TakeFocus();
+  Key(gui_key::kEnter);
+  EXPECT_EQ(recorder.With(gui_evt::kListEnter).back().p1, 1);
+}
+
+// ---------------------------------------------------------------- combo box
+
+class ComboTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    manager.OnDisplayResize(800, 600);
+  }
+  DefaultComboBox* MakeCombo(int y, int items) {
+    auto* combo = new DefaultComboBox(100, y, 150, 20, nullptr, 8);
+    for (int i = 0; i < items; ++i) combo->AddItem("choice" + std::to_string(i), 10 + i);
+    manager.AddChild(combo);
+    return combo;
+  }
+};
+
+TEST_F(ComboTest, DropDownPlacesTheListBelowAndShortensItNearTheBottom) {
+  DefaultComboBox* combo = MakeCombo(100, 5);
+  combo->DropDown();
+  ASSERT_TRUE(combo->IsDropped());
+  DefaultListBox* list = combo->GetList();
+  EXPECT_TRUE(manager.HasChild(list));
+  EXPECT_EQ(list->X, 100);
+  EXPECT_EQ(list->Y, 120);
+  EXPECT_EQ(list->Height, 5 * 20 + 2);  // whole rows plus the flat edge
+  EXPECT_EQ(manager.GetFocus(), list);
+  combo->CloseUp();
+  EXPECT_FALSE(manager.HasChild(list));
+  EXPECT_EQ(manager.GetFocus(), combo);
+
+  DefaultComboBox* low = MakeCombo(530, 5);  // 50 pixels left under it: two rows
+  low->DropDown();
+  EXPECT_EQ(low->GetList()->Height, 2 * 20 + 2);
+}
+
+TEST_F(ComboTest, ClickingTheButtonDropsAndChoosingAnItemClosesAndReports) {
+  DefaultComboBox* combo = MakeCombo(100, 3);
+  Mouse(240, 110, 0);
+  Click(240, 110);  // the drop button
+  ASSERT_TRUE(combo->IsDropped());
+  Mouse(150, 120 + 1 + 20 + 5, 0);
+  Mouse(150, 120 + 1 + 20 + 5, 1);  // row 1 of the list
+  EXPECT_FALSE(combo->IsDropped());
+  EXPECT_EQ(combo->GetEdit()->GetCaption(), "choice1");
+  const auto picked = recorder.With(gui_evt::kComboSelection);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].p1, 1);
+  EXPECT_EQ(picked[0].p2, 11);
+  Mouse(150, 126, 0);
+  // The same item again still reports and closes.
+  Mouse(240, 110, 0);
+  Click(240, 110);
+  ASSERT_TRUE(combo->IsDropped());
+  Mouse(150, 146, 0);
+  Mouse(150, 146, 1);
+  EXPECT_FALSE(combo->IsDropped());
+  EXPECT_EQ(recorder.Count(gui_evt::kComboSelection), 2u);
+}
+
+TEST_F(ComboTest, TheFocusGoingElsewhereClosesTheList) {
+  DefaultComboBox* combo = MakeCombo(100, 3);
+  auto* other = new DefaultButton(400, 400, 50, 20, "x", 0, 0);
+  manager.AddChild(other);
+  combo->DropDown();
+  other->TakeFocus();
+  EXPECT_FALSE(combo->IsDropped());
+}
+
+TEST_F(ComboTest, DestroyedWhileDroppedItTakesItsListAlong) {
+  DefaultComboBox* combo = MakeCombo(100, 3);
+  combo->DropDown();
+  DefaultListBox* list = combo->GetList();
+  ASSERT_TRUE(manager.HasChild(list));
+  manager.Destroy(combo);
+  manager.Update(0.0f);
+  EXPECT_TRUE(manager.Children().empty());
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+  Mouse(150, 130, 0);  // nothing left to route to
+  Mouse(150, 130, 1);
+}
+
+TEST_F(ComboTest, DeletedDirectlyWhileDroppedLeavesTheRootClean) {
+  DefaultComboBox* combo = MakeCombo(100, 3);
+  combo->DropDown();
+  manager.RemoveChild(combo);
+  delete combo;
+  EXPECT_TRUE(manager.Children().empty());
+}
+
+// ---------------------------------------------------------------- hot tip
+
+class TipTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    manager.OnDisplayResize(800, 600);
+  }
+};
+
+TEST_F(TipTest, ShowsCentredAboveItsTargetAfterTheDelay) {
+  auto* button = new DefaultButton(300, 300, 100, 30, "Go", 21, 0);
+  manager.AddChild(button);
+  auto* tip = new DefaultHottip("Start", 0);  // 5 x 8 + 4 wide, 16 + 4 high
+  tip->SetAttachTo(21);
+  manager.AddChild(tip);
+  ASSERT_EQ(tip->GetTarget(), button);
+  EXPECT_EQ(tip->Width, 44);
+  EXPECT_EQ(tip->Height, 20);
+  Mouse(320, 310, 0);  // enters the button
+  for (int i = 0; i < 49; ++i) manager.Update(0.01f);
+  EXPECT_FALSE(tip->IsVisible());
+  // Steps shorter than a millisecond still count.
+  for (int i = 0; i < 40; ++i) tip->Update(0.0003f);
+  EXPECT_TRUE(tip->IsVisible());
+  EXPECT_EQ(tip->X, 300 + (100 - 44) / 2);
+  EXPECT_EQ(tip->Y, 300 - 20 - 2);
+  Mouse(600, 500, 0);  // leaves
+  EXPECT_FALSE(tip->IsVisible());
+}
+
+TEST_F(TipTest, StaysInsideTheScreenAndHidesWithItsTarget) {
+  auto* corner = new DefaultButton(0, 0, 20, 20, "c", 22, 0);
+  manager.AddChild(corner);
+  auto* tip = new DefaultHottip("A long explanation", 0);
+  manager.AddChild(tip);
+  tip->SetTarget(corner);
+  Mouse(5, 5, 0);
+  manager.Update(1.0f);
+  ASSERT_TRUE(tip->IsVisible());
+  EXPECT_EQ(tip->X, 10);
+  EXPECT_EQ(tip->Y, 10);
+  corner->Enable(false);
+  manager.Update(0.01f);
+  EXPECT_FALSE(tip->IsVisible());
+}
+
+TEST_F(TipTest, NeverTakesTheMouse) {
+  auto* button = new DefaultButton(100, 100, 100, 30, "Go", 23, 0);
+  auto* tip = new DefaultHottip("x", 0);
+  manager.AddChild(tip);  // added first, so it would win the hit test
+  manager.AddChild(button);
+  tip->Show(true);
+  tip->Move(100, 100);
+  tip->Resize(100, 30);
+  Click(120, 110);
+  EXPECT_EQ(recorder.With(gui_evt::kClicked).size(), 1u);
+}
+
+TEST_F(TipTest, TipAndTargetUnlinkWhicheverGoesFirst) {
+  auto* target = new DefaultButton(0, 0, 10, 10, "t", 0, 0);
+  auto* tip = new DefaultHottip("x", 0);
+  manager.AddChild(target);
+  manager.AddChild(tip);
+  tip->SetTarget(target);
+  manager.Destroy(tip);
+  manager.Update(0.0f);
+  EXPECT_FALSE(target->HasListener(tip));
+  target->Move(5, 5);  // would reach a deleted tip otherwise
+
+  auto* tip2 = new DefaultHottip("y", 0);
+  manager.AddChild(tip2);
+  tip2->SetTarget(target);
+  manager.Destroy(target);
+  manager.Update(0.0f);
+  EXPECT_EQ(tip2->GetTarget(), nullptr);
+  tip2->Update(1.0f);  // no target: nothing happens
+  EXPECT_FALSE(tip2->IsVisible());
+}
+
+TEST_F(TipTest, RegisteredByNameAndSavesItsAttachment) {
+  std::unique_ptr<Prototype> made = ClassFactory::Create("Hottip");
+  auto* tip = dynamic_cast<DefaultHottip*>(made.get());
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->GetName(), "Hottip");
+  tip->SetAttachTo(77);
+  XMLElement element("Hottip");
+  tip->SaveToXML(element);
+  EXPECT_EQ(element.Attribute("AttachTo"), "77");
+  EXPECT_EQ(element.Attribute("Class"), "Hottip");
+  DefaultHottip loaded("", 0);
+  loaded.LoadFromXML(element);
+  EXPECT_EQ(loaded.GetAttachTo(), 77);
+}
+
+TEST_F(TipTest, ALabelIsNeverAFocusStop) {
+  auto* label = new DefaultLabel(0, 0, 100, 20, "Name", 0);
+  auto* button = new DefaultButton(0, 40, 100, 20, "OK", 0, 0);
+  manager.AddChild(label);
+  manager.AddChild(button);
+  Click(10, 10);
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+  button->TakeFocus();
+  Key(gui_key::kTab);
+  EXPECT_EQ(manager.GetFocus(), button);
+}
+
+}  // namespace
