@@ -473,3 +473,61 @@ TEST_F(GuiTest, CloneCopiesStateButNotPlaceInTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuiTest, TheManagerFollowsTheInputServiceAndTranslatesItsEvents) {
+  EXPECT_EQ(IEnvironment::Instance().GetService("GUI"), static_cast<Service*>(&manager));
+  fakes::ScriptedInput input;
+  IEnvironment::Instance().SetService("Input", &input);
+  EXPECT_EQ(manager.GetInput(), &input);
+  EXPECT_TRUE(input.HasListener(&manager));
+  auto* c = new Component(0, 0, 100, 100, 3);
+  c->Flags |= gui_flag::kFocusTarget;
+  manager.AddChild(c);
+  c->TakeFocus();
+  recorder.Clear();
+  struct Case {
+    int32_t type;
+    int16_t a, b;
+    int32_t c;
+    int32_t code;
+    intptr_t p1;
+  };
+  const Case cases[] = {
+      {kInputEventKeyDown, 30, 0, 0, gui_evt::kKeyDown, 30},
+      {kInputEventKeyUp, 30, 0, 0, gui_evt::kKeyUp, 30},
+      {kInputEventChar, 0, 0, 0x10061, gui_evt::kChar, 0x61},  // low 16 bits of c
+      {kInputEventMouse, 20, 10, 0, gui_evt::kMouseMoved, 9},    // b is x, a is y; 1-pixel border
+  };
+  for (const Case& k : cases) {
+    recorder.Clear();
+    input.Send(k.type, k.a, k.b, k.c);
+    ASSERT_GE(recorder.Count(k.code), 1u) << k.type;
+    EXPECT_EQ(recorder.With(k.code).back().p1, k.p1) << k.type;
+  }
+  IEnvironment::Instance().RemoveService("Input");
+  EXPECT_EQ(manager.GetInput(), nullptr);
+  EXPECT_FALSE(input.HasListener(&manager));
+}
+
+TEST_F(GuiTest, DisplayResizeReachesEveryComponentParentsFirst) {
+  static std::vector<int32_t> order;
+  order.clear();
+  struct Sized : Component {
+    explicit Sized(int32_t id) : Component(0, 0, 10, 10, id) {}
+    bool HandleMessage(const GUIMessage& m) override {
+      if (m.type == gui_msg::kDisplaySize && m.x == 640 && m.y == 480) order.push_back(ID);
+      return Component::HandleMessage(m);
+    }
+  };
+  auto* a = new Sized(1);
+  a->AddChild(new Sized(2));
+  manager.AddChild(a);
+  manager.AddChild(new Sized(3));
+  manager.OnDisplayResize(640, 480);
+  EXPECT_EQ(order, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(manager.GetClientRect().right, 640);
+}
+
+}  // namespace
