@@ -99,10 +99,10 @@ bool TarnixApp::CreateAppWindow(uint32_t style, int32_t clientWidth, int32_t cli
   params.procedure = &TarnixApp::StaticWindowProc;
   params.createParams = this;
   platform::WindowHandle made = platform::CreateAppWindow(params);
-  if (made != nullptr) {
-    window_ = made;
-    subclassManager_.AddHandler("MainApp", this, &MainAppHandler);
-  }
+  // WM_NCCREATE stored the handle already; a window refused after that is gone, and the
+  // loop must not take its handle for a live one.
+  window_ = made;
+  if (made != nullptr) subclassManager_.AddHandler("MainApp", this, &MainAppHandler);
 
   if (!projectPath_.empty()) {
     if (auto* loader = IEnvironment::Instance().Get<AssetLoader>("AssetLoader")) {

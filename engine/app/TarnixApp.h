@@ -79,6 +79,8 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   void DiscardWindow();
   void SetCursorVisible(bool visible);
   void SetCursorClip(const platform::Rect& clientRect);
+  // The mouse confinement in screen coordinates; empty when the mouse is free.
+  const platform::Rect& CursorClip() const { return clipRect_; }
 
   // ------------------------------------------------------------ plug-ins
   IRenderer* GetRenderer() const { return renderer_; }

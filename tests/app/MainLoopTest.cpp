@@ -94,6 +94,7 @@ TEST_F(MainLoopTest, FixedStepsFollowTheLagAndDropABacklogBeyondTwentySteps) {
       {1500000, 20, 0},        // a 1.5 s stall: twenty steps, the rest dropped
       {49999, 0, 49999},
       {50000, 1, 0},
+      {30000000, 20, 0},       // back after 30 s inactive: the whole gap is the frame's time
   };
   for (const Case& c : cases) {
     LoopApp app;
@@ -106,6 +107,11 @@ TEST_F(MainLoopTest, FixedStepsFollowTheLagAndDropABacklogBeyondTwentySteps) {
     EXPECT_EQ(app.appTicks, c.steps) << c.lagUs;
     EXPECT_EQ(g_nowUs - app.GameTimeMicroseconds(), c.lagLeftUs) << c.lagUs;
     EXPECT_EQ(app.LastFrameMicroseconds(), g_nowUs);
+    // Whatever the steps dropped, the top state and the application get the real time.
+    const float elapsed = static_cast<float>(c.lagUs / 1e6);
+    ASSERT_EQ(state->updates.size(), 1u);
+    EXPECT_FLOAT_EQ(state->updates[0], elapsed) << c.lagUs;
+    EXPECT_EQ(app.appUpdates, (std::vector<float>{elapsed})) << c.lagUs;
   }
 }
 

@@ -109,8 +109,11 @@ TEST(PluginLoaderTest, EachLoaderHandlesMissingBrokenFailingAndWorkingLibraries)
     if (*c.service) {
       EXPECT_NE(IEnvironment::Instance().GetService(c.service), nullptr);
     }
-    for (const char* name : {"Renderer", "Sound", "Music", "Input"})
-      if (std::string(name) != c.service) EXPECT_EQ(IEnvironment::Instance().GetService(name), nullptr) << name;
+    for (const char* name : {"Renderer", "Sound", "Music", "Input"}) {
+      if (std::string(name) != c.service) {
+        EXPECT_EQ(IEnvironment::Instance().GetService(name), nullptr) << name;
+      }
+    }
     if (c.kind == kSound) {
       ASSERT_NE(app.GetSound(), nullptr);
       EXPECT_EQ(app.GetSound() == &NullSoundDevice::Instance(), !c.loaded);

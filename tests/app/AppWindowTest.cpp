@@ -1,0 +1,199 @@
+// The application on a real (offscreen) window: the console overlay with and without a
+// renderer, the loading picture, the asset project read at window creation, a window refused
+// while it is made, and the mouse confinement across Alt+Enter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/TarnixApp.h"
+#include "engine/graphics/AssetLoader.h"
+#include "engine/platform/Platform.h"
+#include "tests/support/FakePlugins.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace platform;
+
+class WindowApp : public TarnixApp {
+ public:
+  ~WindowApp() override {
+    DiscardWindow();
+    ClearMessageQueue();
+    renderer_ = nullptr;
+  }
+  void UseRenderer(fakes::RecordingRenderer* renderer) { renderer_ = renderer; }
+  void UseProject(const std::string& path) { SetProjectPath(path); }
+  void Render(IRenderer*) override {}
+  void Update(float) override {}
+  bool Open() { return CreateAppWindow(0x10480000, 800, 600, "Orbitane", 0, 106, 0); }
+};
+
+// Pixels of the window surface inside `box` that are white.
+int WhitePixels(WindowHandle window, const Rect& box) {
+  int count = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      uint32_t rgb = 0;
+      if (ReadWindowPixel(window, x, y, &rgb) && rgb == 0xFFFFFF) ++count;
+    }
+  return count;
+}
+
+// The console's rows on the 600-pixel client: the newest line, the one before it, the
+// input line, and a row that no line reaches with only two lines printed.
+const Rect kNewestRow{0, 570, 800, 584};
+const Rect kOlderRow{0, 556, 800, 570};
+const Rect kInputRow{0, 465, 800, 479};
+const Rect kEmptyRow{0, 300, 800, 314};
+
+TEST(AppWindowTest, ConsoleWithoutARendererIsDrawnOnTheBareWindow) {
+  WindowApp app;
+  ASSERT_TRUE(app.Open());
+  WindowHandle window = app.GetWindow();
+  app.Console().Clear();
+  app.Console().Print("older line");
+  app.Console().Print("newest line");
+  ValidateRect(window);
+
+  app.WindowProc(WM_KEYDOWN, VK_F11, 0);
+  ASSERT_TRUE(app.IsConsoleOpen());
+  EXPECT_TRUE(IsPaintPending(window)) << "without a renderer the window is asked to repaint";
+  app.WindowProc(WM_CHAR, 'a', 0);
+  app.WindowProc(WM_PAINT, 0, 0);
+  EXPECT_FALSE(IsPaintPending(window));
+  EXPECT_GT(WhitePixels(window, kNewestRow), 0);
+  EXPECT_GT(WhitePixels(window, kOlderRow), 0);
+  EXPECT_GT(WhitePixels(window, kInputRow), 0);
+  EXPECT_EQ(WhitePixels(window, kEmptyRow), 0);
+
+  // Closed again, a paint leaves the client black.
+  app.WindowProc(WM_KEYDOWN, VK_F11, 0);
+  app.WindowProc(WM_PAINT, 0, 0);
+  EXPECT_EQ(WhitePixels(window, kNewestRow), 0);
+  EXPECT_EQ(WhitePixels(window, kInputRow), 0);
+}
+
+TEST(AppWindowTest, LoadingPictureIsTheCentredText) {
+  WindowApp app;
+  ASSERT_TRUE(app.Open());
+  app.PaintLoadingScreen();
+  const int32_t width = WindowTextWidth("loading...");
+  const int32_t height = WindowTextHeight();
+  const Rect text{(800 - width) / 2, (600 - height) / 2, (800 + width) / 2 + 1, (600 + height) / 2 + 1};
+  EXPECT_GT(WhitePixels(app.GetWindow(), text), 0);
+  EXPECT_EQ(WhitePixels(app.GetWindow(), Rect{0, 0, 800, text.top}), 0);
+  EXPECT_EQ(WhitePixels(app.GetWindow(), Rect{0, text.bottom, 800, 600}), 0);
+}
+
+TEST(AppWindowTest, ConsoleOverlayWithARendererFetchesItsFontFirstAndStacksLinesUpward) {
+  fakes::RecordingRenderer renderer;
+  WindowApp app;
+  ASSERT_TRUE(app.Open());
+  app.UseRenderer(&renderer);
+  app.Console().Clear();
+  for (int i = 1; i <= 49; ++i) app.Console().Print("line %d", i);
+  app.ToggleConsole();
+  app.WindowProc(WM_CHAR, 'x', 0);
+
+  // The first call only fetches the font: nothing is drawn before the next frame.
+  app.DrawConsole();
+  EXPECT_EQ(renderer.calls, (std::vector<std::string>{"GetSystemFont()"}));
+
+  renderer.ClearCalls();
+  app.DrawConsole();
+  std::vector<std::string> expected{"SetBlendMode(3)"};
+  // Newest first from 570 upward in steps of 14, until a line would start above -14.
+  int y = 570;
+  for (int line = 49; line >= 1 && y >= -14; --line, y -= 14)
+    expected.push_back("DrawText(System,4," + std::to_string(y) + ",line " + std::to_string(line) + ",0xFFFFFFFF)");
+  expected.push_back("DrawText(System,4,465,x_,0xFFFFFFFF)");
+  EXPECT_EQ(renderer.calls, expected);
+  EXPECT_EQ(expected.size(), 1u + 42u + 1u) << "42 of the 49 lines fit";
+
+  // A display reset drops the font: it is fetched again before anything is drawn.
+  app.WindowProc(WM_SIZE, 0, 0);
+  renderer.ClearCalls();
+  app.DrawConsole();
+  EXPECT_EQ(renderer.calls, (std::vector<std::string>{"GetSystemFont()"}));
+}
+
+TEST(AppWindowTest, WindowCreationReadsTheAssetProject) {
+  TempFolder folder;
+  const std::string project = folder.Write("game.assetproject",
+                                           "<AssetProject><AssetGroup Type=\"Font\">"
+                                           "<Font Name=\"Big\" File=\"big.ttf\"/></AssetGroup></AssetProject>");
+  {
+    WindowApp app;
+    app.UseProject(project);
+    ASSERT_TRUE(app.Open());
+    EXPECT_NE(AssetLoader::Instance().FindEntry(kAssetFont, "Big"), nullptr);
+  }
+  AssetLoader::Instance().ReleaseAll();
+
+  WindowApp app;
+  app.UseProject(folder.File("missing.assetproject"));
+  LogCapture log;
+  EXPECT_TRUE(app.Open()) << "a missing project does not stop the window";
+  EXPECT_TRUE(log.Contains("TarnixApp::CreateAppWindow Cannot read the asset project"));
+  EXPECT_TRUE(AssetLoader::Instance().AllEntries().empty());
+}
+
+// A window refused while it is made (WM_NCCREATE answered 0) leaves no handle behind, so the
+// loop does not run on a dead window.
+TEST(AppWindowTest, AWindowRefusedDuringCreationLeavesNoHandle) {
+  class RefusingApp : public WindowApp {
+   public:
+    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_NCCREATE) return 0;
+      return WindowApp::WindowProc(message, wParam, lParam);
+    }
+  };
+  RefusingApp app;
+  EXPECT_FALSE(app.Open());
+  EXPECT_EQ(app.GetWindow(), nullptr);
+  EXPECT_EQ(app.Run(), 0);
+}
+
+TEST(AppWindowTest, AltEnterTogglesFullScreenAndRecomputesTheMouseConfinement) {
+  fakes::RecordingRenderer renderer;
+  WindowApp app;
+  ASSERT_TRUE(app.Open());
+  WindowHandle window = app.GetWindow();
+  Point origin;
+  ClientToScreen(window, &origin);
+
+  app.SetCursorClip(Rect{10, 20, 110, 220});
+  const Rect clip = app.CursorClip();
+  EXPECT_EQ(clip.left, 10 + origin.x);
+  EXPECT_EQ(clip.top, 20 + origin.y);
+  EXPECT_EQ(clip.Width(), 100);
+  EXPECT_EQ(clip.Height(), 200);
+
+  // Without a renderer Alt+Enter does nothing.
+  app.WindowProc(WM_SYSKEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(app.CursorClip().left, clip.left);
+
+  // With one, the screen mode changes and the confinement is laid anew over the client at its
+  // new place, keeping its size.
+  app.UseRenderer(&renderer);
+  SetWindowPos(window, 40, 30, 0, 0, false);
+  Point moved;
+  ClientToScreen(window, &moved);
+  app.WindowProc(WM_SYSKEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(renderer.calls, (std::vector<std::string>{"ToggleFullscreen()"}));
+  EXPECT_EQ(app.CursorClip().left, moved.x);
+  EXPECT_EQ(app.CursorClip().top, moved.y);
+  EXPECT_EQ(app.CursorClip().Width(), 100);
+  EXPECT_EQ(app.CursorClip().Height(), 200);
+
+  // An empty rectangle frees the mouse, and Alt+Enter then leaves it free.
+  app.SetCursorClip(Rect{});
+  renderer.ClearCalls();
+  app.WindowProc(WM_SYSKEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(IsRectEmpty(app.CursorClip()));
+}
+
+}  // namespace
