@@ -1,0 +1,305 @@
+// Speed of one game-like frame through the renderer plug-in against the same frame written
+// by hand in OpenGL, in the same process and GL context: a lit, fogged, textured mesh of
+// 20,000 triangles, 200 GUI sections and 50 lines of text. Prints the ratio at the end.
+//
+// Runs headless (SDL_VIDEODRIVER=offscreen unless set). Both frames end with glFinish, so
+// the time is the driver's work as well as the calls'.
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/app/IRenderer.h"
+#include "engine/graphics/ImageData.h"
+#include "engine/graphics/ImageSection.h"
+#include "engine/graphics/Matrix4.h"
+#include "engine/graphics/XMesh.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlatformWindow.h"
+
+namespace {
+
+constexpr int kGrid = 100;  // 100 x 100 quads: 20,000 triangles
+constexpr int kSections = 200;
+constexpr int kTextLines = 50;
+const char* const kLine = "Line of text: the quick brown fox jumps over the lazy dog";
+
+struct Scene {
+  platform::DynamicLibrary library;
+  platform::WindowHandle window = nullptr;
+  IRenderer* renderer = nullptr;
+  XMesh mesh;
+  VertexBufferHandle buffer = 0;
+  Texture* texture = nullptr;
+  std::vector<uint32_t> texels;
+  matrix4 projection, view;
+  LightRecord light;
+
+  // What the hand-written frame uses: its own copies of the same data.
+  GLuint handVbo = 0, handTexture = 0, handAtlas = 0;
+  GLsizei handVertexCount = 0;
+  PFNGLGENBUFFERSPROC GenBuffers = nullptr;
+  PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+  PFNGLBUFFERDATAPROC BufferData = nullptr;
+
+  bool Start();
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+XMesh MakeTerrain() {
+  XMesh mesh;
+  auto height = [](int x, int y) { return 0.4f * std::sin(x * 0.3f) * std::cos(y * 0.25f); };
+  for (int y = 0; y < kGrid; ++y) {
+    for (int x = 0; x < kGrid; ++x) {
+      const float x0 = float(x - kGrid / 2) * 0.2f, x1 = x0 + 0.2f, y0 = float(y) * 0.2f, y1 = y0 + 0.2f;
+      // Corners upper-left, upper-right, lower-left, lower-right seen from above (+z up in
+      // this scene's frame; the camera looks down onto it).
+      mesh.AddQuad(Vec3(x0, y1, height(x, y + 1)), 0, 0, Vec3(x1, y1, height(x + 1, y + 1)), 1, 0,
+                   Vec3(x0, y0, height(x, y)), 0, 1, Vec3(x1, y0, height(x + 1, y)), 1, 1);
+    }
+  }
+  mesh.ComputeNormals();
+  mesh.ComputeBounds();
+  return mesh;
+}
+
+bool Scene::Start() {
+  if (!library.Open(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll")) return false;
+  auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
+  renderer = entry != nullptr ? entry() : nullptr;
+  platform::WindowParams params;
+  params.title = "renderer bench";
+  window = platform::CreateAppWindow(params);
+  if (renderer == nullptr || window == nullptr) return false;
+  if (!renderer->Init(800, 600, 16, window, 0, &IEnvironment::Instance())) return false;
+  renderer->SetVSync(false);
+
+  mesh = MakeTerrain();
+  buffer = renderer->CreateVertexBuffer(mesh, kVertexFormatMesh);
+  texels.resize(256 * 256);
+  for (int i = 0; i < 256 * 256; ++i) texels[size_t(i)] = 0xFF000000u | uint32_t(i * 2654435761u >> 8 & 0xFFFFFF);
+  ImageData image;
+  image.Attach(256, 256, 1024, kFormatA8R8G8B8, reinterpret_cast<uint8_t*>(texels.data()));
+  texture = renderer->CreateTexture(256, 256, kFormatA8R8G8B8);
+  renderer->UploadImage(texture, image);
+  projection = matrix4::Perspective(45.0f, 800.0f / 600.0f, 0.1f, 100.0f);
+  view = matrix4::LookAt(Vec3(0, -3, 6), Vec3(0, 8, 0), Vec3(0, 0, 1));
+  light.kind = kLightDirectional;
+  light.diffuse = 0xFFFFE0C0;
+  light.ambient = 0xFF303030;
+  light.direction[0] = 1.0f;
+  light.direction[1] = 1.2f;
+  light.direction[2] = -3.0f;
+
+  GenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(SDL_GL_GetProcAddress("glGenBuffers"));
+  BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
+  BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
+  std::vector<float> interleaved;
+  for (const XMeshFace& face : mesh.GetFaces()) {
+    for (int c = 0; c < 3; ++c) {
+      const XMeshVertex& p = mesh.GetVertices()[face.indices[c]];
+      interleaved.insert(interleaved.end(), {p.x, p.y, p.z, face.normals[c][0], face.normals[c][1], face.normals[c][2],
+                                             face.u[c], face.v[c]});
+    }
+  }
+  handVertexCount = GLsizei(interleaved.size() / 8);
+  GenBuffers(1, &handVbo);
+  BindBuffer(GL_ARRAY_BUFFER, handVbo);
+  BufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+  BindBuffer(GL_ARRAY_BUFFER, 0);
+  for (GLuint* id : {&handTexture, &handAtlas}) {
+    glGenTextures(1, id);
+    glBindTexture(GL_TEXTURE_2D, *id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return buffer != 0 && texture != nullptr;
+}
+
+// ---------------------------------------------------------------- the frame through the plug-in
+
+void PluginFrame(Scene& s) {
+  IRenderer* r = s.renderer;
+  r->BeginScene();
+  r->SetRenderState(kRenderStateClearColour, 0xFF203040);
+  r->Clear(kClearColour, 1.0f);
+  r->SetRenderState(kRenderStateNoDepth, 0);
+  r->SetBlendMode(kBlendOpaque);
+  r->SetTransform(kTransformProjection, s.projection);
+  r->SetTransform(kTransformView, s.view);
+  r->SetTransform(kTransformWorld, matrix4());
+  r->SetLight(0, s.light);
+  r->SetRenderState(kRenderStateNoLighting, 0);
+  r->SetRenderState(kRenderStateFogMode, kFogLinear);
+  r->SetRenderState(kRenderStateFogColour, 0xFF203040);
+  r->SetRenderState(kRenderStateFogStart, RenderStateFloat(5.0f));
+  r->SetRenderState(kRenderStateFogEnd, RenderStateFloat(25.0f));
+  r->SetTexture(0, s.texture);
+  r->DrawVertexBuffer(s.buffer);
+
+  r->SetRenderState(kRenderStateNoDepth, 1);
+  r->SetBlendMode(kBlendAlpha);
+  const ImageSection section(s.texture, 16, 16, 32, 24);
+  for (int i = 0; i < kSections; ++i) r->DrawSection((i % 20) * 40, (i / 20) * 30, section);
+  IFont* font = r->GetSystemFont();
+  for (int i = 0; i < kTextLines; ++i) r->DrawText(font, 10, 10 + i * 11, kLine, 0xFFFFFFFF);
+  r->EndScene();
+  glFinish();
+}
+
+// ---------------------------------------------------------------- the same frame by hand
+
+void HandFrame(Scene& s) {
+  glViewport(0, 0, 800, 600);
+  glScissor(0, 0, 800, 600);
+  glClearColor(0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(s.projection.Data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(s.view.Data());
+  const float position[4] = {-1.0f / 3.4f, -1.2f / 3.4f, 3.0f / 3.4f, 0.0f};
+  const float diffuse[4] = {1.0f, 0xE0 / 255.0f, 0xC0 / 255.0f, 1.0f};
+  const float ambient[4] = {0x30 / 255.0f, 0x30 / 255.0f, 0x30 / 255.0f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  const float fogColour[4] = {0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f};
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogfv(GL_FOG_COLOR, fogColour);
+  glFogf(GL_FOG_START, 5.0f);
+  glFogf(GL_FOG_END, 25.0f);
+  glEnable(GL_FOG);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, s.handTexture);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glColor4ub(255, 255, 255, 255);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  s.BindBuffer(GL_ARRAY_BUFFER, s.handVbo);
+  glVertexPointer(3, GL_FLOAT, 32, reinterpret_cast<const void*>(0));
+  glNormalPointer(GL_FLOAT, 32, reinterpret_cast<const void*>(12));
+  glTexCoordPointer(2, GL_FLOAT, 32, reinterpret_cast<const void*>(24));
+  glDrawArrays(GL_TRIANGLES, 0, s.handVertexCount);
+  s.BindBuffer(GL_ARRAY_BUFFER, 0);
+  glDisableClientState(GL_NORMAL_ARRAY);
+
+  // 2D: pixels from the top left, unlit, unfogged, blended.
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 800, 600, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  struct V {
+    float x, y, z, u, v;
+    uint32_t c;
+  };
+  glEnableClientState(GL_COLOR_ARRAY);
+  const float u0 = 16 / 256.0f, u1 = 48 / 256.0f, v0 = 16 / 256.0f, v1 = 40 / 256.0f;
+  for (int i = 0; i < kSections; ++i) {
+    const float x = float((i % 20) * 40), y = float((i / 20) * 30);
+    const V quad[4] = {{x, y, 0, u0, v0, ~0u}, {x + 32, y, 0, u1, v0, ~0u}, {x, y + 24, 0, u0, v1, ~0u},
+                       {x + 32, y + 24, 0, u1, v1, ~0u}};
+    glVertexPointer(3, GL_FLOAT, sizeof(V), &quad[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(V), &quad[0].u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(V), &quad[0].c);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+  // Text: one batch of glyph quads per line from an atlas (cells of the system font's size).
+  glBindTexture(GL_TEXTURE_2D, s.handAtlas);
+  static std::vector<V> glyphs;
+  for (int line = 0; line < kTextLines; ++line) {
+    glyphs.clear();
+    float x = 10;
+    const float y = float(10 + line * 11);
+    for (const char* c = kLine; *c != 0; ++c) {
+      const float gu = float(*c % 32) / 32.0f, gv = float(*c / 32) / 8.0f;
+      const V ul{x, y, 0, gu, gv, ~0u}, ur{x + 7, y, 0, gu + 1 / 32.0f, gv, ~0u};
+      const V ll{x, y + 14, 0, gu, gv + 1 / 8.0f, ~0u}, lr{x + 7, y + 14, 0, gu + 1 / 32.0f, gv + 1 / 8.0f, ~0u};
+      glyphs.insert(glyphs.end(), {ul, ur, ll, ll, ur, lr});
+      x += 7;
+    }
+    glVertexPointer(3, GL_FLOAT, sizeof(V), &glyphs[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(V), &glyphs[0].u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(V), &glyphs[0].c);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(glyphs.size()));
+  }
+  glDisableClientState(GL_COLOR_ARRAY);
+  glFlush();
+  glFinish();
+}
+
+void BM_FramePlugin(benchmark::State& state) {
+  Scene& s = TheScene();
+  for (auto _ : state) PluginFrame(s);
+}
+
+void BM_FrameHandWritten(benchmark::State& state) {
+  Scene& s = TheScene();
+  // The hand-written frame ends in the state the plug-in's frame ends in (2D, textured,
+  // blended, unlit), so the plug-in's record of the driver state stays true between the two.
+  for (auto _ : state) HandFrame(s);
+}
+
+BENCHMARK(BM_FramePlugin)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameHandWritten)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps the time per iteration of each run so that main can print the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) {
+        const std::string name = run.benchmark_name();
+        times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  if (!TheScene().Start()) {
+    std::fprintf(stderr, "RendererBench: the renderer plug-in did not start\n");
+    return 1;
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto plugin = reporter.times.find("BM_FramePlugin");
+  const auto hand = reporter.times.find("BM_FrameHandWritten");
+  if (plugin != reporter.times.end() && hand != reporter.times.end() && hand->second > 0)
+    std::printf("plug-in frame / hand-written frame: %.3f\n", plugin->second / hand->second);
+  TheScene().renderer->Shutdown();
+  return 0;
+}
