@@ -540,10 +540,45 @@ TEST_F(GfxRenderer, ScreenshotIsATgaOfTheFrame) {
   EXPECT_FALSE(r->SaveScreenshot(folder.File("missing/folder/shot.tga")));
 }
 
-TEST_F(GfxRenderer, VSyncReportsWhatTheDriverDoes) {
+TEST_F(GfxRenderer, TextInSpaceStartsAtItsPositionAndRunsRightAndDown) {
+  LookFromFront();
+  r->SetBlendMode(kBlendAlpha);
+  ClearTo(kBlack);
+  r->DrawText3D(r->GetSystemFont(), Vec3(0, 0, 0), "HHHH", Vec3(0.02f, 0.02f, 1), kColourWhite);
+  int ox = 0, oy = 0;
+  Project(Vec3(0, 0, 0), ox, oy);
+  int lit = 0, misplaced = 0;
+  for (int y = oy - 40; y < oy + 40; ++y) {
+    for (int x = ox - 40; x < ox + 80; ++x) {
+      if (Pixel(x, y) == 0) continue;
+      ++lit;
+      if (x < ox - 1 || y < oy - 1) ++misplaced;
+    }
+  }
+  EXPECT_GT(lit, 20);
+  EXPECT_EQ(misplaced, 0);
+}
+
+TEST_F(GfxRenderer, DisplayFollowsTheWindow) {
   r->SetVSync(false);
   EXPECT_FALSE(r->GetVSync());
   EXPECT_FALSE(r->IsFullscreen());
+
+  ASSERT_TRUE(platform::SetWindowPos(window_, 0, 0, 640, 480, true));
+  r->ResetDisplay();
+  EXPECT_EQ(r->GetWidth(), 640);
+  EXPECT_EQ(r->GetHeight(), 480);
+  Viewport vp;
+  r->GetViewport(vp);
+  EXPECT_EQ(vp.width, 640u);  // a whole-screen viewport grows and shrinks with it
+  ASSERT_TRUE(platform::SetWindowPos(window_, 0, 0, 800, 600, true));
+  r->ResetDisplay();
+  EXPECT_EQ(r->GetWidth(), 800);
+
+  r->ToggleFullscreen();
+  r->ToggleFullscreen();
+  EXPECT_FALSE(r->IsFullscreen());
+  EXPECT_TRUE(r->BeginScene());
 }
 
 }  // namespace
