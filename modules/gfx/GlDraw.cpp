@@ -211,7 +211,7 @@ void GlRenderer::ReleaseVertexBuffer(VertexBufferHandle handle) {
     return;
   }
   GlVertexBuffer* buffer = *it;
-  gl_.DeleteBuffers(1, &buffer->vbo);
+  if (glUsable_ && WindowAlive()) gl_.DeleteBuffers(1, &buffer->vbo);
   buffers_.erase(it);
   delete buffer;
 }

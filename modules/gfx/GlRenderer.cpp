@@ -105,12 +105,19 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   return true;
 }
 
+bool GlRenderer::WindowAlive() const {
+  return sdlWindow_ != nullptr && platform::NativeWindow(window_) == sdlWindow_;
+}
+
 void GlRenderer::Shutdown() {
   if (context_ == nullptr) return;
-  SDL_GL_MakeCurrent(sdlWindow_, context_);
+  // Closing the window destroys it before the application shuts the renderer down; the
+  // driver's objects then go with the context, and only ours are freed here.
+  glUsable_ = WindowAlive() && SDL_GL_MakeCurrent(sdlWindow_, context_) == 0;
   ReleaseAssets();
   ReleaseEverything();
-  SDL_GL_MakeCurrent(sdlWindow_, nullptr);
+  if (glUsable_) SDL_GL_MakeCurrent(sdlWindow_, nullptr);
+  glUsable_ = false;
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   sdlWindow_ = nullptr;
@@ -129,13 +136,13 @@ void GlRenderer::ReleaseEverything() {
   if (!textures_.empty()) Log("GlRenderer::Shutdown %zu textures were not released", textures_.size());
   for (Texture* texture : textures_) {
     const GLuint id = static_cast<GlTexture*>(texture)->Id();
-    glDeleteTextures(1, &id);
+    if (glUsable_) glDeleteTextures(1, &id);
     delete texture;
   }
   textures_.clear();
   if (!buffers_.empty()) Log("GlRenderer::Shutdown %zu vertex buffers were not released", buffers_.size());
   for (GlVertexBuffer* buffer : buffers_) {
-    gl_.DeleteBuffers(1, &buffer->vbo);
+    if (glUsable_) gl_.DeleteBuffers(1, &buffer->vbo);
     delete buffer;
   }
   buffers_.clear();
@@ -163,7 +170,7 @@ void GlRenderer::ResetDisplay() {
 // ---------------------------------------------------------------- frames
 
 bool GlRenderer::BeginScene() {
-  if (context_ == nullptr) return false;
+  if (context_ == nullptr || !WindowAlive()) return false;
   if (SDL_GL_GetCurrentContext() != context_ && SDL_GL_MakeCurrent(sdlWindow_, context_) != 0) {
     Log("GlRenderer::BeginScene cannot make the context current: %s", SDL_GetError());
     return false;

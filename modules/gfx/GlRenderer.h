@@ -230,7 +230,10 @@ class GlRenderer : public IRenderer {
   SDL_Window* sdlWindow_ = nullptr;
   SDL_GLContext context_ = nullptr;
   GlFunctions gl_;
+  bool WindowAlive() const;
+
   bool clipControl_ = false;
+  bool glUsable_ = true;  // false while shutting down after the window died
   bool inScene_ = false;
   bool fullscreen_ = false;
   bool vsync_ = true;

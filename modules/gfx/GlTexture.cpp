@@ -129,7 +129,7 @@ void GlRenderer::ReleaseTexture(Texture* texture) {
   if (stage0_ == live) stage0_ = nullptr;
   const GLuint id = live->Id();
   if (boundTexture_ == id) boundTexture_ = 0;
-  glDeleteTextures(1, &id);
+  if (glUsable_ && WindowAlive()) glDeleteTextures(1, &id);  // a dead window took it along
   textures_.erase(texture);
   delete live;
 }

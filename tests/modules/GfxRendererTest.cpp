@@ -55,6 +55,24 @@ TEST_F(GfxRenderer, ReportsItsSizeAndStopsAtShutdown) {
   EXPECT_TRUE(r->BeginScene());
 }
 
+TEST_F(GfxRenderer, ShutsDownAfterItsWindowWasDestroyed) {
+  r->Shutdown();
+  platform::WindowParams params;
+  params.title = "closed early";
+  platform::WindowHandle own = platform::CreateAppWindow(params);
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(r->Init(800, 600, 16, own, 0, &IEnvironment::Instance()));
+  Texture* texture = r->CreateTexture(8, 8, kFormatA8R8G8B8);
+  ASSERT_NE(texture, nullptr);
+  ASSERT_TRUE(platform::DestroyWindow(own));  // as closing the window does before shutdown
+  EXPECT_FALSE(r->BeginScene());
+  r->ReleaseTexture(texture);
+  r->FillRect(0, 0, 10, 10, kRed);
+  r->Shutdown();
+  ASSERT_TRUE(r->Init(800, 600, 16, window_, 0, &IEnvironment::Instance()));
+  EXPECT_TRUE(r->BeginScene());
+}
+
 // ---------------------------------------------------------------- clear and viewport
 
 TEST_F(GfxRenderer, ClearFillsTheViewportWithTheClearColour) {
