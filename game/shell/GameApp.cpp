@@ -56,7 +56,7 @@ GameApp::~GameApp() {
 
 bool GameApp::Init() {
   if (!CreateAssetObjects()) return false;
-  const std::string rendererFile = AppPath("gfxmodule.dll");
+  const std::string rendererFile = PluginFile("gfxmodule.dll");
   IRenderer* renderer = SwitchRenderer(rendererFile.c_str());
   if (renderer == nullptr) {
     LogError("GameApp::Init No renderer: %s cannot be loaded, the program ends", rendererFile.c_str());
@@ -74,9 +74,9 @@ bool GameApp::Init() {
   defaults.ambient = 0xFF808080;
   renderer->SetDefaults(defaults);
 
-  SwitchInput(std::string(AppPath("ctlmodule.dll")).c_str());
-  SwitchSound(std::string(AppPath("sfxmodule.dll")).c_str());
-  SwitchMusic(std::string(AppPath("musmodule.dll")).c_str());
+  SwitchInput(PluginFile("ctlmodule.dll").c_str());
+  SwitchSound(PluginFile("sfxmodule.dll").c_str());
+  SwitchMusic(PluginFile("musmodule.dll").c_str());
   if (GetInput() == nullptr) Log("GameApp::Init No input plug-in: keys and mouse do nothing");
   if (GetMusic() == nullptr) Log("GameApp::Init No music plug-in: the game runs without music");
 
@@ -105,6 +105,8 @@ bool GameApp::Init() {
   PushStateAndInit(new GSSplashScreen());
   return true;
 }
+
+std::string GameApp::PluginFile(const char* fileName) const { return AppPath("%s", fileName); }
 
 void GameApp::SetDefaultBindings() {
   // The order of the calls is the order the codes are listed in, not the action order.

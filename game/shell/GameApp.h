@@ -90,6 +90,11 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   bool IsFading() const { return fading_; }
   float FadeTime() const { return fadeTime_; }
 
+ protected:
+  // Where start-up loads the plug-in library `fileName` from: the program folder (tests
+  // point it elsewhere).
+  virtual std::string PluginFile(const char* fileName) const;
+
  private:
   void SetMusicVolume(float volume);
 

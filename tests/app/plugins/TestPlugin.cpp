@@ -14,10 +14,11 @@
 namespace {
 
 std::string g_calls;
-void Note(const char* what) {
+void Note(const std::string& what) {
   if (!g_calls.empty()) g_calls += ",";
   g_calls += what;
 }
+std::string Text(int32_t value) { return std::to_string(value); }
 
 #if defined(TEST_PLUGIN_SOUND_INITFAIL) || defined(TEST_PLUGIN_MUSIC_INITFAIL) || \
     defined(TEST_PLUGIN_INPUT_INITFAIL)
@@ -28,8 +29,9 @@ constexpr bool kInitResult = true;
 
 class TestRenderer : public IRenderer {
  public:
-  bool Init(int32_t, int32_t, int32_t, platform::PlatformWindow*, int32_t, IEnvironment*) override {
-    Note("Init");
+  bool Init(int32_t width, int32_t height, int32_t bits, platform::PlatformWindow*, int32_t flags,
+            IEnvironment*) override {
+    Note("Init(" + Text(width) + "," + Text(height) + "," + Text(bits) + "," + Text(flags) + ")");
     return kInitResult;
   }
   void Shutdown() override { Note("Shutdown"); }
@@ -40,15 +42,19 @@ class TestRenderer : public IRenderer {
   void Present() override {}
   void Clear(uint32_t, float) override {}
   bool SaveScreenshot(const std::string&) override { return false; }
-  void ToggleFullscreen() override {}
+  void ToggleFullscreen() override { Note("ToggleFullscreen"); }
   bool IsFullscreen() override { return false; }
   bool GetVSync() override { return false; }
-  void SetVSync(bool) override {}
+  void SetVSync(bool on) override { Note(on ? "SetVSync(1)" : "SetVSync(0)"); }
   int32_t GetWidth() override { return 640; }
   int32_t GetHeight() override { return 480; }
-  void SetRenderState(int32_t, uint32_t) override {}
+  void SetRenderState(int32_t state, uint32_t value) override {
+    Note("SetRenderState(" + Text(state) + "," + std::to_string(value) + ")");
+  }
   void SetBlendMode(int32_t) override {}
-  void SetDefaults(const RenderDefaults&) override {}
+  void SetDefaults(const RenderDefaults& d) override {
+    Note("SetDefaults(" + std::to_string(d.flags) + "," + std::to_string(d.ambient) + ")");
+  }
   void SetLight(int32_t, const LightRecord&) override {}
   void SetTransform(int32_t, const matrix4&) override {}
   matrix4& GetTransform(matrix4& out, int32_t) override { return out; }
