@@ -198,8 +198,13 @@ TEST_F(MainLoopTest, F3SavesNumberedScreenshotsFromOne) {
 TEST_F(MainLoopTest, RunEndsAtOnceWhenInitFails) {
   LoopApp app;
   app.initResult = false;
+  app.PushState(new CountingState("Kept"));
   EXPECT_EQ(app.Run(), 0);
+  // No frame and no shutdown sequence: the state was neither updated nor popped.
   EXPECT_TRUE(log.empty());
+  EXPECT_EQ(app.States().size(), 1u);
+  EXPECT_FALSE(app.QuitRequested());
+  EXPECT_EQ(app.Console().Lines().back(), "TarnixApp Solvan 1.0 InitInstance done");
 }
 
 TEST_F(MainLoopTest, ShutdownSequenceStopsPluginsInOrderAndRunsOnce) {

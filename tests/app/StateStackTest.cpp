@@ -108,6 +108,39 @@ TEST_F(StateStackTest, UpdateGivesRealTimeOnlyToTheTopAndRenderGoesBottomUp) {
   EXPECT_EQ(calls, (Calls{"A.Update(0)", "B.Update(250)", "A.Render", "B.Render", "B.Tick"}));
 }
 
+// Every change of the stack is announced on the event queue with the state's name.
+TEST_F(StateStackTest, ChangesPostTheirNotificationsWithTheStatesName) {
+  class Recorder : public QueueListener {
+   public:
+    void OnEvent(const QueueEvent& event) override {
+      for (const char* name : {"App.StateInitialized", "App.StateExited", "App.StatePushedOnStack",
+                               "App.StateRemovedFromStack"})
+        if (event.id == CEventQueue::Instance().FindEvent(name))
+          seen.push_back(std::string(name) + " " + event.text + " " + std::to_string(event.p1 + event.p2 + event.p3 + event.p4));
+    }
+    std::vector<std::string> seen;
+  };
+  Recorder recorder;
+  CEventQueue& queue = CEventQueue::Instance();
+  queue.Dispatch();
+  queue.AddListener(&recorder);
+  {
+    StateStack stack;
+    stack.PushStateAndInit(new RecordingState("A"));
+    auto* b = new RecordingState("B");
+    stack.PushState(b);
+    stack.RemoveState(b);
+    delete b;
+    stack.ReplaceState(new RecordingState("C"));
+    stack.PopState();
+    queue.Dispatch();
+  }
+  queue.RemoveListener(&recorder);
+  EXPECT_EQ(recorder.seen, (Calls{"App.StateInitialized A 0", "App.StatePushedOnStack B 0",
+                                  "App.StateRemovedFromStack B 0", "App.StateExited A 0",
+                                  "App.StateInitialized C 0", "App.StateExited C 0"}));
+}
+
 TEST(StateTextTest, ParsesNameAndParameters) {
   struct Case {
     const char* text;
