@@ -8,6 +8,7 @@
 #include "engine/core/XML.h"
 #include "engine/graphics/AssetLoader.h"
 #include "engine/graphics/Spline.h"
+#include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -155,6 +156,32 @@ TEST_F(AssetTest, BuiltObjectsAreFoundAndReportedWhenStillHeldAtRelease) {
   loader.ReleaseAll();
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Error]Asset Wall is still allocated!\n"}));
   delete wall;
+}
+
+TEST(ImageSectionTest, TextureCoordinatesAreThePixelRectangleOverTheTextureSize) {
+  struct Case {
+    int32_t textureWidth, textureHeight;  // 0: no texture
+    int32_t x, y, width, height;
+    float u0, u1, v0, v1;
+  };
+  const Case cases[] = {
+      {256, 128, 64, 32, 128, 64, 0.25f, 0.75f, 0.25f, 0.75f},
+      {256, 256, 0, 0, 256, 256, 0.0f, 1.0f, 0.0f, 1.0f},
+      {0, 0, 64, 32, 128, 64, 0.0f, 0.0f, 0.0f, 0.0f},  // no texture
+  };
+  for (const Case& c : cases) {
+    fakes::FakeTexture texture(c.textureWidth, c.textureHeight, 7);
+    const ImageSection section(c.textureWidth > 0 ? &texture : nullptr, c.x, c.y, c.width, c.height);
+    EXPECT_EQ(section.u0, c.u0) << c.textureWidth;
+    EXPECT_EQ(section.u1, c.u1) << c.textureWidth;
+    EXPECT_EQ(section.v0, c.v0) << c.textureWidth;
+    EXPECT_EQ(section.v1, c.v1) << c.textureWidth;
+    EXPECT_EQ(section.flags, 0u);
+  }
+  // A texture of no size gives nothing to divide by: the coordinates stay 0.
+  fakes::FakeTexture empty(0, 0, 7);
+  const ImageSection degenerate(&empty, 1, 1, 2, 2);
+  EXPECT_EQ(degenerate.u1 + degenerate.v1, 0.0f);
 }
 
 }  // namespace
