@@ -98,9 +98,11 @@ TEST(FileVersion, ReadsTheVersionText) {
   }
   int32_t major = 0, minor = 0, release = 0, build = 0;
   ASSERT_TRUE(GetFileVersion(major, minor, release, build));
-  EXPECT_EQ(major, 1);
-  EXPECT_EQ(minor + release, 0);
-  EXPECT_EQ(build, 1);
+  // The numbers of the build's own project version.
+  EXPECT_EQ(major, TEST_VERSION_MAJOR);
+  EXPECT_EQ(minor, TEST_VERSION_MINOR);
+  EXPECT_EQ(release, TEST_VERSION_PATCH);
+  EXPECT_EQ(build, TEST_VERSION_TWEAK);
 }
 
 }  // namespace
