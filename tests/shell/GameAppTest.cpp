@@ -96,6 +96,32 @@ TEST(GameAppTest, TheTopStateTicksTwicePerFixedStep) {
   EXPECT_EQ(state->ticks, 6);
 }
 
+class GuiState : public GameState {
+ public:
+  Prototype* Clone() const override { return CloneState(this, "Gui"); }
+  void Render(IRenderer*) override {}
+  bool OnGUIEvent(const GUIEvent& event) override {
+    codes.push_back(event.code);
+    return false;
+  }
+  std::vector<int32_t> codes;
+};
+
+// GUI events go to the top state only, and the application takes them whatever it answers.
+TEST(GameAppTest, GuiEventsReachTheTopStateAndAreAlwaysTaken) {
+  ShellApp app;
+  GUIEvent click;
+  click.code = 0x3000;
+  EXPECT_TRUE(app.OnEvent(click)) << "no state";
+  auto* bottom = new GuiState();
+  auto* top = new GuiState();
+  app.PushState(bottom);
+  app.PushState(top);
+  EXPECT_TRUE(app.OnEvent(click));
+  EXPECT_EQ(top->codes, (std::vector<int32_t>{0x3000}));
+  EXPECT_TRUE(bottom->codes.empty());
+}
+
 TEST(GameAppTest, InitWithoutARendererEndsWithOneClearLine) {
   ShellApp app;
   LogCapture log;
