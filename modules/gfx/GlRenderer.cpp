@@ -38,17 +38,16 @@ GlRenderer::~GlRenderer() = default;
 
 namespace {
 
-SDL_GLContext CreateContext(SDL_Window* window) {
-  // A 24-bit depth buffer on a compatibility context; should the window's pixel format not
-  // allow that, SDL's defaults are tried.
+// A context that is current on the window. The window's pixel format (depth buffer included)
+// was fixed by the platform when it made the window, and the context must match it, so no GL
+// attribute is changed here beyond asking for the compatibility profile.
+SDL_GLContext CreateCurrentContext(SDL_Window* window) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (context == nullptr) {
-    SDL_GL_ResetAttributes();
-    context = SDL_GL_CreateContext(window);
-  }
-  return context;
+  if (context == nullptr) return nullptr;
+  if (SDL_GL_MakeCurrent(window, context) == 0) return context;
+  SDL_GL_DeleteContext(context);
+  return nullptr;
 }
 
 }  // namespace
@@ -68,13 +67,13 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
     LogError("GlRenderer::Init the window cannot take OpenGL");
     return false;
   }
-  SDL_GLContext context = CreateContext(sdl);
+  SDL_GLContext context = CreateCurrentContext(sdl);
   if (context == nullptr) {
     LogError("GlRenderer::Init cannot create the GL context: %s", SDL_GetError());
     return false;
   }
-  if (SDL_GL_MakeCurrent(sdl, context) != 0 || !gl_.Load()) {
-    LogError("GlRenderer::Init the GL context lacks buffer objects: %s", SDL_GetError());
+  if (!gl_.Load()) {
+    LogError("GlRenderer::Init the GL context lacks buffer objects");
     SDL_GL_DeleteContext(context);
     return false;
   }
@@ -97,8 +96,10 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   ResetStateToDefaults();
   viewport_ = Viewport{0, 0, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), 0.0f, 1.0f};
   ApplyStartState();
-  Log("GlRenderer::Init %s on %s, %dx%d", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-      reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width_, height_);
+  GLint depthBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  Log("GlRenderer::Init %s on %s, %dx%d, %d depth bits", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+      reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width_, height_, depthBits);
 
   BuildAssets(registry);
   boundTexture_ = 0;  // building fonts bound their atlases behind the cache's back
