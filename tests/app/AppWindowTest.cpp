@@ -27,7 +27,10 @@ class WindowApp : public TarnixApp {
   void UseRenderer(fakes::RecordingRenderer* renderer) { renderer_ = renderer; }
   void UseProject(const std::string& path) { SetProjectPath(path); }
   void Render(IRenderer*) override {}
-  void Update(float) override {}
+  void Update(float) override { ++updates; }
+  void Tick() override { ++ticks; }
+  int updates = 0;
+  int ticks = 0;
   bool Open() { return CreateAppWindow(0x10480000, 800, 600, "Orbitane", 0, 106, 0); }
 };
 
@@ -155,6 +158,19 @@ TEST(AppWindowTest, AWindowRefusedDuringCreationLeavesNoHandle) {
   EXPECT_FALSE(app.Open());
   EXPECT_EQ(app.GetWindow(), nullptr);
   EXPECT_EQ(app.Run(), 0);
+}
+
+// While the window is inactive the loop only waits for messages: no step, no update.
+TEST(AppWindowTest, AnInactiveWindowRunsNoFrameUntilItCloses) {
+  WindowApp app;
+  ASSERT_TRUE(app.Open());
+  app.WindowProc(WM_ACTIVATE, WA_INACTIVE, 0);
+  ASSERT_FALSE(app.IsActive());
+  PostMessage(app.GetWindow(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.GetWindow(), nullptr);
+  EXPECT_EQ(app.updates, 0);
+  EXPECT_EQ(app.ticks, 0);
 }
 
 TEST(AppWindowTest, AltEnterTogglesFullScreenAndRecomputesTheMouseConfinement) {
