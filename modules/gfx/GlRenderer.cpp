@@ -117,6 +117,9 @@ void GlRenderer::Shutdown() {
   glUsable_ = WindowAlive() && SDL_GL_MakeCurrent(sdlWindow_, context_) == 0;
   ReleaseAssets();
   ReleaseEverything();
+  if (glUsable_ && lastFrame_ != 0) glDeleteTextures(1, &lastFrame_);
+  lastFrame_ = 0;
+  lastFrameWidth_ = lastFrameHeight_ = 0;
   if (glUsable_) SDL_GL_MakeCurrent(sdlWindow_, nullptr);
   glUsable_ = false;
   SDL_GL_DeleteContext(context_);
@@ -188,7 +191,26 @@ void GlRenderer::EndScene() {
 
 void GlRenderer::Present() {
   if (context_ == nullptr) return;
+  KeepLastFrame();
   SDL_GL_SwapWindow(sdlWindow_);
+}
+
+void GlRenderer::KeepLastFrame() {
+  if (lastFrame_ == 0 || lastFrameWidth_ != width_ || lastFrameHeight_ != height_) {
+    if (lastFrame_ != 0) glDeleteTextures(1, &lastFrame_);
+    glGenTextures(1, &lastFrame_);
+    glBindTexture(GL_TEXTURE_2D, lastFrame_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width_, height_, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    lastFrameWidth_ = width_;
+    lastFrameHeight_ = height_;
+  } else {
+    glBindTexture(GL_TEXTURE_2D, lastFrame_);
+  }
+  // A copy inside the driver: no pixels travel to the program per frame.
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+  glBindTexture(GL_TEXTURE_2D, boundTexture_);
 }
 
 void GlRenderer::Clear(uint32_t flags, float depth) {
@@ -242,16 +264,16 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
     Log("GlRenderer::SaveScreenshot no memory for %dx%d", width_, height_);
     return false;
   }
-  // Between frames the finished picture is in the front buffer of a double-buffered window.
-  GLint doubleBuffered = 0;
-  glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
-  GLint readBuffer = 0;
-  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-  if (doubleBuffered != 0 && !inScene_) glReadBuffer(GL_FRONT);
+  // Inside a frame the picture so far is read; between frames, the last presented one.
   std::vector<uint8_t> rows(size_t(width_) * size_t(height_) * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
-  glReadBuffer(static_cast<GLenum>(readBuffer));
+  if (!inScene_ && lastFrame_ != 0 && lastFrameWidth_ == width_ && lastFrameHeight_ == height_) {
+    glBindTexture(GL_TEXTURE_2D, lastFrame_);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
+    glBindTexture(GL_TEXTURE_2D, boundTexture_);
+  } else {
+    glReadPixels(0, 0, width_, height_, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
+  }
   const size_t rowBytes = size_t(width_) * 3;
   for (int32_t y = 0; y < height_; ++y)  // GL rows go bottom up
     std::memcpy(image.GetRow(y), rows.data() + size_t(height_ - 1 - y) * rowBytes, rowBytes);

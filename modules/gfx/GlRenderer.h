@@ -256,6 +256,11 @@ class GlRenderer : public IRenderer {
   bool lightsDirty_ = true;
   GlTexture* stage0_ = nullptr;   // what SetTexture chose
   GLuint boundTexture_ = 0;
+  // A copy of the last presented frame: between frames a double-buffered window's front
+  // buffer cannot be read back everywhere, so screenshots come from here.
+  GLuint lastFrame_ = 0;
+  int32_t lastFrameWidth_ = 0, lastFrameHeight_ = 0;
+  void KeepLastFrame();
   bool texturing_ = false, lighting_ = false, fog_ = false, culling_ = false, textureMatrix_ = false;
 
   std::unordered_set<Texture*> textures_;  // as handed out: looked up before any cast

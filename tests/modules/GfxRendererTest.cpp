@@ -539,6 +539,8 @@ TEST_F(GfxRenderer, ScreenshotIsATgaOfTheFrame) {
   r->FillRect(796, 598, 4, 2, kGreen);  // bottom right
   r->EndScene();
   r->Present();
+  // Whatever the back buffer holds between frames, the shot is of the frame presented last.
+  ClearTo(0xFF0000FF);
   TempFolder folder;
   const std::string path = folder.File("shot1.tga");
   ASSERT_TRUE(r->SaveScreenshot(path));
