@@ -105,6 +105,11 @@ WindowHandle CreateAppWindow(const WindowParams& params) {
   if ((params.style & WS_THICKFRAME) != 0) flags |= SDL_WINDOW_RESIZABLE;
   const int width = std::max(1, params.clientWidth);
   const int height = std::max(1, params.clientHeight);
+  // The pixel format is fixed with the window: a renderer's context must match it later,
+  // so the window is made with the depth buffer and profile that the renderer uses.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_Window* sdl = SDL_CreateWindow(params.title.c_str(), params.x, params.y, width, height, flags);
   if (sdl == nullptr) {
     LogError("PlatformWindow::Create cannot create the window: %s", SDL_GetError());

@@ -49,6 +49,10 @@ TEST_F(GfxRenderer, ReportsItsSizeAndStopsAtShutdown) {
   EXPECT_EQ(vp.width, 800u);
   EXPECT_EQ(vp.height, 600u);
   EXPECT_NE(r->GetSystemFont(), nullptr);
+  // The window is made with a 24-bit depth buffer, which the renderer's context shares.
+  GLint depthBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  EXPECT_GE(depthBits, 24);
   r->Shutdown();
   EXPECT_FALSE(r->BeginScene());
   ASSERT_TRUE(r->Init(800, 600, 16, window_, 0, &IEnvironment::Instance()));
