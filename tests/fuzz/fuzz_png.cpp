@@ -1,27 +1,6 @@
 // libFuzzer target: the PNG reader on arbitrary bytes from memory.
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-
-#include "engine/core/Log.h"
-#include "engine/core/Stream.h"
-#include "engine/graphics/ImageFileFormats.h"
+#include "ImageFormatFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    SetLogSink([](const std::string&, const std::string&) { return true; });
-    return true;
-  }();
-  (void)quiet;
-  if (size == 0 || size > (1u << 24)) return 0;
-  MemoryStream in(data, static_cast<uint32_t>(size), kStreamRead);
-  std::unique_ptr<FrameList> frames(PNGFormat().Read(in));
-  if (frames) {
-    // Touch every pixel so that a wrong size shows as an out-of-bounds read.
-    if (const ImageData* image = frames->Get(0, 0)) {
-      volatile uint8_t sum = 0;
-      for (size_t i = 0; i < image->DataSize(); ++i) sum = sum + image->GetData()[i];
-    }
-  }
-  return 0;
+  return FuzzImageFormat(PNGFormat(), data, size);
 }
