@@ -259,9 +259,9 @@ void Control::DrawTextEx(IRenderer* renderer, int32_t x, int32_t y, const std::s
     return;
   }
   std::vector<std::string> lines;
-  // The scaled form lays out the control's own caption.
+  // The scaled form lays out the control's own caption, always wrapped into the rectangle.
   const std::string& source = scaled ? Caption : text;
-  if ((bits & gui_align::kWordWrap) != 0)
+  if (scaled || (bits & gui_align::kWordWrap) != 0)
     SplitCaption(source, r, lines, false);
   else
     SplitLines(source, lines);

@@ -215,9 +215,11 @@ void Edit::ReplaceSelection(const std::string& text) {
   if (sr == er) {
     lines_[sr].erase(sc, ec - sc);
   } else {
+    // The line breaks inside the selection go with it: the rest of the last line joins the
+    // first, so a cut followed by a paste gives back the text it started from.
     lines_[sr].erase(sc);
-    lines_[er].erase(0, ec);
-    lines_.erase(lines_.begin() + sr + 1, lines_.begin() + er);
+    lines_[sr] += lines_[er].substr(ec);
+    lines_.erase(lines_.begin() + sr + 1, lines_.begin() + er + 1);
   }
   caretCol_ = sc;
   caretRow_ = sr;

@@ -153,6 +153,28 @@ TEST_F(ControlsTest, DraggingTheThumbClampsAtBothEnds) {
   EXPECT_EQ(slider->Style & slider_style::kDragging, 0u);
 }
 
+TEST_F(ControlsTest, SliderPagesTowardAPressBesideTheThumbAndStepsWithTheWheel) {
+  auto* slider = new DefaultSlider(100, 100, 200, 20, slider_style::kHorizontal, 0);
+  slider->SetRange(100, 20);  // free length 180; a page is 200 / 10 pixels
+  slider->SetValue(50);       // thumb at 90..110
+  manager.AddChild(slider);
+  struct Step {
+    int x;  // local x of the press
+    int32_t value, position;
+  };
+  const Step steps[] = {{5, 38, 70}, {5, 27, 50}, {195, 38, 70}};
+  for (const Step& s : steps) {
+    Click(100 + s.x, 110);
+    EXPECT_EQ(slider->GetValue(), s.value) << s.x;
+    EXPECT_EQ(slider->GetThumbPos(), s.position) << s.x;
+    EXPECT_EQ(manager.GetCaptureHolder(), nullptr);  // a page step holds nothing
+  }
+  Wheel(150, 110, 1);
+  EXPECT_EQ(slider->GetValue(), 41);
+  Wheel(150, 110, -1);
+  EXPECT_EQ(slider->GetValue(), 38);
+}
+
 TEST_F(ControlsTest, DisabledSliderCanBeEnabledAgain) {
   auto* slider = new DefaultSlider(0, 0, 200, 20, slider_style::kHorizontal, 0);
   manager.AddChild(slider);
@@ -206,6 +228,35 @@ TEST_F(ControlsTest, ResizingAScrollBarKeepsTheWholeRangeReachable) {
   EXPECT_EQ(bar->Thumb()->Height, 260);
   bar->SetPosition(10);
   EXPECT_EQ(bar->GetPosition(), 10);
+}
+
+TEST_F(ControlsTest, ScrollBarKeysWhenFocusedFollowTheRangeDirection) {
+  struct Step {
+    uint16_t key;
+    int32_t normal;    // position in the range 0 to 100
+    int32_t reversed;  // position in the range 100 down to 0
+  };
+  const Step steps[] = {
+      {gui_key::kExtDown, 51, 49}, {gui_key::kUp, 50, 50},      {gui_key::kExtPgDn, 60, 40},
+      {gui_key::kPgUp, 50, 50},    {gui_key::kExtEnd, 100, 100}, {gui_key::kHome, 0, 0},
+  };
+  auto* normal = new DefaultScrollbar(0, 0, 20, 200, 0, 1);
+  auto* reversed = new DefaultScrollbar(100, 0, 20, 200, 0, 2);
+  manager.AddChild(normal);
+  manager.AddChild(reversed);
+  normal->SetRange(0, 100, 10);
+  reversed->SetRange(100, 0, 10);
+  for (Scrollbar* bar : {static_cast<Scrollbar*>(normal), static_cast<Scrollbar*>(reversed)}) {
+    bar->SetPosition(50);
+    bar->TakeFocus();
+    for (const Step& s : steps) {
+      Key(s.key);
+      EXPECT_EQ(bar->GetPosition(), bar == normal ? s.normal : s.reversed) << bar->ID << " " << s.key;
+    }
+  }
+  reversed->SetPosition(50);
+  Wheel(110, 100, 1);  // the wheel's sign swaps as well
+  EXPECT_EQ(reversed->GetPosition(), 47);
 }
 
 }  // namespace

@@ -149,6 +149,143 @@ TEST_F(TreeTest, ModalChildBlocksItsSiblings) {
   EXPECT_EQ(Last(5).who, "dialog");
 }
 
+TEST_F(TreeTest, CaptureChangesAreToldToTheOldAndTheNewHolder) {
+  static std::vector<std::pair<int32_t, intptr_t>> heard;  // (holder ID * 0x10000 + code, p1)
+  heard.clear();
+  GUIEventCallback note = [](void*, const GUIEvent& e) {
+    heard.emplace_back(e.senderId * 0x10000 + e.code, e.p1);
+  };
+  auto* a = new Component(0, 0, 10, 10, 1);
+  auto* b = new Component(20, 0, 10, 10, 2);
+  manager.AddChild(a);
+  manager.AddChild(b);
+  for (Component* c : {a, b}) {
+    c->AddHandler(gui_evt::kCaptureGained, nullptr, note);
+    c->AddHandler(gui_evt::kCaptureLost, nullptr, note);
+  }
+  a->CaptureMouse();
+  b->CaptureMouse();
+  manager.ReleaseCapture();
+  const std::vector<std::pair<int32_t, intptr_t>> expected = {
+      {0x10000 + gui_evt::kCaptureGained, 0},
+      {0x10000 + gui_evt::kCaptureLost, reinterpret_cast<intptr_t>(b)},
+      {0x20000 + gui_evt::kCaptureGained, 0},
+      {0x20000 + gui_evt::kCaptureLost, 0},
+  };
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(recorder.Count(gui_evt::kCaptureGained), 0u);  // to the holders only, not the root
+}
+
+TEST_F(TreeTest, ADraggableComponentFollowsTheMouseFromItsBorder) {
+  auto* window = new Component(100, 100, 50, 50, 1);  // a 1-pixel border
+  window->Flags |= gui_flag::kDraggable;
+  manager.AddChild(window);
+  static std::vector<intptr_t> moves;
+  moves.clear();
+  window->AddHandler(gui_evt::kMoved, nullptr, [](void*, const GUIEvent& e) {
+    moves.push_back(e.p1 * 1000 + e.p2);
+  });
+  Mouse(100, 100, 0);
+  Mouse(100, 100, 1);  // press on the border; the move with the button held starts the drag
+  EXPECT_EQ(manager.GetDragged(), window);
+  EXPECT_NE(window->Flags & gui_flag::kDragged, 0u);
+  Mouse(130, 120, 1);
+  Mouse(125, 140, 1);
+  EXPECT_EQ(window->X, 125);
+  EXPECT_EQ(window->Y, 140);
+  log.clear();
+  Mouse(125, 140, 0);  // the release only ends the drag
+  EXPECT_EQ(manager.GetDragged(), nullptr);
+  EXPECT_EQ(window->Flags & gui_flag::kDragged, 0u);
+  EXPECT_EQ(moves, (std::vector<intptr_t>{130120, 125140}));
+  Mouse(200, 200, 0);
+  EXPECT_EQ(window->X, 125);
+
+  auto* fixed = new Component(300, 300, 50, 50, 2);  // not draggable: the border does nothing
+  manager.AddChild(fixed);
+  Mouse(300, 300, 0);
+  Mouse(300, 300, 1);
+  Mouse(320, 320, 1);
+  EXPECT_EQ(manager.GetDragged(), nullptr);
+  EXPECT_EQ(fixed->X, 300);
+  Mouse(320, 320, 0);
+}
+
+TEST_F(TreeTest, TheUpdateWalkDeliversQueuedMessagesUntilOneIsHandled) {
+  auto* c = new Component(0, 0, 10, 10, 1);
+  manager.AddChild(c);
+  GUIMessage size;
+  size.type = gui_msg::kSetSize;  // handled
+  size.x = 40;
+  size.y = 30;
+  GUIMessage move;
+  move.type = gui_msg::kSetPosition;
+  move.x = 7;
+  move.y = 8;
+  c->QueueMessage(size);
+  c->QueueMessage(move);
+  EXPECT_EQ(c->Width, 10);  // nothing before the walk
+  manager.Update(0.0f);
+  EXPECT_EQ(c->Width, 40);
+  EXPECT_EQ(c->X, 0);  // the walk stopped after the handled one
+  manager.Update(0.0f);
+  EXPECT_EQ(c->X, 7);
+}
+
+TEST_F(TreeTest, PointsConvertBetweenRootClientAndFrameCoordinates) {
+  // Panel at (100,100) with a 1-pixel border; child at (10,20) in it, also with a border.
+  auto* panel = new Component(100, 100, 200, 200, 1);
+  auto* child = new Component(10, 20, 50, 50, 2);
+  panel->AddChild(child);
+  manager.AddChild(panel);
+  Point p{150, 150};
+  manager.PointToClient(p, child);
+  EXPECT_EQ(p.x, 150 - 101 - 11);
+  EXPECT_EQ(p.y, 150 - 101 - 21);
+  p = Point{150, 150};
+  manager.PointToComponent(p, child);
+  EXPECT_EQ(p.x, 150 - 101 - 10);
+  EXPECT_EQ(p.y, 150 - 101 - 20);
+  // A frame point back to the root lands where the routing found it, and where the root
+  // rectangle says the child is.
+  manager.PointToRoot(p, child);
+  EXPECT_EQ(p.x, 150);
+  EXPECT_EQ(p.y, 150);
+  const Rect r = child->GetRootRect();
+  EXPECT_EQ(r.left, 111);
+  EXPECT_EQ(r.top, 121);
+  Rect rect{0, 0, 5, 5};
+  manager.RectToRoot(rect, child);
+  EXPECT_EQ(rect.left, 111);
+  EXPECT_EQ(rect.bottom, 126);
+}
+
+TEST_F(TreeTest, RelatedMeansItselfAnAncestorOrReachedThroughOwners) {
+  auto* page = new Component(0, 0, 100, 100, 1);
+  auto* owner = new Component(0, 0, 10, 10, 2);
+  auto* inner = new Component(0, 0, 5, 5, 3);
+  auto* popup = new Component(50, 50, 10, 10, 4);  // top-level, owned by `owner`
+  auto* stranger = new Component(80, 80, 10, 10, 5);
+  page->AddChild(owner);
+  owner->AddChild(inner);
+  manager.AddChild(page);
+  manager.AddChild(popup);
+  manager.AddChild(stranger);
+  popup->SetOwner(owner);
+  struct Case {
+    Component* c;
+    Component* other;
+    bool related;
+  };
+  const Case cases[] = {
+      {inner, inner, true},      {inner, owner, true},    {inner, page, true},
+      {popup, owner, true},      {popup, page, true},     {owner, inner, false},
+      {stranger, page, false},   {popup, stranger, false}, {inner, nullptr, false},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(k.c->IsRelatedTo(k.other), k.related) << k.c->ID << " to " << (k.other ? k.other->ID : 0);
+}
+
 // ---------------------------------------------------------------- focus
 
 TEST_F(TreeTest, TabWalksFocusTargetsSkippingDisabledAndHiddenAndWraps) {

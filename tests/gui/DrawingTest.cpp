@@ -111,7 +111,9 @@ TEST_F(DrawTest, FramesByEdgeBits) {
     EXPECT_EQ(label.GetClientOrigin().x, k.border);
     renderer.ClearCalls();
     label.DrawFrame(&renderer, label.Edge, Rect{0, 0, 20, 10});
-    if (!k.calls.empty()) EXPECT_EQ(renderer.calls, k.calls);
+    if (!k.calls.empty()) {
+      EXPECT_EQ(renderer.calls, k.calls);
+    }
   }
   DefaultLabel flat(0, 0, 20, 10, "", 0);
   flat.SetEdge(gui_edge::kFlat, 0xFF);
@@ -120,7 +122,9 @@ TEST_F(DrawTest, FramesByEdgeBits) {
   flat.DrawFrame(&renderer, flat.Edge, Rect{0, 0, 20, 10});
   EXPECT_EQ(renderer.Count("FillRect("), 4u);
   for (const std::string& c : renderer.calls)
-    if (c.rfind("FillRect", 0) == 0) EXPECT_NE(c.find("0xFF123456"), std::string::npos) << c;
+    if (c.rfind("FillRect", 0) == 0) {
+      EXPECT_NE(c.find("0xFF123456"), std::string::npos) << c;
+    }
 }
 
 TEST_F(DrawTest, BackgroundFillFollowsEdgeAndAlpha) {
@@ -183,6 +187,135 @@ TEST_F(DrawTest, MenuButtonGlowsOnlyWhileHovered) {
   button.DrawAt(&renderer, 0, 0);
   EXPECT_EQ(renderer.Count("DrawText(Fixed"), 7u);
   EXPECT_EQ(renderer.calls.back(), "DrawText(Fixed,84,12,Play,0xFFFFFFFF)");
+}
+
+TEST_F(DrawTest, SetClipRectKeepsTheClipOnTheScreen) {
+  manager.SetRenderer(&renderer);
+  struct Case {
+    int x, y, w, h;
+    Rect clip;            // the current clip afterwards
+    const char* viewport;  // the viewport set, or null when nothing is visible
+  };
+  const Case cases[] = {
+      {10, 20, 100, 50, {10, 20, 110, 70}, "SetViewport(10,20,100,50)"},
+      {-30, -10, 100, 50, {0, 0, 70, 40}, "SetViewport(0,0,70,40)"},
+      {750, 580, 100, 50, {750, 580, 800, 600}, "SetViewport(750,580,50,20)"},
+      {10, 550, 100, 50, {10, 550, 110, 600}, "SetViewport(10,550,100,50)"},
+      {900, 10, 50, 50, {800, 10, 800, 60}, nullptr},
+      {10, 10, 0, 50, {10, 10, 10, 60}, nullptr},
+      {-200, 10, 100, 50, {0, 10, 0, 60}, nullptr},
+  };
+  for (const Case& c : cases) {
+    renderer.ClearCalls();
+    manager.SetClipRect(c.x, c.y, c.w, c.h);
+    const Rect& clip = manager.GetCurrentClip();
+    EXPECT_EQ((std::vector<int>{clip.left, clip.top, clip.right, clip.bottom}),
+              (std::vector<int>{c.clip.left, c.clip.top, c.clip.right, c.clip.bottom}))
+        << c.x << "," << c.y;
+    EXPECT_EQ(manager.IsNothingVisible(), c.viewport == nullptr) << c.x << "," << c.y;
+    // Without a visible rectangle the renderer keeps its old clip.
+    const std::vector<std::string> expected =
+        c.viewport != nullptr ? std::vector<std::string>{c.viewport} : std::vector<std::string>{};
+    EXPECT_EQ(Viewports(), expected) << c.x << "," << c.y;
+  }
+  // Popping an empty stack changes nothing and reads nothing.
+  int32_t x = 1, y = 2, w = 3, h = 4, ox = 5, oy = 6;
+  manager.GetClip(x, y, w, h, ox, oy);
+  EXPECT_EQ((std::vector<int32_t>{x, y, w, h, ox, oy}), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  renderer.ClearCalls();
+  manager.PopClip();
+  EXPECT_TRUE(renderer.calls.empty());
+}
+
+TEST_F(DrawTest, ASkinFramesTheControlAndSetsItsBorders) {
+  // Sizes per section: corners and edges of differing widths so that each rule shows.
+  const int sizes[8][2] = {{4, 4}, {1, 3}, {5, 4}, {3, 1}, {5, 1}, {4, 6}, {1, 6}, {5, 6}};
+  DefaultLabel label(0, 0, 40, 30, "", 0);
+  auto* part = new DefaultLabel(0, 0, 10, 10, "", 0);
+  label.AddChild(part);
+  for (int i = 0; i < 8; ++i) {
+    label.SetStandardSection(i, ImageSection(nullptr, i, 0, sizes[i][0], sizes[i][1]));
+    label.SetStandardSection(8 + i, ImageSection(nullptr, 8 + i, 0, sizes[i][0], sizes[i][1]));
+  }
+  EXPECT_EQ(part->GetStandardSection(7).x, 7);  // a skin reaches the parts
+  EXPECT_EQ(label.GetBorderWidth(3), 3);        // without edge bits: the side's section
+  EXPECT_EQ(label.GetClientRect().right, 40);
+  label.SetEdge(gui_edge::kRaised, 0xFF);
+  EXPECT_EQ(label.GetBorderWidth(3), 3);
+  EXPECT_EQ(label.GetBorderWidth(4), 5);
+  EXPECT_EQ(label.GetBorderHeight(1), 3);
+  EXPECT_EQ(label.GetBorderHeight(6), 6);
+  EXPECT_EQ(label.GetClientOrigin().x, 4);  // the client area lies inside corners 0 and 7
+  EXPECT_EQ(label.GetClientOrigin().y, 4);
+  EXPECT_EQ(label.GetClientRect().right, 31);
+  EXPECT_EQ(label.GetClientRect().bottom, 20);
+  label.ResizeOuter(31, 20);
+  EXPECT_EQ(label.Width, 40);
+  EXPECT_EQ(label.Height, 30);
+
+  auto section = [](int x, int y, int tag, int w, int h, int sw, int sh) {
+    return "DrawSection(" + std::to_string(x) + "," + std::to_string(y) + ",null," + std::to_string(tag) +
+           ",0," + std::to_string(w) + "," + std::to_string(h) + ",0xFFFFFFFF," + std::to_string(sw) +
+           "," + std::to_string(sh) + ")";
+  };
+  for (const int first : {0, 8}) {
+    renderer.ClearCalls();
+    label.DrawFrame(&renderer, first == 0 ? gui_edge::kRaised | gui_edge::kSunken : gui_edge::kSunken,
+                    Rect{10, 20, 50, 50});
+    EXPECT_EQ(renderer.calls,
+              (std::vector<std::string>{
+                  "SetBlendMode(6)",
+                  section(10, 20, first + 0, 4, 4, -1, -1),
+                  section(14, 20, first + 1, 1, 3, 31, -1),
+                  section(45, 20, first + 2, 5, 4, -1, -1),
+                  section(10, 24, first + 3, 3, 1, -1, 24),
+                  section(45, 24, first + 4, 5, 1, -1, 24),
+                  section(10, 44, first + 5, 4, 6, -1, -1),
+                  section(14, 44, first + 6, 1, 6, 31, -1),
+                  section(45, 44, first + 7, 5, 6, -1, -1),
+              }))
+        << "sections from " << first;
+  }
+}
+
+TEST_F(DrawTest, ScaledTextWrapsTheCaptionIntoItsRectangle) {
+  DefaultLabel label(0, 0, 100, 60, "one two three", 0);  // 104 pixels in one line
+  label.SetFont(&font);
+  label.SetTextAlignment(gui_align::kMultiLine);
+  label.SetStyle(kLabelStyleScaled, kLabelStyleScaled);
+  label.scale = 2.0f;
+  renderer.ClearCalls();
+  label.DrawAt(&renderer, 5, 5);
+  EXPECT_EQ(renderer.Count("DrawTextScaled(Fixed,5,5,one two,"), 1u);
+  EXPECT_EQ(renderer.Count("DrawTextScaled(Fixed,5,37,three,"), 1u);  // 16-pixel lines, doubled
+  EXPECT_EQ(renderer.Count("DrawText(Fixed"), 0u);
+}
+
+TEST_F(DrawTest, DefaultButtonPicksItsImageByStateAndMovesWhilePressed) {
+  DefaultButton button(0, 0, 80, 24, "OK", 0, 0);
+  for (int32_t id : {kButtonSectionNormal, kButtonSectionHover, kButtonSectionPressed, kButtonSectionIcon})
+    button.SetSection(id, ImageSection(nullptr, id, 0, 16, 16));
+  struct Case {
+    bool pressed, hovered;
+    int image;
+    const char* icon;  // where the icon goes
+    const char* caption;
+  };
+  const Case cases[] = {
+      {false, false, 10, "DrawSection(0,0,null,10000", "DrawText(Fixed,30,2,OK,"},
+      {false, true, 11, "DrawSection(0,0,null,10000", "DrawText(Fixed,30,2,OK,"},
+      {true, true, 12, "DrawSection(1,1,null,10000", "DrawText(Fixed,31,3,OK,"},
+  };
+  for (const Case& c : cases) {
+    button.Style = c.pressed ? button_style::kPressed : 0;
+    button.Flags = c.hovered ? (button.Flags | gui_flag::kHovered) : (button.Flags & ~gui_flag::kHovered);
+    renderer.ClearCalls();
+    button.DrawAt(&renderer, 0, 0);
+    EXPECT_EQ(renderer.Count("DrawSection(0,0,null," + std::to_string(c.image) + ","), 1u) << c.image;
+    EXPECT_EQ(renderer.Count(c.icon), 1u) << c.image;
+    EXPECT_EQ(renderer.Count(c.caption), 1u) << c.image;
+    EXPECT_EQ(button.Edge & gui_edge::kBorderMask, c.pressed ? gui_edge::kSunken : gui_edge::kRaised);
+  }
 }
 
 }  // namespace

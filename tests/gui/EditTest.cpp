@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/gui/Edit.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -216,6 +217,37 @@ TEST_F(EditTest, AHiddenFieldStillTakesSizeAndEnableNotices) {
   EXPECT_TRUE(edit->IsEnabled());
   Type("a");  // input is swallowed
   EXPECT_EQ(edit->GetCaption(), "");
+}
+
+TEST_F(EditTest, ASelectionOverSeveralLinesGoesWithItsLineBreaks) {
+  DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
+  edit->SetCaption("abc\ndef\nghi");
+  edit->SetSelection(1, 0, 2, 2);
+  EXPECT_EQ(edit->GetSelectedText(), "bc\ndef\ngh");
+  Key(gui_key::kX, kCtrl);
+  EXPECT_EQ(edit->GetCaption(), "ai");
+  EXPECT_EQ(edit->CaretColumn(), 1);
+  Key(gui_key::kV, kCtrl);  // pasting it back restores the text
+  EXPECT_EQ(edit->GetCaption(), "abc\r\ndef\r\nghi");
+  edit->SetSelection(1, 0, 1, 1);
+  Type("Z");
+  EXPECT_EQ(edit->GetCaption(), "aZef\r\nghi");
+  // A range past a line's end is refused and changes nothing.
+  edit->SetCaret(0, 0);
+  edit->SetSelection(0, 0, 9, 1);
+  EXPECT_FALSE(edit->HasSelection());
+}
+
+TEST_F(EditTest, WordWrapMovesTheLastWordToANewLineAndHidesTheHorizontalBar) {
+  // Client 196 wide, minus the 20-pixel bar and one "W": a line wraps at 21 characters.
+  DefaultEdit* edit = Make(edit_style::kMultiLine | edit_style::kWordWrap, 200, 100);
+  EXPECT_EQ(edit->HorizontalBar()->Height, 0);
+  Type("aaaa bbbb cccc dddd eeee");
+  EXPECT_EQ(edit->Lines(), (std::vector<std::string>{"aaaa bbbb cccc dddd", "eeee"}));
+  EXPECT_EQ(edit->CaretRow(), 1);
+  EXPECT_EQ(edit->CaretColumn(), 4);
+  edit->SetStyle(0, edit_style::kWordWrap);
+  EXPECT_EQ(edit->HorizontalBar()->Height, 20);
 }
 
 TEST_F(EditTest, CaretBlinks) {

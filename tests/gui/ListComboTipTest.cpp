@@ -121,6 +121,28 @@ TEST_F(ListTest, SelectionScrollsIntoView) {
   EXPECT_EQ(recorder.With(gui_evt::kListSelection).back().p1, -1);
 }
 
+TEST_F(ListTest, SeveralColumnsSelectByCellAndMoveByWholeRows) {
+  DefaultListBox* list = MakeList(10, listbox_style::kMouseSelects | listbox_style::kColumns);
+  list->SetItemSize(16, 50);  // 196 - 20 for the bar: three columns of 50
+  EXPECT_EQ(list->GetColumns(), 3);
+  Click(2 + 60, 2 + 20);  // column 1, row 1
+  EXPECT_EQ(list->GetSelected(), 4);
+  Rect r;
+  ASSERT_TRUE(list->GetItemRect(4, r));
+  EXPECT_EQ((std::vector<int32_t>{r.left, r.top, r.right, r.bottom}), (std::vector<int32_t>{50, 16, 100, 32}));
+  list->TakeFocus();
+  Key(gui_key::kDown);
+  EXPECT_EQ(list->GetSelected(), 7);
+  recorder.Clear();
+  Key(gui_key::kDown);  // no row below column 1 any more: passed on
+  EXPECT_EQ(list->GetSelected(), 7);
+  EXPECT_EQ(recorder.Count(gui_evt::kKeyDown), 1u);
+  Key(gui_key::kUp);
+  EXPECT_EQ(list->GetSelected(), 4);
+  Click(2 + 160, 2 + 52);  // column 3 of row 3 lies past the last item
+  EXPECT_EQ(list->GetSelected(), -1);
+}
+
 TEST_F(ListTest, ListControlColumnsAndRows) {
   DefaultListCtrl ctrl(0, 0, 304, 200, listctrl_style::kMouseSelects, 0);  // client 300 wide
   EXPECT_EQ(ctrl.AddRow("x", 0), -1);
