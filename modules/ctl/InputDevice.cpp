@@ -230,6 +230,8 @@ class InputDevice final : public IInput {
     mouseY_ = static_cast<int32_t>(std::clamp<int64_t>(sy, 0, kScreenHeight - 1));
   }
 
+  static bool IsArrowCode(int32_t code) { return code == 200 || code == 203 || code == 205 || code == 208; }
+
   InputEvent MouseEvent(int32_t type) const { return MakeEvent(type, mouseY_, mouseX_, buttons_); }
 
   void Apply(const SDL_Event& event, int32_t* motionX, std::vector<InputEvent>* out) {
@@ -242,6 +244,9 @@ class InputDevice final : public IInput {
           lastPressed_ = code;
         }
         out->push_back(MakeEvent(kInputEventKeyDown, code, 0, Modifiers(event.key.keysym.mod)));
+        // The GUI takes the arrow keys as characters of their scan codes (focus moves,
+        // list and caret keys), so each stroke and repeat is also such a character.
+        if (IsArrowCode(code)) out->push_back(MakeEvent(kInputEventChar, 0, 0, code));
         return;
       }
       case SDL_KEYUP: {
@@ -254,8 +259,9 @@ class InputDevice final : public IInput {
       case SDL_TEXTINPUT: {
         // SDL_TEXTINPUTEVENT_TEXT_SIZE bytes at most, terminated inside the event.
         const std::string text(event.text.text, strnlen(event.text.text, sizeof event.text.text));
+        // Latin-1 letters whose codes are the arrows' (È, Ë, Í, Ð) would read as arrow keys.
         for (unsigned char ch : platform::Utf8ToLatin1(text))
-          out->push_back(MakeEvent(kInputEventChar, 0, 0, ch));
+          if (!IsArrowCode(ch)) out->push_back(MakeEvent(kInputEventChar, 0, 0, ch));
         return;
       }
       case SDL_MOUSEMOTION:

@@ -181,6 +181,19 @@ TEST_F(InputPluginTest, ListenersGetTheEventsOfTheFrameInOrder) {
                                        }));
 }
 
+// The GUI moves focus, carets and list rows on characters of the arrows' scan codes.
+TEST_F(InputPluginTest, ArrowKeysAlsoArriveAsCharactersOfTheirCodes) {
+  PushKey(SDL_SCANCODE_UP, true);
+  PushKey(SDL_SCANCODE_UP, true, 0, 1);  // repeat
+  PushKey(SDL_SCANCODE_UP, false);
+  PushKey(SDL_SCANCODE_LEFT, true);
+  PushText("\xC3\x88\xC3\xA9");  // E grave is 200 in Latin-1: dropped, it would read as up
+  Frame();
+  EXPECT_EQ(Describe(listener.events), (std::vector<std::string>{"7:200,0,0", "2:0,0,200", "7:200,0,0",
+                                                                 "2:0,0,200", "8:200,0,0", "7:203,0,0",
+                                                                 "2:0,0,203", "2:0,0,233"}));
+}
+
 // A listener reacting to a key asks the device about it: the frame is complete by then.
 TEST_F(InputPluginTest, ListenersSeeTheFinishedFrame) {
   struct Asking : InputListener {
