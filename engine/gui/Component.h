@@ -145,6 +145,9 @@ class Component : public ComponentContainer, public Prototype, public EventListe
   virtual void LoadFromXML(const XMLElement& element);
   virtual void SaveToXML(XMLElement& element);
   virtual void SetFont(IFont* font);
+  // The renderer that made this component's font and textures is going: drop them, so
+  // that nothing reaches into its library after it is unloaded.
+  virtual void ForgetRendererObjects() { font_ = nullptr; }
 
   // The message queue's handler is the component's HandleMessage.
   bool OnEvent(const GUIMessage& message) override { return HandleMessage(message); }

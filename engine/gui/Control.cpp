@@ -107,6 +107,12 @@ void Control::RecomputeClientRect() {
 
 void Control::SetFont(IFont* font) { font_ = font; }
 
+void Control::ForgetRendererObjects() {
+  Component::ForgetRendererObjects();
+  for (ImageSection& section : standardSections_) section.texture = nullptr;
+  for (auto& [id, section] : sections_) section.texture = nullptr;
+}
+
 // ---------------------------------------------------------------- drawing
 
 void Control::Draw(GUIManagerBase& manager) {

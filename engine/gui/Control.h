@@ -66,6 +66,7 @@ class Control : public Component {
  protected:
   // Copies what every control's Clone carries: the component's state, sections and map.
   void CopyControlStateTo(Control& target) const;
+  void ForgetRendererObjects() override;
   bool HasSkin() const { return standardSections_[0].width != 0; }
   int32_t SideBorder(int side) const;
 

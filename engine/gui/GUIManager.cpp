@@ -96,7 +96,26 @@ void GUIManagerBase::OnServiceAdded(const std::string& name, Service* service) {
   if (name == "WindowFrame") AttachWindowFrame(service);
 }
 
+namespace {
+
+void ForgetRendererObjectsBelow(const ComponentContainer& container) {
+  for (Component* c : container.Children()) {
+    c->ForgetRendererObjects();
+    ForgetRendererObjectsBelow(*c);
+  }
+}
+
+}  // namespace
+
 void GUIManagerBase::OnServiceRemoved(const std::string& name, Service* service) {
+  if (name == "Renderer") {
+    // The renderer's library is still loaded now; after this, it may not be.
+    ForgetRendererObjectsBelow(*this);
+    defaultFont_ = nullptr;
+    for (ImageSection& section : defaultSections_) section.texture = nullptr;
+    for (auto& [id, section] : defaultSectionMap_) section.texture = nullptr;
+    if (static_cast<Service*>(renderer_) == service) renderer_ = nullptr;
+  }
   if (name == "Input" && input_ != nullptr && static_cast<Service*>(input_) == service) DetachInput();
   if (name == "WindowFrame" && windowFrame_ != nullptr &&
       dynamic_cast<EventBroadcaster<DeviceEvent>*>(service) == windowFrame_) {
