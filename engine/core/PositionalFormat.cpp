@@ -18,7 +18,7 @@ struct Placeholder {
 // While reading, numbers stop growing here; anything above the caps means the same.
 constexpr int kNumberCeiling = 1000000;
 
-Placeholder ParseSpecification(const std::string& spec) {
+Placeholder ParsePlaceholder(const std::string& placeholder) {
   Placeholder p;
   int n = 0;
   bool negative = false;
@@ -32,8 +32,8 @@ Placeholder ParseSpecification(const std::string& spec) {
     n = 0;
     negative = false;
   };
-  for (size_t i = 0; i < spec.size(); ++i) {
-    const char c = spec[i];
+  for (size_t i = 0; i < placeholder.size(); ++i) {
+    const char c = placeholder[i];
     if (c >= '1' && c <= '9') {
       n = n < kNumberCeiling ? n * 10 + (c - '0') : kNumberCeiling;
     } else if (c == '0') {
@@ -156,13 +156,13 @@ std::string PositionalFormat::Build() const {
     }
     const size_t close = format_.find('%', i + 1);
     if (close == std::string::npos) break;  // an open placeholder at the end is dropped
-    const std::string spec = format_.substr(i + 1, close - i - 1);
+    const std::string placeholder = format_.substr(i + 1, close - i - 1);
     i = close + 1;
-    if (spec.empty()) {
+    if (placeholder.empty()) {
       out += '%';
       continue;
     }
-    const Placeholder p = ParseSpecification(spec);
+    const Placeholder p = ParsePlaceholder(placeholder);
     if (p.index <= 0 || p.index > kMaxArguments || static_cast<size_t>(p.index) > arguments_.size()) continue;
     const Argument& argument = arguments_[static_cast<size_t>(p.index) - 1];
     out += argument.kind == 1 ? ExpandNumber(argument.number, p) : ExpandText(argument.text, p);

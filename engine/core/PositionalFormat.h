@@ -4,7 +4,7 @@
 // hexadecimal flag: "%1%" argument 1; "%01:3%" argument 1, fill '0', width 3; "%0x1:8%"
 // argument 1 as hexadecimal, fill '0', width 8; "%1::2%" argument 1 with two fraction digits;
 // "%%" one '%'. A negative width keeps only the last characters. The first character of a
-// specification that is no digit, '-', ':' or 'x' is its fill character.
+// placeholder that is no digit, '-', ':' or 'x' is its fill character.
 // Widths, precisions and indexes are capped (kMaxWidth, kMaxPrecision, kMaxArguments), so a
 // format from outside cannot make the expansion grow without bound.
 //

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct PngSpec {
+struct PngLayout {
   int colorType, depth;
   int width = 3, height = 2;
   bool trns = false;
@@ -35,9 +35,9 @@ int Channels(int colorType) {
 }
 
 // Sample s of pixel (x, y): small values that fit every depth.
-int Sample(const PngSpec& s, int x, int y, int c) { return ((x + 2 * y + c) % 4) & ((1 << s.depth) - 1); }
+int Sample(const PngLayout& s, int x, int y, int c) { return ((x + 2 * y + c) % 4) & ((1 << s.depth) - 1); }
 
-std::string MakePng(const PngSpec& s) {
+std::string MakePng(const PngLayout& s) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -87,7 +87,7 @@ std::unique_ptr<FrameList> ReadPng(const std::string& bytes) {
 }
 
 TEST(ImagePng, ColourTypesAndDepths) {
-  const struct { PngSpec spec; int format; bool mask; } kCases[] = {
+  const struct { PngLayout layout; int format; bool mask; } kCases[] = {
       {{PNG_COLOR_TYPE_GRAY, 1}, kFormatP1, false},      {{PNG_COLOR_TYPE_GRAY, 2}, kFormatP2, false},
       {{PNG_COLOR_TYPE_GRAY, 4}, kFormatP4, false},      {{PNG_COLOR_TYPE_GRAY, 8}, kFormatP8, false},
       {{PNG_COLOR_TYPE_GRAY, 16}, kFormatP8, false},     {{PNG_COLOR_TYPE_PALETTE, 1}, kFormatP1, false},
@@ -101,17 +101,17 @@ TEST(ImagePng, ColourTypesAndDepths) {
       {{PNG_COLOR_TYPE_RGB, 8, 9, 9, false, true}, kFormatR8G8B8, false},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "colour type " << c.spec.colorType << " depth " << c.spec.depth
-                                    << (c.spec.trns ? " tRNS" : "") << (c.spec.interlaced ? " interlaced" : ""));
-    const std::string bytes = MakePng(c.spec);
+    SCOPED_TRACE(testing::Message() << "colour type " << c.layout.colorType << " depth " << c.layout.depth
+                                    << (c.layout.trns ? " tRNS" : "") << (c.layout.interlaced ? " interlaced" : ""));
+    const std::string bytes = MakePng(c.layout);
     ASSERT_FALSE(bytes.empty());
     auto list = ReadPng(bytes);
     ASSERT_TRUE(list);
     const ImageData* image = list->Get(0, 0);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetFormat(), c.format);
-    EXPECT_EQ(image->GetWidth(), c.spec.width);
-    EXPECT_EQ(image->GetHeight(), c.spec.height);
+    EXPECT_EQ(image->GetWidth(), c.layout.width);
+    EXPECT_EQ(image->GetHeight(), c.layout.height);
     EXPECT_EQ(list->GetMask(0, 0) != nullptr, c.mask);
   }
 }
