@@ -35,9 +35,15 @@ for _ in $(seq 1 100); do
 done
 [ -n "${window:-}" ] || { echo "e2e: no window appeared"; kill "$pid"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 2
-xdotool key --window "$window" F3
-sleep 1
+# A slow machine may need a while for the first frames: shoot until a shot shows the splash.
+shown=0
+for n in $(seq 1 20); do
+  sleep 1
+  xdotool key --window "$window" F3
+  for _ in $(seq 1 20); do [ -s "shot$n.tga" ] && break; sleep 0.1; done
+  if python3 "$2" "shot$n.tga" >/dev/null 2>&1; then shown=$n; break; fi
+done
+echo "$shown" > splash_shot.txt
 xdotool key --window "$window" F11
 sleep 0.5
 xdotool type --window "$window" --delay 50 quit
@@ -51,14 +57,15 @@ wait "$pid"
 DRIVE
 chmod +x "$work/drive.sh"
 status=0
-xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" "$work/game" || status=$?
+xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" "$work/game" "$here/check_splash_shot.py" || status=$?
 sleep 0.3
 kill "$viewer" 2>/dev/null || true
 wait "$viewer" 2>/dev/null || true
 
-fail() { cp "$work"/game/shot1.tga /tmp/e2e-shot1.tga 2>/dev/null || true; echo "e2e: $*"; echo "--- log"; cat "$work/log.txt" 2>/dev/null | tail -n 40; exit 1; }
+fail() { echo "e2e: $*"; echo "--- log"; cat "$work/log.txt" 2>/dev/null | tail -n 40; exit 1; }
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ -f "$work/game/shot1.tga" ] || fail "F3 wrote no shot1.tga"
+shot=$(cat "$work/game/splash_shot.txt" 2>/dev/null || echo 0)
 [ "$(stat -c %Y "$work/game/options.dat")" -gt 946771200 ] || fail "options.dat was not saved on exit"
-python3 "$here/check_splash_shot.py" "$work/game/shot1.tga" || fail "the screenshot does not show the splash screen"
+[ "$shot" -gt 0 ] || { python3 "$here/check_splash_shot.py" "$work/game/shot1.tga"; fail "no screenshot shows the splash screen"; }
 echo "e2e: splash shown, screenshot taken, console quit, options saved"
