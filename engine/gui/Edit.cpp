@@ -203,8 +203,12 @@ std::string Edit::GetSelectedText() const {
   SelectionBounds(sc, sr, ec, er);
   if (sr == er) return lines_[sr].substr(sc, ec - sc);
   std::string text = lines_[sr].substr(sc);
-  for (int32_t r = sr + 1; r < er; ++r) text += "\n" + lines_[r];
-  text += "\n" + lines_[er].substr(0, ec);
+  for (int32_t r = sr + 1; r < er; ++r) {
+    text += '\n';
+    text += lines_[r];
+  }
+  text += '\n';
+  text.append(lines_[er], 0, static_cast<size_t>(ec));
   return text;
 }
 
