@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,32 +21,38 @@
 namespace {
 
 // Where the test's sound files lie: inside the program folder, as the game's do.
-const char* const kSoundFolder = "media-test-sounds";
+// One folder per test process: CTest runs the cases of this suite in parallel processes,
+// which must not write or remove each other's sounds.
+const std::string& SoundFolder() {
+  static const std::string folder = "media-test-sounds-" + std::to_string(getpid());
+  return folder;
+}
 
 intptr_t HandleValue(SoundSample* sound) { return reinterpret_cast<intptr_t>(sound); }
 
 class SoundPluginTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string folder = ProgramFolder() + kSoundFolder + "/";
+    const std::string folder = ProgramFolder() + SoundFolder() + "/";
     ASSERT_TRUE(media_test::WriteFile(folder + "beep.wav", media_test::WavBytes(0.2)));
     ASSERT_TRUE(media_test::WriteFile(folder + "tone.ogg", media_test::OggBytes(0.2)));
     ASSERT_TRUE(media_test::WriteFile(folder + "broken.wav", "RIFF\x10\0\0\0WAVEjunkjunk"));
   }
   static void TearDownTestSuite() {
     std::error_code error;
-    std::filesystem::remove_all(ProgramFolder() + kSoundFolder, error);
+    std::filesystem::remove_all(ProgramFolder() + SoundFolder(), error);
   }
 
   void SetUp() override {
     // Paths in the system's own form, with backslashes.
+    const std::string& f = SoundFolder();
     const std::string project = folder_.Write(
         "test.assetproject",
         "<AssetProject><AssetGroup Type=\"Sound\">"
-        "<Asset Name=\"Beep\" File=\"media-test-sounds\\beep.wav\"/>"
-        "<Asset Name=\"Tone\" File=\"media-test-sounds\\tone.ogg\"/>"
-        "<Asset Name=\"Missing\" File=\"media-test-sounds\\none.wav\"/>"
-        "<Asset Name=\"Broken\" File=\"media-test-sounds\\broken.wav\"/>"
+        "<Asset Name=\"Beep\" File=\"" + f + "\\beep.wav\"/>"
+        "<Asset Name=\"Tone\" File=\"" + f + "\\tone.ogg\"/>"
+        "<Asset Name=\"Missing\" File=\"" + f + "\\none.wav\"/>"
+        "<Asset Name=\"Broken\" File=\"" + f + "\\broken.wav\"/>"
         "<Asset Name=\"NoFile\"/>"
         "</AssetGroup></AssetProject>");
     ASSERT_TRUE(loader_.LoadProject(project));
