@@ -175,14 +175,7 @@ bool ComponentContainer::IsBlockedByModal(Component* c) {
 bool ComponentContainer::DispatchEvent(Component* sender, int32_t senderId, int32_t code,
                                        intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
   if (sender == nullptr) return false;
-  GUIEvent event;
-  event.code = code;
-  event.senderId = senderId;
-  event.p1 = p1;
-  event.p2 = p2;
-  event.p3 = p3;
-  event.p4 = p4;
-  event.sender = sender;
+  const GUIEvent event{code, senderId, p1, p2, p3, p4, sender};
   auto it = sender->handlers_.find(code);
   if (it != sender->handlers_.end()) {
     // A copy: a callback may register further handlers while this list is walked.
@@ -197,17 +190,7 @@ void ComponentContainer::PostEvent(Component* sender, int32_t senderId, int32_t 
   if (sender == nullptr || sender->IsDead()) return;
   ComponentContainer* root = GetRoot();
   // A detached component is its own root: its listeners hear the event once.
-  if (root != sender) {
-    GUIEvent event;
-    event.code = code;
-    event.senderId = senderId;
-    event.p1 = p1;
-    event.p2 = p2;
-    event.p3 = p3;
-    event.p4 = p4;
-    event.sender = sender;
-    root->Fire(event);
-  }
+  if (root != sender) root->Fire(GUIEvent{code, senderId, p1, p2, p3, p4, sender});
   DispatchEvent(sender, senderId, code, p1, p2, p3, p4);
 }
 
