@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageSection.h"
 #include "engine/graphics/Matrix4.h"

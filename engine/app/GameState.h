@@ -12,6 +12,7 @@
 #include "engine/app/ClassFactory.h"
 #include "engine/core/ParamMap.h"
 
+class EngineContext;
 class IRenderer;
 class StateStack;
 struct GUIEvent;
@@ -38,6 +39,9 @@ class GameState : public Prototype {
   // GUI events reach the top state; true means handled.
   virtual bool OnGUIEvent(const GUIEvent& /*event*/) { return false; }
 
+  // The engine: plug-ins, assets, named variables and events. Null while the state is on no
+  // stack or the stack has no engine (tests without one).
+  EngineContext* Engine() const;
   StateStack* GetOwner() const { return owner_; }
   void SetOwner(StateStack* owner) { owner_ = owner; }
   ParamMap& Params() { return params_; }

@@ -1,5 +1,5 @@
 // The silent sound device that stands in when no sound plug-in runs.
-#include "engine/app/ISound.h"
+#include "engine/interfaces/ISound.h"
 
 NullSoundDevice& NullSoundDevice::Instance() {
   static NullSoundDevice device;

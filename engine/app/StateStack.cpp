@@ -30,6 +30,8 @@ StateStack::~StateStack() {
     queue.UnregisterEvent(id);
 }
 
+EngineContext* GameState::Engine() const { return owner_ ? owner_->Engine() : nullptr; }
+
 void StateStack::PostStateEvent(const char* eventName, const GameState* state) {
   CEventQueue::Instance().Post(eventName, state->GetName(), 0, 0, 0, 0);
 }

@@ -15,6 +15,7 @@
 
 #include "engine/app/GameState.h"
 
+class EngineContext;
 class IRenderer;
 struct GUIEvent;
 
@@ -48,6 +49,10 @@ class StateStack {
   void RenderStates(IRenderer* renderer);
   void TickTopState();
 
+  // The engine as the stack's states reach it (GameState::Engine()); null until set.
+  EngineContext* Engine() const { return engine_; }
+  void SetEngine(EngineContext* engine) { engine_ = engine; }
+
  protected:
   int32_t initializedId_ = 0;
   int32_t exitedId_ = 0;
@@ -59,6 +64,7 @@ class StateStack {
   void PostStateEvent(const char* eventName, const GameState* state);
 
   std::vector<GameState*> states_;
+  EngineContext* engine_ = nullptr;
   int32_t replaceDepth_ = 0;
 };
 

@@ -1,10 +1,10 @@
 // TarnixApp: construction, window creation, the main loop and the shutdown sequence.
 #include "engine/app/TarnixApp.h"
 
-#include "engine/app/IInput.h"
-#include "engine/app/IMusic.h"
-#include "engine/app/IRenderer.h"
-#include "engine/app/ISound.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/Service.h"
@@ -37,6 +37,7 @@ void TarnixApp::SetCurrent(TarnixApp* app) { g_currentApp = app; }
 // ---------------------------------------------------------------- construction
 
 TarnixApp::TarnixApp() {
+  SetEngine(&context_);
   IEnvironment& environment = IEnvironment::Instance();
   environment.SetService("GlobalRegistry", &registry_);
   environment.SetService("GlobalQueue", static_cast<Service*>(&CEventQueue::Instance()));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/app/CommandConsole.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/GlobalRegistry.h"
 #include "engine/app/Logger.h"
 #include "engine/app/StateStack.h"
@@ -167,6 +168,29 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
     TarnixApp* app_;
   };
 
+  // The application as game code sees it (EngineContext.h).
+  class Context final : public EngineContext {
+   public:
+    explicit Context(TarnixApp* app) : app_(app) {}
+    IRenderer* Renderer() const override { return app_->GetRenderer(); }
+    IInput* Input() const override { return app_->GetInput(); }
+    ISound* SoundDevice() const override { return app_->GetSound(); }
+    IMusic* Music() const override { return app_->GetMusic(); }
+    ::Texture* Texture(const std::string& name) override { return app_->Texture(name); }
+    ImageSection Section(const std::string& name) override { return app_->Section(name); }
+    IFont* Font(const std::string& name) override { return app_->Font(name); }
+    SoundSample* Sound(const std::string& name) override { return app_->Sound(name); }
+    XMesh* Mesh(const std::string& name) override { return app_->Mesh(name); }
+    BoundingBox MeshBounds(const std::string& name) override { return app_->MeshBounds(name); }
+    intptr_t VertexBuffer(const std::string& name) override { return app_->VertexBuffer(name); }
+    const std::vector<Animation>& Animations() const override { return app_->Animations(); }
+    GlobalRegistry& Registry() override { return app_->Registry(); }
+    CEventQueue& Events() override { return CEventQueue::Instance(); }
+
+   private:
+    TarnixApp* app_;
+  };
+
   static void SetCurrent(TarnixApp* app);
   void HandleStateRequest(const QueueEvent& event, bool push);
   void OnConsoleLine(const std::string& line);
@@ -181,6 +205,7 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   void UnloadInput();
   void RepaintWindow();
 
+  Context context_{this};
   CommandConsole console_;
   GlobalRegistry registry_;
   EventBroadcaster<AppEvent> appEvents_;

@@ -1,6 +1,6 @@
 // TarnixApp: the engine's own asset objects (splines, animations) and the lookups by name.
 #include "engine/app/TarnixApp.h"
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"

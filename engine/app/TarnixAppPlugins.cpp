@@ -4,10 +4,10 @@
 // library, asks its exported "GetInterface" for the interface object, starts and registers
 // it, and announces the switch with an AppEvent. The platform's library loader maps the
 // ".dll" names to the ".so" files beside the program.
-#include "engine/app/IInput.h"
-#include "engine/app/IMusic.h"
-#include "engine/app/IRenderer.h"
-#include "engine/app/ISound.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
 #include "engine/app/TarnixApp.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // notifications.
 #include <cstring>
 
-#include "engine/app/IInput.h"
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/app/TarnixApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/ContextDescriptor.h"
 #include "engine/graphics/ImageLoader.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/app/IInput.h"
+#include "engine/interfaces/IInput.h"
 #include "engine/core/Service.h"
 #include "engine/gui/GUIManager.h"
 

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"

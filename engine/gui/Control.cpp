@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/gui/GUIManager.h"
 
 namespace {

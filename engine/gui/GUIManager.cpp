@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/graphics/Viewport.h"
 #include "engine/gui/Control.h"
 #include "engine/platform/PlatformWindow.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/IInput.h"
+#include "engine/interfaces/IInput.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/core/Service.h"
 #include "engine/graphics/ImageSection.h"

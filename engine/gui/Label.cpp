@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/app/ClassFactory.h"
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"
 #include "engine/gui/GUIManager.h"

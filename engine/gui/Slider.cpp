@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/graphics/ImageFormat.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "game/shell/GSSplashScreen.h"
 
 #include "engine/app/ClassFactory.h"
-#include "engine/app/IInput.h"
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/app/TarnixApp.h"
 #include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"

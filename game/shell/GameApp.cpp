@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "engine/app/IInput.h"
-#include "engine/app/IMusic.h"
-#include "engine/app/IRenderer.h"
-#include "engine/app/ISound.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/PositionalFormat.h"

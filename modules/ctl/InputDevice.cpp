@@ -14,7 +14,7 @@
 // Does not: read joysticks, keep key repeat as presses (repeats only fire key-down events),
 // or bind the mouse movement codes.
 //
-// Depends on: engine/app/IInput.h, engine/platform (window size, UTF-8 text), SDL2.
+// Depends on: engine/interfaces/IInput.h, engine/platform (window size, UTF-8 text), SDL2.
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/IInput.h"
+#include "engine/interfaces/IInput.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformWindow.h"

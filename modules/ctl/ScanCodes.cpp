@@ -1,7 +1,7 @@
 // SDL scancode to set-1 scan code table, with the key names.
 #include "modules/ctl/ScanCodes.h"
 
-#include "engine/app/IInput.h"
+#include "engine/interfaces/IInput.h"
 
 namespace ctl {
 namespace {

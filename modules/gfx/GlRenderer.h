@@ -9,7 +9,7 @@
 // 2D drawing works in pixels from the top left of the whole screen; the current viewport
 // clips it (a scissor that is always the viewport). 3D drawing goes into the viewport.
 //
-// Depends on: engine/app/IRenderer.h, engine/graphics (images, meshes, math, assets), SDL2,
+// Depends on: engine/interfaces/IRenderer.h, engine/graphics (images, meshes, math, assets), SDL2,
 // SDL2_ttf, OpenGL. Private to modules/gfx: nothing outside this folder includes it.
 #pragma once
 
@@ -24,7 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/app/IRenderer.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/graphics/ImageSection.h"
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Viewport.h"

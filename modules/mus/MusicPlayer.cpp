@@ -7,10 +7,10 @@
 //
 // Does not: cross-fade (the application does that with SetVolume), or queue tracks.
 //
-// Depends on: engine/app/IMusic.h, engine/core (log, native paths), SDL2_mixer.
+// Depends on: engine/interfaces/IMusic.h, engine/core (log, native paths), SDL2_mixer.
 #include <string>
 
-#include "engine/app/IMusic.h"
+#include "engine/interfaces/IMusic.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "modules/sfx/MixerDevice.h"

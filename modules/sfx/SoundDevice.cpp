@@ -16,13 +16,13 @@
 //
 // Does not: position sounds in 3D, stream, or reload sounds when the asset project changes.
 //
-// Depends on: engine/app/ISound.h, engine/graphics/AssetLoader.h, engine/core (log, paths),
+// Depends on: engine/interfaces/ISound.h, engine/graphics/AssetLoader.h, engine/core (log, paths),
 // SDL2_mixer.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/app/ISound.h"
+#include "engine/interfaces/ISound.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/StringUtil.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/IInput.h"
-#include "engine/app/IMusic.h"
-#include "engine/app/IRenderer.h"
-#include "engine/app/ISound.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
 #include "engine/app/TarnixApp.h"
 #include "engine/platform/Platform.h"
 

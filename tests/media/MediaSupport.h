@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/IInput.h"
-#include "engine/app/IMusic.h"
-#include "engine/app/ISound.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/ISound.h"
 
 namespace media_test {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/ISound.h"
+#include "engine/interfaces/ISound.h"
 #include "engine/core/StringUtil.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/platform/Platform.h"

@@ -4,10 +4,10 @@
 // a text that the test reads through the exported TestPluginCalls.
 #include <string>
 
-#include "engine/app/IInput.h"
-#include "engine/app/IMusic.h"
-#include "engine/app/IRenderer.h"
-#include "engine/app/ISound.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 

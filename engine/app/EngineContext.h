@@ -1,0 +1,59 @@
+// EngineContext: the one way game code reaches the engine.
+//
+// Game states get it from GameState::Engine(); world objects from the world they live in.
+// It hands out the four plug-ins, the asset project's objects by name, the engine's named
+// variables and the named-event queue. Nothing else in game code looks services up by
+// name, reaches for a singleton or casts a state's owner.
+//
+// Every plug-in accessor may answer null (a plug-in that failed to load, a test without
+// one), except SoundDevice once start-up has run: it falls back to the silent device.
+// Asset lookups answer null or an empty value for a name the project lacks, and log it.
+//
+// The application implements it (TarnixApp::Engine()); tests hand in a fake of their own
+// (tests/support/FakeEngineContext.h). The interface is abstract and header-only, so code
+// that uses it links without the application.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/BoundingBox.h"
+#include "engine/graphics/ImageSection.h"
+
+class IRenderer;
+class IInput;
+class ISound;
+class IMusic;
+class IFont;
+class SoundSample;
+class XMesh;
+class GlobalRegistry;
+class CEventQueue;
+struct Animation;
+
+class EngineContext {
+ public:
+  virtual ~EngineContext() = default;
+
+  // ------------------------------------------------------------ plug-ins
+  virtual IRenderer* Renderer() const = 0;
+  virtual IInput* Input() const = 0;
+  virtual ISound* SoundDevice() const = 0;
+  virtual IMusic* Music() const = 0;
+
+  // ------------------------------------------------------------ assets by name
+  virtual ::Texture* Texture(const std::string& name) = 0;
+  virtual ImageSection Section(const std::string& name) = 0;
+  virtual IFont* Font(const std::string& name) = 0;
+  virtual SoundSample* Sound(const std::string& name) = 0;
+  virtual XMesh* Mesh(const std::string& name) = 0;
+  virtual BoundingBox MeshBounds(const std::string& name) = 0;
+  virtual intptr_t VertexBuffer(const std::string& name) = 0;
+  virtual const std::vector<Animation>& Animations() const = 0;
+
+  // ------------------------------------------------------------ settings and events
+  // The engine's named text variables (console "set", the log viewer's "[set]").
+  virtual GlobalRegistry& Registry() = 0;
+  virtual CEventQueue& Events() = 0;
+};
