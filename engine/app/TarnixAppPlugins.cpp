@@ -1,26 +1,72 @@
 // TarnixApp: loading and unloading the four plug-in libraries.
 //
 // Each loader prints its call to the console, unloads the current plug-in, loads the named
-// library, asks its exported "GetInterface" for the interface object, starts and registers
-// it, and announces the switch with an AppEvent. The platform's library loader maps the
-// ".dll" names to the ".so" files beside the program.
+// library, asks its exported "GetInterface" for the interface object, checks that the object
+// is the kind and contract version asked for, starts and registers it, and announces the
+// switch with an AppEvent. The platform's library loader maps the ".dll" names to the ".so"
+// files beside the program. Every refusal is one log line with its reason; a refused library
+// is treated as a missing one.
+#include <string>
+
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
+#include "engine/interfaces/PluginInterface.h"
 #include "engine/app/TarnixApp.h"
+#include "engine/core/Log.h"
 
 namespace {
 
 const char* Printable(const char* fileName) { return fileName ? fileName : "(none)"; }
 
-// The interface object of an opened library, or null without "GetInterface".
-template <class Fn>
-auto InterfaceOf(const platform::DynamicLibrary& library) -> decltype(Fn()()) {
-  if (!library.IsOpen()) return nullptr;
-  auto entry = reinterpret_cast<Fn>(library.Symbol("GetInterface"));
-  return entry != nullptr ? entry() : nullptr;
+// What a loader asks a library for.
+struct PluginWanted {
+  PluginKind kind;
+  uint32_t version;
+};
+
+// "a sound plug-in", "an input plug-in".
+std::string KindPhrase(uint32_t kind) {
+  const std::string name = PluginKindName(kind);
+  const bool vowel = name.find_first_of("aeiou") == 0;
+  return (vowel ? "an " : "a ") + name + " plug-in";
 }
+
+// Opens `fileName` and returns its interface object when it is the plug-in wanted; otherwise
+// closes the library, leaves the reason in `why` and returns null. Only the plain header of
+// the object is read before its kind is known: nothing in a library of the wrong kind runs.
+template <class Interface>
+Interface* OpenPlugin(platform::DynamicLibrary& library, const char* fileName, PluginWanted wanted,
+                      std::string* why) {
+  if (!library.Open(fileName, why)) return nullptr;
+  using EntryFn = void* (*)();
+  auto entry = reinterpret_cast<EntryFn>(library.Symbol("GetInterface"));
+  void* object = entry != nullptr ? entry() : nullptr;
+  const PluginIdentity identity = object != nullptr ? PluginInterface::IdentityAt(object) : PluginIdentity{};
+  if (entry == nullptr) {
+    *why = "no GetInterface";
+  } else if (object == nullptr) {
+    *why = "GetInterface gave no object";
+  } else if (identity.magic != kPluginMagic) {
+    *why = "not a plug-in of this engine";
+  } else if (identity.kind != static_cast<uint32_t>(wanted.kind)) {
+    *why = KindPhrase(identity.kind) + ", not " + KindPhrase(static_cast<uint32_t>(wanted.kind));
+  } else if (identity.version != wanted.version) {
+    *why = "contract version " + std::to_string(identity.version) + ", not " + std::to_string(wanted.version);
+  } else {
+    // Every interface has PluginInterface as its first base, at the start of the object.
+    return static_cast<Interface*>(static_cast<PluginInterface*>(object));
+  }
+  library.Close();
+  return nullptr;
+}
+
+void LogRefused(const char* operation, const char* fileName, const std::string& why, const char* then) {
+  LogWarning("TarnixApp::%s refused %s: %s%s", operation, fileName, why.c_str(), then);
+}
+
+constexpr const char* kSilentStandsIn = "; the silent sound device stands in";
 
 }  // namespace
 
@@ -32,11 +78,13 @@ IRenderer* TarnixApp::SwitchRenderer(const char* fileName) {
     appEvents_.Fire(AppEvent(kAppEventRendererSwitched, 0, 0));
     return nullptr;
   }
-  if (rendererLibrary_.Open(fileName)) renderer_ = InterfaceOf<GetRendererInterfaceFn>(rendererLibrary_);
+  std::string why;
+  renderer_ = OpenPlugin<IRenderer>(rendererLibrary_, fileName,
+                                    {PluginKind::kRenderer, kRendererContractVersion}, &why);
   if (renderer_ != nullptr)
     IEnvironment::Instance().SetService("Renderer", renderer_);
   else
-    rendererLibrary_.Close();
+    LogRefused("SwitchRenderer", fileName, why, "");
   appEvents_.Fire(AppEvent(kAppEventRendererSwitched, 0, 0));
   return renderer_;
 }
@@ -51,14 +99,17 @@ ISound* TarnixApp::SwitchSound(const char* fileName) {
     appEvents_.Fire(AppEvent(kAppEventSoundSwitched, 0, 0));
     return nullptr;
   }
-  ISound* sound = nullptr;
-  if (soundLibrary_.Open(fileName)) sound = InterfaceOf<GetSoundInterfaceFn>(soundLibrary_);
+  std::string why;
+  ISound* sound = OpenPlugin<ISound>(soundLibrary_, fileName, {PluginKind::kSound, kSoundContractVersion}, &why);
   if (sound == nullptr) {
-    soundLibrary_.Close();
+    LogRefused("SwitchSound", fileName, why, kSilentStandsIn);
     return SwitchSound(nullptr);
   }
   sound_ = sound;
-  if (!sound->Init(&IEnvironment::Instance(), window_, 16)) return SwitchSound(nullptr);
+  if (!sound->Init(&IEnvironment::Instance(), window_, 16)) {
+    LogRefused("SwitchSound", fileName, "Init failed", kSilentStandsIn);
+    return SwitchSound(nullptr);
+  }
   IEnvironment::Instance().SetService("Sound", sound);
   appEvents_.Fire(AppEvent(kAppEventSoundSwitched, 0, 0));
   return sound_;
@@ -68,16 +119,19 @@ IMusic* TarnixApp::SwitchMusic(const char* fileName) {
   console_.Print("SwitchMusic %s", Printable(fileName));
   UnloadMusic();
   if (fileName == nullptr) return nullptr;
-  IMusic* music = nullptr;
-  if (musicLibrary_.Open(fileName)) music = InterfaceOf<GetMusicInterfaceFn>(musicLibrary_);
+  std::string why;
+  IMusic* music = OpenPlugin<IMusic>(musicLibrary_, fileName, {PluginKind::kMusic, kMusicContractVersion}, &why);
   if (music == nullptr) {
-    musicLibrary_.Close();
+    LogRefused("SwitchMusic", fileName, why, "");
     appEvents_.Fire(AppEvent(kAppEventMusicSwitched, 0, 0));
     return nullptr;
   }
   music_ = music;
   IEnvironment::Instance().SetService("Music", music);
-  if (!music->Init(&IEnvironment::Instance(), window_)) return SwitchMusic(nullptr);
+  if (!music->Init(&IEnvironment::Instance(), window_)) {
+    LogRefused("SwitchMusic", fileName, "Init failed", "");
+    return SwitchMusic(nullptr);
+  }
   appEvents_.Fire(AppEvent(kAppEventMusicSwitched, 0, 0));
   return music_;
 }
@@ -86,14 +140,17 @@ IInput* TarnixApp::SwitchInput(const char* fileName) {
   console_.Print("SwitchInput %s", Printable(fileName));
   UnloadInput();
   if (fileName == nullptr) return nullptr;
-  IInput* input = nullptr;
-  if (inputLibrary_.Open(fileName)) input = InterfaceOf<GetInputInterfaceFn>(inputLibrary_);
+  std::string why;
+  IInput* input = OpenPlugin<IInput>(inputLibrary_, fileName, {PluginKind::kInput, kInputContractVersion}, &why);
   if (input == nullptr) {
-    inputLibrary_.Close();
+    LogRefused("SwitchInput", fileName, why, "");
     return nullptr;
   }
   input_ = input;
-  if (!input->Init(&IEnvironment::Instance(), window_)) return SwitchInput(nullptr);
+  if (!input->Init(&IEnvironment::Instance(), window_)) {
+    LogRefused("SwitchInput", fileName, "Init failed", "");
+    return SwitchInput(nullptr);
+  }
   IEnvironment::Instance().SetService("Input", static_cast<Service*>(input));
   appEvents_.Fire(AppEvent(kAppEventInputSwitched, 0, 0));
   return input_;

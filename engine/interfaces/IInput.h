@@ -8,6 +8,8 @@
 //
 // Plug-in lifecycle:
 //   1. the application loads the library and calls `extern "C" IInput* GetInterface()`;
+//      an object that is not an input plug-in of kInputContractVersion (PluginInterface.h)
+//      is refused;
 //   2. `Init(registry, window)`; only when it succeeds is the object registered as "Input"
 //      (through its `Service` part);
 //   3. per frame `Update(elapsed)`; the GUI and states add `InputListener`s and receive
@@ -15,7 +17,8 @@
 //   4. `Shutdown` releases the device: when the console opens (Init follows when it closes),
 //      on a switch and at exit; then the service is removed and the library freed.
 //
-// Depends on: engine/core/EventBroadcaster.h, engine/core/Service.h.
+// Depends on: engine/core/EventBroadcaster.h, engine/core/Service.h,
+// engine/interfaces/PluginInterface.h.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,7 @@
 
 #include "engine/core/EventBroadcaster.h"
 #include "engine/core/Service.h"
+#include "engine/interfaces/PluginInterface.h"
 
 namespace platform {
 struct PlatformWindow;
@@ -69,8 +73,16 @@ struct InputPoint {
   int32_t y = 0;
 };
 
-class IInput : public EventBroadcaster<InputEvent>, public IInputUpdate, public Service {
+// Raised whenever the table of operations below changes.
+inline constexpr uint32_t kInputContractVersion = 1;
+
+// PluginInterface comes first: its header must be at the start of the object.
+class IInput : public PluginInterface, public EventBroadcaster<InputEvent>, public IInputUpdate,
+               public Service {
  public:
+  explicit IInput(uint32_t contractVersion = kInputContractVersion)
+      : PluginInterface(PluginKind::kInput, contractVersion) {}
+
   virtual bool Init(IEnvironment* registry, platform::PlatformWindow* window) = 0;
   virtual void Shutdown() = 0;
   // Sets the mouse mode: a, b and c are the plug-in's own (the walking state passes -1, 1, -1

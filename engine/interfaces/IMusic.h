@@ -5,24 +5,33 @@
 //
 // Plug-in lifecycle:
 //   1. the application loads the library and calls `extern "C" IMusic* GetInterface()`;
+//      an object that is not a music plug-in of kMusicContractVersion (PluginInterface.h)
+//      is refused;
 //   2. the object is registered as "Music" first, then `Init(registry, window)` runs;
 //      when it fails the application unloads it again (Shutdown, service removed);
 //   3. at exit or on a switch: `Shutdown`, the service is removed, the library freed.
 //
-// Depends on: engine/core/Service.h.
+// Depends on: engine/core/Service.h, engine/interfaces/PluginInterface.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Service.h"
+#include "engine/interfaces/PluginInterface.h"
 
 namespace platform {
 struct PlatformWindow;
 }
 
-class IMusic : public Service {
+// Raised whenever the table of operations below changes.
+inline constexpr uint32_t kMusicContractVersion = 1;
+
+class IMusic : public PluginInterface, public Service {
  public:
+  explicit IMusic(uint32_t contractVersion = kMusicContractVersion)
+      : PluginInterface(PluginKind::kMusic, contractVersion) {}
+
   virtual bool Init(IEnvironment* registry, platform::PlatformWindow* window) = 0;
   virtual void Shutdown() = 0;
   virtual void SetVolume(int32_t volume) = 0;  // 0 to 100

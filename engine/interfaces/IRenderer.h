@@ -7,7 +7,9 @@
 //
 // Plug-in lifecycle:
 //   1. the application loads the library and calls its exported
-//      `extern "C" IRenderer* GetInterface()`; the object belongs to the library;
+//      `extern "C" IRenderer* GetInterface()`; the object belongs to the library; an object
+//      whose identity (PluginInterface.h) is not a renderer of kRendererContractVersion is
+//      refused as a missing library is;
 //   2. the application registers it as the service "Renderer" (it is its own `Service`);
 //   3. start-up calls `Init` once with the window and the service registry; the renderer
 //      builds the texture, section, font and mesh assets of the "AssetLoader" then;
@@ -16,7 +18,7 @@
 //      entries back to null), then Release, the service is removed, and only then is the
 //      library freed. Nobody keeps a pointer into the library after that.
 //
-// Depends on: engine/core/Service.h. Types passed by reference only are declared here.
+// Depends on: engine/core/Service.h, engine/interfaces/PluginInterface.h. Types passed by reference only are declared here.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <string>
 
 #include "engine/core/Service.h"
+#include "engine/interfaces/PluginInterface.h"
 
 struct Vec3;
 struct matrix4;
@@ -193,8 +196,14 @@ class IFont {
 };
 
 // ---------------------------------------------------------------- the renderer
-class IRenderer : public Service {
+// Raised whenever the table of operations below changes.
+inline constexpr uint32_t kRendererContractVersion = 1;
+
+class IRenderer : public PluginInterface, public Service {
  public:
+  explicit IRenderer(uint32_t contractVersion = kRendererContractVersion)
+      : PluginInterface(PluginKind::kRenderer, contractVersion) {}
+
   // Starts on `window` with a client of width x height; `bits` is a hint (the context is
   // 24-bit). Builds the renderer's assets from the "AssetLoader" of `registry`.
   virtual bool Init(int32_t width, int32_t height, int32_t bits, platform::PlatformWindow* window,

@@ -7,17 +7,20 @@
 //
 // Plug-in lifecycle:
 //   1. the application loads the library and calls `extern "C" ISound* GetInterface()`;
+//      an object that is not a sound plug-in of kSoundContractVersion (PluginInterface.h)
+//      is refused, and the silent device stands in;
 //   2. `Init(registry, window, 16)`: the plug-in opens the device and builds the sound assets
 //      of the "AssetLoader"; only on success is it registered as "Sound";
 //   3. at exit or on a switch: the service is removed, `Shutdown` releases the sounds and the
 //      device (their asset entries go back to null), then the library is freed.
 //
-// Depends on: engine/core/Service.h.
+// Depends on: engine/core/Service.h, engine/interfaces/PluginInterface.h.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/Service.h"
+#include "engine/interfaces/PluginInterface.h"
 
 namespace platform {
 struct PlatformWindow;
@@ -28,8 +31,14 @@ class SoundSample;
 
 inline constexpr int32_t kVolumeEffects = 1;  // SetVolume kind of the effects volume
 
-class ISound : public Service {
+// Raised whenever the table of operations below changes.
+inline constexpr uint32_t kSoundContractVersion = 1;
+
+class ISound : public PluginInterface, public Service {
  public:
+  explicit ISound(uint32_t contractVersion = kSoundContractVersion)
+      : PluginInterface(PluginKind::kSound, contractVersion) {}
+
   virtual bool Init(IEnvironment* registry, platform::PlatformWindow* window, int32_t bits) = 0;
   virtual bool Shutdown() = 0;
   // volume 0 to 100.

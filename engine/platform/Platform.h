@@ -65,6 +65,9 @@ class DynamicLibrary {
   // Loads `fileName` (RTLD_NOW | RTLD_LOCAL) after NativeLibraryName; closes a library
   // held before. False (one log line) when it cannot be loaded.
   bool Open(const std::string& fileName);
+  // The same without the log line: the loader's reason (its own error text) goes to
+  // `error`, for callers that report the failure in their own words.
+  bool Open(const std::string& fileName, std::string* error);
   // The exported symbol, or null.
   void* Symbol(const char* name) const;
   void Close();

@@ -72,13 +72,24 @@ std::string DynamicLibrary::NativeLibraryName(const std::string& fileName) {
 }
 
 bool DynamicLibrary::Open(const std::string& fileName) {
-  Close();
+  std::string error;
+  if (Open(fileName, &error)) return true;
   if (fileName.empty()) return false;
+  Log("DynamicLibrary::Open cannot load %s: %s", NativeLibraryName(fileName).c_str(), error.c_str());
+  return false;
+}
+
+bool DynamicLibrary::Open(const std::string& fileName, std::string* error) {
+  Close();
+  if (fileName.empty()) {
+    if (error != nullptr) *error = "no file name";
+    return false;
+  }
   const std::string native = NativeLibraryName(fileName);
   handle_ = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
     const char* why = dlerror();
-    Log("DynamicLibrary::Open cannot load %s: %s", native.c_str(), why != nullptr ? why : "unknown error");
+    if (error != nullptr) *error = why != nullptr ? why : "unknown error";
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 // The four plug-in loaders against tiny plug-in libraries built by the tests: a file that is
-// missing, a library without "GetInterface", a plug-in whose start fails, one that works.
+// missing, a library without "GetInterface", a plug-in whose start fails, one that works, a
+// library of another kind or contract version, and one whose object is no plug-in at all.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +12,10 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
 #include "engine/app/TarnixApp.h"
+#include "engine/interfaces/PluginInterface.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/FakePlugins.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -66,6 +70,7 @@ struct Case {
   const char* service;     // registered under this name afterwards, or ""
   std::vector<int32_t> events;
   const char* calls;       // what the plug-in saw
+  const char* reason;      // the one log line of a refusal holds this; "" when it loads
 };
 
 void* Switch(LoaderApp& app, Kind kind, const char* file) {
@@ -79,25 +84,34 @@ void* Switch(LoaderApp& app, Kind kind, const char* file) {
 }
 
 TEST(PluginLoaderTest, EachLoaderHandlesMissingBrokenFailingAndWorkingLibraries) {
+  const char* kSilent = "; the silent sound device stands in";
   const Case cases[] = {
-      {kSound, "missing", false, "", {2}, ""},
-      {kSound, "no_entry", false, "", {2}, ""},
-      {kSound, "sound_initfail", false, "", {2}, "Init,Shutdown"},
-      {kSound, "sound_ok", true, "Sound", {2}, "Init,Attach"},
-      {kMusic, "missing", false, "", {8}, ""},
-      {kMusic, "no_entry", false, "", {8}, ""},
-      {kMusic, "music_initfail", false, "", {}, "Attach,Init,Shutdown,Detach"},
-      {kMusic, "music_ok", true, "Music", {8}, "Attach,Init"},
-      {kInput, "missing", false, "", {}, ""},
-      {kInput, "input_initfail", false, "", {}, "Init,Shutdown"},
-      {kInput, "input_ok", true, "Input", {3}, "Init,Attach"},
-      {kRenderer, "missing", false, "", {1}, ""},
-      {kRenderer, "no_entry", false, "", {1}, ""},
-      {kRenderer, "renderer_ok", true, "Renderer", {1}, "Attach"},
+      {kSound, "missing", false, "", {2}, "", "cannot open shared object file"},
+      {kSound, "no_entry", false, "", {2}, "", "no GetInterface"},
+      {kSound, "sound_initfail", false, "", {2}, "Init,Shutdown", "Init failed"},
+      {kSound, "sound_ok", true, "Sound", {2}, "Init,Attach", ""},
+      {kSound, "renderer_ok", false, "", {2}, "", "a renderer plug-in, not a sound plug-in"},
+      {kSound, "foreign", false, "", {2}, "", "not a plug-in of this engine"},
+      {kMusic, "missing", false, "", {8}, "", "cannot open shared object file"},
+      {kMusic, "no_entry", false, "", {8}, "", "no GetInterface"},
+      {kMusic, "music_initfail", false, "", {}, "Attach,Init,Shutdown,Detach", "Init failed"},
+      {kMusic, "music_ok", true, "Music", {8}, "Attach,Init", ""},
+      {kMusic, "input_ok", false, "", {8}, "", "an input plug-in, not a music plug-in"},
+      {kInput, "missing", false, "", {}, "", "cannot open shared object file"},
+      {kInput, "input_initfail", false, "", {}, "Init,Shutdown", "Init failed"},
+      {kInput, "input_ok", true, "Input", {3}, "Init,Attach", ""},
+      {kInput, "music_ok", false, "", {}, "", "a music plug-in, not an input plug-in"},
+      {kRenderer, "missing", false, "", {1}, "", "cannot open shared object file"},
+      {kRenderer, "no_entry", false, "", {1}, "", "no GetInterface"},
+      {kRenderer, "renderer_ok", true, "Renderer", {1}, "Attach", ""},
+      // The sound library copied over the renderer's file: refused before anything in it runs.
+      {kRenderer, "sound_ok", false, "", {1}, "", "a sound plug-in, not a renderer plug-in"},
+      {kRenderer, "renderer_newer", false, "", {1}, "", "contract version 2, not 1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.variant);
+    SCOPED_TRACE(std::string(c.variant) + " as kind " + std::to_string(c.kind));
     PluginCalls calls(c.variant);
+    LogCapture log;
     LoaderApp app;
     EventRecorder events;
     app.AppEvents().AddListener(&events);
@@ -120,6 +134,16 @@ TEST(PluginLoaderTest, EachLoaderHandlesMissingBrokenFailingAndWorkingLibraries)
     }
     const std::string printed = app.Console().Lines().front();
     EXPECT_NE(printed.find(path), std::string::npos) << printed;
+    if (*c.reason) {
+      ASSERT_EQ(log.Lines().size(), 1u);
+      const std::string& line = log.Lines().front();
+      EXPECT_NE(line.find("TarnixApp::Switch"), std::string::npos) << line;
+      EXPECT_NE(line.find(path), std::string::npos) << line;
+      EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+      EXPECT_EQ(line.find(kSilent) != std::string::npos, c.kind == kSound) << line;
+    } else {
+      EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
     app.AppEvents().RemoveListener(&events);
   }
   for (const char* name : {"Renderer", "Sound", "Music", "Input"})
@@ -149,6 +173,38 @@ TEST(PluginLoaderTest, PluginsStillLoadedWhenTheAppGoesAreStoppedFirst) {
   }
   EXPECT_EQ(calls.Since(), "Init,Attach,Detach,Shutdown");
   EXPECT_EQ(IEnvironment::Instance().GetService("Input"), nullptr);
+}
+
+// The loader reads the identity header at the very start of whatever object a library
+// hands out, so it must sit there for each of the four interfaces.
+TEST(PluginInterfaceTest, EveryInterfaceStartsWithItsIdentity) {
+  fakes::RecordingRenderer renderer;
+  fakes::ScriptedInput input;
+  fakes::RecordingSound sound;
+  fakes::RecordingMusic music;
+  struct Case {
+    const void* object;
+    const PluginInterface* identity;
+    PluginKind kind;
+    uint32_t version;
+  } cases[] = {
+      {&renderer, &renderer, PluginKind::kRenderer, kRendererContractVersion},
+      {&input, &input, PluginKind::kInput, kInputContractVersion},
+      {&sound, &sound, PluginKind::kSound, kSoundContractVersion},
+      {&music, &music, PluginKind::kMusic, kMusicContractVersion},
+      {&NullSoundDevice::Instance(), &NullSoundDevice::Instance(), PluginKind::kSound, kSoundContractVersion},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(PluginKindName(static_cast<uint32_t>(c.kind)));
+    EXPECT_EQ(static_cast<const void*>(c.identity), c.object);
+    EXPECT_EQ(c.identity->Identity().magic, kPluginMagic);
+    EXPECT_EQ(c.identity->Identity().kind, static_cast<uint32_t>(c.kind));
+    EXPECT_EQ(c.identity->Identity().version, c.version);
+    const PluginIdentity copied = PluginInterface::IdentityAt(c.object);
+    EXPECT_EQ(copied.magic, kPluginMagic);
+    EXPECT_EQ(copied.kind, static_cast<uint32_t>(c.kind));
+    EXPECT_EQ(copied.version, c.version);
+  }
 }
 
 TEST(NullSoundDeviceTest, AcceptsEveryCall) {

@@ -1,7 +1,9 @@
 // A tiny plug-in library for the loader tests, built in several variants (one per MODULE
 // target): TEST_PLUGIN_<KIND>_OK / _INITFAIL choose the interface and whether its start
-// succeeds; TEST_PLUGIN_NO_ENTRY exports no "GetInterface" at all. Every call is written to
-// a text that the test reads through the exported TestPluginCalls.
+// succeeds; TEST_PLUGIN_NO_ENTRY exports no "GetInterface" at all; TEST_PLUGIN_RENDERER_NEWER
+// is a renderer of a later contract version; TEST_PLUGIN_FOREIGN answers an object that is no
+// plug-in interface at all. Every call is written to a text that the test reads through the
+// exported TestPluginCalls.
 #include <string>
 
 #include "engine/interfaces/IInput.h"
@@ -29,6 +31,7 @@ constexpr bool kInitResult = true;
 
 class TestRenderer : public IRenderer {
  public:
+  explicit TestRenderer(uint32_t version = kRendererContractVersion) : IRenderer(version) {}
   bool Init(int32_t width, int32_t height, int32_t bits, platform::PlatformWindow*, int32_t flags,
             IEnvironment*) override {
     Note("Init(" + Text(width) + "," + Text(height) + "," + Text(bits) + "," + Text(flags) + ")");
@@ -156,6 +159,17 @@ EXPORT const char* TestPluginCalls() { return g_calls.c_str(); }
 EXPORT IRenderer* GetInterface() {
   static TestRenderer object;
   return &object;
+}
+#elif defined(TEST_PLUGIN_RENDERER_NEWER)
+EXPORT IRenderer* GetInterface() {
+  static TestRenderer object(kRendererContractVersion + 1);
+  return &object;
+}
+#elif defined(TEST_PLUGIN_FOREIGN)
+// Some other library's object: plain bytes where the header would be.
+EXPORT void* GetInterface() {
+  static uint64_t object[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  return object;
 }
 #elif defined(TEST_PLUGIN_SOUND_OK) || defined(TEST_PLUGIN_SOUND_INITFAIL)
 EXPORT ISound* GetInterface() {
