@@ -4,7 +4,12 @@
 //
 // Attributes: Image File; ImageSection Image, X, Y, Width, Height (a missing Width or Height
 // runs to the texture's edge); Font File (TrueType) and Size (pixels, 12 when missing); Mesh
-// File (the engine's mesh file). Relative files are found in the program folder.
+// File (the engine's mesh file). Relative files are found in the program folder. The asset
+// project is outside data: numbers are clamped as they are read, and a section that does not
+// lie inside its image is refused with a log line.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -29,9 +34,35 @@ bool FileExists(const std::string& path) {
   return true;
 }
 
-int32_t IntAttribute(const XMLElement& element, const char* name, int32_t fallback) {
+// An integer attribute clamped to the 32-bit range. The reader wraps at 64 bits, so a run of
+// more digits than 64 bits hold is taken as the far end of the range straight away.
+int64_t ClampedAttribute(const XMLElement& element, const char* name, int64_t fallback) {
   const std::string text = element.Attribute(name);
-  return text.empty() ? fallback : int32_t(StringToInt(text));
+  if (text.empty()) return fallback;
+  constexpr int64_t kLow = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kHigh = std::numeric_limits<int32_t>::max();
+  const size_t digits = static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  if (digits > 18) return text.find('-') == 0 ? kLow : kHigh;
+  return std::clamp<int64_t>(StringToInt(text), kLow, kHigh);
+}
+
+int32_t IntAttribute(const XMLElement& element, const char* name, int32_t fallback) {
+  return static_cast<int32_t>(ClampedAttribute(element, name, fallback));
+}
+
+// The section rectangle of an ImageSection element inside an image of `width` x `height`;
+// false when it reaches outside the image (a missing Width or Height runs to the edge).
+bool SectionRectangle(const XMLElement& element, int64_t width, int64_t height, int32_t out[4]) {
+  const int64_t x = ClampedAttribute(element, "X", 0);
+  const int64_t y = ClampedAttribute(element, "Y", 0);
+  const int64_t w = ClampedAttribute(element, "Width", width - x);
+  const int64_t h = ClampedAttribute(element, "Height", height - y);
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width || y + h > height) return false;
+  out[0] = static_cast<int32_t>(x);
+  out[1] = static_cast<int32_t>(y);
+  out[2] = static_cast<int32_t>(w);
+  out[3] = static_cast<int32_t>(h);
+  return true;
 }
 
 }  // namespace
@@ -101,12 +132,15 @@ void GlRenderer::BuildAssets(IEnvironment* registry) {
       continue;
     }
     Texture* texture = image->texture;
-    const int32_t x = IntAttribute(element, "X", 0);
-    const int32_t y = IntAttribute(element, "Y", 0);
-    const int32_t w = IntAttribute(element, "Width", texture->GetWidth() - x);
-    const int32_t h = IntAttribute(element, "Height", texture->GetHeight() - y);
+    int32_t rect[4] = {0, 0, 0, 0};
+    if (!SectionRectangle(element, texture->GetWidth(), texture->GetHeight(), rect)) {
+      Log("GlRenderer::Init ImageSection %s: X %.24s, Y %.24s, Width %.24s, Height %.24s lie outside %s (%dx%d)", name.c_str(),
+          element.Attribute("X").c_str(), element.Attribute("Y").c_str(), element.Attribute("Width").c_str(),
+          element.Attribute("Height").c_str(), imageName.c_str(), texture->GetWidth(), texture->GetHeight());
+      continue;
+    }
     auto* asset = new SectionAsset;
-    asset->section = ImageSection(texture, x, y, w, h);
+    asset->section = ImageSection(texture, rect[0], rect[1], rect[2], rect[3]);
     remember(kAssetImageSection, name, entry, asset);
   }
 

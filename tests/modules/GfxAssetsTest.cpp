@@ -115,6 +115,67 @@ TEST_F(GfxAssets, BuildsTheProjectsEntriesAndReleasesThem) {
   EXPECT_FALSE(log.Contains("still allocated"));
 }
 
+// Section attributes are outside data: numbers at and past the 32-bit edges, and rectangles
+// that leave their 4 x 4 image, are refused with a line each instead of overflowing.
+TEST_F(GfxAssets, SectionsOutsideTheirImageAreRefused) {
+  TempFolder folder;
+  std::vector<uint32_t> texels(16, 0xFFFFFFFFu);
+  ImageData picture;
+  picture.Attach(4, 4, 16, kFormatA8R8G8B8, reinterpret_cast<uint8_t*>(texels.data()));
+  ASSERT_TRUE(TGAFormat().Save(folder.File("pic.tga"), &picture, nullptr));
+  struct Case {
+    const char* name;
+    const char* attributes;
+    bool built;
+    int32_t x, y, w, h;
+  } cases[] = {
+      {"Inside", "X=\"1\" Y=\"1\" Width=\"3\" Height=\"3\"", true, 1, 1, 3, 3},
+      {"ToTheEdge", "X=\"3\" Y=\"2\"", true, 3, 2, 1, 2},
+      {"MostNegativeX", "X=\"-2147483648\"", false, 0, 0, 0, 0},
+      {"MostPositiveY", "Y=\"2147483647\"", false, 0, 0, 0, 0},
+      {"HugeWidth", "Width=\"99999999999999999999999\"", false, 0, 0, 0, 0},
+      {"WrapsTo2", "Width=\"18446744073709551618\"", false, 0, 0, 0, 0},
+      {"NegativeHeight", "Height=\"-1\"", false, 0, 0, 0, 0},
+      {"PastTheRight", "X=\"2\" Width=\"3\"", false, 0, 0, 0, 0},
+      {"StartsPastTheImage", "X=\"5\" Y=\"0\" Width=\"0\" Height=\"1\"", false, 0, 0, 0, 0},
+  };
+  std::string sections;
+  for (const Case& c : cases)
+    sections += std::string("  <ImageSection Name=\"") + c.name + "\" Image=\"Pic\" " + c.attributes + "/>\n";
+  const std::string project = folder.Write(
+      "test.assetproject",
+      "<AssetProject>\n <AssetGroup Type=\"Image\">\n  <Image Name=\"Pic\" File=\"" + folder.File("pic.tga") +
+          "\"/>\n </AssetGroup>\n <AssetGroup Type=\"ImageSection\">\n" + sections +
+          " </AssetGroup>\n</AssetProject>\n");
+  AssetLoader loader;
+  ASSERT_TRUE(loader.LoadProject(project));
+  RegisteredLoader registered(loader);
+
+  r->Shutdown();
+  LogCapture log;
+  ASSERT_TRUE(r->Init(800, 600, 16, window_, 0, &IEnvironment::Instance()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* asset = loader.FindAs<SectionAsset>(kAssetImageSection, c.name);
+    size_t lines = 0;
+    for (const std::string& line : log.Lines())
+      if (line.find(std::string("ImageSection ") + c.name + ":") != std::string::npos) ++lines;
+    if (!c.built) {
+      EXPECT_EQ(asset, nullptr);
+      EXPECT_EQ(lines, 1u);
+      continue;
+    }
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(lines, 0u);
+    EXPECT_EQ(asset->section.x, c.x);
+    EXPECT_EQ(asset->section.y, c.y);
+    EXPECT_EQ(asset->section.width, c.w);
+    EXPECT_EQ(asset->section.height, c.h);
+  }
+  r->Shutdown();
+  loader.ReleaseAll();
+}
+
 TEST_F(GfxAssets, InitWithoutAnAssetLoaderStillRuns) {
   r->Shutdown();
   LogCapture log;
