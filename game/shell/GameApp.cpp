@@ -2,6 +2,7 @@
 #include "game/shell/GameApp.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IMusic.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/PositionalFormat.h"
+#include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"
 #include "engine/gui/GUIManager.h"
@@ -30,6 +32,30 @@ int32_t ReadInt(const XMLElement& element) {
 }
 // Volumes outside 0..100 would reach the plug-ins as nonsense; a hand-edited file is clamped.
 int32_t ReadVolume(const XMLElement& element) { return std::clamp(ReadInt(element), 0, 100); }
+
+enum class OptionsFile { kMissing, kOpened };
+
+// The last bytes of the file at `path` without trailing blanks (and without the zero bytes of
+// a UTF-16 text), as far as `count` reaches; kMissing when it cannot be opened.
+OptionsFile ReadTail(const std::string& path, uint32_t count, std::string* tail) {
+  FileStream stream(path, kStreamRead);
+  if (!stream.IsOpen()) return OptionsFile::kMissing;
+  const uint64_t size = stream.Size();
+  const uint32_t take = size < count ? static_cast<uint32_t>(size) : count;
+  std::string bytes(take, '\0');
+  if (take > 0 && stream.Seek(-static_cast<int64_t>(take), kSeekEnd) >= 0)
+    bytes.resize(stream.Read(bytes.data(), take));
+  stream.Close();
+  tail->clear();
+  for (char c : bytes)
+    if (c != '\0') *tail += c;
+  while (!tail->empty() && static_cast<unsigned char>(tail->back()) <= ' ') tail->pop_back();
+  return OptionsFile::kOpened;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 XMLElement* AddChild(XMLElement* parent, const char* name, const std::string& text) {
   auto* child = new XMLElement(name, text);
@@ -201,10 +227,23 @@ void GameApp::PlayMusic(const std::string& name, bool immediately) {
 void GameApp::LoadOptions() { LoadOptionsFrom(AppPath("options.dat")); }
 bool GameApp::SaveOptions() { return SaveOptionsTo(AppPath("options.dat")); }
 
+// The XML reader is lenient: it takes a file cut short for a whole one. A file the game wrote
+// ends with the closing tag of "Options" (or is one empty "Options" tag); one that does not,
+// or that is not XML at all, was damaged, and is kept aside before it is written over.
 void GameApp::LoadOptionsFrom(const std::string& path) {
+  if (damagedOptionsPath_ == path) damagedOptionsPath_.clear();
+  std::string tail;
+  if (ReadTail(path, 64, &tail) == OptionsFile::kMissing) return;  // the defaults stay
   XML document;
-  if (!document.LoadFile(path)) return;
-  XMLElement* options = document.FindElement("Options");
+  const bool parsed = document.LoadFile(path);
+  XMLElement* options = parsed ? document.FindElement("Options") : nullptr;
+  const bool whole = options != nullptr &&
+                     (EndsWith(tail, "</Options>") || (options->Children().empty() && EndsWith(tail, "/>")));
+  if (!whole) {
+    damagedOptionsPath_ = path;
+    LogWarning("GameApp::LoadOptions %s could not be read whole: it is kept as %s.bad before it is written over",
+               path.c_str(), path.c_str());
+  }
   if (options == nullptr) return;
   XMLIterator it(options->FirstChild());
   for (XMLElement* e = it.Current(); e != nullptr; e = it.Next()) {
@@ -238,7 +277,21 @@ void GameApp::LoadOptionsFrom(const std::string& path) {
   }
 }
 
+bool GameApp::KeepDamagedOptions(const std::string& path) const {
+  const std::string kept = path + ".bad";
+  if (std::rename(ToNativePath(path).c_str(), ToNativePath(kept).c_str()) != 0) {
+    LogError("GameApp::SaveOptions cannot keep the damaged %s as %s: it is not written over", path.c_str(),
+             kept.c_str());
+    return false;
+  }
+  LogWarning("GameApp::SaveOptions kept the damaged %s as %s", path.c_str(), kept.c_str());
+  damagedOptionsPath_.clear();
+  return true;
+}
+
 bool GameApp::SaveOptionsTo(const std::string& path) const {
+  // What the player wrote into a file that could not be read whole must not be lost.
+  if (damagedOptionsPath_ == path && !KeepDamagedOptions(path)) return false;
   XML document;
   auto* options = new XMLElement("Options");
   document.AddElement(options);

@@ -58,7 +58,8 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // The program folder's files.
   void LoadOptions();
   bool SaveOptions();
-  // The same for any path (tests).
+  // The same for any path (tests). A file that exists but cannot be read whole (cut short, not
+  // XML, no "Options") is moved to path + ".bad" by the next save over it.
   void LoadOptionsFrom(const std::string& path);
   bool SaveOptionsTo(const std::string& path) const;
   void LoadItems(const std::string& path);
@@ -97,8 +98,13 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
 
  private:
   void SetMusicVolume(float volume);
+  // Moves the damaged options file at `path` to path + ".bad" (one log line either way).
+  bool KeepDamagedOptions(const std::string& path) const;
 
   std::string currentMusic_;
   bool fading_ = false;
   float fadeTime_ = 100.0f;
+  // The options file that was found but could not be read whole; kept aside by the first
+  // save over it. Saving is a const operation, keeping the file aside is part of it.
+  mutable std::string damagedOptionsPath_;
 };

@@ -120,6 +120,66 @@ TEST(OptionsTest, InvertMouseTwoIsWrittenBackAsOne) {
   EXPECT_NE(TempFolder::Read(folder.File("options.dat")).find("<InvertMouse>1</InvertMouse>"), std::string::npos);
 }
 
+// A file that exists but cannot be read whole is kept beside the new one before the first
+// save writes over it; a whole or a missing file is simply written.
+TEST(OptionsTest, ADamagedFileIsKeptAsBadBeforeItIsWrittenOver) {
+  const std::string whole = kDefaultOptions;
+  const std::string cutShort = whole.substr(0, whole.find("<Controls>") + 12);
+  struct Case {
+    const char* what;
+    std::string bytes;  // the file before the run; empty: no file
+    bool kept;
+  } cases[] = {
+      {"whole", whole, false},
+      {"whole, empty Options tag", "<Options/>\r\n", false},
+      {"missing", "", false},
+      {"cut short", cutShort, true},
+      {"cut short inside a tag", whole.substr(0, whole.size() - 6), true},
+      {"not XML", "FXVolume=30\n<<<>>>", true},
+      {"other XML", "<Settings><FXVolume>3</FXVolume></Settings>", true},
+      {"empty", std::string(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder.File("options.dat");
+    const bool exists = !c.bytes.empty() || std::string(c.what) == "empty";
+    if (exists) folder.Write("options.dat", c.bytes);
+    OptionsApp app;
+    {
+      LogCapture log;
+      app.LoadOptionsFrom(path);
+      size_t lines = 0;
+      for (const std::string& line : log.Lines()) lines += line.find("GameApp::LoadOptions") != std::string::npos;
+      EXPECT_EQ(lines, c.kept ? 1u : 0u);
+    }
+    LogCapture log;
+    ASSERT_TRUE(app.SaveOptionsTo(path));
+    EXPECT_EQ(log.Lines().size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(log.Contains("GameApp::SaveOptions kept the damaged"), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(TempFolder::Read(path + ".bad"), c.bytes);
+    }
+    EXPECT_EQ(TempFolder::Read(path + ".bad").empty(), !c.kept || c.bytes.empty());
+    // The new file is whole: a second save writes over it without keeping anything.
+    log.Clear();
+    ASSERT_TRUE(app.SaveOptionsTo(path));
+    EXPECT_TRUE(log.Lines().empty());
+    if (c.kept) {
+      EXPECT_EQ(TempFolder::Read(path + ".bad"), c.bytes);
+    }
+  }
+}
+
+TEST(OptionsTest, TheWholePartOfACutShortFileIsStillUsed) {
+  TempFolder folder;
+  const std::string whole = OptionsWith("<FXVolume>30</FXVolume><MusicVolume>70</MusicVolume>");
+  OptionsApp app;
+  app.LoadOptionsFrom(folder.Write("options.dat", whole.substr(0, whole.find("<MusicVolume>"))));
+  EXPECT_EQ(app.FXVolume, 30);
+  EXPECT_EQ(app.MusicVolume, 50);
+}
+
 TEST(ItemsTest, ItemsAreKeyedByTypeAndAnUnreadableFileIsLogged) {
   TempFolder folder;
   OptionsApp app;
