@@ -145,8 +145,8 @@ void TarnixApp::OnCopyData(LPARAM lParam) {
   if (text.compare(0, 5, "[set]") != 0) return;
   const size_t eq = text.find('=', 5);
   if (eq == std::string::npos) return;
-  registry_.Set(text.substr(5, eq - 5), text.substr(eq + 1));
-  RepaintWindow();
+  // The registry bounds what a sender can make it hold, and logs what it refuses.
+  if (registry_.Set(text.substr(5, eq - 5), text.substr(eq + 1))) RepaintWindow();
 }
 
 void TarnixApp::FireDisplaySize() {
@@ -201,8 +201,10 @@ void TarnixApp::OnConsoleLine(const std::string& line) {
     if (eq > 0) {
       const std::string name = line.substr(0, eq);
       const std::string value = line.substr(eq + 1);
-      registry_.Set(name, value);
-      console_.Print("%s set to %s", name.c_str(), value.c_str());
+      if (registry_.Set(name, value))
+        console_.Print("%s set to %s", name.c_str(), value.c_str());
+      else
+        console_.Print("%s not set: too long, or the registry is full", name.c_str());
     }
     return;
   }

@@ -8,6 +8,7 @@
 #include "engine/app/GlobalRegistry.h"
 #include "engine/app/Logger.h"
 #include "engine/core/Service.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -75,6 +76,43 @@ TEST(GlobalRegistry, SetOverwritesAndListsInByteOrder) {
   EXPECT_EQ(registry.Get("b"), "4");
   EXPECT_EQ(registry.Get("missing", "none"), "none");
   EXPECT_FALSE(registry.Has("missing"));
+}
+
+TEST(GlobalRegistry, RefusesTooLongNamesAndValuesWithOneLineEach) {
+  GlobalRegistry registry;
+  const std::string longestName(GlobalRegistry::kMaxNameLength, 'n');
+  const std::string longestValue(GlobalRegistry::kMaxValueLength, 'v');
+  struct Case {
+    std::string name;
+    std::string value;
+    bool accepted;
+  } cases[] = {
+      {longestName, longestValue, true},
+      {longestName + "n", "1", false},
+      {"speed", longestValue + "v", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.name.size()) + "/" + std::to_string(c.value.size()));
+    LogCapture log;
+    EXPECT_EQ(registry.Set(c.name, c.value), c.accepted);
+    EXPECT_EQ(registry.Has(c.name), c.accepted);
+    EXPECT_EQ(log.Lines().size(), c.accepted ? 0u : 1u);
+    if (!c.accepted) {
+      EXPECT_TRUE(log.Contains("GlobalRegistry::Set refused"));
+    }
+  }
+}
+
+TEST(GlobalRegistry, WhenFullRefusesNewNamesButStillChangesKnownOnes) {
+  GlobalRegistry registry;
+  for (size_t i = 0; i < GlobalRegistry::kMaxVariables; ++i) ASSERT_TRUE(registry.Set("v" + std::to_string(i), "0"));
+  LogCapture log;
+  EXPECT_FALSE(registry.Set("one.more", "1"));
+  EXPECT_FALSE(registry.Has("one.more"));
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(registry.Set("v7", "changed"));
+  EXPECT_EQ(registry.Get("v7"), "changed");
+  EXPECT_EQ(registry.Variables().size(), GlobalRegistry::kMaxVariables);
 }
 
 TEST(Logger, ChannelsAreFoundThroughTheServiceName) {

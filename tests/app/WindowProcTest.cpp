@@ -137,6 +137,30 @@ TEST(WindowProcTest, CopyDataSetsOnlyWellFormedVariables) {
   }
 }
 
+// The log viewer's socket is outside input: a flood of distinct names stops at the
+// registry's bound instead of growing it for ever, and the message is still answered.
+TEST(WindowProcTest, CopyDataFloodStopsAtTheRegistryBound) {
+  ProcApp app;
+  LogCapture log;
+  const size_t sent = GlobalRegistry::kMaxVariables + 10;
+  for (size_t i = 0; i < sent; ++i) {
+    const std::string text = "[set]flood" + std::to_string(i) + "=x";
+    CopyDataStruct data;
+    data.cbData = static_cast<uint32_t>(text.size() + 1);
+    data.lpData = text.c_str();
+    EXPECT_EQ(app.WindowProc(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 1);
+  }
+  EXPECT_EQ(app.Registry().Variables().size(), GlobalRegistry::kMaxVariables);
+  EXPECT_EQ(log.Lines().size(), sent - GlobalRegistry::kMaxVariables);
+
+  const std::string huge = "[set]big=" + std::string(GlobalRegistry::kMaxValueLength + 1, 'x');
+  CopyDataStruct data;
+  data.cbData = static_cast<uint32_t>(huge.size());
+  data.lpData = huge.data();
+  EXPECT_EQ(app.WindowProc(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 1);
+  EXPECT_FALSE(app.Registry().Has("big"));
+}
+
 TEST(WindowProcTest, ResizeResetsTheRendererAndAnnouncesTheSize) {
   fakes::RecordingRenderer renderer;
   renderer.width = 1024;
