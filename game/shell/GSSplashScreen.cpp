@@ -17,10 +17,11 @@ constexpr int32_t kSkipKeys[] = {1, 57, 28, 156, 223, 216, 217};
 }  // namespace
 
 GSSplashScreen::GSSplashScreen() : picture_(std::make_unique<TiledImage>()) { SetName("GSSplashScreen"); }
+// A clone never shares the original's tiles: both would hand the same textures back to the
+// renderer. It starts without a picture and loads its own in Init.
 GSSplashScreen::GSSplashScreen(const GSSplashScreen& other)
     : GameState(other), EventListener<GUIEvent>(), timer_(other.timer_),
-      framesDrawn_(other.framesDrawn_), picture_(std::make_unique<TiledImage>(*other.picture_)),
-      attachedRenderer_(other.attachedRenderer_) {}
+      framesDrawn_(other.framesDrawn_), picture_(std::make_unique<TiledImage>()) {}
 GSSplashScreen::~GSSplashScreen() = default;
 
 TarnixApp* GSSplashScreen::App() const { return dynamic_cast<TarnixApp*>(GetOwner()); }

@@ -1,13 +1,17 @@
 // GameApp's music cross-fade against a recording music fake, its per-step hook, start-up
-// without plug-ins, and the splash screen's timing.
+// without plug-ins, and the splash screen's timing and its clones.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"
 #include "engine/graphics/AssetLoader.h"
+#include "engine/graphics/ImageData.h"
+#include "engine/graphics/ImageFormat.h"
+#include "engine/graphics/ImageLoader.h"
 #include "game/shell/GSSplashScreen.h"
 #include "game/shell/GameApp.h"
 #include "tests/support/FakePlugins.h"
@@ -211,6 +215,60 @@ TEST_F(SplashTest, AKeyBeforeTheThirdFrameIsRememberedAndOnlyAPressCounts) {
   EXPECT_FALSE(ChangePosted());
   Frame(0.0f);
   EXPECT_TRUE(ChangePosted());
+}
+
+// Hands out a 300 x 300 picture for the splash's file, which the splash cuts into four tiles.
+class SplashPictureFormat : public CFormat {
+ public:
+  bool CanLoad(const std::string& path) override { return PathEndsWithNoCase(path, "splash800x600.png"); }
+  bool AcceptsFrameCount(int) override { return false; }
+  bool CanSave(const ImageData*) override { return false; }
+  std::string GetName() override { return "Splash picture"; }
+  std::string GetFileMask() override { return "*.png"; }
+  FrameList* Load(const std::string&) override {
+    auto* image = new ImageData;
+    image->CreateData(300, 300, kFormatA8R8G8B8);
+    auto* frames = new FrameList;
+    frames->AddFrame(image, nullptr);
+    return frames;
+  }
+  bool SaveFrames(const std::string&, const FrameList*) override { return false; }
+  bool Save(const std::string&, const ImageData*, const ImageData*) override { return false; }
+  FrameList* Read(Stream&) override { return nullptr; }
+  bool Write(Stream&, const ImageData*, const ImageData*) override { return false; }
+};
+
+// Registered first in name order for as long as it lives.
+struct RegisteredSplashPicture {
+  RegisteredSplashPicture() { ImageLoader::Instance().Register(kName, &format); }
+  ~RegisteredSplashPicture() { ImageLoader::Instance().Register(kName, nullptr); }
+  static constexpr const char* kName = "0 Splash picture";
+  SplashPictureFormat format;
+};
+
+TEST_F(SplashTest, ACloneMakesItsOwnTexturesAndBothGiveBackOnlyTheirOwn) {
+  RegisteredSplashPicture picture;
+  splash->Init();
+  ASSERT_EQ(splash->Picture().Tiles().size(), 4u);
+  ASSERT_EQ(renderer.liveTextures, 4);
+
+  std::unique_ptr<GSSplashScreen> clone(static_cast<GSSplashScreen*>(splash->Clone()));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_TRUE(clone->Picture().Tiles().empty());
+  clone->Init();
+  ASSERT_EQ(clone->Picture().Tiles().size(), 4u);
+  EXPECT_EQ(renderer.liveTextures, 8);
+  for (const ImageSection& mine : clone->Picture().Tiles())
+    for (const ImageSection& theirs : splash->Picture().Tiles()) EXPECT_NE(mine.texture, theirs.texture);
+
+  clone->Exit();
+  clone.reset();
+  EXPECT_EQ(renderer.liveTextures, 4);
+  // An unused clone of a loaded splash gives back nothing at all.
+  delete splash->Clone();
+  EXPECT_EQ(renderer.liveTextures, 4);
+  splash->Exit();
+  EXPECT_EQ(renderer.liveTextures, 0);
 }
 
 TEST_F(SplashTest, WithoutInputTheSplashStillRunsItsTime) {
