@@ -48,6 +48,9 @@ void ComboBox::DropDown() {
   armed_ = false;
   dropped_ = true;
   root->AddChild(list_);
+  // Hit-tested before the root's other children: the panel this combo box sits on was
+  // added earlier and would otherwise take the clicks meant for the list.
+  list_->Flags |= gui_flag::kDroppedOver;
   list_->SetOwner(this);
   list_->Show(true);
   list_->Enable(true);
@@ -70,6 +73,7 @@ void ComboBox::CloseUp() {
   root->SetModal(nullptr);
   if (list_ != nullptr) {
     if (root->HasChild(list_)) root->RemoveChild(list_);
+    list_->Flags &= ~gui_flag::kDroppedOver;
     list_->Show(false);
   }
   if (IInput* input = IEnvironment::Instance().Get<IInput>("Input")) {

@@ -380,8 +380,19 @@ Component* ComponentContainer::FindChildByID(int32_t id) {
   return nullptr;
 }
 
+// Earlier children win over later ones although later ones are drawn on top; only a list
+// dropped over the others (a combo box's, added last) is tested first, so that a panel
+// beneath it cannot take its clicks.
 Component* ComponentContainer::FindChildAt(Point p, bool recursive, bool skipTransparent) {
+  for (bool droppedPass : {true, false}) {
+    if (Component* hit = FindChildAtIn(p, recursive, skipTransparent, droppedPass)) return hit;
+  }
+  return nullptr;
+}
+
+Component* ComponentContainer::FindChildAtIn(Point p, bool recursive, bool skipTransparent, bool droppedOnly) {
   for (Component* c : children_) {
+    if (((c->Flags & gui_flag::kDroppedOver) != 0) != droppedOnly) continue;
     if (!c->IsVisible()) continue;
     if (skipTransparent && (c->Flags & gui_flag::kMouseTransparent) != 0) continue;
     const Point frame{p.x - c->X, p.y - c->Y};

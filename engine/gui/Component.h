@@ -93,6 +93,8 @@ class ComponentContainer : public EventBroadcaster<GUIEvent>, public EventListen
   bool RouteToCaptureHolder(const GUIMessage& message);
   void SetHoverChild(Component* c);
   void EraseChild(Component* c);
+  // One pass of FindChildAt: the children dropped over the others, or the rest.
+  Component* FindChildAtIn(Point p, bool recursive, bool skipTransparent, bool droppedOnly);
 
   Component* hoverChild_ = nullptr;
   ComponentContainer* parentContainer_ = nullptr;

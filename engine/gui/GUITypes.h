@@ -123,6 +123,9 @@ inline constexpr uint32_t kFocusTarget = 0x80;
 inline constexpr uint32_t kNoFocusOutline = 0x100;
 inline constexpr uint32_t kClickKeepsFocus = 0x400;
 inline constexpr uint32_t kMouseTransparent = 0x800;
+// Run-time state: a dropped combo list lies over its container's other children and is
+// hit-tested before them (children are otherwise tested in child order).
+inline constexpr uint32_t kDroppedOver = 0x1000;
 // The bits a layout may set; the others are run-time state owned by the toolkit.
 inline constexpr uint32_t kPublicMask = kHidden | kDisabled | kDraggable | kFocusTarget |
                                         kNoFocusOutline | kClickKeepsFocus | kMouseTransparent;

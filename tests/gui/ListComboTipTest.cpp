@@ -236,6 +236,27 @@ TEST_F(ComboTest, ClickingTheButtonDropsAndChoosingAnItemClosesAndReports) {
   EXPECT_EQ(recorder.Count(gui_evt::kComboSelection), 2u);
 }
 
+// Every editor combo box sits on a panel; the dropped list reaches below the combo box over
+// the panel, which came earlier in the root's children.
+TEST_F(ComboTest, InsideAPanelItsDroppedListIsPickedFrom) {
+  auto* panel = new Screen(50, 50, 400, 400, 0);
+  manager.AddChild(panel);
+  auto* combo = new DefaultComboBox(50, 50, 150, 20, nullptr, 8);  // at 100, 100 on screen
+  for (int i = 0; i < 3; ++i) combo->AddItem("choice" + std::to_string(i), 10 + i);
+  panel->AddChild(combo);
+  Mouse(240, 110, 0);
+  Click(240, 110);
+  ASSERT_TRUE(combo->IsDropped());
+  ASSERT_EQ(combo->GetList()->Y, 120);
+  Mouse(150, 120 + 1 + 40 + 5, 0);
+  Mouse(150, 120 + 1 + 40 + 5, 1);  // row 2 of the list, over the panel
+  EXPECT_FALSE(combo->IsDropped());
+  EXPECT_EQ(combo->GetEdit()->GetCaption(), "choice2");
+  Mouse(150, 166, 0);
+  // Closed, the list takes nothing: the panel under the point is hit again.
+  EXPECT_EQ(manager.FindChildAt(Point{150, 166}, false, true), panel);
+}
+
 TEST_F(ComboTest, TheFocusGoingElsewhereClosesTheList) {
   DefaultComboBox* combo = MakeCombo(100, 3);
   auto* other = new DefaultButton(400, 400, 50, 20, "x", 0, 0);
