@@ -174,6 +174,11 @@ inline constexpr uint16_t kExtEnd = 207;
 inline constexpr uint16_t kExtDown = 208;
 inline constexpr uint16_t kExtPgDn = 209;
 inline constexpr uint16_t kExtDelete = 211;
+
+// The arrow keys also arrive as characters of their extended codes; the manager moves the
+// focus with those that the focus leaves unhandled. Vertical lists and scroll bars use Up
+// and Down themselves, so they take these characters.
+inline constexpr bool IsUpOrDownCharacter(uint16_t code) { return code == kExtUp || code == kExtDown; }
 }  // namespace gui_key
 
 // Modifier bits carried in the value of key messages.

@@ -243,6 +243,10 @@ bool ListBox::HandleMessage(const GUIMessage& message) {
       Layout();
       return result;
     }
+    case gui_msg::kChar:
+      // Up and Down move the selection (key down); as characters they must not move the focus.
+      if (gui_key::IsUpOrDownCharacter(message.key)) return true;
+      break;
     case gui_msg::kKeyDown: {
       const int32_t count = GetCount();
       if (count == 0) break;
@@ -601,6 +605,10 @@ bool ListCtrl::HandleMessage(const GUIMessage& message) {
       Layout();
       return result;
     }
+    case gui_msg::kChar:
+      // Up and Down move the selection (key down); as characters they must not move the focus.
+      if (gui_key::IsUpOrDownCharacter(message.key)) return true;
+      break;
     case gui_msg::kKeyDown: {
       const int32_t count = GetRowCount();
       if (count == 0) break;

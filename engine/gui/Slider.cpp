@@ -267,6 +267,8 @@ bool Scrollbar::HandleMessage(const GUIMessage& message) {
     thumb_->MoveBy(step_ * static_cast<int32_t>(message.value) * Direction());
     return true;
   }
+  // Up and Down move the thumb (key down); as characters they must not move the focus.
+  if (type == gui_msg::kChar && HasFocus() && IsEnabled() && gui_key::IsUpOrDownCharacter(message.key)) return true;
   if (type == gui_msg::kKeyDown && HasFocus() && IsEnabled()) {
     const int32_t dir = Direction();
     switch (message.key) {

@@ -11,6 +11,7 @@
 #include "engine/gui/ComboBox.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
+#include "engine/gui/Slider.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace {
@@ -141,6 +142,63 @@ TEST_F(ListTest, SeveralColumnsSelectByCellAndMoveByWholeRows) {
   EXPECT_EQ(list->GetSelected(), 4);
   Click(2 + 160, 2 + 52);  // column 3 of row 3 lies past the last item
   EXPECT_EQ(list->GetSelected(), -1);
+}
+
+// The input device sends an arrow key both as a key and as a character; the manager moves
+// the focus with the character unless the focus takes it.
+TEST_F(ListTest, UpAndDownMoveInListsAndScrollBarsAndKeepTheFocusThere) {
+  struct Case {
+    const char* what;
+    Component* (*make)();
+  } cases[] = {
+      {"list box",
+       []() -> Component* {
+         auto* list = new DefaultListBox(0, 200, 200, 100, 4, listbox_style::kMouseSelects);
+         for (int i = 0; i < 3; ++i) list->AddItem("item" + std::to_string(i), i);
+         return list;
+       }},
+      {"list control",
+       []() -> Component* {
+         auto* ctrl = new DefaultListCtrl(0, 200, 204, 100, listctrl_style::kMouseSelects, 4);
+         ctrl->AddColumn("Name", -1, 13);
+         for (int i = 0; i < 3; ++i) ctrl->AddRow("row" + std::to_string(i), i);
+         return ctrl;
+       }},
+      {"scroll bar",
+       []() -> Component* {
+         auto* bar = new DefaultScrollbar(0, 200, 20, 100, 0, 4);
+         bar->SetRange(0, 10, 1);
+         return bar;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* above = new DefaultButton(0, 0, 80, 30, "above", 1, 0);
+    auto* below = new DefaultButton(0, 450, 80, 30, "below", 2, 0);
+    Component* control = c.make();
+    manager.AddChild(above);
+    manager.AddChild(control);
+    manager.AddChild(below);
+    control->TakeFocus();
+    ASSERT_EQ(manager.GetFocus(), control);
+    for (uint16_t arrow : {gui_key::kExtDown, gui_key::kExtDown, gui_key::kExtUp}) {
+      Key(arrow);
+      Char(arrow);
+      EXPECT_EQ(manager.GetFocus(), control) << arrow;
+    }
+    if (auto* list = dynamic_cast<ListBox*>(control)) {
+      EXPECT_EQ(list->GetSelected(), 0);
+    }
+    if (auto* ctrl = dynamic_cast<ListCtrl*>(control)) {
+      EXPECT_EQ(ctrl->GetSelected(), 0);
+    }
+    if (auto* bar = dynamic_cast<Scrollbar*>(control)) {
+      EXPECT_EQ(bar->GetPosition(), 1);
+    }
+    manager.SetFocus(nullptr);
+    manager.DestroyChildren(false);
+    manager.FlushDeletions();
+  }
 }
 
 TEST_F(ListTest, ListControlColumnsAndRows) {
