@@ -173,6 +173,9 @@ void CheckBox::SetChecked(bool checked) {
 
 bool CheckBox::HandleMessage(const GUIMessage& message) {
   const int32_t type = message.type;
+  // A press on a hidden or disabled check box ends here, as one on an enabled check box does:
+  // it must not reach the container beneath.
+  if (type == gui_msg::kButton1Down && (!IsVisible() || !IsEnabled())) return true;
   if (IsInputMessage(type) && !IsEnabled()) return Control::HandleMessage(message);
   switch (type) {
     case gui_msg::kMouseLeft:
@@ -182,7 +185,6 @@ bool CheckBox::HandleMessage(const GUIMessage& message) {
       }
       break;
     case gui_msg::kButton1Down:
-      if (!IsVisible() || !IsEnabled()) return true;
       if (!IsPressed()) {
         Notify(gui_evt::kPressed);
         Style |= checkbox_style::kPressed;

@@ -104,6 +104,31 @@ TEST_F(ControlsTest, CheckBoxTogglesAndReportsTheNewState) {
   EXPECT_TRUE(box->IsChecked());
 }
 
+// A press on a check box, enabled or not, ends at the check box: the panel beneath neither
+// hears it nor takes the focus for it.
+TEST_F(ControlsTest, APressOnADisabledCheckBoxEndsThereAsOnAnEnabledOne) {
+  for (bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    auto* panel = new Component(0, 0, 400, 300, 9);
+    panel->Flags |= gui_flag::kFocusTarget;
+    manager.AddChild(panel);
+    auto* box = new DefaultCheckBox(10, 10, 100, 20, "Sound", 3, 0);
+    panel->AddChild(box);
+    box->Enable(enabled);
+    recorder.Clear();
+    Mouse(20, 20, 0);
+    Mouse(20, 20, 1);
+    EXPECT_EQ(recorder.Count(gui_evt::kButton1Down), enabled ? 1u : 0u);  // the box's own, when it hears
+    for (const auto& e : recorder.With(gui_evt::kButton1Down)) EXPECT_EQ(e.sender, box);
+    EXPECT_NE(manager.GetFocus(), panel);
+    Mouse(20, 20, 0);
+    EXPECT_EQ(box->IsChecked(), enabled);
+    manager.SetFocus(nullptr);
+    manager.DestroyChildren(false);
+    manager.FlushDeletions();
+  }
+}
+
 // ---------------------------------------------------------------- slider
 
 TEST_F(ControlsTest, SliderValueAndThumbStayInRange) {
