@@ -41,14 +41,16 @@ class Button : public Control {
   bool HandleMessage(const GUIMessage& message) override;
   virtual bool IsPressed() const { return (Style & button_style::kPressed) != 0; }
 
-  int32_t GetUserValue() const { return userValue_; }
-  void SetUserValue(int32_t value) { userValue_ = value; }
+  // Pointer-sized: screens keep the address of what the button stands for in it (the
+  // terminal's choice buttons hold their choice).
+  intptr_t GetUserValue() const { return userValue_; }
+  void SetUserValue(intptr_t value) { userValue_ = value; }
 
  protected:
   bool IsUsable() const { return IsEnabled() && IsVisible(); }
   void Raise(int32_t code) { Notify(code, userValue_); }
 
-  int32_t userValue_ = 0;
+  intptr_t userValue_ = 0;
 
  private:
   void InitButton();

@@ -1,6 +1,7 @@
 // Buttons, check boxes, sliders and scroll bars.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/gui/Button.h"
@@ -127,6 +128,20 @@ TEST_F(ControlsTest, APressOnADisabledCheckBoxEndsThereAsOnAnEnabledOne) {
     manager.DestroyChildren(false);
     manager.FlushDeletions();
   }
+}
+
+// The terminal keeps the address of a choice in its buttons' user values.
+TEST_F(ControlsTest, AButtonsUserValueHoldsAnAddress) {
+  auto* button = new DefaultButton(100, 100, 80, 30, "OK", 1, 0);
+  int choice = 0;
+  const auto address = reinterpret_cast<intptr_t>(&choice);
+  button->SetUserValue(address);
+  manager.AddChild(button);
+  Click(120, 110);
+  ASSERT_EQ(recorder.Count(gui_evt::kClicked), 1u);
+  EXPECT_EQ(recorder.With(gui_evt::kClicked).front().p1, address);
+  std::unique_ptr<Prototype> copy(button->Clone());
+  EXPECT_EQ(static_cast<DefaultButton*>(copy.get())->GetUserValue(), address);
 }
 
 // ---------------------------------------------------------------- slider
