@@ -1,0 +1,267 @@
+// `World`: one loaded level - a sparse, unbounded plane of 16 by 16-tile sectors, the game
+// objects in them and in the set of free objects (shots, explosions), the per-object Extradata
+// records, two colours, a flag word, a description, the two callbacks of the game-play state and
+// the bounds of the sectors read from the file.
+//
+// This file declares the model and its bookkeeping (World.cpp) and the world file
+// (WorldFile.cpp); geometry, rendering, update, movement, rays and walking add their own
+// sections below, each defined in its own file.
+//
+// Ownership: the world owns every object in its sector lists, its free set and its pending
+// list, and deletes them on removal and on Clear. Sectors own their tiles and batches. The
+// callbacks' user pointers, the game pointer and the engine are not owned.
+//
+// Walks: code that walks the sector map or object lists while objects may act (updates,
+// contacts, callbacks) opens a WalkScope (the ForEach helpers do). While one is open the
+// containers keep their shape: objects added go to a pending list, objects taken out leave a
+// null entry behind (sector lists and the free set), objects removed are deleted only when the
+// last walk closes. Closing the last walk drops the null entries, deletes removed objects and
+// adds the pending ones in the order they were added. Code inside a walk that reads the
+// containers directly must skip null entries.
+//
+// Order of free objects: by the order they entered the world (a sequence number), so that a
+// run is repeatable; the set is not ordered by address.
+//
+// Layering: engine/* only. The game is reached through the callbacks and an opaque GSGame
+// pointer; assets and sounds through the EngineContext the world holds (may be null).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/graphics/Vec3.h"
+#include "game/world/Extradata.h"
+#include "game/world/GameObject.h"
+#include "game/world/Sector.h"
+#include "game/world/TilePos.h"
+
+class EngineContext;
+class GSGame;
+class IRenderer;
+class Stream;
+
+// World flags.
+inline constexpr uint32_t kWorldIndoor = 0x01;
+
+// The default ambient and diffuse colour.
+inline constexpr uint32_t kWorldDefaultColour = 0xFFC0C0C0;
+
+// Useful heights lie strictly between these planes (the world's floor and ceiling).
+inline constexpr float kWorldFloorZ = -20.0f;
+inline constexpr float kWorldCeilingZ = 20.0f;
+
+// World file chunk ids.
+enum WorldFileChunk : uint16_t {
+  kChunkWorld = 256,
+  kChunkWorldSettings = 257,
+  kChunkSectorHeader = 512,
+  kChunkTile = 513,
+  kChunkBlock = 514,
+  kChunkObject = 768,
+  kChunkExtradata = 1024,
+};
+
+using SectorKey = std::pair<int32_t, int32_t>;  // (sector x, sector y): ordered by x, then y
+using SectorMap = std::map<SectorKey, Sector>;
+using FreeObjectMap = std::map<uint64_t, GameObject*>;  // sequence -> object (null inside a walk)
+using ExtradataMap = std::map<int32_t, Extradata>;
+
+using ContactCallback = void (*)(void* user, GameObject* a, GameObject* b);
+using RemoveCallback = void (*)(void* user, GameObject* object);
+
+class World {
+ public:
+  World();
+  // Copies every setting, the sectors' tiles and the extradata, but no objects: a world's
+  // objects have one owner. (Copies serve the game-play state's prototypes, which hold none.)
+  World(const World& other);
+  World& operator=(const World& other);
+  ~World();
+
+  // Deletes every object (no callback, no message), drops sectors and extradata, bounds 0 and
+  // the ship and player pointers null. Keeps the step accumulator, the animation clock, the
+  // colours, flags, description, callbacks, game pointer and engine.
+  void Clear();
+
+  // ---------------- sectors
+  // The sector under the TilePos's sector x and y, made (16 x 16 empty tiles) when absent.
+  Sector& GetOrCreateSector(const TilePos& tile);
+  Sector& GetOrCreateSector(int32_t sectorX, int32_t sectorY);
+  Sector* FindSector(int32_t sectorX, int32_t sectorY);
+  const Sector* FindSector(int32_t sectorX, int32_t sectorY) const;
+  const SectorMap& Sectors() const { return sectors_; }
+  // Outside the bounds of the sectors read from the file.
+  bool IsOutsideBounds(int32_t sectorX, int32_t sectorY) const;
+  int32_t MinSectorX() const { return minSectorX_; }
+  int32_t MinSectorY() const { return minSectorY_; }
+  int32_t MaxSectorX() const { return maxSectorX_; }
+  int32_t MaxSectorY() const { return maxSectorY_; }
+
+  // ---------------- objects
+  // Takes the object: a free one (free-object byte set) into the free set, any other to the
+  // end of the list of the sector under its position. Returns it (null for null).
+  GameObject* AddObject(std::unique_ptr<GameObject> object);
+  // Sets the object's free-object byte and adds it to the free set (spawned enemies, shots).
+  GameObject* AddFreeObject(std::unique_ptr<GameObject> object);
+  // Removal callback, message 1, then the object leaves the world and is deleted (once the open
+  // walk, if any, has closed). An object this world does not hold is left alone (logged).
+  void RemoveObject(GameObject* object);
+  // The object leaves the world without callback, message or deletion; the caller owns it
+  // again. Null, an object this world does not hold or one already being removed: null.
+  std::unique_ptr<GameObject> DetachObject(GameObject* object);
+  // Moves the object; when the sector changes it also moves to the end of the new sector's list.
+  void SetObjectPosition(GameObject* object, const Vec3& position);
+  // Moves every sector object whose position lies in another sector to the end of that
+  // sector's list (map order, list order). Does nothing while a walk is open.
+  void RehomeObjects();
+  const FreeObjectMap& FreeObjects() const { return freeObjects_; }
+  // Objects in sector lists (null entries not counted).
+  size_t SectorObjectCount() const;
+
+  GameObject* Ship() const { return ship_; }
+  void SetShip(GameObject* ship) { ship_ = ship; }
+  GameObject* Player() const { return player_; }
+  void SetPlayer(GameObject* player) { player_ = player; }
+
+  // ---------------- walks
+  class WalkScope {
+   public:
+    explicit WalkScope(World& world) : world_(world) { world_.BeginWalk(); }
+    ~WalkScope() { world_.EndWalk(); }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+   private:
+    World& world_;
+  };
+  bool IsWalking() const { return walkDepth_ > 0; }
+  // f(GameObject&) for each free object in set order.
+  template <class F>
+  void ForEachFreeObject(F&& f) {
+    WalkScope walk(*this);
+    for (auto& entry : freeObjects_)
+      if (GameObject* object = entry.second) f(*object);
+  }
+  // f(GameObject&) for each object of one sector's list in order.
+  template <class F>
+  void ForEachObjectOf(Sector& sector, F&& f) {
+    WalkScope walk(*this);
+    for (size_t i = 0; i < sector.objects.size(); ++i)
+      if (GameObject* object = sector.objects[i]) f(*object);
+  }
+  // f(Sector&, GameObject&) for every sector object, map order then list order.
+  template <class F>
+  void ForEachSectorObject(F&& f) {
+    WalkScope walk(*this);
+    for (auto& entry : sectors_)
+      for (size_t i = 0; i < entry.second.objects.size(); ++i)
+        if (GameObject* object = entry.second.objects[i]) f(entry.second, *object);
+  }
+
+  // ---------------- callbacks and settings
+  void SetContactCallback(void* user, ContactCallback callback);
+  void SetRemoveCallback(void* user, RemoveCallback callback);
+  // Raises the contact callback for (a, b) when one is installed.
+  void RaiseContact(GameObject* a, GameObject* b) const;
+
+  uint32_t AmbientColour() const { return ambientColour_; }
+  void SetAmbientColour(uint32_t argb) { ambientColour_ = argb; }
+  uint32_t DiffuseColour() const { return diffuseColour_; }
+  void SetDiffuseColour(uint32_t argb) { diffuseColour_ = argb; }
+  uint32_t Flags() const { return flags_; }
+  void SetFlags(uint32_t flags) { flags_ = flags; }
+  const std::string& Description() const { return description_; }
+  void SetDescription(const std::string& text) { description_ = text; }
+  GSGame* Game() const { return game_; }
+  void SetGame(GSGame* game) { game_ = game; }
+  EngineContext* Engine() const { return engine_; }
+  void SetEngine(EngineContext* engine) { engine_ = engine; }
+  float StepAccumulator() const { return stepAccumulator_; }
+  float AnimationClock() const { return animationClock_; }
+
+  // The one source of randomness of the objects; seed it for repeatable runs.
+  std::mt19937& Random() { return random_; }
+  void SeedRandom(uint32_t seed) { random_.seed(seed); }
+
+  // ---------------- extradata
+  // The stored record, or an empty one (all zero, empty text) for an unknown id.
+  const Extradata& GetExtradata(int32_t id) const;
+  void SetExtradata(int32_t id, const Extradata& record);
+  // The smallest id >= 1 without a record; an empty record is stored under it.
+  int32_t NewExtradataId();
+  void EraseExtradata(int32_t id);
+  const ExtradataMap& AllExtradata() const { return extradata_; }
+
+  // ---------------- world file (WorldFile.cpp)
+  // Replaces the content with the file's. False when the first chunk is missing or is not 256
+  // (the world is then empty). A damaged or refused sector ends the sectors; what was read
+  // before it stays and the load still succeeds. Call BuildGeometry afterwards.
+  bool Load(Stream& stream);
+  // Writes the whole file; false when a sector could not be written.
+  bool Save(Stream& stream);
+
+  // ---------------- geometry (WorldGeometry.cpp)
+  // Sector::BuildGeometry of the sector under the tile (made when absent); the editor's rebuild.
+  void BuildSectorGeometry(const TilePos& tile, IRenderer* renderer);
+  // Sector::BuildGeometry of every sector in map order; called after Load.
+  void BuildGeometry(IRenderer* renderer);
+
+  // ---------------- rendering (WorldRender.cpp)
+
+  // ---------------- update, movement and collision (WorldUpdate.cpp, WorldMovement.cpp)
+  // True when the whole move went without a block; a blocked step also sends message 3.
+  bool MoveObject(GameObject* object, const Vec3& displacement);
+
+  // ---------------- rays, line of sight and picking (WorldRays.cpp)
+
+  // ---------------- walking over blocks and door crossing (WorldWalk.cpp)
+
+ private:
+  void BeginWalk() { ++walkDepth_; }
+  void EndWalk();
+  // Applies what a closed walk deferred.
+  void FinishWalk();
+  // Puts an object into its container now (no walk open) and records where it is.
+  void Insert(GameObject* object);
+  // Takes an object out of its container (a null entry while walking); true when it was held.
+  bool TakeOut(GameObject* object);
+  // Deletes an object the world has let go of; clears pointers that name it.
+  void Destroy(GameObject* object);
+  void DeleteAllObjects();
+  void CopySettingsFrom(const World& other);
+
+  SectorMap sectors_;
+  FreeObjectMap freeObjects_;
+  float stepAccumulator_ = 0.0f;
+  float animationClock_ = 0.0f;
+  ExtradataMap extradata_;
+  void* contactUser_ = nullptr;
+  ContactCallback contactCallback_ = nullptr;
+  void* removeUser_ = nullptr;
+  RemoveCallback removeCallback_ = nullptr;
+  int32_t minSectorX_ = 0;
+  int32_t minSectorY_ = 0;
+  int32_t maxSectorX_ = 0;
+  int32_t maxSectorY_ = 0;
+  GameObject* ship_ = nullptr;
+  GameObject* player_ = nullptr;
+  uint32_t ambientColour_ = kWorldDefaultColour;
+  uint32_t diffuseColour_ = kWorldDefaultColour;
+  uint32_t flags_ = 0;
+  std::string description_;
+  GSGame* game_ = nullptr;
+  EngineContext* engine_ = nullptr;
+  std::mt19937 random_;
+
+  // Bookkeeping of walks.
+  int32_t walkDepth_ = 0;
+  uint64_t nextFreeSequence_ = 1;
+  std::vector<GameObject*> pending_;   // added during a walk, in order (owned)
+  std::vector<GameObject*> doomed_;    // removed during a walk, deleted when it closes (owned)
+  bool hasNullEntries_ = false;        // some container holds null entries to drop
+};
