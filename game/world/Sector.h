@@ -45,7 +45,8 @@ class Sector {
   // Chunk 512 and its width x height tile chunks 513 (x outer, y inner).
   bool Save(Stream& stream) const;
   // False without a message at the end of the file (no chunk 512); false with one log line for
-  // a damaged sector. A refused sector leaves this one unchanged in coordinates only.
+  // a damaged or refused sector (not 16 by 16, sector numbers beyond the tile range); the
+  // caller then drops this sector.
   bool Load(Stream& stream);
 
   // ---------------- geometry (WorldGeometry.cpp; ClearGeometry in Sector.cpp)
