@@ -226,12 +226,80 @@ class World {
   void SetAnimationClock(float seconds) { animationClock_ = seconds; }
 
   // ---------------- update, movement and collision (WorldUpdate.cpp, WorldMovement.cpp)
-  // True when the whole move went without a block; a blocked step also sends message 3.
+  // One frame: the animation clock, the objects of the 5 x 5 sectors around `centre` and the
+  // free objects in fixed steps of kPhysicsStep (Update for every piece of time, Integrate once
+  // per completed step), the contact pass over the whole world, then re-homing. At most
+  // kMaxStepsPerUpdate full steps run per call; a longer backlog is dropped. A time that is not
+  // a number, or not above 0, updates no object.
+  void Update(const TilePos& centre, float seconds);
+  static constexpr int32_t kMaxStepsPerUpdate = 250;
+  // Moves the object's box in steps of 0.1 per axis, bouncing off blocks and blocking objects.
+  // True when the whole move went without a block; a blocked step also sends message 3. A
+  // displacement (or position) that is not finite moves nothing and answers false; a move of
+  // more than movesteps::kMaxStepsPerMove steps stops there and answers false.
   bool MoveObject(GameObject* object, const Vec3& displacement);
+  // The box, placed for the mover, is blocked by an object, leaves the height range or overlaps
+  // a solid block (shapes 0..13, 21).
+  bool BoxCollides(GameObject* mover, const BoundingBox& box);
+  // The object part of BoxCollides; raises the contact callback (mover, blocker) for the blocker.
+  bool ObjectsBlock(GameObject* mover, const BoundingBox& box);
+  // The surface height under an object: of the walkable blocks of its tile, the surface nearest
+  // its z and at most 0.5 above it; 0 when none (or no sector).
+  float FloorHeightUnder(const GameObject& object) const;
+  // The same for a point, without the 0.5 limit.
+  float FloorHeightAt(const Vec3& point) const;
+  // Which object types raise contacts with each other (either order) and which stop a mover.
+  static bool ContactRule(const GameObject& a, const GameObject& b);
+  static bool BlockingRule(const GameObject& mover, const GameObject& other);
+  static bool ContactTypes(int32_t a, int32_t b);
+  static bool BlockingTypes(int32_t mover, int32_t other);
+  // Shapes that stop a moving box.
+  static bool IsBoxSolidShape(int32_t shape);
 
   // ---------------- rays, line of sight and picking (WorldRays.cpp)
+  // Where the segment first meets block geometry, or the floor or ceiling plane, with the face's
+  // normal; false when it meets neither between start and end.
+  bool SegmentHitsBlocks(const Vec3& start, const Vec3& end, Vec3& hit, Vec3& normal) const;
+  // The sector object whose mesh the ray meets first within |direction| of the start, unless a
+  // block is met before it; the hit point and normal in world space.
+  GameObject* RayHitsObject(const Vec3& start, const Vec3& direction, float maxDistance, const GameObject* ignore,
+                            Vec3& hit, Vec3& normal) const;
+  // The nearest interactive sector object whose interaction range holds the start and whose mesh
+  // the line meets in front of it, unless a block hides it.
+  GameObject* PickObject(const Vec3& start, const Vec3& direction, float maxDistance,
+                         const GameObject* ignore) const;
+  // Whether the observer sees the target (the target's interaction range bounds the sight).
+  bool HasLineOfSight(const GameObject& observer, const GameObject* target) const;
+  // The editor's pick: the first tile the segment meets a block in, and the first block of it
+  // (list order) the segment meets; else the tile where it meets z = 0 after reaching the floor
+  // or ceiling plane, index 0. False when it meets nothing.
+  bool PickBlock(const Vec3& start, const Vec3& end, TilePos& tile, int32_t& blockIndex) const;
 
   // ---------------- walking over blocks and door crossing (WorldWalk.cpp)
+  // Walks the walker by the displacement: tile edges are crossed only onto blocks that meet the
+  // one stood on edge to edge, fences and solid blocks reaching 0.3 into its height stop it.
+  // False when the walk ended at a door: doorFlag is then 1 and doorTile the door block's tile;
+  // true otherwise (doorFlag 0), and the walker is set onto the floor under it.
+  bool MoveWalker(GameObject* walker, const Vec3& displacement, uint8_t& doorFlag, TilePos& doorTile);
+  // One 0.1-unit step of a walk; true = blocked. Only a block with a door side facing the step
+  // and a door target sets doorFlag, always together with doorTile.
+  bool WalkBlocked(GameObject* walker, const BoundingBox& box, uint8_t& doorFlag, int32_t dx, int32_t dy,
+                   TilePos& doorTile);
+  // May a walker standing on `stood` in `from` step (dx, dy) into `to`? The sector of `to` is
+  // made when absent.
+  bool StepAllowed(const GameObject& walker, const TilePos& from, const Block* stood, const TilePos& to, int32_t dx,
+                   int32_t dy);
+  // A fence with a barrier at height `height` on the edge between the two tiles (both sectors
+  // are made when absent).
+  bool FenceBetween(const TilePos& from, const TilePos& to, int32_t dx, int32_t dy, float height);
+  // The first block of the tile with a door side and a door target whose bottom lies within 0.5
+  // of the height (any height for -200); an empty block (0, 0, -1) when none.
+  Block FindDoorBlock(const TilePos& tile, float height) const;
+  // Walk-solid shapes (0..5, 10..13, 21).
+  static bool IsWalkSolidShape(int32_t shape);
+  // The tile at a position of the map, or an empty tile when its sector does not exist.
+  const Tile& TileAt(const TilePos& tile) const;
+
 
  private:
   void BeginWalk() { ++walkDepth_; }
@@ -246,6 +314,15 @@ class World {
   void Destroy(GameObject* object);
   void DeleteAllObjects();
   void CopySettingsFrom(const World& other);
+
+  // ---------------- update, movement and collision: private part (WorldUpdate.cpp)
+  // Contacts of every sector object (map order, list order), then of every free object.
+  void ContactPass();
+  // The contacts of one object with the free objects and the objects of the 3 x 3 sectors
+  // around (sectorX, sectorY), until the object is flagged for removal.
+  void ContactsOf(int32_t sectorX, int32_t sectorY, GameObject& object);
+  // Whether objects of this type take part in any contact.
+  static bool HasContactTypes(int32_t type);
 
   SectorMap sectors_;
   FreeObjectMap freeObjects_;
