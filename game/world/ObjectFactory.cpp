@@ -7,6 +7,16 @@
 #include <new>
 
 #include "engine/core/Log.h"
+#include "game/world/objects/Enemies.h"
+#include "game/world/objects/Explosions.h"
+#include "game/world/objects/Jake.h"
+#include "game/world/objects/LaserBot.h"
+#include "game/world/objects/Mechanics.h"
+#include "game/world/objects/Player.h"
+#include "game/world/objects/Scenery.h"
+#include "game/world/objects/Shots.h"
+#include "game/world/objects/Stations.h"
+#include "game/world/objects/Turrets.h"
 
 namespace {
 
@@ -24,6 +34,36 @@ struct ObjectTable {
   ObjectMaker makers[kLastObjectType + 1] = {};
 
   ObjectTable() {
+    makers[kObjectPlayer] = &Make<Player>;
+    makers[kObjectPlayerShip] = &Make<PlayerShip>;
+    makers[kObjectCard] = &Make<Card>;
+    makers[kObjectDoor] = &Make<Door>;
+    makers[kObjectGuardian] = &Make<Guardian>;
+    makers[kObjectPlayerShot] = &Make<PlayerShot>;
+    makers[kObjectEnemyShot] = &Make<EnemyShot>;
+    makers[kObjectExplosion] = &Make<Explosion>;
+    makers[kObjectATM] = &Make<ATM>;
+    makers[kObjectLiftButton] = &Make<LiftButton>;
+    makers[kObjectTerminal] = &Make<Terminal>;
+    makers[kObjectTurret] = &Make<Turret>;
+    makers[kObjectDiary] = &Make<Diary>;
+    makers[kObjectDisc] = &Make<Disc>;
+    makers[kObjectEnemyBase] = &Make<EnemyBase>;
+    makers[kObjectDeco] = &Make<Deco>;
+    makers[kObjectShop] = &Make<Shop>;
+    makers[kObjectTrigger] = &Make<Trigger>;
+    makers[kObjectJake] = &Make<Jake>;
+    makers[kObjectGate] = &Make<Gate>;
+    makers[kObjectBlinkingLight] = &Make<BlinkingLight>;
+    makers[kObjectSound] = &Make<Sound>;
+    makers[kObjectLight] = &Make<Light>;
+    makers[kObjectFighter] = &Make<Fighter>;
+    makers[kObjectLaserBot] = &Make<LaserBot>;
+    makers[kObjectCeilingTurret] = &Make<CeilingTurret>;
+    makers[kObjectShield] = &Make<Shield>;
+    makers[kObjectSwitch] = &Make<Switch>;
+    makers[kObjectBigExplosion] = &Make<BigExplosion>;
+    makers[kObjectHealthStation] = &Make<HealthStation>;
   }
 };
 

@@ -43,6 +43,7 @@
 class Camera;
 class EngineContext;
 class GSGame;
+class GameHooks;
 class IRenderer;
 class Stream;
 
@@ -300,6 +301,15 @@ class World {
   // The tile at a position of the map, or an empty tile when its sector does not exist.
   const Tile& TileAt(const TilePos& tile) const;
 
+
+  // ---------------- objects (game/world/objects)
+  // What the objects ask of the game-play state (shot hits, positional sounds); null in the
+  // editor and in tests without a game. The game-play state sets it beside its game pointer.
+  GameHooks* Hooks() const { return gameHooks_; }
+  void SetGameHooks(GameHooks* hooks) { gameHooks_ = hooks; }
+
+ private:
+  GameHooks* gameHooks_ = nullptr;  // not owned
 
  private:
   void BeginWalk() { ++walkDepth_; }
