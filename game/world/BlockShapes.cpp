@@ -274,16 +274,16 @@ float ShapeSurfaceHeightAt(int32_t shape, float top, float bottom, const Vec3& l
     case kShapeRampEW:
     case kShapeRampSN:
     case kShapeRampWE: {
-      // Down from 2 above the point onto the slope; the quad faces up, so a point far enough
-      // below the slope sees its back and finds nothing.
-      const Vec3 corners[4] = {Vec3(0, 0, ShapeCornerHeight(shape, top, bottom, 0)),
-                               Vec3(1, 0, ShapeCornerHeight(shape, top, bottom, 1)),
-                               Vec3(0, 1, ShapeCornerHeight(shape, top, bottom, 2)),
-                               Vec3(1, 1, ShapeCornerHeight(shape, top, bottom, 3))};
-      Vec3 hit;
-      const Vec3 above(local.x, local.y, local.z + 2.0f);
-      if (SegmentHitsQuad(above, local, corners[0], corners[1], corners[2], corners[3], hit, nullptr)) return hit.z;
-      return NoHeight;
+      // Where the line down from 2 above the point meets the slope. The slope is one plane that
+      // faces up, so that is its height at (x, y), found when the start lies on or above it and
+      // the point inside the tile; a point more than 2 below sees the slope's back. Worked out
+      // directly rather than by a triangle hit, whose rounding lost the tile's edges and middle.
+      const float h0 = ShapeCornerHeight(shape, top, bottom, 0);
+      const float h1 = ShapeCornerHeight(shape, top, bottom, 1);
+      const float h2 = ShapeCornerHeight(shape, top, bottom, 2);
+      if (!(local.x >= 0.0f && local.x <= 1.0f && local.y >= 0.0f && local.y <= 1.0f)) return NoHeight;
+      const float height = h0 + (h1 - h0) * local.x + (h2 - h0) * local.y;
+      return local.z + 2.0f >= height ? height : NoHeight;
     }
     default: return NoHeight;
   }

@@ -86,7 +86,7 @@ TEST(BlockShapes, FacesTrianglesCornerAndSurfaceHeightsPerShape) {
     for (int corner = 0; corner < 4; ++corner) EXPECT_EQ(block.CornerHeight(corner), c.corners[corner]) << corner;
     EXPECT_EQ(block.CornerHeight(4), NoHeight);
     EXPECT_EQ(block.CornerHeight(-1), NoHeight);
-    EXPECT_FLOAT_EQ(block.SurfaceHeightAt(Vec3(0.5f, 0.5f, 5.0f)), c.surfaceAtMid);
+    EXPECT_EQ(block.SurfaceHeightAt(Vec3(0.5f, 0.5f, 5.0f)), c.surfaceAtMid);
   }
 }
 
@@ -180,7 +180,9 @@ TEST(BlockShapes, RampSurfaceFollowsTheSlopeAndEndsTwoUnitsBelowIt) {
       {kShapeRampNS, 0.5f, 1.0f, 1.5f, 0.0f},     {kShapeRampNS, 0.5f, 0.5f, -2.5f, NoHeight},
       {kShapeRampNS, 0.5f, 0.5f, -1.0f, 0.5f},    {kShapeRampSN, 0.5f, 0.25f, 3.0f, 0.25f},
       {kShapeRampEW, 0.25f, 0.5f, 3.0f, 0.75f},   {kShapeRampWE, 0.25f, 0.5f, 3.0f, 0.25f},
-      {kShapeRampWE, 1.5f, 0.5f, 3.0f, NoHeight}, {kShapeSquare, 0.2f, 0.2f, -30.0f, 1.0f},
+      {kShapeRampWE, 1.5f, 0.5f, 3.0f, NoHeight}, {kShapeRampNS, 0.0f, 1.0f, -2.0f, 0.0f},
+      {kShapeRampNS, 0.5f, 0.5f, -1.5f, 0.5f},    {kShapeRampNS, 0.5f, 0.5f, -1.51f, NoHeight},
+      {kShapeRampNS, 0.5f, -0.01f, 3.0f, NoHeight}, {kShapeSquare, 0.2f, 0.2f, -30.0f, 1.0f},
       {kShapeFence, 0.2f, 0.2f, 30.0f, 0.0f},     {kShapePyramidLO, 0.9f, 0.9f, 3.0f, NoHeight},
   };
   for (const Case& c : cases) {
