@@ -14,10 +14,18 @@ void GameObject::OnLoaded(World&) {}
 
 void GameObject::Render(IRenderer&) {}
 
+namespace {
+
+// Single-precision steps do not add up exactly (0.25 less five times 0.05 leaves 7e-9); a timer
+// this close to zero has run out.
+constexpr float kTimerRoundingSlack = 1.0e-6f;
+
+}  // namespace
+
 bool GameObject::Update(World& world, float seconds) {
   if (lifeTimer > 0.0f) {
     lifeTimer -= seconds;
-    if (lifeTimer <= 0.0f) removeFlag = 1;
+    if (lifeTimer <= kTimerRoundingSlack) removeFlag = 1;
   }
   RotateAboutAxis(Vec3(0.0f, 0.0f, 1.0f), seconds * yawRate);
   RotateAboutAxis(GetRight(1.0f), seconds * pitchRate);
@@ -39,6 +47,9 @@ void GameObject::Integrate(World&) {
 
 BoundingBox GameObject::GetWorldBox() const {
   BoundingBox box = localBox;
+  // An empty box has its corners at the float limits, and a world box made from them would
+  // span the whole world and collide with everything; it stands for a point at the origin.
+  if (box.IsEmpty()) box.Set(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
   box.TransformCorners(GetTransform());
   return box;
 }

@@ -55,12 +55,13 @@ class GameObject : public PositionedObject {
   virtual void OnLoaded(World& world);
   // Draws in object space (the world has set the object's world matrix).
   virtual void Render(IRenderer& renderer);
-  // Life timer, rotation and movement by velocity x seconds; returns World::MoveObject's answer.
+  // Life timer (it runs out at 0, give or take float rounding), rotation and movement by
+  // velocity x seconds; returns World::MoveObject's answer.
   virtual bool Update(World& world, float seconds);
   // One 0.02-second physics step; the world argument is not used by the base.
   virtual void Integrate(World& world);
   // The local box with its eight cached corners transformed by the world matrix (min and max
-  // stay the local ones).
+  // stay the local ones). An empty local box counts as a zero-size box at the origin.
   virtual BoundingBox GetWorldBox() const;
   // The axis-aligned world box around the eight corners of GetWorldBox.
   virtual BoundingBox GetBounds() const;

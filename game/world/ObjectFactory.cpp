@@ -20,8 +20,6 @@
 
 namespace {
 
-using ObjectMaker = std::unique_ptr<GameObject> (*)(EngineContext* engine);
-
 template <class T>
 std::unique_ptr<GameObject> Make(EngineContext* engine) {
   return std::unique_ptr<GameObject>(new (std::nothrow) T(engine));
@@ -67,8 +65,8 @@ struct ObjectTable {
   }
 };
 
-const ObjectTable& Table() {
-  static const ObjectTable table;
+ObjectTable& Table() {
+  static ObjectTable table;
   return table;
 }
 
@@ -84,4 +82,11 @@ std::unique_ptr<GameObject> CreateObject(int32_t type, EngineContext* engine) {
   std::unique_ptr<GameObject> object = maker(engine);
   if (object) object->type = type;
   return object;
+}
+
+ObjectMaker ReplaceObjectMaker(int32_t type, ObjectMaker maker) {
+  if (type < kFirstObjectType || type > kLastObjectType) return nullptr;
+  ObjectMaker previous = Table().makers[type];
+  Table().makers[type] = maker;
+  return previous;
 }

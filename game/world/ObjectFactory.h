@@ -52,3 +52,10 @@ inline constexpr int32_t kLastObjectType = kObjectHealthStation;
 // 1..30 logs "Trying to create unsupported object %d"; a class not built yet logs the same.
 // `engine` (may be null) is what the object draws and measures its mesh with.
 std::unique_ptr<GameObject> CreateObject(int32_t type, EngineContext* engine);
+
+// What makes the object of one type.
+using ObjectMaker = std::unique_ptr<GameObject> (*)(EngineContext* engine);
+// Puts `maker` (null: none) in the place of type's maker and returns the one it replaces; null
+// for a number outside 1..30, which changes nothing. For tests and tools that need plain
+// objects of a type; the game never calls it.
+ObjectMaker ReplaceObjectMaker(int32_t type, ObjectMaker maker);
