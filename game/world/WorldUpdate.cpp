@@ -13,6 +13,9 @@
 
 namespace {
 
+// Float sums of steps miss a boundary by a few billionths of a second.
+constexpr float kStepRoundingResidue = 1.0e-6f;
+
 // One object's turn in an update pass: removed when flagged, else updated or integrated.
 void StepObject(World& world, GameObject& object, float seconds, bool integrate) {
   if (object.removeFlag) {
@@ -76,6 +79,8 @@ void World::Update(const TilePos& centre, float seconds) {
       stepAccumulator_ = 0.0f;
       remaining -= step;
       ++fullSteps;
+      // What rounding leaves of a time that ended on a step boundary is no piece of time.
+      if (remaining < kStepRoundingResidue) break;
       continue;
     }
     stepAccumulator_ += remaining;
