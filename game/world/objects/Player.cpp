@@ -62,14 +62,15 @@ void PlayerShip::LimitPitch() {
   const float length = d.Length();
   if (!(length > 0.0f) || !std::isfinite(length)) return;  // no facing to correct
   float pitch = objects::AsinDegrees(d.z / length);
-  if (pitch > kMaximumPitch) {
-    d.z = length * std::sin(kMaximumPitch * kDegreesToRadians);
-    pitch = kMaximumPitch;
-  } else if (pitch < -kMaximumPitch) {
-    d.z = length * std::sin(-kMaximumPitch * kDegreesToRadians);
-    pitch = -kMaximumPitch;
-  }
   const float heading = std::atan2(d.y, d.x);
+  if (pitch > kMaximumPitch || pitch < -kMaximumPitch) {
+    pitch = pitch > 0.0f ? kMaximumPitch : -kMaximumPitch;
+    // The ground part shrinks as the climb is raised or lowered, so that the direction keeps its
+    // length and really points at the limit (raising z alone would leave it steeper).
+    const float p = pitch * kDegreesToRadians;
+    d = Vec3(length * std::cos(p) * std::cos(heading), length * std::cos(p) * std::sin(heading),
+             length * std::sin(p));
+  }
   const float p = pitch * kDegreesToRadians;
   const Vec3 up(-std::sin(p) * std::cos(heading), -std::sin(p) * std::sin(heading), std::cos(p));
   const Vec3 position = GetPosition();
