@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Stream.h"
@@ -343,6 +344,33 @@ TEST_F(WorldFileTest, OnlyTheWorldChunkLeavesBoundsAtZero) {
   EXPECT_EQ(world.Description(), "W");
   EXPECT_FALSE(world.IsOutsideBounds(0, 0));
   EXPECT_TRUE(world.IsOutsideBounds(1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the fuzz target's seeds (tests/fuzz/seeds/fuzz_world) when ORBITANE_FUZZ_SEED_DIR
+// names a folder: small files of every chunk kind, made with the world writer.
+TEST_F(WorldFileTest, WritesFuzzSeedsWhenAsked) {
+  const char* folder = std::getenv("ORBITANE_FUZZ_SEED_DIR");
+  if (folder == nullptr || *folder == 0) GTEST_SKIP() << "ORBITANE_FUZZ_SEED_DIR is not set";
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    FileStream out(std::string(folder) + "/" + name, kStreamWrite);
+    ASSERT_TRUE(out.IsOpen()) << name;
+    out.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  };
+  World sample;
+  FillSampleWorld(sample);
+  write("sample.dat", SaveBytes(sample));
+  write("header_only.dat", Header());
+  write("one_sector.dat", FileBytes().AddRaw(Header()).AddSector(-1, 1, 2).Bytes());
+  write("objects.dat", FileBytes()
+                           .Add(WorldChunk("ids", {ObjectRecord(kObjectPlayer, 1.5f, 1.5f, 0),
+                                                   ObjectRecord(99, 2.5f, 1.5f, 0),
+                                                   ObjectRecord(kObjectDeco, 3.5f, 1.5f, 0, 0, 0, 5),
+                                                   ExtradataRecord(5, Extradata{1, 2, 3, 4.0f, "Plant"})}))
+                           .Bytes());
 }
 
 }  // namespace
