@@ -130,4 +130,10 @@ class GameObject : public PositionedObject {
   int32_t homeSectorY_ = 0;
   uint64_t freeSequence_ = 0;  // its key in the free set (Home::Free): creation order
   bool removing_ = false;      // World::RemoveObject ran; deletion waits for the open walk
+
+  // ---------------- update, movement and collision (WorldUpdate.cpp)
+  // The collision box as the running contact pass first took it: every object meets many
+  // partners per pass, and its box costs a matrix inverse and eight corner transforms.
+  uint64_t contactPass_ = 0;
+  BoundingBox contactBox_;
 };

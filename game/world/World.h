@@ -333,6 +333,9 @@ class World {
   void ContactsOf(int32_t sectorX, int32_t sectorY, GameObject& object);
   // Whether objects of this type take part in any contact.
   static bool HasContactTypes(int32_t type);
+  // The object's collision box, taken once per contact pass.
+  const BoundingBox& ContactBoxOf(GameObject& object) const;
+  uint64_t contactPass_ = 0;  // number of the running (or last) contact pass
 
   SectorMap sectors_;
   FreeObjectMap freeObjects_;

@@ -182,7 +182,17 @@ bool World::MoveObject(GameObject* object, const Vec3& displacement) {
   AxisSteps x{StepIndex(start.x), StepIndex(start.x + displacement.x)};
   AxisSteps y{StepIndex(start.y), StepIndex(start.y + displacement.y)};
   AxisSteps z{StepIndex(start.z), StepIndex(start.z + displacement.z)};
-  BoundingBox box = object->GetBounds();
+  // The box is measured when the first step needs it: most moves of a frame stay inside one
+  // 0.1 cell and take no step at all.
+  BoundingBox box;
+  bool boxKnown = false;
+  auto currentBox = [&]() -> BoundingBox& {
+    if (!boxKnown) {
+      box = object->GetBounds();
+      boxKnown = true;
+    }
+    return box;
+  };
   bool blocked = false;
   Vec3 rest = displacement;
 
@@ -204,7 +214,7 @@ bool World::MoveObject(GameObject* object, const Vec3& displacement) {
     const bool forward = axis.current < axis.target;
     Vec3 offset;
     offset.*component = forward ? kStep : -kStep;
-    BoundingBox trial = box;
+    BoundingBox trial = currentBox();
     trial.Translate(offset);
     if (BoxCollides(object, trial)) {
       // Bounce: what is left of the move, and the speed, turn away from the motion at 70%.
@@ -238,7 +248,7 @@ bool World::MoveObject(GameObject* object, const Vec3& displacement) {
       continue;
     }
     const bool up = z.current < z.target;
-    BoundingBox trial = box;
+    BoundingBox trial = currentBox();
     trial.Translate(Vec3(0.0f, 0.0f, up ? kStep : -kStep));
     if (BoxCollides(object, trial)) {
       rest.z = 0.0f;
@@ -258,6 +268,12 @@ bool World::MoveObject(GameObject* object, const Vec3& displacement) {
     // The rest of an overlong move is dropped rather than jumped over unchecked.
     return false;
   }
+  // Without a rest to take back, the final test matters only for the contact it may raise, and
+  // only movers that objects can stop raise one.
+  const bool restless = rest.x == 0.0f && rest.y == 0.0f && rest.z == 0.0f;
+  const bool canBeStopped =
+      object->type >= 0 && object->type <= 31 && kBlockingRules.seconds[static_cast<size_t>(object->type)] != 0;
+  if (restless && !canBeStopped) return !blocked;
   object->Move(rest);
   if (BoxCollides(object, object->GetBounds())) object->Move(-rest);
   return !blocked;

@@ -94,8 +94,17 @@ void World::Update(const TilePos& centre, float seconds) {
 
 // ---------------------------------------------------------------- contacts
 
+const BoundingBox& World::ContactBoxOf(GameObject& object) const {
+  if (object.contactPass_ != contactPass_) {
+    object.contactBox_ = object.GetCollisionBox();
+    object.contactPass_ = contactPass_;
+  }
+  return object.contactBox_;
+}
+
 void World::ContactPass() {
   WalkScope walk(*this);
+  ++contactPass_;
   for (auto& entry : sectors_) {
     const SectorKey key = entry.first;
     std::vector<GameObject*>& list = entry.second.objects;
@@ -115,13 +124,13 @@ void World::ContactsOf(int32_t sectorX, int32_t sectorY, GameObject& object) {
   if (object.removeFlag) return;
   // Most kinds of object take part in no contact at all; they need no partner search.
   if (!HasContactTypes(object.type)) return;
-  const BoundingBox box = object.GetCollisionBox();
+  const BoundingBox box = ContactBoxOf(object);
 
   // True once the object is flagged: its pass ends.
   auto tryPartner = [&](GameObject* partner) {
     if (!partner || partner->removeFlag || partner == &object) return false;
     if (!ContactRule(object, *partner)) return false;
-    if (!partner->GetCollisionBox().Intersects(box)) return false;
+    if (!ContactBoxOf(*partner).Intersects(box)) return false;
     RaiseContact(&object, partner);
     RaiseContact(partner, &object);
     return object.removeFlag != 0;
