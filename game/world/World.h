@@ -301,7 +301,6 @@ class World {
   // The tile at a position of the map, or an empty tile when its sector does not exist.
   const Tile& TileAt(const TilePos& tile) const;
 
-
   // ---------------- objects (game/world/objects)
   // What the objects ask of the game-play state (shot hits, positional sounds); null in the
   // editor and in tests without a game. The game-play state sets it beside its game pointer.
@@ -324,6 +323,8 @@ class World {
   void Destroy(GameObject* object);
   void DeleteAllObjects();
   void CopySettingsFrom(const World& other);
+  // The file's chunks from a stream; Load hands it the file's bytes in memory when it can.
+  bool LoadContent(Stream& stream);
 
   // ---------------- update, movement and collision: private part (WorldUpdate.cpp)
   // Contacts of every sector object (map order, list order), then of every free object.
