@@ -379,3 +379,27 @@ TEST_F(EnemyWorld, FighterFliesOnWithoutAShip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same through the world's own update, where spawned objects wait until the pass is over.
+TEST(EnemyBaseInTheWorld, SpawnsOneGuardianAcrossTheStepsOfAFrame) {
+  objecttest::ObjectEngine engine;
+  World world;
+  world.SetEngine(&engine);
+  auto* base = objecttest::Spawn<EnemyBase>(world, &engine, kObjectEnemyBase, Vec3(5.0f, 5.0f, 0.0f));
+  world.Update(WorldToTilePos(base->GetPosition()), 0.1f);
+  world.Update(WorldToTilePos(base->GetPosition()), 0.1f);
+  const auto guardians = objecttest::FreeObjectsOfType(world, kObjectGuardian);
+  ASSERT_EQ(guardians.size(), 1u);
+  EXPECT_EQ(guardians[0]->owner, base);
+
+  guardians[0]->MarkForRemoval();  // shot down: gone at the next step, replaced at the one after
+  world.Update(WorldToTilePos(base->GetPosition()), 0.1f);
+  const auto next = objecttest::FreeObjectsOfType(world, kObjectGuardian);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_NE(next[0], nullptr);
+  EXPECT_EQ(base->Children(), std::vector<GameObject*>{next[0]});
+}
+
+}  // namespace
