@@ -108,6 +108,9 @@ class GameObject : public PositionedObject {
   uint8_t interactive = 0;            // usable by the player or seen by enemies
 
   // ---------------- objects (game/world/objects): additions of the object classes
+  // A walker standing on no block has had that reported; cleared once it stands on one again, so
+  // the report comes once per stretch without a floor instead of at every step.
+  mutable uint8_t missingFloorReported = 0;
 
  protected:
   // meshName = name; localBox = the mesh's bounds. A mesh that is missing (or no engine) gives

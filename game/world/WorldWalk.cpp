@@ -113,7 +113,6 @@ bool World::FenceBetween(const TilePos& from, const TilePos& to, int32_t dx, int
 
 bool World::StepAllowed(const GameObject& walker, const TilePos& from, const Block* stood, const TilePos& to,
                         int32_t dx, int32_t dy) {
-  (void)walker;
   const int64_t gapX = to.AbsoluteX() - from.AbsoluteX();
   const int64_t gapY = to.AbsoluteY() - from.AbsoluteY();
   // A tile the step does not move into (behind the walker, or its own) never stops it.
@@ -122,9 +121,11 @@ bool World::StepAllowed(const GameObject& walker, const TilePos& from, const Blo
   }
   const Tile& entered = GetOrCreateSector(to).tiles.GetCell(to.tileX, to.tileY);
   if (!stood) {
-    LogError("Called FindBlockNextTo without a valid block!");
+    if (!walker.missingFloorReported) LogError("Called FindBlockNextTo without a valid block!");
+    walker.missingFloorReported = 1;
     return false;
   }
+  walker.missingFloorReported = 0;
   const Block* next = entered.FindBlockNextTo(*stood, dx, dy);
   if (!next) return false;
   // A diagonal neighbour, touched by the box's corner only.

@@ -5,6 +5,7 @@
 
 #include "game/world/PlayerData.h"
 #include "game/world/objects/Player.h"
+#include "support/LogCapture.h"
 #include "world/objects/ObjectTestSupport.h"
 
 namespace {
@@ -112,6 +113,19 @@ TEST(ShipPitch, AShallowClimbIsKept) {
   ship.SetLookAt(Vec3(1, 1, 1), Vec3(1, 1, 1) + dir, Vec3(0, 0, 1));
   ship.Update(world, 0.02f);
   EXPECT_TRUE(Near(ship.GetDirection(), dir));
+}
+
+TEST(PlayerWalk, AMissingFloorIsReportedOnceNotAtEveryStep) {
+  World world;
+  auto* player = objecttest::Spawn<Player>(world, nullptr, kObjectPlayer, Vec3(5.9f, 5.5f, 3.0f));  // in the air
+  LogCapture capture;
+  uint8_t door = 0;
+  TilePos doorTile;
+  for (int i = 0; i < 5; ++i) world.MoveWalker(player, Vec3(0.3f, 0.0f, 0.0f), door, doorTile);
+  size_t reports = 0;
+  for (const std::string& line : capture.Lines())
+    if (line.find("Called FindBlockNextTo without a valid block!") != std::string::npos) ++reports;
+  EXPECT_EQ(reports, 1u);
 }
 
 TEST(ShipRender, DrawsOnlyOutsideTheCockpitView) {
