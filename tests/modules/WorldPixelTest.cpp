@@ -8,11 +8,14 @@
 #include "engine/app/EngineContext.h"
 #include "engine/core/EventQueue.h"
 #include "engine/graphics/Asset.h"
+#include "engine/core/Stream.h"
+#include "engine/graphics/AssetLoader.h"
 #include "engine/graphics/Camera.h"
 #include "game/world/Block.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/World.h"
 #include "modules/GfxFixture.h"
+#include "engine/core/XML.h"
 
 namespace {
 
@@ -185,6 +188,100 @@ TEST_F(WorldPixels, AnimatedBlocksStepThroughTheirFramesWithTheClock) {
     const uint32_t seen = PixelAt(Vec3(3.5f, 3.5f, 1.0f));
     EXPECT_TRUE(Near(seen, c.colour & 0xFFFFFF, 8)) << "clock " << c.clock << ": " << std::hex << seen;
   }
+}
+
+// ---------------------------------------------------------------- the data set's test world
+
+// Sections and textures from the program folder's asset project, as the renderer built them.
+class ProjectEngine : public TestEngine {
+ public:
+  explicit ProjectEngine(AssetLoader& loader) : loader_(loader) {}
+  ::Texture* Texture(const std::string& name) override {
+    auto* asset = loader_.FindAs<TextureAsset>(kAssetImage, name);
+    return asset != nullptr ? asset->texture : nullptr;
+  }
+  ImageSection Section(const std::string& name) override {
+    auto* asset = loader_.FindAs<SectionAsset>(kAssetImageSection, name);
+    return asset != nullptr ? asset->section : ImageSection();
+  }
+
+ private:
+  AssetLoader& loader_;
+};
+
+class TestWorldPixels : public WorldPixels {
+ protected:
+  void SetUp() override {
+    WorldPixels::SetUp();
+    const std::string folder = ORBITANE_PLUGIN_DIR;
+    if (!loader.LoadProject(folder + "/orbitane.assetproject")) GTEST_SKIP() << "no data set in " << folder;
+    // The project names its files relative to the program folder, which is not this test's.
+    for (auto& [name, entry] : loader.Entries(kAssetImage))
+      if (entry.element) entry.element->SetAttribute("File", folder + "/" + entry.element->Attribute("File"));
+    IEnvironment::Instance().SetService("AssetLoader", &loader);
+    registered = true;
+    r->EndScene();
+    r->Shutdown();
+    ASSERT_TRUE(r->Init(kWidth, kHeight, 16, window_, 0, &IEnvironment::Instance()));
+    ASSERT_TRUE(r->BeginScene());
+    PointFilters();
+    LightRecord light;
+    light.kind = kLightDirectional;
+    light.ambient = 0xFF000000;
+    light.direction[2] = -1.0f;
+    r->SetLight(0, light);
+    project = std::make_unique<ProjectEngine>(loader);
+    project->renderer = r;
+    world.SetEngine(project.get());
+    FileStream in(folder + "/data/TESTWORLD.dat", kStreamRead);
+    ASSERT_TRUE(world.Load(in));
+  }
+  void TearDown() override {
+    world.Clear();
+    world.SetEngine(nullptr);  // the project engine goes before the world
+    if (registered) {
+      // The renderer takes its assets down before the loader goes.
+      r->EndScene();
+      r->Shutdown();
+      IEnvironment::Instance().RemoveService("AssetLoader");
+      ASSERT_TRUE(r->Init(kWidth, kHeight, 16, window_, 0, &IEnvironment::Instance()));
+      ASSERT_TRUE(r->BeginScene());
+    }
+    GfxFixture::TearDown();
+  }
+
+  AssetLoader loader;
+  bool registered = false;
+  std::unique_ptr<ProjectEngine> project;
+};
+
+TEST_F(TestWorldPixels, TheGeneratedTestWorldIsDrawnWithItsSections) {
+  // From above the ceiling blocks, which show only their undersides.
+  LookDownAt(6.0f, 4.0f, 14.0f);
+  Draw();
+  // The top of the square at tile (1, 3), one unit up, and a floor tile: the same section at
+  // the same place in it, so the same colour; neither is the clear colour or the ground plane.
+  const uint32_t raised = PixelAt(Vec3(1.3f, 3.3f, 1.0f));
+  const uint32_t floor = PixelAt(Vec3(1.3f, 1.3f, 0.0f));
+  EXPECT_TRUE(Near(raised, floor, 6)) << std::hex << raised << " " << floor;
+  EXPECT_NE(floor, kClearColour & 0xFFFFFFu);
+  // The sector wall along the north edge stands 3 high: its top shows the floor section too,
+  // nearer the camera, and the space between walls and blocks is never the clear colour.
+  for (const Vec3& p : {Vec3(2.5f, 1.5f, 0.0f), Vec3(9.5f, 2.5f, 0.0f), Vec3(6.0f, 4.0f, 0.0f)})
+    EXPECT_NE(PixelAt(p), kClearColour & 0xFFFFFFu) << p.x << "," << p.y;
+}
+
+TEST_F(TestWorldPixels, TheEnergyPoolChangesWithTheAnimationClock) {
+  LookDownAt(13.0f, 2.5f, 2.5f);
+  world.SetAnimationClock(0.0f);
+  Draw();
+  const uint32_t first = PixelAt(Vec3(12.5f, 2.5f, 0.05f));
+  world.SetAnimationClock(0.6f);
+  Draw();
+  const uint32_t third = PixelAt(Vec3(12.5f, 2.5f, 0.05f));
+  EXPECT_FALSE(Near(first, third, 10)) << std::hex << first << " " << third;
+  // Blue-green energy, not the floor around it.
+  EXPECT_GT(first & 0xFF, (first >> 16) & 0xFF);
 }
 
 }  // namespace
