@@ -167,7 +167,7 @@ void Canvas::Paste(const Canvas& other, int x, int y) {
     }
 }
 
-bool Canvas::WritePng(const std::string& path) const {
+bool Canvas::WritePng(const std::string& path, bool alpha) const {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
@@ -187,16 +187,18 @@ bool Canvas::WritePng(const std::string& path) const {
         static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
       },
       nullptr);
-  png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+  const int channels = alpha ? 4 : 3;
+  png_set_IHDR(png, info, width_, height_, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       const uint32_t c = pixels_[static_cast<size_t>(y) * width_ + x];
-      row[x * 4 + 0] = (c >> 16) & 0xFF;
-      row[x * 4 + 1] = (c >> 8) & 0xFF;
-      row[x * 4 + 2] = c & 0xFF;
-      row[x * 4 + 3] = (c >> 24) & 0xFF;
+      uint8_t* out = &row[static_cast<size_t>(x) * channels];
+      out[0] = (c >> 16) & 0xFF;
+      out[1] = (c >> 8) & 0xFF;
+      out[2] = c & 0xFF;
+      if (alpha) out[3] = (c >> 24) & 0xFF;
     }
     png_write_row(png, row.data());
   }

@@ -39,7 +39,9 @@ class Canvas {
   // Copies `other` to (x, y), unblended.
   void Paste(const Canvas& other, int x, int y);
 
-  bool WritePng(const std::string& path) const;
+  // With `alpha` false the picture is written as RGB: the game then loads it as an opaque
+  // texture (world blocks are batched by that).
+  bool WritePng(const std::string& path, bool alpha = true) const;
 
  private:
   int width_, height_;

@@ -12,9 +12,12 @@ void GenerateGuiSkin(DataSet& data);   // images/gui.png and the GUI's sections
 void GenerateMusic(DataSet& data);     // data/*.ogg
 void GenerateItems(DataSet& data);     // data/items.xml
 void GenerateOptions(DataSet& data);   // the default options.dat
+void GenerateObjects(DataSet& data);   // the game objects' meshes, textures, sprites and sounds
+void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
+    GenerateObjects, GenerateWorld,
 };
 
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).

@@ -1,0 +1,80 @@
+#include "game/world/GameObject.h"
+
+#include "engine/app/EngineContext.h"
+#include "engine/interfaces/IRenderer.h"
+#include "game/world/World.h"
+
+GameObject::GameObject(int32_t objectType, EngineContext* engine) : type(objectType), engine_(engine) {
+  SetLookAt(Vec3(0.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::OnLoaded(World&) {}
+
+void GameObject::Render(IRenderer&) {}
+
+namespace {
+
+// Single-precision steps do not add up exactly (0.25 less five times 0.05 leaves 7e-9); a timer
+// this close to zero has run out.
+constexpr float kTimerRoundingSlack = 1.0e-6f;
+
+}  // namespace
+
+bool GameObject::Update(World& world, float seconds) {
+  if (lifeTimer > 0.0f) {
+    lifeTimer -= seconds;
+    if (lifeTimer <= kTimerRoundingSlack) removeFlag = 1;
+  }
+  RotateAboutAxis(Vec3(0.0f, 0.0f, 1.0f), seconds * yawRate);
+  RotateAboutAxis(GetRight(1.0f), seconds * pitchRate);
+  return world.MoveObject(this, velocity * seconds);
+}
+
+void GameObject::Integrate(World&) {
+  yawRate += yawAcceleration * kPhysicsStep;
+  pitchRate += pitchAcceleration * kPhysicsStep;
+  velocity += acceleration * kPhysicsStep;
+  constexpr float kDamping = 0.8f;
+  acceleration *= kDamping;
+  velocity *= kDamping;
+  yawAcceleration *= kDamping;
+  yawRate *= kDamping;
+  pitchAcceleration *= kDamping;
+  pitchRate *= kDamping;
+}
+
+BoundingBox GameObject::GetWorldBox() const {
+  BoundingBox box = localBox;
+  // An empty box has its corners at the float limits, and a world box made from them would
+  // span the whole world and collide with everything; it stands for a point at the origin.
+  if (box.IsEmpty()) box.Set(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+  box.TransformCorners(GetTransform());
+  return box;
+}
+
+BoundingBox GameObject::GetBounds() const {
+  const BoundingBox world = GetWorldBox();
+  BoundingBox bounds;
+  for (int corner = 0; corner < 8; ++corner) bounds.AddPoint(world.GetCorner(corner));
+  return bounds;
+}
+
+BoundingBox GameObject::GetCollisionBox() const { return GetBounds(); }
+
+void GameObject::HandleEvent(int32_t message, Vec3& a, Vec3& b, GameObject*) {
+  if (message == kMessageRemoved && owner) owner->HandleEvent(kMessageSpawnRemoved, a, b, this);
+}
+
+void GameObject::SetMesh(const std::string& name) {
+  meshName = name;
+  localBox = engine_ ? engine_->MeshBounds(name) : BoundingBox();
+  if (localBox.IsEmpty()) localBox.Set(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void GameObject::DrawMesh(IRenderer& renderer, const std::string& textureName) const {
+  if (!engine_) return;
+  renderer.SetTexture(0, textureName.empty() ? nullptr : engine_->Texture(textureName));
+  renderer.DrawVertexBuffer(engine_->VertexBuffer(meshName));
+}

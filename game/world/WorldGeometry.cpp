@@ -1,0 +1,120 @@
+// Tile and sector geometry: the blocks' faces with their sections' textures, kept per tile in
+// tile-local coordinates for rays and per sector and texture as the renderer's vertex buffers.
+//
+// Built once after a world is loaded and again for one sector after every editor change;
+// nothing here runs while drawing.
+#include <string>
+#include <vector>
+
+#include "engine/app/EngineContext.h"
+#include "engine/graphics/ImageFormat.h"
+#include "engine/interfaces/IRenderer.h"
+#include "game/world/Block.h"
+#include "game/world/BlockShapes.h"
+#include "game/world/Sector.h"
+#include "game/world/World.h"
+
+// ---------------------------------------------------------------- blocks
+
+const ImageSection& SectionCache::Get(const std::string& name) {
+  auto it = sections_.find(name);
+  if (it == sections_.end())
+    it = sections_.emplace(name, engine_ != nullptr ? engine_->Section(name) : ImageSection()).first;
+  return it->second;
+}
+
+namespace {
+
+const std::string& SectionNameOf(const Block& block, BlockSurface surface) {
+  switch (surface) {
+    case BlockSurface::kCeiling: return block.ceilingSection;
+    case BlockSurface::kFloor: return block.floorSection;
+    case BlockSurface::kWallN: return block.wallSections[kWallNorth];
+    case BlockSurface::kWallE: return block.wallSections[kWallEast];
+    case BlockSurface::kWallS: return block.wallSections[kWallSouth];
+    case BlockSurface::kWallW: return block.wallSections[kWallWest];
+  }
+  return block.ceilingSection;
+}
+
+}  // namespace
+
+void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int32_t b, SectionCache& sections) {
+  std::vector<ShapeFace> faces;
+  AppendShapeFaces(block.shape, block.top, block.bottom, static_cast<float>(a), static_cast<float>(b), faces);
+  for (const ShapeFace& face : faces) {
+    const std::string& name = SectionNameOf(block, face.surface);
+    if (name.empty() && !face.evenWithoutSection) continue;
+    const ImageSection& section = sections.Get(name);
+    AppendFace(face, OrientSectionUV(section), map[section.texture]);
+  }
+}
+
+// ---------------------------------------------------------------- sectors
+
+namespace {
+
+// Which batch a texture's triangles are drawn in.
+SectorBatchMap& BatchFor(Sector& sector, Texture* texture, Texture* animated) {
+  if (texture != nullptr && texture == animated) return sector.animatedBatches;
+  if (texture != nullptr && ImageFormatHasAlpha(texture->GetFormat())) return sector.alphaBatches;
+  return sector.opaqueBatches;
+}
+
+XMeshCorner CornerOf(const XMesh& mesh, const XMeshFace& face, int corner, const Vec3& offset) {
+  XMeshCorner c;
+  c.position = mesh.GetVertex(face.indices[corner]) + offset;
+  c.u = face.u[corner];
+  c.v = face.v[corner];
+  return c;
+}
+
+}  // namespace
+
+void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine) {
+  ClearGeometry(renderer);
+  SectionCache sections(engine);
+  TextureBatchMap sectorMeshes;
+  tiles.ForEachStoredCell([&](int32_t x, int32_t y, Tile& tile) {
+    // Released faces leave their vertices behind; a rebuild starts the tile from nothing so
+    // that the editor's many rebuilds do not pile them up.
+    tile.geometry.Clear();
+    if (tile.blocks.empty()) return;
+    TextureBatchMap tileMeshes;
+    for (const Block& block : tile.blocks) BuildBlockGeometry(block, tileMeshes, x, y, sections);
+    const Vec3 toTile(-static_cast<float>(x), -static_cast<float>(y), 0.0f);
+    const Vec3 none;
+    for (auto& [texture, mesh] : tileMeshes) {
+      XMesh& batch = sectorMeshes[texture];
+      for (const XMeshFace& face : mesh.GetFaces()) {
+        tile.geometry.AddTriangle(CornerOf(mesh, face, 0, toTile), CornerOf(mesh, face, 1, toTile),
+                                  CornerOf(mesh, face, 2, toTile));
+        batch.AddTriangle(CornerOf(mesh, face, 0, none), CornerOf(mesh, face, 1, none), CornerOf(mesh, face, 2, none));
+      }
+    }
+    tile.geometry.ComputeNormals();
+    tile.geometry.ComputeBounds();
+  });
+  if (sectorMeshes.empty()) return;
+
+  Texture* animated = engine != nullptr ? engine->Texture("Animated.1") : nullptr;
+  for (auto& [texture, mesh] : sectorMeshes) {
+    mesh.ComputeNormals();
+    mesh.ComputeBounds();
+    bounds.AddBox(mesh.GetBounds());
+    if (renderer == nullptr) continue;
+    const VertexBufferHandle buffer = renderer->CreateVertexBuffer(mesh, kVertexFormatMesh);
+    // A buffer the renderer could not make is left out: there is nothing to draw.
+    if (buffer != 0) BatchFor(*this, texture, animated)[texture] = buffer;
+  }
+}
+
+// ---------------------------------------------------------------- the world
+
+void World::BuildSectorGeometry(const TilePos& tile, IRenderer* renderer) {
+  GetOrCreateSector(tile).BuildGeometry(renderer, Engine());
+}
+
+void World::BuildGeometry(IRenderer* renderer) {
+  for (auto& entry : sectors_) entry.second.BuildGeometry(renderer, Engine());
+}

@@ -1,0 +1,115 @@
+// Helpers of the update, movement, ray and walking tests: a probe object that records what the
+// world asks of it, an engine whose meshes are boxes, and builders of blocks and tile geometry.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/XMesh.h"
+#include "game/world/BlockShapes.h"
+#include "game/world/GameObject.h"
+#include "game/world/World.h"
+#include "world/FakeWorldEngine.h"
+
+namespace dynamicstest {
+
+// One call the world made on a probe: "U" Update (with its seconds), "I" Integrate, "E" an event.
+struct ProbeCall {
+  std::string what;
+  float seconds = 0.0f;
+  int32_t message = 0;
+};
+
+// A game object that records its calls into a shared journal and may act from its Update.
+class Probe : public GameObject {
+ public:
+  Probe(int32_t objectType, std::vector<ProbeCall>* journal) : GameObject(objectType, nullptr), journal_(journal) {}
+  ~Probe() override {
+    if (deleted) *deleted = true;
+  }
+
+  bool Update(World& world, float seconds) override {
+    if (journal_) journal_->push_back({"U", seconds, 0});
+    if (onUpdate) onUpdate(world, *this);
+    return moves ? GameObject::Update(world, seconds) : true;
+  }
+  void Integrate(World& world) override {
+    if (journal_) journal_->push_back({"I", 0.0f, 0});
+    GameObject::Integrate(world);
+  }
+  void HandleEvent(int32_t message, Vec3& a, Vec3& b, GameObject* sender) override {
+    if (journal_) journal_->push_back({"E", 0.0f, message});
+    events.push_back(message);
+    GameObject::HandleEvent(message, a, b, sender);
+  }
+
+  // A box of the given size around the position in x and y, from the position's z upward.
+  void SetBox(float width, float height) { localBox.Set(-width / 2, 0.0f, -width / 2, width, height, width); }
+
+  std::function<void(World&, Probe&)> onUpdate;
+  bool moves = false;  // run the base Update (life timer, rotation, MoveObject)
+  bool* deleted = nullptr;
+  std::vector<int32_t> events;
+
+ private:
+  std::vector<ProbeCall>* journal_;
+};
+
+inline Probe* AddProbe(World& world, int32_t type, const Vec3& position, std::vector<ProbeCall>* journal = nullptr,
+                       bool free = false) {
+  auto probe = std::make_unique<Probe>(type, journal);
+  probe->SetPosition(position);
+  probe->freeObject = free ? 1 : 0;
+  return static_cast<Probe*>(world.AddObject(std::move(probe)));
+}
+
+// An axis-aligned box mesh centred on the origin whose faces all look outward.
+inline XMesh BoxMesh(float half) {
+  XMesh mesh;
+  auto triangle = [&](Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 centre = (a + b + c) * (1.0f / 3.0f);
+    if ((b - a).Cross(c - a).Dot(centre) < 0.0f) std::swap(b, c);
+    mesh.AddTriangle(a, 0, 0, b, 0, 0, c, 0, 0);
+  };
+  const float h = half;
+  const Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {-h, h, -h}, {h, h, -h}, {-h, -h, h}, {h, -h, h}, {-h, h, h}, {h, h, h}};
+  const int quads[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 4, 5}, {2, 3, 6, 7}, {0, 2, 4, 6}, {1, 3, 5, 7}};
+  for (const auto& q : quads) {
+    triangle(p[q[0]], p[q[1]], p[q[2]]);
+    triangle(p[q[2]], p[q[1]], p[q[3]]);
+  }
+  mesh.ComputeNormals();
+  mesh.ComputeBounds();
+  return mesh;
+}
+
+// Meshes by name for picking and shot hits.
+class MeshEngine : public FakeWorldEngine {
+ public:
+  XMesh* Mesh(const std::string& name) override {
+    auto it = meshes.find(name);
+    return it == meshes.end() ? nullptr : &it->second;
+  }
+  std::map<std::string, XMesh> meshes;
+};
+
+// A block with every section named, so that its geometry has all its faces.
+inline Block TexturedBlock(int32_t shape, float top, float bottom) {
+  Block block(top, bottom, shape);
+  block.ceilingSection = block.floorSection = "Wall";
+  for (std::string& wall : block.wallSections) wall = "Wall";
+  return block;
+}
+
+// Appends a block to the tile at absolute tile (x, y).
+inline Block& PutBlock(World& world, int32_t x, int32_t y, const Block& block) {
+  const TilePos tile = GridToTilePos(x, y);
+  Tile* cell = world.GetOrCreateSector(tile).tiles.EditCell(tile.tileX, tile.tileY);
+  cell->AddBlock(block);
+  return *cell->EditBlock(cell->blocks.size() - 1);
+}
+
+}  // namespace dynamicstest

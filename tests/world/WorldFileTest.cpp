@@ -1,0 +1,376 @@
+// The world file: round trips, object ids and spawn tiles, and files the writer never makes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/Stream.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "world/WorldTestSupport.h"
+
+using namespace worldtest;
+
+namespace {
+
+// Every type the tests load, as plain objects.
+class WorldFileTest : public ::testing::Test {
+ protected:
+  ScopedPlainObjects plain{{kObjectPlayer, kObjectCard, kObjectDoor, kObjectTurret, kObjectDeco, kObjectTerminal,
+                            kObjectPlayerShot, kObjectExplosion}};
+};
+
+Block FullBlock(int32_t shape, float top, float bottom, const std::string& tag) {
+  Block block(top, bottom, shape);
+  block.floorSection = tag + ".Floor";
+  block.ceilingSection = tag + ".Ceiling";
+  block.wallSections = {tag + ".N", tag + ".E", tag + ".S", tag + ".W"};
+  block.doorTarget = "LEVEL2,1.5";
+  block.doorX = -17;
+  block.doorY = 33;
+  block.flags = kBlockDoorN | kBlockNotWalkable;
+  return block;
+}
+
+GameObject* AddPosed(World& world, int32_t type, const Vec3& position, float yAngle, float zAngle,
+                     int32_t extradataId) {
+  auto object = CreateObject(type, nullptr);
+  object->SetPosition(position);
+  object->yAngle = yAngle;
+  object->zAngle = zAngle;
+  object->extradataId = extradataId;
+  return world.AddObject(std::move(object));
+}
+
+// A world with a bit of everything the file holds, and two free objects it must not hold.
+void FillSampleWorld(World& world) {
+  world.SetDescription("Orbital Station");
+  world.SetAmbientColour(0xFF203040);
+  world.SetDiffuseColour(0x80A0B0C0);
+  world.SetFlags(kWorldIndoor);
+  world.SetExtradata(1, Extradata{3, -4, 5, 6.5f, "script.xml"});
+  world.SetExtradata(7, Extradata{1, 0, 0, 0.0f, "Deco.Plant"});
+  world.GetOrCreateSector(-1, 2).thirdValue = 99;
+  Tile& tile = *world.GetOrCreateSector(-1, 2).tiles.EditCell(3, 14);
+  tile.AddBlock(FullBlock(6, 1.5f, -0.25f, "A"));
+  tile.AddBlock(FullBlock(20, 3.0f, 1.5f, "B"));
+  world.GetOrCreateSector(0, 0).tiles.EditCell(15, 0)->AddBlock(Block(0.5f, 0.0f, 0));
+  AddPosed(world, kObjectPlayer, Vec3(1.5f, 2.5f, 0.0f), 0.0f, 90.0f, 0);
+  AddPosed(world, kObjectTerminal, Vec3(-3.25f, 40.75f, 1.0f), 15.0f, -45.0f, 1);
+  AddPosed(world, kObjectDeco, Vec3(-0.5f, 33.0f, 0.5f), 0.0f, 180.0f, 7);
+  AddPosed(world, kObjectDoor, Vec3(2.5f, 0.5f, 0.0f), 0.0f, 0.0f, 0);
+  world.AddFreeObject(PlainObject(kObjectPlayerShot, Vec3(1, 1, 1)));
+  world.AddFreeObject(PlainObject(kObjectExplosion, Vec3(2, 1, 1)));
+}
+
+struct ObjectSummary {
+  int32_t type, id, extradataId;
+  Vec3 position;
+  float yAngle, zAngle;
+  int32_t spawnX, spawnY;
+  bool operator==(const ObjectSummary&) const = default;
+};
+
+std::vector<ObjectSummary> Objects(World& world) {
+  std::vector<ObjectSummary> out;
+  world.ForEachSectorObject([&](Sector&, GameObject& o) {
+    out.push_back({o.type, o.id, o.extradataId, o.GetPosition(), o.yAngle, o.zAngle, o.spawnTileX, o.spawnTileY});
+  });
+  return out;
+}
+
+TEST_F(WorldFileTest, SaveLoadSaveLoadSaveGivesTheSameBytes) {
+  World original;
+  FillSampleWorld(original);
+  const std::string first = SaveBytes(original);
+
+  World loaded;
+  ASSERT_TRUE(LoadBytes(loaded, first));
+  const std::string second = SaveBytes(loaded);
+  World again;
+  ASSERT_TRUE(LoadBytes(again, second));
+  const std::string third = SaveBytes(again);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(third, second);
+
+  EXPECT_EQ(loaded.Description(), "Orbital Station");
+  EXPECT_EQ(loaded.AmbientColour(), 0xFF203040u);
+  EXPECT_EQ(loaded.DiffuseColour(), 0x80A0B0C0u);
+  EXPECT_EQ(loaded.Flags(), kWorldIndoor);
+  EXPECT_EQ(loaded.AllExtradata(), original.AllExtradata());
+  EXPECT_TRUE(loaded.FreeObjects().empty());
+
+  // Map order (x, then y): sector (-1, 2) first, then (0, 0); ids follow that order.
+  const std::vector<ObjectSummary> expected = {
+      {kObjectTerminal, 1, 1, Vec3(-3.25f, 40.75f, 1.0f), 15.0f, -45.0f, -4, 40},
+      {kObjectDeco, 2, 7, Vec3(-0.5f, 33.0f, 0.5f), 0.0f, 180.0f, -1, 33},
+      {kObjectPlayer, 3, 0, Vec3(1.5f, 2.5f, 0.0f), 0.0f, 90.0f, 1, 2},
+      {kObjectDoor, 4, 0, Vec3(2.5f, 0.5f, 0.0f), 0.0f, 0.0f, 2, 0},
+  };
+  EXPECT_EQ(Objects(loaded), expected);
+  EXPECT_EQ(Objects(again), expected);
+
+  const Sector* sector = loaded.FindSector(-1, 2);
+  ASSERT_NE(sector, nullptr);
+  EXPECT_EQ(sector->thirdValue, 99);
+  const Tile& tile = sector->tiles.GetCell(3, 14);
+  ASSERT_EQ(tile.BlockCount(), 2);
+  EXPECT_EQ(tile.GetBlock(0), FullBlock(6, 1.5f, -0.25f, "A"));
+  EXPECT_EQ(tile.GetBlock(1), FullBlock(20, 3.0f, 1.5f, "B"));
+  EXPECT_EQ(loaded.FindSector(0, 0)->tiles.GetCell(15, 0).GetBlock(0), Block(0.5f, 0.0f, 0));
+  EXPECT_EQ(sector->tiles.StoredCellCount(), 1u);  // empty tiles take no storage
+  EXPECT_EQ(loaded.MinSectorX(), -1);
+  EXPECT_EQ(loaded.MaxSectorY(), 2);
+}
+
+TEST_F(WorldFileTest, LoadedPoseFacesPlusXTurnedByTheAngles) {
+  World world;
+  AddPosed(world, kObjectTurret, Vec3(4.5f, 4.5f, 0.0f), 0.0f, 90.0f, 0);
+  World loaded;
+  ASSERT_TRUE(LoadBytes(loaded, SaveBytes(world)));
+  const GameObject& turret = *loaded.FindSector(0, 0)->objects.at(0);
+  EXPECT_NEAR(std::fabs(turret.GetDirection().y), 1.0f, 1e-5f);
+  EXPECT_NEAR(turret.GetDirection().x, 0.0f, 1e-5f);
+  EXPECT_NEAR(turret.GetUp().z, 1.0f, 1e-5f);
+}
+
+TEST_F(WorldFileTest, SavesThroughAFileAsWell) {
+  TempFolder folder;
+  World world;
+  FillSampleWorld(world);
+  {
+    FileStream out(folder.File("WORLD.dat"), kStreamWrite);
+    ASSERT_TRUE(out.IsOpen());
+    EXPECT_TRUE(world.Save(out));
+  }
+  FileStream in(folder.File("WORLD.dat"), kStreamRead);
+  World loaded;
+  ASSERT_TRUE(loaded.Load(in));
+  EXPECT_EQ(SaveBytes(loaded), SaveBytes(world));
+}
+
+TEST_F(WorldFileTest, UnknownTypesUseNoIdAndUnsetDecosAreDropped) {
+  LogCapture capture;
+  const std::string bytes =
+      FileBytes()
+          .Add(WorldChunk("", {ObjectRecord(kObjectPlayer, 1.5f, 1.5f, 0), ObjectRecord(99, 2.5f, 1.5f, 0),
+                               ObjectRecord(kObjectDeco, 3.5f, 1.5f, 0, 0, 0, 5), ObjectRecord(kObjectDoor, 4.5f, 1.5f, 0),
+                               ExtradataRecord(5, Extradata{})}))
+          .Bytes();
+  World world;
+  ASSERT_TRUE(LoadBytes(world, bytes));
+  const std::vector<ObjectSummary> objects = Objects(world);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].type, kObjectPlayer);
+  EXPECT_EQ(objects[0].id, 1);
+  EXPECT_EQ(objects[1].type, kObjectDoor);
+  EXPECT_EQ(objects[1].id, 3);
+  EXPECT_TRUE(capture.Contains("Trying to create unsupported object 99"));
+  EXPECT_TRUE(capture.Contains("Removed unset deco object"));
+}
+
+TEST_F(WorldFileTest, SpawnTilesStepNegativeCoordinatesDown) {
+  const std::string bytes = FileBytes()
+                                .Add(WorldChunk("", {ObjectRecord(kObjectCard, -3.0f, 2.5f, 0),
+                                                     ObjectRecord(kObjectCard, -2.5f, -0.5f, 0),
+                                                     ObjectRecord(kObjectCard, 2.5f, 17.0f, 0)}))
+                                .Bytes();
+  World world;
+  ASSERT_TRUE(LoadBytes(world, bytes));
+  std::vector<std::pair<int32_t, int32_t>> spawn;
+  for (const ObjectSummary& o : Objects(world)) spawn.emplace_back(o.spawnX, o.spawnY);
+  // Map order: sector (-1, -1), (-1, 0), then (0, 1).
+  EXPECT_EQ(spawn, (std::vector<std::pair<int32_t, int32_t>>{{-3, -1}, {-4, 2}, {2, 17}}));
+}
+
+TEST_F(WorldFileTest, AnObjectWithAnUnusablePoseIsSkippedButKeepsItsId) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  LogCapture capture;
+  const std::string bytes = FileBytes()
+                                .Add(WorldChunk("", {ObjectRecord(kObjectCard, nan, 1, 0),
+                                                     ObjectRecord(kObjectCard, 1, 1e30f, 0),
+                                                     ObjectRecord(kObjectCard, 1, 1, 0, inf, 0),
+                                                     ObjectRecord(kObjectCard, 1, 1, 0, 0, nan),
+                                                     ObjectRecord(kObjectDoor, 1.5f, 1.5f, -inf),
+                                                     ObjectRecord(kObjectTerminal, 2.5f, 1.5f, 0)}))
+                                .Bytes();
+  World world;
+  ASSERT_TRUE(LoadBytes(world, bytes));
+  const std::vector<ObjectSummary> objects = Objects(world);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].type, kObjectTerminal);
+  EXPECT_EQ(objects[0].id, 6);
+  EXPECT_TRUE(capture.Contains("World::Load object 1 of type 3 has an unusable pose"));
+  EXPECT_EQ(world.Sectors().size(), 1u);
+}
+
+// ---------------------------------------------------------------- malformed files
+
+struct MalformedCase {
+  const char* name;
+  std::string bytes;
+  bool loads;
+  std::vector<SectorKey> sectors;  // the sectors that survive
+  const char* logLine;             // a line the load must log, or null
+};
+
+std::string Header() { return FileBytes().Add(WorldChunk("W", {})).Bytes(); }
+
+std::vector<MalformedCase> MalformedCases() {
+  std::vector<MalformedCase> cases;
+  cases.push_back({"empty file", "", false, {}, nullptr});
+  cases.push_back({"first chunk not 256", FileBytes().Add(Chunk(300)).AddSector(0, 0).Bytes(), false, {}, nullptr});
+  cases.push_back({"only the world chunk", Header(), true, {}, nullptr});
+  {
+    Chunk big(kChunkWorld);
+    big.bytes.AppendString("short");
+    std::string bytes = FileBytes().Add(big).Bytes();
+    bytes[2] = '\x70';  // declares far more payload than the file holds
+    cases.push_back({"world chunk larger than the file", bytes, false, {}, "Chunk::Read"});
+  }
+  cases.push_back({"other children of 256 are skipped",
+                   FileBytes().Add(WorldChunk("W", {Chunk(300), ObjectRecord(99, 0, 0, 0)})).AddSector(0, 0).Bytes(),
+                   true,
+                   {{0, 0}},
+                   nullptr});
+  {
+    FileBytes file;
+    file.AddRaw(Header()).AddSector(-2, 0);
+    file.Add(SectorHeader(1, 0));
+    file.Add(TileRecord(3, {BlockRecord(0, 1, 0), BlockRecord(0, 2, 1)}));
+    for (int i = 1; i < 256; ++i) file.Add(TileRecord(0));
+    file.AddSector(5, 5);
+    cases.push_back({"tile announces more blocks than it holds", file.Bytes(), true, {{-2, 0}}, "error loading chunk block"});
+  }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).Add(SectorHeader(0, 0)).Add(TileRecord(-1));
+    cases.push_back({"negative block count", file.Bytes(), true, {}, "error loading chunk block"});
+  }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).Add(SectorHeader(0, 0)).Add(TileRecord(1, {Chunk(600)}));
+    cases.push_back({"block chunk of another id", file.Bytes(), true, {}, "invalid chunk type 2"});
+  }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).Add(SectorHeader(0, 0)).Add(TileRecord(0)).Add(Chunk(700));
+    cases.push_back({"tile chunk of another id", file.Bytes(), true, {}, "invalid chunk type"});
+  }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).Add(SectorHeader(0, 0));
+    for (int i = 0; i < 20; ++i) file.Add(TileRecord(0));
+    cases.push_back({"file ends inside a sector", file.Bytes(), true, {}, "error loading chunk column 1,4"});
+  }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).AddSector(0, 0).Add(SectorHeader(1, 0, 17, 16));
+    for (int i = 0; i < 17 * 16; ++i) file.Add(TileRecord(0));
+    file.AddSector(2, 0);
+    cases.push_back({"sector not 16 by 16", file.Bytes(), true, {{0, 0}}, "is 17 by 16 tiles"});
+  }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).Add(SectorHeader(0, 0, 100000, 100000));
+    cases.push_back({"huge sector", file.Bytes(), true, {}, "is 100000 by 100000 tiles"});
+  }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).Add(SectorHeader(0, 0, 0, -3));
+    cases.push_back({"empty sector size", file.Bytes(), true, {}, "is 0 by -3 tiles"});
+  }
+  for (int32_t number : {134217728, -134217729, std::numeric_limits<int32_t>::max()}) {
+    FileBytes file;
+    file.AddRaw(Header()).AddSector(3, 3).AddSector(number, 0).AddSector(4, 4);
+    cases.push_back({"sector number overflowing its tiles", file.Bytes(), true, {{3, 3}}, "lies beyond the tile range"});
+  }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).AddSector(134217727, -134217728);
+    cases.push_back({"sector numbers at the ends of the range", file.Bytes(), true, {{134217727, -134217728}}, nullptr});
+  }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).AddSector(0, 0, 1).AddSector(0, 0, 2);
+    cases.push_back({"a later sector replaces an earlier one", file.Bytes(), true, {{0, 0}}, nullptr});
+  }
+  {
+    std::string bytes = FileBytes().AddRaw(Header()).AddSector(0, 0).Bytes();
+    bytes.resize(bytes.size() - 3);  // the last tile chunk is cut short
+    cases.push_back({"last tile chunk cut short", bytes, true, {}, "Chunk::Read"});
+  }
+  {
+    // A string count that claims more than the file holds reads as what is there.
+    Chunk world(kChunkWorld);
+    world.bytes.AppendU32(0x7FFFFFFF);
+    world.bytes.Append("abc", 3);
+    cases.push_back({"description longer than its chunk", FileBytes().Add(world).Bytes(), true, {}, nullptr});
+  }
+  return cases;
+}
+
+TEST_F(WorldFileTest, MalformedFilesLoadWhatIsSoundAndStop) {
+  for (const MalformedCase& c : MalformedCases()) {
+    SCOPED_TRACE(c.name);
+    LogCapture capture;
+    World world;
+    world.AddObject(PlainObject(kObjectCard, Vec3(1, 1, 0)));  // a load starts from an empty world
+    EXPECT_EQ(LoadBytes(world, c.bytes), c.loads);
+    std::vector<SectorKey> keys;
+    for (const auto& entry : world.Sectors()) keys.push_back(entry.first);
+    EXPECT_EQ(keys, c.sectors);
+    EXPECT_EQ(world.SectorObjectCount(), 0u);
+    if (c.logLine) EXPECT_TRUE(capture.Contains(c.logLine)) << "missing log line: " << c.logLine;
+  }
+}
+
+TEST_F(WorldFileTest, ALaterSectorReplacesAnEarlierOneAndBoundsGrow) {
+  World world;
+  ASSERT_TRUE(LoadBytes(world, FileBytes().AddRaw(Header()).AddSector(3, -2, 1).AddSector(3, -2, 2).Bytes()));
+  EXPECT_EQ(world.FindSector(3, -2)->tiles.GetCell(0, 0).BlockCount(), 2);
+  EXPECT_EQ(world.MinSectorX(), 0);
+  EXPECT_EQ(world.MaxSectorX(), 3);
+  EXPECT_EQ(world.MinSectorY(), -2);
+  EXPECT_EQ(world.MaxSectorY(), 0);
+}
+
+TEST_F(WorldFileTest, OnlyTheWorldChunkLeavesBoundsAtZero) {
+  World world;
+  ASSERT_TRUE(LoadBytes(world, Header()));
+  EXPECT_TRUE(world.Sectors().empty());
+  EXPECT_EQ(world.Description(), "W");
+  EXPECT_FALSE(world.IsOutsideBounds(0, 0));
+  EXPECT_TRUE(world.IsOutsideBounds(1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the fuzz target's seeds (tests/fuzz/seeds/fuzz_world) when ORBITANE_FUZZ_SEED_DIR
+// names a folder: small files of every chunk kind, made with the world writer.
+TEST_F(WorldFileTest, WritesFuzzSeedsWhenAsked) {
+  const char* folder = std::getenv("ORBITANE_FUZZ_SEED_DIR");
+  if (folder == nullptr || *folder == 0) GTEST_SKIP() << "ORBITANE_FUZZ_SEED_DIR is not set";
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    FileStream out(std::string(folder) + "/" + name, kStreamWrite);
+    ASSERT_TRUE(out.IsOpen()) << name;
+    out.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  };
+  World sample;
+  FillSampleWorld(sample);
+  write("sample.dat", SaveBytes(sample));
+  write("header_only.dat", Header());
+  write("one_sector.dat", FileBytes().AddRaw(Header()).AddSector(-1, 1, 2).Bytes());
+  write("objects.dat", FileBytes()
+                           .Add(WorldChunk("ids", {ObjectRecord(kObjectPlayer, 1.5f, 1.5f, 0),
+                                                   ObjectRecord(99, 2.5f, 1.5f, 0),
+                                                   ObjectRecord(kObjectDeco, 3.5f, 1.5f, 0, 0, 0, 5),
+                                                   ExtradataRecord(5, Extradata{1, 2, 3, 4.0f, "Plant"})}))
+                           .Bytes());
+}
+
+}  // namespace

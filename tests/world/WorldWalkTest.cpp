@@ -1,0 +1,182 @@
+// Walking over blocks: crossing tile edges onto matching blocks, ramps, fences, how far solid
+// blocks reach into the walker, door crossings and the door block lookup.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/world/ObjectFactory.h"
+#include "game/world/World.h"
+#include "support/LogCapture.h"
+#include "world/DynamicsTestSupport.h"
+
+using dynamicstest::AddProbe;
+using dynamicstest::Probe;
+using dynamicstest::PutBlock;
+
+namespace {
+
+class WorldWalk : public ::testing::Test {
+ protected:
+  // A floor of Squares of top 0 over tiles (0..4, 0..4) and a walker 0.4 wide, 1.7 high on it.
+  WorldWalk() {
+    for (int32_t x = 0; x < 5; ++x)
+      for (int32_t y = 0; y < 5; ++y) PutBlock(world_, x, y, Block(0.0f, -1.0f, kShapeSquare));
+    walker_ = AddProbe(world_, kObjectPlayer, Vec3(1.5f, 1.5f, 0.0f));
+    walker_->SetBox(0.4f, 1.7f);
+  }
+
+  Tile& TileOf(int32_t x, int32_t y) { return *world_.GetOrCreateSector(0, 0).tiles.EditCell(x, y); }
+
+  // Walks and answers whether the walk ended normally.
+  bool Walk(const Vec3& displacement) {
+    doorFlag_ = 0;
+    return world_.MoveWalker(walker_, displacement, doorFlag_, doorTile_);
+  }
+
+  World world_;
+  Probe* walker_ = nullptr;
+  uint8_t doorFlag_ = 0;
+  TilePos doorTile_{-9, -9, -9, -9};
+};
+
+}  // namespace
+
+TEST_F(WorldWalk, CrossesOntoABlockOfTheSameHeightButNotOntoANearOne) {
+  EXPECT_TRUE(Walk(Vec3(1.0f, 0.0f, 0.0f)));
+  EXPECT_NEAR(walker_->GetX(), 2.5f, 1e-4f);
+  EXPECT_EQ(doorFlag_, 0);
+
+  TileOf(3, 1).EditBlock(0)->top = 0.1f;
+  EXPECT_TRUE(Walk(Vec3(1.0f, 0.0f, 0.0f)));
+  EXPECT_LT(walker_->GetX() + 0.2f, 3.0f);  // the box stays out of tile 3
+  EXPECT_GT(walker_->GetX(), 2.6f);
+}
+
+TEST_F(WorldWalk, WalksUpARampThatMeetsTheFloorEdgeToEdge) {
+  TileOf(1, 2).blocks = {Block(1.0f, 0.0f, kShapeRampSN)};
+  EXPECT_TRUE(Walk(Vec3(0.0f, 1.0f, 0.0f)));
+  EXPECT_NEAR(walker_->GetY(), 2.5f, 1e-4f);
+  EXPECT_NEAR(walker_->GetZ(), 0.5f, 1e-3f);  // halfway up the slope
+}
+
+TEST_F(WorldWalk, AFenceStopsTheWalkerOnlyAlongAWalledSide) {
+  Block fence(1.0f, 0.0f, kShapeFence);
+  fence.wallSections[kWallEast] = "Fence";
+  TileOf(1, 1).blocks.insert(TileOf(1, 1).blocks.begin(), fence);
+  EXPECT_TRUE(Walk(Vec3(1.0f, 0.0f, 0.0f)));
+  EXPECT_LT(walker_->GetX() + 0.2f, 2.0f);
+
+  TileOf(1, 1).EditBlock(0)->wallSections[kWallEast].clear();
+  EXPECT_TRUE(Walk(Vec3(1.0f, 0.0f, 0.0f)));
+  EXPECT_GT(walker_->GetX(), 2.0f);
+}
+
+TEST_F(WorldWalk, WalkingIntoADoorSideReportsTheDoorTile) {
+  walker_->SetPosition(Vec3(1.5f, 1.5f, 0.05f));
+  Block door(2.0f, 0.0f, kShapeSquare);
+  door.flags = kBlockDoorW;
+  door.doorTarget = "LEVEL2";
+  TileOf(2, 1).AddBlock(door);
+  EXPECT_FALSE(Walk(Vec3(1.0f, 0.0f, 0.0f)));
+  EXPECT_EQ(doorFlag_, 1);
+  EXPECT_EQ(doorTile_, (TilePos{0, 0, 2, 1}));
+  EXPECT_FLOAT_EQ(walker_->GetZ(), 0.05f);  // not set onto the floor
+}
+
+TEST_F(WorldWalk, ASolidBlockWithoutADoorOnlyEndsTheMotionAlongItsAxis) {
+  struct Case {
+    uint32_t flags;
+    const char* target;
+  };
+  // No door sides; a door side facing elsewhere; a facing door side that leads nowhere.
+  for (const Case& c : {Case{0, "LEVEL2"}, Case{kBlockDoorE, "LEVEL2"}, Case{kBlockDoorW, ""}}) {
+    walker_->SetPosition(Vec3(1.5f, 1.5f, 0.0f));
+    Block wall(2.0f, 0.0f, kShapeSquare);
+    wall.flags = c.flags;
+    wall.doorTarget = c.target;
+    TileOf(2, 1).blocks = {Block(0.0f, -1.0f, kShapeSquare), wall};
+    doorTile_ = TilePos{-9, -9, -9, -9};
+    EXPECT_TRUE(Walk(Vec3(1.0f, 0.3f, 0.0f))) << c.flags;
+    EXPECT_EQ(doorFlag_, 0);
+    EXPECT_EQ(doorTile_, (TilePos{-9, -9, -9, -9}));
+    EXPECT_LT(walker_->GetX() + 0.2f, 2.0f);
+    EXPECT_NEAR(walker_->GetY(), 1.8f, 1e-4f);
+  }
+}
+
+TEST_F(WorldWalk, SolidBlocksReachIntoTheWalkerOnlyByMoreThanThreeTenths) {
+  BoundingBox box;
+  box.Set(1.9f, 1.3f, 0.0f, 0.4f, 0.4f, 1.7f);  // the walker's box reaching into tile (2, 1)
+  uint8_t door = 0;
+  TilePos tile;
+  TileOf(2, 1).blocks = {Block(0.0f, -1.0f, kShapeSquare), Block(0.25f, -1.0f, kShapeSquare)};
+  EXPECT_FALSE(world_.WalkBlocked(walker_, box, door, 0, 0, tile));
+  TileOf(2, 1).EditBlock(1)->top = 0.35f;
+  EXPECT_TRUE(world_.WalkBlocked(walker_, box, door, 0, 0, tile));
+  // A block overhead whose bottom is within 0.3 of the top of the box passes over it.
+  TileOf(2, 1).blocks = {Block(0.0f, -1.0f, kShapeSquare), Block(3.0f, 1.45f, kShapeSquare)};
+  EXPECT_FALSE(world_.WalkBlocked(walker_, box, door, 0, 0, tile));
+  // Ramps never stop a walker by their volume.
+  TileOf(2, 1).blocks = {Block(0.0f, -1.0f, kShapeSquare), Block(3.0f, 0.0f, kShapeRampNS)};
+  EXPECT_FALSE(world_.WalkBlocked(walker_, box, door, 0, 0, tile));
+}
+
+TEST_F(WorldWalk, ADoorFlagIsReportedOnlyWithItsTile) {
+  BoundingBox box;
+  box.Set(1.9f, 1.3f, 0.0f, 0.4f, 0.4f, 1.7f);
+  TileOf(2, 1).AddBlock(Block(2.0f, 0.0f, kShapeSquare));
+  uint8_t door = 1;  // left set by a careless caller
+  TilePos tile{-9, -9, -9, -9};
+  EXPECT_TRUE(world_.WalkBlocked(walker_, box, door, 1, 0, tile));
+  EXPECT_EQ(door, 0);
+  EXPECT_EQ(tile, (TilePos{-9, -9, -9, -9}));
+  TileOf(2, 1).EditBlock(1)->flags = kBlockDoorW;
+  TileOf(2, 1).EditBlock(1)->doorTarget = "LEVEL2";
+  EXPECT_TRUE(world_.WalkBlocked(walker_, box, door, 1, 0, tile));
+  EXPECT_EQ(door, 1);
+  EXPECT_EQ(tile, (TilePos{0, 0, 2, 1}));
+}
+
+TEST_F(WorldWalk, AWalkerStandingOnNothingCannotLeaveItsTile) {
+  LogCapture log;
+  walker_->SetPosition(Vec3(1.5f, 1.5f, 5.0f));
+  EXPECT_TRUE(Walk(Vec3(1.0f, 0.0f, 0.0f)));
+  EXPECT_LT(walker_->GetX() + 0.2f, 2.0f);
+  EXPECT_TRUE(log.Contains("Called FindBlockNextTo without a valid block!"));
+}
+
+TEST_F(WorldWalk, ADisplacementThatIsNotANumberMovesNothing) {
+  EXPECT_TRUE(Walk(Vec3(std::nanf(""), 0.0f, 0.0f)));
+  EXPECT_EQ(walker_->GetPosition(), Vec3(1.5f, 1.5f, 0.0f));
+  EXPECT_EQ(doorFlag_, 0);
+}
+
+TEST_F(WorldWalk, FindDoorBlockByHeight) {
+  Block low(2.0f, 0.0f, kShapeSquare);
+  low.flags = kBlockDoorN;
+  low.doorTarget = "LOW";
+  Block high(3.0f, 1.2f, kShapeSquare);
+  high.flags = kBlockDoorS;
+  high.doorTarget = "HIGH,2";
+  Block nowhere(2.0f, 1.0f, kShapeSquare);
+  nowhere.flags = kBlockDoorE;  // a door side without a target leads nowhere
+  TileOf(3, 3).blocks = {Block(0.0f, -1.0f, kShapeSquare), nowhere, low, high};
+  const TilePos tile{0, 0, 3, 3};
+  EXPECT_EQ(world_.FindDoorBlock(tile, -200.0f).doorTarget, "LOW");
+  EXPECT_EQ(world_.FindDoorBlock(tile, 1.0f).doorTarget, "HIGH,2");
+  const Block none = world_.FindDoorBlock(TilePos{7, 7, 0, 0}, -200.0f);
+  EXPECT_EQ(none.shape, kBlockNoShape);
+  EXPECT_TRUE(none.doorTarget.empty());
+  EXPECT_EQ(world_.FindDoorBlock(tile, 9.0f).shape, kBlockNoShape);
+}
+
+TEST_F(WorldWalk, FindBlockNextToMatchesTheFacingEdge) {
+  const Block stood(0.0f, -1.0f, kShapeSquare);
+  Tile next;
+  next.AddBlock(Block(1.0f, 0.0f, kShapeRampNS));  // north edge at 1: no match going +y
+  next.AddBlock(Block(1.0f, 0.0f, kShapeRampSN));  // north edge at 0
+  EXPECT_EQ(next.FindBlockNextTo(stood, 0, 1), &next.blocks[1]);
+  EXPECT_EQ(next.FindBlockNextTo(stood, 0, -1), &next.blocks[0]);  // going -y the NS ramp's low south edge
+  next.blocks[1].flags = kBlockNotWalkable;
+  EXPECT_EQ(next.FindBlockNextTo(stood, 0, 1), nullptr);
+}

@@ -1,0 +1,446 @@
+// The game objects' assets: a small mesh of our own for every object (boxes, prisms and
+// cylinders put together in code, in object space: x right, y up, z forward), a generated
+// texture for every texture name the objects draw with, the explosion sheet, the blinking
+// light's sprite and the objects' sounds.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/ByteBuffer.h"
+#include "engine/core/Stream.h"
+#include "engine/graphics/XMesh.h"
+#include "engine/graphics/XMeshFile.h"
+#include "tools/datagen/Audio.h"
+#include "tools/datagen/Canvas.h"
+#include "tools/datagen/FileOut.h"
+#include "tools/datagen/groups/Groups.h"
+
+namespace datagen {
+
+namespace {
+
+// A rectangle of a texture in 0..1 texture coordinates.
+struct UvRect {
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+};
+
+// Builds one mesh face by face. Every face is turned so that its normal (B - A) x (C - A)
+// points away from the solid, which is what the one-sided ray tests and the renderer's
+// clockwise front faces both expect.
+class MeshBuilder {
+ public:
+  // A quad given as upper-left, upper-right, lower-left, lower-right, facing `outward`.
+  void Quad(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr, const Vec3& outward,
+            const UvRect& uv) {
+    const XMeshCorner a{ul, uv.u0, uv.v0}, b{ur, uv.u1, uv.v0}, c{ll, uv.u0, uv.v1}, d{lr, uv.u1, uv.v1};
+    if ((ur - ul).Cross(ll - ul).Dot(outward) >= 0.0f)
+      mesh_.AddQuad(a, b, c, d);
+    else
+      mesh_.AddQuad(a, c, b, d);
+  }
+
+  void Triangle(const XMeshCorner& a, const XMeshCorner& b, const XMeshCorner& c, const Vec3& outward) {
+    if ((b.position - a.position).Cross(c.position - a.position).Dot(outward) >= 0.0f)
+      mesh_.AddTriangle(a, b, c);
+    else
+      mesh_.AddTriangle(a, c, b);
+  }
+
+  // An axis-aligned box from `lo` to `hi`, every face mapped onto `uv`.
+  void Box(const Vec3& lo, const Vec3& hi, const UvRect& uv = {}) {
+    const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+    Quad({x0, y1, z0}, {x1, y1, z0}, {x0, y0, z0}, {x1, y0, z0}, {0, 0, -1}, uv);  // back (-z)
+    Quad({x1, y1, z1}, {x0, y1, z1}, {x1, y0, z1}, {x0, y0, z1}, {0, 0, 1}, uv);   // front (+z)
+    Quad({x0, y1, z1}, {x0, y1, z0}, {x0, y0, z1}, {x0, y0, z0}, {-1, 0, 0}, uv);  // left
+    Quad({x1, y1, z0}, {x1, y1, z1}, {x1, y0, z0}, {x1, y0, z1}, {1, 0, 0}, uv);   // right
+    Quad({x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}, {0, 1, 0}, uv);   // top
+    Quad({x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, {0, -1, 0}, uv);  // bottom
+  }
+
+  // An upright cylinder (axis along y) with its centre at (cx, cz).
+  void Cylinder(float cx, float cz, float radius, float y0, float y1, int segments, const UvRect& uv = {}) {
+    const float pi2 = 6.2831853f;
+    for (int i = 0; i < segments; ++i) {
+      const float a0 = pi2 * i / segments, a1 = pi2 * (i + 1) / segments, am = 0.5f * (a0 + a1);
+      const Vec3 p0(cx + radius * std::cos(a0), 0, cz + radius * std::sin(a0));
+      const Vec3 p1(cx + radius * std::cos(a1), 0, cz + radius * std::sin(a1));
+      const Vec3 out(std::cos(am), 0, std::sin(am));
+      const float uA = uv.u0 + (uv.u1 - uv.u0) * i / segments;
+      const float uB = uv.u0 + (uv.u1 - uv.u0) * (i + 1) / segments;
+      const UvRect side{uA, uv.v0, uB, uv.v1};
+      Quad({p0.x, y1, p0.z}, {p1.x, y1, p1.z}, {p0.x, y0, p0.z}, {p1.x, y0, p1.z}, out, side);
+      const float um = 0.5f * (uv.u0 + uv.u1), vm = 0.5f * (uv.v0 + uv.v1);
+      const XMeshCorner topC{{cx, y1, cz}, um, vm}, botC{{cx, y0, cz}, um, vm};
+      Triangle(topC, {{p0.x, y1, p0.z}, uA, uv.v0}, {{p1.x, y1, p1.z}, uB, uv.v0}, {0, 1, 0});
+      Triangle(botC, {{p0.x, y0, p0.z}, uA, uv.v1}, {{p1.x, y0, p1.z}, uB, uv.v1}, {0, -1, 0});
+    }
+  }
+
+  // A wedge pointing along +z: a triangle in the x-z plane (tip at z1) extruded from y0 to y1.
+  void Wedge(float halfWidth, float z0, float z1, float y0, float y1, const UvRect& uv = {}) {
+    const Vec3 l0(-halfWidth, y0, z0), r0(halfWidth, y0, z0), t0(0, y0, z1);
+    const Vec3 l1(-halfWidth, y1, z0), r1(halfWidth, y1, z0), t1(0, y1, z1);
+    Triangle({l1, uv.u0, uv.v1}, {r1, uv.u1, uv.v1}, {t1, 0.5f * (uv.u0 + uv.u1), uv.v0}, {0, 1, 0});
+    Triangle({l0, uv.u0, uv.v1}, {r0, uv.u1, uv.v1}, {t0, 0.5f * (uv.u0 + uv.u1), uv.v0}, {0, -1, 0});
+    Quad(l1, r1, l0, r0, {0, 0, -1}, uv);
+    const Vec3 leftOut = Vec3(-(z1 - z0), 0, halfWidth).Normalized();
+    const Vec3 rightOut = Vec3(z1 - z0, 0, halfWidth).Normalized();
+    Quad(t1, l1, t0, l0, leftOut, uv);
+    Quad(r1, t1, r0, t0, rightOut, uv);
+  }
+
+  // A double pyramid (octahedron) of the given radius around the origin.
+  void Octahedron(float radius, const UvRect& uv = {}) {
+    const Vec3 tips[6] = {{radius, 0, 0}, {-radius, 0, 0}, {0, radius, 0},
+                          {0, -radius, 0}, {0, 0, radius}, {0, 0, -radius}};
+    const int faces[8][3] = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0},
+                             {0, 3, 4}, {4, 3, 1}, {1, 3, 5}, {5, 3, 0}};
+    for (const auto& f : faces) {
+      const Vec3 a = tips[f[0]], b = tips[f[1]], c = tips[f[2]];
+      Triangle({a, uv.u0, uv.v1}, {b, 0.5f * (uv.u0 + uv.u1), uv.v0}, {c, uv.u1, uv.v1}, (a + b + c) * (1.0f / 3));
+    }
+  }
+
+  XMesh Finish() {
+    mesh_.ComputeNormals();
+    mesh_.ComputeBounds();
+    return mesh_;
+  }
+
+ private:
+  XMesh mesh_;
+};
+
+const UvRect kLeftHalf{0.0f, 0.0f, 0.5f, 1.0f};
+const UvRect kRightHalf{0.5f, 0.0f, 1.0f, 1.0f};
+const UvRect kTopHalf{0.0f, 0.0f, 1.0f, 0.5f};
+const UvRect kBottomHalf{0.0f, 0.5f, 1.0f, 1.0f};
+
+XMesh PlayerBox() {  // the player's own pick box, never drawn
+  MeshBuilder m;
+  m.Box({-0.2f, -0.2f, 0.0f}, {0.2f, 0.4f, 0.4f});
+  return m.Finish();
+}
+
+XMesh Ship() {
+  MeshBuilder m;
+  m.Wedge(0.4f, -0.4f, 0.4f, -0.12f, 0.12f, kTopHalf);
+  m.Box({-0.08f, 0.12f, -0.3f}, {0.08f, 0.22f, 0.05f}, kBottomHalf);  // canopy
+  return m.Finish();
+}
+
+XMesh ShotMesh() {
+  MeshBuilder m;
+  m.Box({-0.025f, -0.025f, -0.025f}, {0.025f, 0.025f, 0.025f});
+  return m.Finish();
+}
+
+XMesh Turret() {
+  MeshBuilder m;
+  m.Cylinder(0, 0, 0.35f, 0.0f, 0.2f, 12, kBottomHalf);
+  m.Box({-0.2f, 0.2f, -0.2f}, {0.2f, 0.4f, 0.25f}, kTopHalf);
+  return m.Finish();
+}
+
+XMesh TurretGun() {  // turned about its own x axis at its mount
+  MeshBuilder m;
+  m.Box({-0.05f, -0.05f, 0.0f}, {0.05f, 0.05f, 0.5f}, kTopHalf);
+  return m.Finish();
+}
+
+XMesh CeilTurret() {  // hangs below its mount point
+  MeshBuilder m;
+  m.Cylinder(0, 0, 0.2f, -0.05f, 0.1f, 10, kBottomHalf);
+  m.Box({-0.12f, -0.1f, -0.12f}, {0.12f, 0.0f, 0.12f}, kTopHalf);
+  return m.Finish();
+}
+
+XMesh CeilTurretGun() {
+  MeshBuilder m;
+  m.Box({-0.03f, -0.03f, 0.0f}, {0.03f, 0.03f, 0.3f}, kTopHalf);
+  return m.Finish();
+}
+
+XMesh EnemyBase() {
+  MeshBuilder m;
+  m.Cylinder(0, 0, 0.9f, 0.0f, 0.4f, 16, kBottomHalf);
+  m.Cylinder(0, 0, 0.5f, 0.4f, 0.7f, 12, kTopHalf);
+  return m.Finish();
+}
+
+XMesh Guardian() {
+  MeshBuilder m;
+  m.Octahedron(0.4f);
+  return m.Finish();
+}
+
+XMesh Fighter() {
+  MeshBuilder m;
+  m.Wedge(0.5f, -0.4f, 0.5f, -0.08f, 0.08f);
+  m.Box({-0.06f, 0.08f, -0.3f}, {0.06f, 0.2f, 0.1f});
+  return m.Finish();
+}
+
+XMesh LaserBot() {
+  MeshBuilder m;
+  m.Cylinder(0, 0, 0.22f, 0.0f, 0.45f, 12, kBottomHalf);
+  m.Box({-0.15f, 0.45f, -0.12f}, {0.15f, 0.65f, 0.18f}, kTopHalf);  // head with its lens forward
+  return m.Finish();
+}
+
+XMesh Door() {  // a tile wide, rises 1.1 out of the way
+  MeshBuilder m;
+  m.Box({-0.5f, 0.0f, -0.08f}, {0.5f, 1.1f, 0.08f});
+  return m.Finish();
+}
+
+XMesh Gate() {
+  MeshBuilder m;
+  m.Box({-0.5f, 0.0f, -0.12f}, {0.5f, 2.1f, 0.12f});
+  return m.Finish();
+}
+
+XMesh SwitchPlate(const UvRect& uv) {
+  MeshBuilder m;
+  m.Box({-0.12f, 0.3f, -0.04f}, {0.12f, 0.7f, 0.04f}, uv);
+  return m.Finish();
+}
+
+XMesh Handle() {  // a lever along +y from its pivot, swung about x
+  MeshBuilder m;
+  m.Box({-0.02f, 0.0f, -0.02f}, {0.02f, 0.18f, 0.02f}, kTopHalf);
+  return m.Finish();
+}
+
+XMesh LiftButton() {
+  MeshBuilder m;
+  m.Box({-0.12f, 0.35f, -0.04f}, {0.12f, 0.65f, 0.04f});
+  return m.Finish();
+}
+
+XMesh CardMesh(const UvRect& uv) {
+  MeshBuilder m;
+  m.Box({-0.08f, 0.0f, -0.05f}, {0.08f, 0.01f, 0.05f}, uv);
+  return m.Finish();
+}
+
+XMesh Atm() {
+  MeshBuilder m;
+  m.Box({-0.3f, 0.0f, -0.2f}, {0.3f, 1.0f, 0.2f}, kTopHalf);
+  m.Box({-0.2f, 0.55f, 0.2f}, {0.2f, 0.85f, 0.24f}, kBottomHalf);  // screen
+  return m.Finish();
+}
+
+XMesh Terminal() {
+  MeshBuilder m;
+  m.Box({-0.2f, 0.0f, -0.15f}, {0.2f, 0.8f, 0.15f}, kTopHalf);
+  m.Box({-0.18f, 0.45f, 0.15f}, {0.18f, 0.75f, 0.18f}, kBottomHalf);
+  return m.Finish();
+}
+
+XMesh TableTop(float halfX, float halfZ, float height) {
+  MeshBuilder m;
+  m.Box({-halfX, height - 0.05f, -halfZ}, {halfX, height, halfZ}, kTopHalf);
+  const float leg = 0.04f;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f})
+      m.Box({sx * (halfX - leg) - leg, 0.0f, sz * (halfZ - leg) - leg},
+            {sx * (halfX - leg) + leg, height - 0.05f, sz * (halfZ - leg) + leg}, kBottomHalf);
+  return m.Finish();
+}
+
+XMesh TerminalTable() {
+  MeshBuilder m;
+  m.Box({-0.4f, 0.45f, -0.3f}, {0.4f, 0.5f, 0.3f}, kTopHalf);
+  for (float sx : {-0.35f, 0.35f})
+    for (float sz : {-0.25f, 0.25f}) m.Box({sx - 0.03f, 0.0f, sz - 0.03f}, {sx + 0.03f, 0.45f, sz + 0.03f});
+  m.Box({-0.15f, 0.5f, -0.1f}, {0.15f, 0.75f, -0.05f}, kBottomHalf);  // the screen on the table
+  return m.Finish();
+}
+
+XMesh Diary() {
+  MeshBuilder m;
+  m.Box({-0.1f, 0.0f, -0.14f}, {0.1f, 0.04f, 0.14f});
+  return m.Finish();
+}
+
+XMesh Disc() {
+  MeshBuilder m;
+  m.Cylinder(0, 0, 0.07f, 0.0f, 0.01f, 12);
+  return m.Finish();
+}
+
+XMesh Shop() {
+  MeshBuilder m;
+  m.Box({-0.45f, 0.0f, -0.25f}, {0.45f, 0.8f, 0.25f}, kTopHalf);
+  m.Box({-0.4f, 0.8f, -0.2f}, {0.4f, 1.2f, -0.15f}, kBottomHalf);  // price board
+  return m.Finish();
+}
+
+XMesh HealthStation() {
+  MeshBuilder m;
+  m.Box({-0.2f, 0.2f, -0.08f}, {0.2f, 0.8f, 0.08f});
+  return m.Finish();
+}
+
+XMesh Lamp(const UvRect& uv) {
+  MeshBuilder m;
+  m.Cylinder(0, 0, 0.15f, -0.1f, 0.0f, 10, uv);
+  return m.Finish();
+}
+
+XMesh Jake() {
+  MeshBuilder m;
+  m.Box({-0.15f, 0.0f, -0.1f}, {0.15f, 0.45f, 0.1f});    // body
+  m.Box({-0.1f, 0.45f, -0.1f}, {0.1f, 0.62f, 0.1f});     // head
+  return m.Finish();
+}
+
+struct MeshEntry {
+  const char* name;
+  XMesh mesh;
+};
+
+std::vector<MeshEntry> Meshes() {
+  return {
+      {"Player.Box", PlayerBox()},         {"Ship", Ship()},
+      {"Player.Shot", ShotMesh()},         {"Turret", Turret()},
+      {"Turret.Gun", TurretGun()},         {"CeilTurret", CeilTurret()},
+      {"CeilTurret.Gun", CeilTurretGun()}, {"Enemy.Base", EnemyBase()},
+      {"Enemy.Guardian", Guardian()},      {"Enemy.Fighter", Fighter()},
+      {"LaserBot", LaserBot()},            {"Door", Door()},
+      {"Gate", Gate()},                    {"Switch", SwitchPlate(kLeftHalf)},
+      {"Switch.Off", SwitchPlate(kRightHalf)}, {"Handle", Handle()},
+      {"LiftButton", LiftButton()},        {"Card", CardMesh(kRightHalf)},
+      {"Card.2", CardMesh(kLeftHalf)},     {"ATM", Atm()},
+      {"Terminal", Terminal()},            {"Terminal.Table", TerminalTable()},
+      {"Diary", Diary()},                  {"Disc", Disc()},
+      {"Shop", Shop()},                    {"HealthStation", HealthStation()},
+      {"Light", Lamp(kTopHalf)},           {"Light.Dark", Lamp(kBottomHalf)},
+      {"Jake", Jake()},                    {"Table", TableTop(0.45f, 0.3f, 0.5f)},
+  };
+}
+
+// A plain texture of two colours: the upper half in `top`, the lower in `bottom`, each with
+// a frame and a few panel lines, so that the halves the meshes map onto read differently.
+Canvas PanelTexture(uint32_t top, uint32_t bottom) {
+  Canvas c(64, 64, 0xFF000000);
+  c.Gradient(0, 0, 64, 32, top, bottom);
+  c.Gradient(0, 32, 64, 32, bottom, top);
+  c.FrameRect(0, 0, 64, 32, 0xFF202020, 2);
+  c.FrameRect(0, 32, 64, 32, 0xFF202020, 2);
+  for (int x = 12; x < 64; x += 16) c.FillRect(x, 6, 2, 20, 0x60000000);
+  return c;
+}
+
+struct TextureEntry {
+  const char* name;
+  uint32_t top, bottom;
+};
+
+constexpr TextureEntry kTextures[] = {
+    {"PlayerShip", 0xFF8090A8, 0xFF304060}, {"Turret", 0xFF707860, 0xFF3A4030},
+    {"LaserBot", 0xFFB0B0B8, 0xFF802020},   {"Sections.1", 0xFF9A8C70, 0xFF5A5040},
+    {"LiftButton", 0xFF40A040, 0xFF205020}, {"Shop", 0xFF6070C0, 0xFF303860},
+    {"HealthStation", 0xFFE0E0E0, 0xFFC03030}, {"Table", 0xFF8A6A40, 0xFF5A4020},
+};
+
+// Key card on the left half, the other cards on the right.
+Canvas CardsTexture() {
+  Canvas c(64, 32, 0xFF000000);
+  c.Gradient(0, 0, 32, 32, 0xFFE0C040, 0xFF906010);
+  c.Gradient(32, 0, 32, 32, 0xFF40A0E0, 0xFF104070);
+  c.FillRect(4, 20, 24, 4, 0xFF202020);
+  c.FillRect(36, 20, 24, 4, 0xFF202020);
+  return c;
+}
+
+// The switch body: green (on) on the left, red (off) on the right; the handle in the top half.
+Canvas SwitchTexture() {
+  Canvas c(64, 64, 0xFF404040);
+  c.FillRect(4, 36, 24, 24, 0xFF30C030);
+  c.FillRect(36, 36, 24, 24, 0xFFC03030);
+  c.Gradient(0, 0, 64, 32, 0xFFD0D0D0, 0xFF808080);
+  return c;
+}
+
+// The lamp: lit glass on the top half, dark glass on the bottom half.
+Canvas LightTexture() {
+  Canvas c(64, 64, 0xFF000000);
+  c.Gradient(0, 0, 64, 32, 0xFFFFFFE0, 0xFFFFE080);
+  c.Gradient(0, 32, 64, 32, 0xFF303028, 0xFF181810);
+  return c;
+}
+
+// Four by four cells of 64 pixels. The explosions play the sheet backwards (the frame counts
+// down with the life left), so cell 15 is the first flash and cell 0 the last wisp of smoke.
+Canvas ExplosionSheet() {
+  Canvas c(256, 256, 0x00000000);
+  for (int cell = 0; cell < 16; ++cell) {
+    const double age = 1.0 - cell / 15.0;  // 0 at the flash, 1 at the end
+    const double cx = (cell % 4) * 64 + 32, cy = (cell / 4) * 64 + 32;
+    const double radius = 10 + 20 * std::sqrt(age);
+    const auto alpha = static_cast<uint32_t>(255 * (1.0 - 0.85 * age));
+    const uint32_t red = 0xFF, green = static_cast<uint32_t>(220 - 160 * age), blue = static_cast<uint32_t>(120 * (1 - age));
+    c.Glow(cx, cy, radius, (alpha << 24) | (red << 16) | (green << 8) | blue);
+    c.Glow(cx, cy, radius * 0.45, ((alpha * 3 / 4) << 24) | 0xFFFFC0);
+  }
+  return c;
+}
+
+Canvas BlinkLightSprite() {
+  Canvas c(32, 32, 0x00000000);
+  c.Glow(16, 16, 15, 0xFFFFFFFF);
+  c.Glow(16, 16, 6, 0xFFFFFFFF);
+  return c;
+}
+
+// A short burst of noise with a falling thump under it.
+Clip SmallExplosion() {
+  Clip clip;
+  Mix(clip, {Wave::Noise, 0, 0, 0.35, 0.6, 0.002, 0.3}, 0.0);
+  Mix(clip, {Wave::Sine, 140, 40, 0.3, 0.5, 0.002, 0.25}, 0.0);
+  Normalise(clip, 0.8);
+  return clip;
+}
+
+// Meshes go through a memory stream so that the file, like every file of the data set, is
+// written beside its target and renamed over it, its folder made first.
+bool WriteMesh(const std::string& path, const XMesh& mesh) {
+  MemoryStream stream;
+  if (!stream.OpenMemory(nullptr, 0, 2) || !XMeshFile::Write(stream, mesh)) return false;
+  const ByteBuffer& bytes = stream.OwnBuffer();
+  return WriteFileReplacing(path, std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
+}
+
+void WriteTexture(DataSet& data, const std::string& name, const Canvas& canvas) {
+  const std::string file = "images/objects/" + name + ".png";
+  if (!canvas.WritePng(data.Path(file))) data.Fail(file + " not written");
+  data.AddImage(name, file);
+}
+
+}  // namespace
+
+void GenerateObjects(DataSet& data) {
+  for (const MeshEntry& entry : Meshes()) {
+    const std::string file = std::string("meshes/") + entry.name + ".mesh";
+    if (!WriteMesh(data.Path(file), entry.mesh)) data.Fail(file + " not written");
+    data.AddAsset("Mesh", entry.name).Attr("File", file);
+  }
+
+  for (const TextureEntry& t : kTextures) WriteTexture(data, t.name, PanelTexture(t.top, t.bottom));
+  WriteTexture(data, "Cards.1", CardsTexture());
+  WriteTexture(data, "Switch", SwitchTexture());
+  WriteTexture(data, "Light", LightTexture());
+  WriteTexture(data, "Explosion", ExplosionSheet());
+
+  WriteTexture(data, "Objects.Sprites", BlinkLightSprite());
+  data.AddSection("BlinkLight", "Objects.Sprites", 0, 0, 32, 32);
+
+  const std::string sound = "sounds/Explosion.Small.wav";
+  if (!WriteWav(data.Path(sound), SmallExplosion())) data.Fail(sound + " not written");
+  data.AddSound("Explosion.Small", sound);
+}
+
+}  // namespace datagen
