@@ -17,6 +17,9 @@
 
 namespace {
 
+// A settings file holds a few dozen elements; a huge one is damage, and must not hold up start-up.
+constexpr XMLLimits kOptionsLimits{1000, uint64_t(1) << 20};
+
 const char* const kBindingNames[kBindingCount] = {"Left",    "Right", "Up",        "Down",     "Advance",
                                                   "Land",    "Fire",  "QuickSave", "QuickLoad"};
 const int32_t kDefaultCodes[kBindingCount] = {30, 32, 17, 31, 217, 45, 216, 60, 62};
@@ -203,7 +206,7 @@ bool GameApp::SaveOptions() { return SaveOptionsTo(AppPath("options.dat")); }
 
 void GameApp::LoadOptionsFrom(const std::string& path) {
   XML document;
-  if (!document.LoadFile(path)) return;
+  if (!document.LoadFile(path, kOptionsLimits)) return;
   XMLElement* options = document.FindElement("Options");
   if (options == nullptr) return;
   XMLIterator it(options->FirstChild());

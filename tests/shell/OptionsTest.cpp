@@ -120,6 +120,26 @@ TEST(OptionsTest, InvertMouseTwoIsWrittenBackAsOne) {
   EXPECT_NE(TempFolder::Read(folder.File("options.dat")).find("<InvertMouse>1</InvertMouse>"), std::string::npos);
 }
 
+// A settings file has a few dozen elements: one swollen past a thousand is refused whole,
+// with one line, and every setting keeps its default.
+TEST(OptionsTest, SwollenFileIsRefusedAndTheDefaultsStay) {
+  TempFolder folder;
+  std::string padding;
+  for (int i = 0; i < 999; ++i) padding += "<Pad/>";
+  const std::string setting = "<MouseSensitivityFlightX>-20</MouseSensitivityFlightX>";
+  OptionsApp atLimit;  // the root, the setting and 998 more: 1000
+  atLimit.LoadOptionsFrom(folder.Write("fits.dat", OptionsWith(setting + padding.substr(6))));
+  EXPECT_EQ(atLimit.MouseSensitivityFlightX, -20);
+
+  OptionsApp app;
+  LogCapture log;
+  const std::string path = folder.Write("options.dat", OptionsWith(setting + padding));
+  app.LoadOptionsFrom(path);
+  EXPECT_EQ(app.MouseSensitivityFlightX, 100);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("XML::Load refused " + path + ": more than 1000 elements"));
+}
+
 TEST(ItemsTest, ItemsAreKeyedByTypeAndAnUnreadableFileIsLogged) {
   TempFolder folder;
   OptionsApp app;
