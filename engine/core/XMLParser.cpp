@@ -322,7 +322,8 @@ bool XML::ParseTag(const std::string& tag) {
     return true;
   }
 
-  if (current_ != nullptr && closing) {
+  // A tag with a slash at both ends ("</a/>") counts as self-closing, as it always has.
+  if (current_ != nullptr && closing && !selfClosing) {
     if (element->Name() != current_->Name()) {
       Log("mismatching closed tag! (%s != %s)", current_->Name().c_str(), element->Name().c_str());
       return false;

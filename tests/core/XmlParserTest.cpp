@@ -42,6 +42,7 @@ const Accepted kAccepted[] = {
     {"an ignored !-- tag", "<a><b !-- c/>z</a>", "a\"z\""},
     {"characters 128 to 255 are text", "<a>\xE4\xF6\xFC</a>", "a\"\xE4\xF6\xFC\""},
     {"a stray > in content is text", "<a>1 > 0</a>", "a\"1 > 0\""},
+    {"slashes at both ends make a self-closing child", "<a></b/></a>", "a{b}"},
     // The end of the input ends the parse with success wherever it falls.
     {"elements still open", "<a><b>", "a{b}"},
     {"inside an open tag", "<a><b x='1'", "a"},
