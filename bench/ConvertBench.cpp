@@ -1,12 +1,15 @@
 // Speed of ImageData::ConvertInto on an 800 x 600 picture for the conversions the renderer
-// meets most, and of loading an 800 x 600 PNG, against a memcpy of the same bytes.
+// meets most, and of loading an 800 x 600 PNG, against a memcpy of the same bytes. Each
+// conversion times that memcpy in the same run and reports it with the ratio ("x_memcpy").
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BaselineRatio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
 #include "engine/graphics/ImageFileFormats.h"
@@ -20,17 +23,29 @@ void Fill(ImageData& image) {
   for (size_t i = 0; i < image.DataSize(); ++i) image.GetData()[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
 }
 
+// A memcpy of `bytes` between two buffers of their own, as the conversion's yardstick.
+double MemcpySeconds(size_t bytes) {
+  std::vector<uint8_t> a(bytes, 1), b(bytes);
+  return MeanSecondsPerRun([&] {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  });
+}
+
 // Bytes moved per conversion: the larger of source and target.
 void ConvertPair(benchmark::State& state, int from, int to) {
   ImageData src, dst;
   src.CreateData(kWidth, kHeight, from, 0);
   dst.CreateData(kWidth, kHeight, to, 0);
   Fill(src);
+  BaselineRatio ratio("memcpy", MemcpySeconds(std::max(src.DataSize(), dst.DataSize())));
   for (auto _ : state) {
     src.ConvertInto(&dst, false, 0);
     benchmark::DoNotOptimize(dst.GetData());
     benchmark::ClobberMemory();
   }
+  ratio.Report(state);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::max(src.DataSize(), dst.DataSize())));
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev zlib1g-dev libgl-dev libegl-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth libvorbis-dev libogg-dev vorbis-tools fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev ninja-build cmake g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev clang libclang-rt-14-dev ninja-build cmake g++ pkg-config
   python3 xdotool x11-utils
 )
 

@@ -128,7 +128,22 @@ void XMLElement::AddChild(XMLElement* child) {
   }
   if (child->parent_ != nullptr) child->parent_->DetachChild(child);
   child->parent_ = this;
+  child->indexInParent_ = children_.size();
   children_.push_back(child);
+}
+
+void XMLElement::AdoptChild(std::unique_ptr<XMLElement> child) {
+  child->parent_ = this;
+  child->indexInParent_ = children_.size();
+  children_.push_back(child.release());
+}
+
+size_t XMLElement::IndexOf(const XMLElement* child) const {
+  if (child->parent_ == this && child->indexInParent_ < children_.size() &&
+      children_[child->indexInParent_] == child)
+    return child->indexInParent_;
+  const auto it = std::find(children_.begin(), children_.end(), child);
+  return static_cast<size_t>(it - children_.begin());
 }
 
 void XMLElement::MoveChildrenTo(XMLElement* other) {
@@ -141,6 +156,7 @@ void XMLElement::MoveChildrenTo(XMLElement* other) {
   }
   for (XMLElement* child : children_) {
     child->parent_ = other;
+    child->indexInParent_ = other->children_.size();
     other->children_.push_back(child);
   }
   children_.clear();
@@ -182,17 +198,17 @@ void XMLElement::DeleteChildren() {
 }
 
 bool XMLElement::DetachChild(XMLElement* child) {
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return false;
-  children_.erase(it);
+  const size_t index = IndexOf(child);
+  if (index >= children_.size()) return false;
+  children_.erase(children_.begin() + ptrdiff_t(index));
+  for (size_t i = index; i < children_.size(); ++i) children_[i]->indexInParent_ = i;
   child->parent_ = nullptr;
   return true;
 }
 
 XMLElement* XMLElement::ChildAfter(const XMLElement* child) const {
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end() || ++it == children_.end()) return nullptr;
-  return *it;
+  const size_t next = IndexOf(child) + 1;
+  return next < children_.size() ? children_[next] : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,8 +287,7 @@ XML::XML(bool schemaMode) : schemaMode_(schemaMode) {
 
 XML::~XML() {
   Clear();
-  delete pendingRoot_;
-  pendingRoot_ = nullptr;
+  pendingRoot_.reset();
   current_ = nullptr;
   comments_.clear();
 }

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,13 @@ class Stream;
 inline constexpr size_t kXMLMaxDepth = 256;
 // Deepest chain of "xs:include" files followed from one document.
 inline constexpr int kXMLMaxIncludeDepth = 32;
+
+// Bounds for a document that has no business being large (a settings file, a project list).
+// Zero means no bound beyond the library's own. Exceeding one fails the load with one log line.
+struct XMLLimits {
+  size_t maxElements = 0;  // elements created from the text (declarations not counted)
+  uint64_t maxBytes = 0;   // bytes of the text, as stored
+};
 
 // The header line of every written document, with its CR LF.
 std::string XMLHeaderLine();
@@ -89,6 +98,11 @@ class XMLElement {
   void WriteTo(std::string& out, size_t level, int step) const;
   // Takes `child` out of the child list without deleting it; false when it is not a child.
   bool DetachChild(XMLElement* child);
+  // Appends a child known to be fresh (no parent, not an ancestor): the parser's step, which
+  // needs none of AddChild's checks.
+  void AdoptChild(std::unique_ptr<XMLElement> child);
+  // Position of `child` in the child list, found in constant time for a child of this element.
+  size_t IndexOf(const XMLElement* child) const;
   // The element after `child` in the child list, null at the end or when it is not a child.
   XMLElement* ChildAfter(const XMLElement* child) const;
 
@@ -98,6 +112,7 @@ class XMLElement {
   std::vector<std::pair<std::string, std::string>> attributes_;
   std::vector<XMLElement*> children_;
   std::string name_;
+  size_t indexInParent_ = 0;  // valid while parent_ is set: stepping to a sibling is O(1)
 };
 
 class XML {
@@ -109,12 +124,13 @@ class XML {
   XML& operator=(const XML&) = delete;
   ~XML();
 
-  // Reads the file and parses it; false when it cannot be opened or does not parse.
-  bool LoadFile(const std::string& path);
+  // Reads the file and parses it; false when it cannot be opened or does not parse, or when
+  // it exceeds `limits`.
+  bool LoadFile(const std::string& path, const XMLLimits& limits = XMLLimits());
   // Reads the whole stream (closing it) and parses it. Text starting with FF FE is UTF-16LE.
-  bool Load(Stream& stream);
+  bool Load(Stream& stream, const XMLLimits& limits = XMLLimits());
   // Parses text held in memory, such as scripts.
-  bool Parse(const char* buffer, size_t length);
+  bool Parse(const char* buffer, size_t length, const XMLLimits& limits = XMLLimits());
   // Writes to a temporary file beside `path` and renames it over `path`: a failed save leaves
   // the old file whole. A document without top-level elements is not saved (false).
   bool SaveFile(const std::string& path);
@@ -155,22 +171,34 @@ class XML {
   bool SchemaMode() const { return schemaMode_; }
 
  private:
-  void BeginParse();
+  // `source` names the text in the log lines of the limits (a path, or what was parsed).
+  void BeginParse(const XMLLimits& limits = XMLLimits(), const std::string& source = "text");
+  bool LoadNamed(Stream& stream, const XMLLimits& limits, const std::string& source);
+  // False, with its log line, when a text of `bytes` exceeds the byte limit of this parse.
+  bool WithinByteLimit(uint64_t bytes) const;
   // Attaches the pending root on success, deletes it on failure; ends the parse state.
   bool EndParse(bool scanned);
   // Follows an "xs:include" element just added; on failure takes it out of the tree.
   bool FollowInclude(XMLElement* element);
   void AppendPendingText(XMLElement* element);
+  // Adds a run of character data to the pending text, without its control characters.
+  void AppendCharacterData(const char* text, size_t length);
+  // Counts one more element of the parse; false, with its log line, past the element limit.
+  bool CountElement();
   static void AddBuiltInSchemaNames();
 
   XMLElement root_;
   XMLElement* current_ = nullptr;
-  XMLElement* pendingRoot_ = nullptr;
+  std::unique_ptr<XMLElement> pendingRoot_;
   XMLElement declaration_;
   bool schemaMode_ = false;
   std::string pendingText_;
   std::vector<std::string> comments_;
   size_t depth_ = 0;  // open elements, the current one included
+  XMLLimits limits_;  // of the parse under way
+  std::string source_;  // of the parse under way
+  size_t elements_ = 0;  // created by the parse under way
+  bool overLimit_ = false;  // the parse ended at a limit, which has logged its own line
 };
 
 // Holds one element and steps from it.

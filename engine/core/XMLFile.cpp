@@ -24,25 +24,31 @@ void NarrowUtf16(std::string& bytes) {
 
 }  // namespace
 
-bool XML::LoadFile(const std::string& path) {
+bool XML::LoadFile(const std::string& path, const XMLLimits& limits) {
   FileStream stream(path, kStreamRead);
-  if (stream.IsOpen()) return Load(stream);
+  if (stream.IsOpen()) return LoadNamed(stream, limits, path);
   BeginParse();
   Log("XML::LoadFile cannot open %s", path.c_str());
   return false;
 }
 
-bool XML::Load(Stream& stream) {
-  BeginParse();
+bool XML::Load(Stream& stream, const XMLLimits& limits) { return LoadNamed(stream, limits, "a stream"); }
+
+bool XML::LoadNamed(Stream& stream, const XMLLimits& limits, const std::string& source) {
+  BeginParse(limits, source);
   if (!stream.IsOpen()) {
     Log("XML::Load the stream is not open");
-    return false;
+    return EndParse(false);
   }
   const uint64_t size = stream.Size();
   if (size > kMaxDocumentBytes) {
     Log("XML::Load refused a document of %llu bytes", static_cast<unsigned long long>(size));
     stream.Close();
-    return false;
+    return EndParse(false);
+  }
+  if (!WithinByteLimit(size)) {
+    stream.Close();
+    return EndParse(false);
   }
   std::string bytes(static_cast<size_t>(size), '\0');
   const uint32_t got = size > 0 ? stream.Read(bytes.data(), static_cast<uint32_t>(size)) : 0;

@@ -6,6 +6,7 @@
 // dropped, and the end of the input ends the parse with success wherever it falls.
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -53,7 +54,7 @@ void StripQuotes(std::string& text, char quote) {
 
 // Name and attributes of a tag's text. Only the blank separates tokens; a quoted run (' or ")
 // is closed only by its own character, and blanks inside it do not separate.
-bool BuildElement(const std::string& t, XMLElement*& result) {
+std::unique_ptr<XMLElement> BuildElement(const std::string& t) {
   char quote = 0;
   // Advances over a token: up to the first blank outside quotes, or the end.
   auto tokenEnd = [&](size_t i) {
@@ -71,7 +72,7 @@ bool BuildElement(const std::string& t, XMLElement*& result) {
   };
 
   size_t end = tokenEnd(0);
-  auto* element = new XMLElement(t.substr(0, end));
+  auto element = std::make_unique<XMLElement>(t.substr(0, end));
   // The name ends at one blank; a second one starts an (empty) attribute token.
   size_t start = end + 1;
   while (start < t.size()) {
@@ -79,8 +80,7 @@ bool BuildElement(const std::string& t, XMLElement*& result) {
     const size_t equals = t.find('=', start);
     if (equals == std::string::npos) {
       Log("no param set (kein '=') ");
-      delete element;
-      return false;
+      return nullptr;
     }
     std::string name;
     std::string value;
@@ -93,8 +93,7 @@ bool BuildElement(const std::string& t, XMLElement*& result) {
       while (runEnd < t.size() && t[runEnd] == ' ') ++runEnd;
       if (equals > end) {
         Log("no param set ('=' zuweit weg)");
-        delete element;
-        return false;
+        return nullptr;
       }
       // The value runs to before the last blank of the run: extra blanks stay at its end.
       name = t.substr(start, equals - start);
@@ -109,11 +108,9 @@ bool BuildElement(const std::string& t, XMLElement*& result) {
   }
   if (quote != 0) {
     Log("Parse error - no closing '\"'");
-    delete element;
-    return false;
+    return nullptr;
   }
-  result = element;
-  return true;
+  return element;
 }
 
 // Relative, and no step up: a document's own text may not send the reader elsewhere.
@@ -129,32 +126,42 @@ bool IsConfinedPath(const std::string& nativePath) {
 // ---------------------------------------------------------------------------------------------
 // Entry points
 
-void XML::BeginParse() {
+void XML::BeginParse(const XMLLimits& limits, const std::string& source) {
   Clear();
-  delete pendingRoot_;
-  pendingRoot_ = nullptr;
+  pendingRoot_.reset();
   current_ = nullptr;
   depth_ = 0;
+  limits_ = limits;
+  source_ = source;
+  elements_ = 0;
+  overLimit_ = false;
 }
 
 bool XML::EndParse(bool scanned) {
   if (scanned && pendingRoot_ != nullptr)
-    root_.AddChild(pendingRoot_);
-  else
-    delete pendingRoot_;
-  pendingRoot_ = nullptr;
+    root_.AdoptChild(std::move(pendingRoot_));
+  pendingRoot_.reset();
   current_ = nullptr;
   depth_ = 0;
   pendingText_.clear();
+  limits_ = XMLLimits();
   return scanned;
 }
 
-bool XML::Parse(const char* buffer, size_t length) {
-  BeginParse();
+bool XML::WithinByteLimit(uint64_t bytes) const {
+  if (limits_.maxBytes == 0 || bytes <= limits_.maxBytes) return true;
+  Log("XML::Load refused %s: %llu bytes, more than the %llu allowed", source_.c_str(),
+      static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(limits_.maxBytes));
+  return false;
+}
+
+bool XML::Parse(const char* buffer, size_t length, const XMLLimits& limits) {
+  BeginParse(limits);
   if (buffer == nullptr) {
     Log("XML::Parse no text given");
-    return false;
+    return EndParse(false);
   }
+  if (!WithinByteLimit(length)) return EndParse(false);
   return EndParse(Scan(buffer, length));
 }
 
@@ -165,10 +172,12 @@ bool XML::Scan(const char* buffer, size_t length) {
   pendingText_.clear();
   size_t i = 0;
   while (i < length) {
-    const unsigned char c = static_cast<unsigned char>(buffer[i]);
-    if (c != '<') {
-      if (c >= 32) pendingText_ += static_cast<char>(c);
-      ++i;
+    if (buffer[i] != '<') {
+      // Character data up to the next tag, in one piece; controls are dropped.
+      const void* found = std::memchr(buffer + i, '<', length - i);
+      const size_t runEnd = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - buffer) : length;
+      AppendCharacterData(buffer + i, runEnd - i);
+      i = runEnd;
       continue;
     }
 
@@ -219,7 +228,8 @@ bool XML::Scan(const char* buffer, size_t length) {
 
     const std::string tag(buffer + start, j - start);
     if (!ParseTag(tag)) {
-      Log("Error parsing tag (%s)", tag.c_str());
+      // A limit has said why in its own line.
+      if (!overLimit_) Log("Error parsing tag (%s)", tag.c_str());
       return false;
     }
     pendingText_.clear();
@@ -231,14 +241,30 @@ bool XML::Scan(const char* buffer, size_t length) {
 // ---------------------------------------------------------------------------------------------
 // Tag parser
 
+void XML::AppendCharacterData(const char* text, size_t length) {
+  const char* end = text + length;
+  while (text < end) {
+    const char* run = text;
+    while (text < end && static_cast<unsigned char>(*text) >= 32) ++text;
+    pendingText_.append(run, static_cast<size_t>(text - run));
+    while (text < end && static_cast<unsigned char>(*text) < 32) ++text;
+  }
+}
+
 void XML::AppendPendingText(XMLElement* element) {
   // Each piece of character data is decoded once, as it arrives, so that an entity produced
-  // by decoding an earlier piece is never decoded a second time.
-  if (pendingText_.empty()) {
-    element->cdata_ = false;
-    return;
-  }
-  element->SetText(element->text_ + XMLDecodeEntities(pendingText_), false);
+  // by decoding an earlier piece is never decoded a second time. Appended in place: an
+  // element with many pieces of text costs their length, not its square.
+  element->cdata_ = false;
+  if (!pendingText_.empty()) element->text_ += XMLDecodeEntities(pendingText_);
+}
+
+bool XML::CountElement() {
+  ++elements_;
+  if (limits_.maxElements == 0 || elements_ <= limits_.maxElements) return true;
+  Log("XML::Load refused %s: more than %zu elements", source_.c_str(), limits_.maxElements);
+  overLimit_ = true;
+  return false;
 }
 
 bool XML::ParseTag(const std::string& tag) {
@@ -283,60 +309,55 @@ bool XML::ParseTag(const std::string& tag) {
     return true;
   }
 
-  XMLElement* element = nullptr;
-  if (!BuildElement(t, element)) return false;
-  if (!IsKnownElement(element)) {
+  // Owned here until the tree takes it; every refusal below frees it on return.
+  std::unique_ptr<XMLElement> element = BuildElement(t);
+  if (element == nullptr) return false;
+  if (!IsKnownElement(element.get())) {
     Log("Unknown element type %s", element->Name().c_str());
-    delete element;
     return false;
   }
 
   if (declaration) {
     declaration_.Assign(*element);
-    delete element;
     return true;
   }
 
-  if (current_ == nullptr) {
-    // A new top-level element replaces one that has already closed.
-    delete pendingRoot_;
-    pendingRoot_ = element;
-    current_ = element;
-    depth_ = 1;
-    AddKnownType(element);
-  } else if (selfClosing) {
-    if (depth_ >= kXMLMaxDepth) {
-      Log("XML::ParseTag elements nested deeper than %zu (%s)", kXMLMaxDepth, element->Name().c_str());
-      delete element;
-      return false;
-    }
-    current_->AddChild(element);
-    AddKnownType(element);
-  } else if (closing) {
+  // A tag with a slash at both ends ("</a/>") counts as self-closing, as it always has.
+  if (current_ != nullptr && closing && !selfClosing) {
     if (element->Name() != current_->Name()) {
       Log("mismatching closed tag! (%s != %s)", current_->Name().c_str(), element->Name().c_str());
-      delete element;
       return false;
     }
     if (!current_->IsCData() && !pendingText_.empty()) AppendPendingText(current_);
     current_ = current_->Parent();
     --depth_;
-    delete element;
     return true;
+  }
+  if (!CountElement()) return false;
+  if (current_ != nullptr && depth_ >= kXMLMaxDepth) {
+    Log("XML::ParseTag elements nested deeper than %zu (%s)", kXMLMaxDepth, element->Name().c_str());
+    return false;
+  }
+
+  XMLElement* added = element.get();
+  if (current_ == nullptr) {
+    // A new top-level element replaces one that has already closed.
+    pendingRoot_ = std::move(element);
+    current_ = added;
+    depth_ = 1;
+    AddKnownType(added);
+  } else if (selfClosing) {
+    current_->AdoptChild(std::move(element));
+    AddKnownType(added);
   } else {
-    if (depth_ >= kXMLMaxDepth) {
-      Log("XML::ParseTag elements nested deeper than %zu (%s)", kXMLMaxDepth, element->Name().c_str());
-      delete element;
-      return false;
-    }
     AppendPendingText(current_);
     pendingText_.clear();
-    AddKnownType(element);
-    current_->AddChild(element);
-    current_ = element;
+    AddKnownType(added);
+    current_->AdoptChild(std::move(element));
+    current_ = added;
     ++depth_;
   }
-  return FollowInclude(element);
+  return FollowInclude(added);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -373,8 +394,10 @@ bool XML::FollowInclude(XMLElement* element) {
   if (location.empty() || Include(location)) return true;
 
   Log("xs::include (%s) failed", location.c_str());
-  if (element == pendingRoot_) {
-    pendingRoot_ = nullptr;
+  // Taken out of the tree into this owner, and deleted with it once.
+  std::unique_ptr<XMLElement> removed;
+  if (element == pendingRoot_.get()) {
+    removed = std::move(pendingRoot_);
     current_ = nullptr;
     depth_ = 0;
   } else {
@@ -383,8 +406,8 @@ bool XML::FollowInclude(XMLElement* element) {
       --depth_;
     }
     element->Parent()->DetachChild(element);
+    removed.reset(element);
   }
-  delete element;
   return false;
 }
 

@@ -4,6 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/XML.h"
 
+namespace {
+
+// Far beyond the program's own project (a few hundred entries), small enough that a damaged or
+// foreign file cannot hold up start-up.
+constexpr XMLLimits kProjectLimits{100000, 0};
+
+}  // namespace
+
 AssetObject::~AssetObject() = default;
 TextureAsset::~TextureAsset() = default;
 SectionAsset::~SectionAsset() = default;
@@ -37,7 +45,7 @@ AssetLoader::~AssetLoader() { ReleaseAll(); }
 
 bool AssetLoader::LoadProject(const std::string& path) {
   XML document;
-  if (!document.LoadFile(path)) return false;
+  if (!document.LoadFile(path, kProjectLimits)) return false;
   const XMLElement* root = document.FindElement("AssetProject");
   if (root == nullptr) return false;
   for (const XMLElement* group : root->Children()) {

@@ -446,6 +446,8 @@ bool ContextDescriptor::AttachView(const SurfaceView* view, const Palette* palet
   int right = clipRight_ - view->x, bottom = clipBottom_ - view->y;
   width_ -= view->x;
   height_ -= view->y;
+  // A row of the view ends where the surface's row does: writers copy RowBytes() per row.
+  rowBytes_ = ImageFormatRowBytes(format_, width_);
   data_ += ptrdiff_t(view->y) * pitch_ + ptrdiff_t(view->x) * BytesOf(depth_);
   SetClip(left, top, right, bottom);
   if (clipRight_ < clipLeft_ || clipBottom_ < clipTop_) notReady_ = 1;

@@ -170,6 +170,15 @@ FrameList* CFormatBMP::Read(Stream& in) {
     return nullptr;
   }
 
+  // Uncompressed rows must all be in the file: a file far too short is refused before its
+  // image is allocated. (Run-length data may leave pixels out with deltas and end markers, so
+  // its size says nothing about the image's.)
+  const size_t storedRowBytes = (static_cast<size_t>(ImageFormatRowBytes(format, static_cast<int>(width))) + 3) & ~size_t(3);
+  if (!rle && storedRowBytes * size_t(height) > StreamRemaining(in)) {
+    Log("CFormatBMP::Load file too short for %lld rows", static_cast<long long>(height));
+    return nullptr;
+  }
+
   auto image = std::make_unique<ImageData>();
   if (!image->CreateData(static_cast<int>(width), static_cast<int>(height), read565 ? kFormatR5G6B5 : format, 0)) {
     return nullptr;

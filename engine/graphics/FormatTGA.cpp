@@ -3,7 +3,8 @@
 //
 // A file shorter than its header is refused, a colour map is skipped by its own entry size,
 // and run-length packets are clamped to the pixels that remain; a stream that ends early
-// ends the decoding with the pixels placed so far.
+// ends the decoding with the pixels placed so far. An image larger than the bytes after the
+// header could ever decode to is refused before anything is allocated for it.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -57,6 +58,19 @@ bool ReadColorMap(Stream& in, const TgaHeader& h, ImageData& image) {
     }
   }
   return true;
+}
+
+// Bytes of the ID field and of the colour map, which come between the header and the pixels.
+uint64_t HeaderFieldBytes(const TgaHeader& h) {
+  const uint64_t map = h.colorMapType == 1 ? uint64_t(h.mapLength) * ((h.mapEntryBits + 7) / 8) : 0;
+  return uint64_t(h.idLength) + map;
+}
+
+// The most pixels `pixelBytes` of data can give: raw rows byte for byte; run-length packets at
+// best one run of 128 pixels per header byte and pixel value.
+uint64_t MostPixelsIn(uint64_t pixelBytes, int bytesPerPixel, bool runLength) {
+  if (runLength) return pixelBytes / (1 + uint64_t(bytesPerPixel)) * 128;
+  return pixelBytes / uint64_t(bytesPerPixel);
 }
 
 // Pixels continue from the end of one row to the start of the next in the row direction.
@@ -124,6 +138,14 @@ FrameList* CFormatTGA::Read(Stream& in) {
     Log("CFormatTGA::Load refused size %d x %d", h.width, h.height);
     return nullptr;
   }
+  const bool runLength = h.imageType == 9 || h.imageType == 10 || h.imageType == 11;
+  const uint64_t remaining = StreamRemaining(in);
+  const uint64_t fields = HeaderFieldBytes(h);
+  const uint64_t pixelBytes = remaining > fields ? remaining - fields : 0;
+  if (uint64_t(h.width) * uint64_t(h.height) > MostPixelsIn(pixelBytes, ImageFormatBytesPerPixel(format), runLength)) {
+    Log("CFormatTGA::Load file too short for %d x %d pixels", h.width, h.height);
+    return nullptr;
+  }
   auto image = std::make_unique<ImageData>();
   if (!image->CreateData(h.width, h.height, format, 0)) return nullptr;
   if (!SkipBytes(in, h.idLength) || !ReadColorMap(in, h, *image)) {
@@ -136,14 +158,10 @@ FrameList* CFormatTGA::Read(Stream& in) {
   }
   const bool topDown = (h.descriptor & 0x20) != 0;
   const int bytes = image->BytesPerPixel();
-  if (h.imageType == 9 || h.imageType == 10 || h.imageType == 11) {
+  if (runLength) {
     DecodeRle(in, *image, topDown, bytes);
   } else {
     const size_t rowBytes = size_t(h.width) * bytes;
-    if (rowBytes * h.height > StreamRemaining(in)) {
-      Log("CFormatTGA::Load file too short for %d x %d pixels", h.width, h.height);
-      return nullptr;
-    }
     for (int r = 0; r < h.height; ++r) {
       if (!ReadExact(in, image->GetRow(topDown ? r : h.height - 1 - r), rowBytes)) return nullptr;
     }

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+// SSE2 is part of every x86-64 processor: no compiler flag and no run-time check is needed.
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/graphics/ImageData.h"
 
@@ -24,6 +29,12 @@ inline uint32_t Load32(const uint8_t* p) {
   return v;
 }
 inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void Store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 inline uint32_t Load24(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16); }
 
 // ---------------------------------------------------------------- channel rules
@@ -67,6 +78,7 @@ struct RowJob {
   uint32_t key;        // as given
   uint16_t key16;      // 555 of the key (565 for source 4)
   const uint32_t* pal; // working palette as 0x00RRGGBB
+  const uint64_t* palHigh;  // the same shifted into bits 32-55, for the second pixel of a pair
 };
 
 using RowFn = void (*)(const RowJob&);
@@ -120,9 +132,29 @@ void P8To2(const RowJob& j) {
 void P8To3(const RowJob& j) { Each8(j, 2, [&](uint32_t i, uint8_t* d) { Store16(d, To555(j.pal[i])); }); }
 void P8To4(const RowJob& j) { Each8(j, 2, [&](uint32_t i, uint8_t* d) { Store16(d, To565(j.pal[i])); }); }
 void P8To5(const RowJob& j) { Each8(j, 3, [&](uint32_t i, uint8_t* d) { PutBGR(d, j.pal[i]); }); }
-// The fourth byte stays as the target held it.
+// The fourth byte stays as the target held it. Eight pixels go out as four 64-bit words of two
+// pixels each, read, merged and written once; the second pixel of each pair is looked up in a
+// copy of the palette already shifted into the high half (`palHigh`, built once per call), so
+// a pair costs two lookups and one OR.
 void P8To6(const RowJob& j) {
-  Each8(j, 4, [&](uint32_t i, uint8_t* d) { Store32(d, (Load32(d) & 0xFF000000u) | j.pal[i]); });
+  constexpr uint64_t kKept = 0xFF000000FF000000ull;
+  const uint32_t* pal = j.pal;
+  const uint64_t* high = j.palHigh;
+  const uint8_t* s = j.src;
+  uint8_t* d = j.dst;
+  const int w = j.w;
+  int i = 0;
+  for (; i + 8 <= w; i += 8, s += 8, d += 32) {
+    const uint64_t p01 = pal[s[0]] | high[s[1]];
+    const uint64_t p23 = pal[s[2]] | high[s[3]];
+    const uint64_t p45 = pal[s[4]] | high[s[5]];
+    const uint64_t p67 = pal[s[6]] | high[s[7]];
+    Store64(d, (Load64(d) & kKept) | p01);
+    Store64(d + 8, (Load64(d + 8) & kKept) | p23);
+    Store64(d + 16, (Load64(d + 16) & kKept) | p45);
+    Store64(d + 24, (Load64(d + 24) & kKept) | p67);
+  }
+  for (; i < w; ++i, ++s, d += 4) Store32(d, (Load32(d) & 0xFF000000u) | pal[*s]);
 }
 void P8To7(const RowJob& j) { Each8(j, 4, [&](uint32_t i, uint8_t* d) { Store32(d, j.pal[i] | 0xFF000000u); }); }
 
@@ -194,7 +226,29 @@ void R565To6(const RowJob& j) {
   const uint8_t* s = j.src;
   uint8_t* d = j.dst;
   const int w = j.w;
-  for (int i = 0; i < w; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Eight pixels in the 16-bit lanes of one register, by the same rules, then the low and the
+  // high halves of the output words interleaved into two registers of four pixels. Green is
+  // widened where it stands: (g << 5) * 8290 >> 16 equals (g * 259 + 3) >> 6 for every 6-bit g
+  // (the exhaustive conversion test holds it to that).
+  {
+    const __m128i low5 = _mm_set1_epi16(31), green6 = _mm_set1_epi16(0x07E0);
+    const __m128i widen5 = _mm_set1_epi16(1053), widen6 = _mm_set1_epi16(8290);
+    const __m128i opaque = _mm_set1_epi16(static_cast<short>(0xFF00));
+    for (; i + 8 <= w; i += 8) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+      const __m128i blue = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p, low5), widen5), 7);
+      const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, green6), widen6);
+      const __m128i red = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), widen5), 7);
+      const __m128i lowHalf = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
+      const __m128i highHalf = _mm_or_si128(red, opaque);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_unpacklo_epi16(lowHalf, highHalf));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i + 16), _mm_unpackhi_epi16(lowHalf, highHalf));
+    }
+  }
+#endif
+  for (; i < w; ++i) {
     const uint16_t p = Load16(s + 2 * i);
     const uint16_t blue = static_cast<uint16_t>(static_cast<uint16_t>((p & 31) * 1053) >> 7);
     const uint16_t green = static_cast<uint16_t>(static_cast<uint16_t>((p >> 5 & 63) * 259 + 3) >> 6);
@@ -212,18 +266,45 @@ void RGB24To2(const RowJob& j) {
 }
 void RGB24To3(const RowJob& j) { Each24(j, 2, [&](uint32_t c, uint8_t* d) { Store16(d, To555(c)); }); }
 void RGB24To4(const RowJob& j) { Each24(j, 2, [&](uint32_t c, uint8_t* d) { Store16(d, To565(c)); }); }
-// Four pixels from three little-endian words at a time.
+// Eight pixels from three little-endian 64-bit words, as four words of two pixels each.
 void RGB24To6(const RowJob& j) {
+  constexpr uint64_t kOpaque = 0xFF000000FF000000ull;
+  constexpr uint64_t kLow = 0x0000000000FFFFFFull, kHigh = 0x00FFFFFF00000000ull;
   const uint8_t* s = j.src;
   uint8_t* d = j.dst;
   const int w = j.w;
   int i = 0;
-  for (; i + 4 <= w; i += 4, s += 12, d += 16) {
-    const uint32_t a = Load32(s), b = Load32(s + 4), c = Load32(s + 8);
-    Store32(d, a | 0xFF000000u);
-    Store32(d + 4, (a >> 24) | (b << 8) | 0xFF000000u);
-    Store32(d + 8, (b >> 16) | (c << 16) | 0xFF000000u);
-    Store32(d + 12, (c >> 8) | 0xFF000000u);
+#if defined(__SSE2__)
+  // Sixteen pixels from three registers: each group of four (12 bytes) has its first two
+  // pixels moved into one 64-bit lane and its last two into the other, where one shift of the
+  // lane by a byte puts the second pixel of each pair in place.
+  {
+    const __m128i low = _mm_set1_epi64x(int64_t(kLow)), high = _mm_set1_epi64x(int64_t(kHigh));
+    const __m128i opaque = _mm_set1_epi64x(int64_t(kOpaque));
+    auto expand = [&](__m128i group) {
+      const __m128i lanes = _mm_unpacklo_epi64(group, _mm_srli_si128(group, 6));
+      return _mm_or_si128(_mm_or_si128(_mm_and_si128(lanes, low), _mm_and_si128(_mm_slli_epi64(lanes, 8), high)),
+                          opaque);
+    };
+    for (; i + 16 <= w; i += 16, s += 48, d += 64) {
+      const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      const __m128i g1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
+      const __m128i g2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 24));
+      // The last group is loaded from 4 bytes earlier, so that no load passes the 48 bytes.
+      const __m128i g3 = _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32)), 4);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), expand(g0));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), expand(g1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), expand(g2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 48), expand(g3));
+    }
+  }
+#endif
+  for (; i + 8 <= w; i += 8, s += 24, d += 32) {
+    const uint64_t a = Load64(s), b = Load64(s + 8), c = Load64(s + 16);
+    Store64(d, (a & kLow) | ((a << 8) & kHigh) | kOpaque);
+    Store64(d + 8, (((a >> 48) | (b << 16)) & kLow) | ((b << 24) & kHigh) | kOpaque);
+    Store64(d + 16, ((b >> 32) & kLow) | (((b >> 24) | (c << 40)) & kHigh) | kOpaque);
+    Store64(d + 24, ((c >> 16) & kLow) | ((c >> 8) & kHigh) | kOpaque);
   }
   for (; i < w; ++i, s += 3, d += 4) Store32(d, Load24(s) | 0xFF000000u);
 }
@@ -421,15 +502,18 @@ bool ImageData::ConvertInto(ImageData* target, bool keyed, uint32_t key, int x, 
   }
 
   uint32_t working[256];
+  uint64_t workingHigh[256];
   const int paletteSize = ImageFormatPaletteSize(format_);
   for (int i = 0; i < paletteSize; ++i) {
     working[i] = palette_ != nullptr && uint32_t(i) < palette_->Count() ? palette_->GetRGB(i) : uint32_t(i) * 0x010101u;
+    workingHigh[i] = uint64_t(working[i]) << 32;
   }
   RowJob job{};
   job.keyed = keyed;
   job.key = key;
   job.key16 = format_ == kFormatR5G6B5 ? To565(key) : To555(key);
   job.pal = working;
+  job.palHigh = workingHigh;
   job.w = w;
   const int dstBytes = target->BytesPerPixel();
   for (int row = 0; row < h; ++row) {

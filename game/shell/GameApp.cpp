@@ -19,6 +19,9 @@
 
 namespace {
 
+// A settings file holds a few dozen elements; a huge one is damage, and must not hold up start-up.
+constexpr XMLLimits kOptionsLimits{1000, uint64_t(1) << 20};
+
 const char* const kBindingNames[kBindingCount] = {"Left",    "Right", "Up",        "Down",     "Advance",
                                                   "Land",    "Fire",  "QuickSave", "QuickLoad"};
 const int32_t kDefaultCodes[kBindingCount] = {30, 32, 17, 31, 217, 45, 216, 60, 62};
@@ -235,7 +238,7 @@ void GameApp::LoadOptionsFrom(const std::string& path) {
   std::string tail;
   if (ReadTail(path, 64, &tail) == OptionsFile::kMissing) return;  // the defaults stay
   XML document;
-  const bool parsed = document.LoadFile(path);
+  const bool parsed = document.LoadFile(path, kOptionsLimits);
   XMLElement* options = parsed ? document.FindElement("Options") : nullptr;
   const bool whole = options != nullptr &&
                      (EndsWith(tail, "</Options>") || (options->Children().empty() && EndsWith(tail, "/>")));

@@ -74,6 +74,19 @@ TEST_F(AssetTest, ProjectGroupsAreReadByExactTypeAndTheLaterNameWins) {
   EXPECT_FALSE(loader.LoadProject(folder.Write("other.xml", "<Other/>")));
 }
 
+// The project is bounded at 100000 elements: a file past that is refused with one line and
+// nothing of it is kept.
+TEST_F(AssetTest, ProjectPastTheElementLimitIsRefused) {
+  std::string project = "<AssetProject><AssetGroup Type=\"Image\">";
+  for (int i = 0; i < 100000; ++i) project += "<Image Name=\"I" + std::to_string(i) + "\"/>";
+  project += "</AssetGroup></AssetProject>";
+  AssetLoader& loader = AssetLoader::Instance();
+  LogCapture log;
+  EXPECT_FALSE(loader.LoadProject(folder.Write("big.assetproject", project)));
+  EXPECT_TRUE(log.Contains("more than 100000 elements"));
+  EXPECT_TRUE(loader.Entries(kAssetImage).empty());
+}
+
 TEST_F(AssetTest, EngineBuildsSplinesAndAnimations) {
   AssetApp app;
   AssetLoader& loader = AssetLoader::Instance();

@@ -36,6 +36,24 @@ class WorkingFolder {
 // ---------------------------------------------------------------------------------------------
 // Loading
 
+TEST(XmlFile, LimitsNameTheFileTheyRefuse) {
+  TempFolder folder;
+  std::string text = "<a>";
+  for (int i = 0; i < 50; ++i) text += "<b/>";
+  const std::string path = folder.Write("big.xml", text + "</a>");  // 207 bytes, 51 elements
+  XML doc;
+  LogCapture log;
+  EXPECT_FALSE(doc.LoadFile(path, XMLLimits{50, 0}));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0], "XML::Load refused " + path + ": more than 50 elements\n");
+  log.Clear();
+  EXPECT_FALSE(doc.LoadFile(path, XMLLimits{0, 100}));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("XML::Load refused " + path + ": 207 bytes, more than the 100 allowed"));
+  EXPECT_EQ(XmlDump(doc), "");
+  EXPECT_TRUE(doc.LoadFile(path, XMLLimits{51, 207}));
+}
+
 TEST(XmlFile, LoadsFilesAndStreams) {
   TempFolder folder;
   XML doc;

@@ -42,6 +42,7 @@ const Accepted kAccepted[] = {
     {"an ignored !-- tag", "<a><b !-- c/>z</a>", "a\"z\""},
     {"characters 128 to 255 are text", "<a>\xE4\xF6\xFC</a>", "a\"\xE4\xF6\xFC\""},
     {"a stray > in content is text", "<a>1 > 0</a>", "a\"1 > 0\""},
+    {"slashes at both ends make a self-closing child", "<a></b/></a>", "a{b}"},
     // The end of the input ends the parse with success wherever it falls.
     {"elements still open", "<a><b>", "a{b}"},
     {"inside an open tag", "<a><b x='1'", "a"},
@@ -176,6 +177,118 @@ TEST(XmlParser, VeryDeepInputIsRefusedWithoutRecursion) {
   LogCapture log;
   EXPECT_FALSE(ParseText(doc, text));
   EXPECT_EQ(XmlDump(doc), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Limits and large documents
+
+std::string FlatList(size_t children) {
+  std::string text = "<list>";
+  for (size_t i = 0; i < children; ++i) text += "<item n='" + std::to_string(i) + "'>" + std::to_string(i) + "</item>";
+  return text + "</list>";
+}
+
+TEST(XmlParser, ElementAndByteLimitsRefuseWithOneLine) {
+  const std::string text = FlatList(9);  // ten elements with the list itself
+  const struct {
+    const char* what;
+    XMLLimits limits;
+    bool accepted;
+    const char* line;
+  } kCases[] = {
+      {"no limit", {}, true, ""},
+      {"elements exactly at the limit", {10, 0}, true, ""},
+      {"one element too many", {9, 0}, false, "XML::Load refused text: more than 9 elements\n"},
+      {"bytes exactly at the limit", {0, text.size()}, true, ""},
+      {"one byte too many", {0, text.size() - 1}, false, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    XML doc;
+    ASSERT_TRUE(ParseText(doc, "<old/>"));
+    LogCapture log;
+    EXPECT_EQ(doc.Parse(text.data(), text.size(), c.limits), c.accepted);
+    if (c.accepted) {
+      EXPECT_TRUE(log.Lines().empty());
+      EXPECT_EQ(doc.Root().FirstChild()->Children().size(), 9u);
+    } else {
+      ASSERT_EQ(log.Lines().size(), 1u);
+      if (*c.line != '\0') {
+        EXPECT_EQ(log.Lines()[0], c.line);
+      }
+      EXPECT_EQ(XmlDump(doc), "");
+    }
+  }
+  // The limits belong to one parse: the next one without them takes the whole text.
+  XML doc;
+  LogCapture log;
+  EXPECT_FALSE(doc.Parse(text.data(), text.size(), XMLLimits{2, 0}));
+  EXPECT_TRUE(ParseText(doc, text));
+}
+
+TEST(XmlParser, ClosingTagsAndDeclarationsAreNotCountedAsElements) {
+  const std::string text = XMLHeaderLine() + "<a><b></b><c/></a>";
+  XML doc;
+  EXPECT_TRUE(doc.Parse(text.data(), text.size(), XMLLimits{3, 0}));
+  EXPECT_EQ(XmlDump(doc), "a{b,c}");
+}
+
+// A flat list of many thousand elements, parsed and walked the way readers walk it; each
+// step to a sibling is constant time, so the whole is linear in the input.
+TEST(XmlParser, LongFlatListIsParsedAndWalkedInOrder) {
+  constexpr size_t kChildren = 60000;
+  const std::string text = FlatList(kChildren);
+  XML doc;
+  ASSERT_TRUE(ParseText(doc, text));
+  XMLElement* list = doc.FindElement("list");
+  ASSERT_NE(list, nullptr);
+  size_t seen = 0;
+  XMLIterator it(list->FirstChild());
+  for (XMLElement* e = it.Current(); e != nullptr; e = it.NextSibling(), ++seen) {
+    ASSERT_EQ(e->Attribute("n"), std::to_string(seen));
+  }
+  EXPECT_EQ(seen, kChildren);
+  size_t visited = 0;
+  XMLIterator all(doc.Root().FirstChild());
+  for (XMLElement* e = all.Current(); e != nullptr; e = all.Next()) ++visited;
+  EXPECT_EQ(visited, kChildren + 1);
+}
+
+TEST(XmlParser, TextInManyPiecesJoinsInOrder) {
+  std::string text = "<a>";
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) {
+    text += "w" + std::to_string(i) + "&amp;<b></b>";
+    expected += "w" + std::to_string(i) + "&";
+  }
+  XML doc;
+  ASSERT_TRUE(ParseText(doc, text + "</a>"));
+  EXPECT_EQ(doc.Root().FirstChild()->Text(), expected);
+  EXPECT_EQ(doc.Root().FirstChild()->Children().size(), 2000u);
+}
+
+// Sibling steps stay right after the child lists change under them.
+TEST(XmlElement, SiblingStepsFollowMovesAndDetaches) {
+  XML doc;
+  ASSERT_TRUE(ParseText(doc, "<r><a/><b/><c/><d/></r>"));
+  XMLElement* r = doc.Root().FirstChild();
+  XMLElement* b = r->Children()[1];
+  XMLElement* other = new XMLElement("other");
+  other->AddChild(b);  // taken out of r, whose later children move up
+  EXPECT_EQ(XmlDump(*r), "r{a,c,d}");
+  XMLIterator fromA(r->Children()[0]);
+  EXPECT_EQ(fromA.NextSibling()->Name(), "c");
+  EXPECT_EQ(fromA.NextSibling()->Name(), "d");
+  EXPECT_EQ(fromA.NextSibling(), nullptr);
+
+  other->AddChild(new XMLElement("e"));
+  other->MoveChildrenTo(r);
+  EXPECT_EQ(XmlDump(*r), "r{a,c,d,b,e}");
+  XMLIterator fromD(r->Children()[2]);
+  EXPECT_EQ(fromD.NextSibling()->Name(), "b");
+  EXPECT_EQ(fromD.NextSibling()->Name(), "e");
+  EXPECT_EQ(fromD.NextSibling(), nullptr);
+  delete other;
 }
 
 // ---------------------------------------------------------------------------------------------

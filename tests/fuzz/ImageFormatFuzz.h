@@ -22,8 +22,14 @@ inline int FuzzImageFormat(CFormat& format, const uint8_t* data, size_t size) {
   std::unique_ptr<FrameList> frames(format.Read(in));
   if (frames) {
     if (const ImageData* image = frames->Get(0, 0)) {
-      volatile uint8_t sum = 0;
-      for (size_t i = 0; i < image->DataSize(); ++i) sum = sum + image->GetData()[i];
+      // One pass over the pixels; the size and the pointer are asked for once, and only the
+      // total goes to memory, so the loop costs a read per byte and nothing more.
+      const uint8_t* pixels = image->GetData();
+      const size_t bytes = image->DataSize();
+      uint8_t sum = 0;
+      for (size_t i = 0; i < bytes; ++i) sum = static_cast<uint8_t>(sum + pixels[i]);
+      volatile uint8_t sink = sum;
+      (void)sink;
     }
   }
   return 0;

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "engine/core/Stream.h"
 #include "engine/graphics/ContextDescriptor.h"
+#include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/LegacyImage.h"
 #include "support/LogCapture.h"
 
@@ -259,6 +263,44 @@ TEST(ContextDescriptor, AttachImageAndView) {
   SurfaceView outside{surface, 9, 0, 32, 8, 8, 32, 0, 0, 7, 7};
   ASSERT_TRUE(v.AttachView(&outside, nullptr));
   EXPECT_FALSE(v.IsReady());
+}
+
+// A view at an offset is narrower than its surface: each of its rows ends at the surface row's
+// end, so a writer that copies RowBytes() per row stays inside the buffer (the surface is
+// allocated to the byte, so AddressSanitizer sees any read past it).
+TEST(ContextDescriptor, OffsetViewWritesOnlyItsOwnPixels) {
+  const struct { const char* name; CFormat* format; } kWriters[] = {{"bmp", &BMPFormat()}, {"kvr", &KVRFormat()}};
+  constexpr int kSide = 7, kPitch = kSide * 4;
+  for (const auto& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    std::vector<uint8_t> surface(size_t(kPitch) * kSide);
+    for (size_t i = 0; i < surface.size(); ++i) surface[i] = static_cast<uint8_t>(i * 5 + 1);
+    SurfaceView view{surface.data(), 3, 2, 32, kSide, kSide, kPitch, 0, 0, kSide - 1, kSide - 1};
+    ContextDescriptor v;
+    ASSERT_TRUE(v.AttachView(&view, nullptr));
+    ASSERT_TRUE(v.IsReady());
+    EXPECT_EQ(v.GetWidth(), 4);
+    EXPECT_EQ(v.RowBytes(), 16);
+
+    MemoryStream out;
+    ASSERT_TRUE(out.OpenMemory(nullptr, 0, kStreamWrite));
+    ASSERT_TRUE(writer.format->Write(out, &v, nullptr));
+    const ByteBuffer& file = out.OwnBuffer();
+    MemoryStream in(file.Data(), file.Size(), kStreamRead);
+    std::unique_ptr<FrameList> back(writer.format->Read(in));
+    ASSERT_TRUE(back);
+    const ImageData* image = back->Get(0, 0);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->GetWidth(), 4);
+    ASSERT_EQ(image->GetHeight(), 5);
+    for (int y = 0; y < 5; ++y) {
+      const uint8_t* expected = surface.data() + size_t(y + 2) * kPitch + 3 * 4;
+      for (int x = 0; x < 4 * 4; ++x) {
+        if (x % 4 == 3) continue;  // the X byte of format 6 carries nothing
+        EXPECT_EQ(image->GetRow(y)[x], expected[x]) << "row " << y << " byte " << x;
+      }
+    }
+  }
 }
 
 }  // namespace

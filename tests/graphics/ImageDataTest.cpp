@@ -359,3 +359,54 @@ TEST(ImageDataConvertSelf, RectangleKeyAndPalette) {
 }
 
 }  // namespace
+
+namespace {
+
+// The conversions the renderer meets most, as plain per-pixel rules: the fast row routines
+// must give the same bytes for every width, start and target position.
+uint32_t ReferencePixel(int from, const ImageData& src, int x, int y, uint32_t before) {
+  const uint32_t p = ReadPixel(src, x, y);
+  switch (from) {
+    case kFormatP8: return (before & 0xFF000000u) | src.GetPalette()->GetRGB(p);
+    case kFormatR5G6B5:
+      return 0xFF000000u | ((p >> 11) * 255 / 31) << 16 | ((p >> 5 & 63) * 255 / 63) << 8 | (p & 31) * 255 / 31;
+    case kFormatR8G8B8: return 0xFF000000u | p;
+    default: return p;
+  }
+}
+
+TEST(ImageDataConvert, FastRowsMatchThePerPixelRuleAtEveryWidthAndOffset) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int from : {kFormatP8, kFormatR5G6B5, kFormatR8G8B8, kFormatA8R8G8B8}) {
+    for (int width : {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 47, 61}) {
+      for (int x : {0, 1, 3}) {
+        for (int shift : {0, 2}) {  // the rectangle starts `shift` earlier: left of the source for x < 2
+          SCOPED_TRACE(testing::Message() << "from " << from << " width " << width << " x " << x << " shift " << shift);
+          ImageData src, dst;
+          ASSERT_TRUE(src.CreateData(width + x, 2, from, 0));
+          for (int y = 0; y < 2; ++y)
+            for (int i = 0; i < src.RowBytes(); ++i) src.GetRow(y)[i] = static_cast<uint8_t>(next() >> 24);
+          if (Palette* palette = src.GetPalette())
+            for (uint32_t i = 0; i < palette->Count(); ++i)
+              palette->SetColor(i, uint8_t(next() >> 24), uint8_t(next() >> 24), uint8_t(next() >> 24));
+          ASSERT_TRUE(dst.CreateData(width + shift, 2, kFormatX8R8G8B8, 0));
+          for (int y = 0; y < 2; ++y)
+            for (int i = 0; i < dst.RowBytes(); ++i) dst.GetRow(y)[i] = static_cast<uint8_t>(next() >> 24);
+          ImageData before(dst);
+          ASSERT_TRUE(src.ConvertInto(&dst, false, 0, x - shift, 0, width + shift, 2));
+          for (int y = 0; y < 2; ++y) {
+            for (int t = 0; t < width + shift; ++t) {
+              const uint32_t old = ReadPixel(before, t, y);
+              const int sx = x - shift + t;  // the source pixel that lands on target pixel t
+              const uint32_t expected = sx < 0 ? old : ReferencePixel(from, src, sx, y, old);
+              ASSERT_EQ(ReadPixel(dst, t, y), expected) << "pixel " << t << " row " << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

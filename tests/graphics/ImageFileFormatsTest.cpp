@@ -333,6 +333,26 @@ TEST(ImageFiles, TruncatedRunLengthStreamsKeepWhatArrived) {
   EXPECT_EQ(Bytes(reinterpret_cast<char*>(list->Get(0, 0)->GetRow(0)), 6), Bytes("\x01\x02\x03\0\0\0", 6));
 }
 
+// Run-length data can at best give 128 pixels per packet of one header byte and one pixel;
+// an image larger than that for the bytes present is refused before it is allocated.
+TEST(ImageFiles, RunLengthImageBoundedByItsBytes) {
+  const Bytes run24("\xFF\x01\x02\x03", 4);  // one run packet: 128 pixels of 24 bits
+  const struct { const char* what; Bytes bytes; bool accepted; } kCases[] = {
+      {"a run fills 128 pixels", TgaHeader(10, 24, 128, 1, 0x20) + run24, true},
+      {"129 pixels cannot come from one packet", TgaHeader(10, 24, 129, 1, 0x20) + run24, false},
+      {"two packets reach 256", TgaHeader(10, 24, 16, 16, 0x20) + run24 + run24, true},
+      {"a tiny file claims a huge 8-bit image", TgaHeader(9, 8, 12937, 2560, 0) + Bytes("\x81\x07", 2), false},
+      {"raw pixels are counted before allocating", TgaHeader(2, 8, 12937, 2560, 0) + Bytes(20, '\0'), false},
+      {"the id field is not pixel data", TgaHeader(10, 24, 128, 1, 0x20, 0, 0, 0, 4) + run24, false},
+  };
+  for (const auto& c : kCases) {
+    LogCapture log;
+    auto list = ReadWith(TGAFormat(), c.bytes);
+    EXPECT_EQ(list != nullptr, c.accepted) << c.what;
+    if (!c.accepted) EXPECT_TRUE(log.Contains("CFormatTGA::Load file too short")) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------- registry
 
 class FakeFormat : public CFormat {

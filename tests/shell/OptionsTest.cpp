@@ -180,6 +180,28 @@ TEST(OptionsTest, TheWholePartOfACutShortFileIsStillUsed) {
   EXPECT_EQ(app.MusicVolume, 50);
 }
 
+// A settings file has a few dozen elements: one swollen past a thousand is refused whole,
+// with one line, and every setting keeps its default.
+TEST(OptionsTest, SwollenFileIsRefusedAndTheDefaultsStay) {
+  TempFolder folder;
+  std::string padding;
+  for (int i = 0; i < 999; ++i) padding += "<Pad/>";
+  const std::string setting = "<MouseSensitivityFlightX>-20</MouseSensitivityFlightX>";
+  OptionsApp atLimit;  // the root, the setting and 998 more: 1000
+  atLimit.LoadOptionsFrom(folder.Write("fits.dat", OptionsWith(setting + padding.substr(6))));
+  EXPECT_EQ(atLimit.MouseSensitivityFlightX, -20);
+
+  OptionsApp app;
+  LogCapture log;
+  const std::string path = folder.Write("options.dat", OptionsWith(setting + padding));
+  app.LoadOptionsFrom(path);
+  EXPECT_EQ(app.MouseSensitivityFlightX, 100);
+  // Refused by the reader, and kept aside as a damaged file before it is written over.
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_TRUE(log.Contains("XML::Load refused " + path + ": more than 1000 elements"));
+  EXPECT_TRUE(log.Contains("GameApp::LoadOptions"));
+}
+
 TEST(ItemsTest, ItemsAreKeyedByTypeAndAnUnreadableFileIsLogged) {
   TempFolder folder;
   OptionsApp app;
