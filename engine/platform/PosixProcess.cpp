@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace platform {
@@ -78,7 +77,7 @@ bool DynamicLibrary::Open(const std::string& fileName) {
   handle_ = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
     const char* why = dlerror();
-    Log("DynamicLibrary::Open cannot load %s: %s", native.c_str(), why != nullptr ? why : "unknown error");
+    Report(Severity::kPlain, "DynamicLibrary::Open cannot load %s: %s", native.c_str(), why != nullptr ? why : "unknown error");
     return false;
   }
   return true;
@@ -142,14 +141,14 @@ bool SharedMapping::Create(const std::string& name, size_t size) {
   const std::string path = "/" + name;
   const int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
-    Log("SharedMapping::Create %s exists already or cannot be made", name.c_str());
+    Report(Severity::kPlain, "SharedMapping::Create %s exists already or cannot be made", name.c_str());
     return false;
   }
   void* data = ftruncate(fd, static_cast<off_t>(size)) == 0 ? MapDescriptor(fd, size) : nullptr;
   close(fd);
   if (data == nullptr) {
     shm_unlink(path.c_str());
-    Log("SharedMapping::Create cannot map %s", name.c_str());
+    Report(Severity::kPlain, "SharedMapping::Create cannot map %s", name.c_str());
     return false;
   }
   name_ = name;
