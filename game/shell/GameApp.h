@@ -3,37 +3,28 @@
 // Start-up (plug-ins, display, GUI defaults, key bindings, settings, item list, the splash
 // screen), the player's settings with their file options.dat, the item list
 // data\items.xml, background music with a two-second cross-fade, and the per-frame hooks
-// that drive the GUI. One global object exists (game/shell/main.cpp). The options screen and
-// the game-play state read and change the settings in it directly.
+// that drive the GUI. One global object exists (game/shell/main.cpp). Its states reach the
+// engine and the settings through GameContext::Of(state) (GameContext.h).
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/app/TarnixApp.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
+#include "game/shell/GameContext.h"
+#include "game/shell/GameSettings.h"
+
+class XMLElement;
 
 struct ItemInfo {
   std::string type;
   std::string desc;
   std::string section;
   std::string name;
-};
-
-// Indexes of GameApp::bindings, the order options.dat writes them in.
-enum BindingAction : int32_t {
-  kBindLeft = 0,
-  kBindRight,
-  kBindUp,
-  kBindDown,
-  kBindAdvance,
-  kBindLand,
-  kBindFire,
-  kBindQuickSave,
-  kBindQuickLoad,
-  kBindingCount
 };
 
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
@@ -69,19 +60,9 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   static int32_t DefaultBindingCode(int32_t action);
 
   // ------------------------------------------------------------ settings
-  int32_t bindings[kBindingCount] = {30, 32, 17, 31, 217, 45, 216, 60, 62};
-  int32_t MouseSensitivityWalkX = 100;
-  int32_t MouseSensitivityWalkY = 100;
-  int32_t MouseSensitivityFlightX = 100;
-  int32_t MouseSensitivityFlightY = 100;
-  int32_t FXVolume = 100;
-  int32_t MusicVolume = 50;
-  bool InvertMouse = false;
-  bool InvertMouseWalk = false;
-  bool MouseAcceleration = true;
-  int32_t MouseDeadzone = 10;
-  bool Fullscreen = true;
-  bool VSync = true;
+  GameSettings& Settings() { return context_->settings; }
+  const GameSettings& Settings() const { return context_->settings; }
+  GameContext& Game() { return *context_; }
 
   std::map<std::string, ItemInfo> items;
 
@@ -96,7 +77,21 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   virtual std::string PluginFile(const char* fileName) const;
 
  private:
+  void ReadBinding(const XMLElement& element);
+
+  // The engine context with the settings on top, as the states see it. The application
+  // base owns it, so that it outlives the states' last Exit; the settings live in it.
+  class Context final : public TarnixAppContext<GameContext> {
+   public:
+    explicit Context(GameApp* game) : TarnixAppContext<GameContext>(game) {}
+    GameSettings& Settings() override { return settings; }
+
+    GameSettings settings;
+  };
+
   void SetMusicVolume(float volume);
+
+  Context* context_ = nullptr;  // owned by TarnixApp (UseContext)
 
   std::string currentMusic_;
   bool fading_ = false;
