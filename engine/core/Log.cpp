@@ -29,11 +29,9 @@ void PlatformLine(platform::Severity severity, const std::string& line) {
   }
 }
 
-void RoutePlatformLines() { platform::SetReportHandler(&PlatformLine); }
-
 // Installed when the engine is loaded; GetLogSettings installs it again for anything that
 // logs from a static initializer running before this one.
-[[maybe_unused]] const bool g_platformLinesRouted = (RoutePlatformLines(), true);
+[[maybe_unused]] const bool g_platformLinesRouted = (RoutePlatformReports(), true);
 
 bool LogLine(uint32_t flag, const char* tag, const char* format, va_list args) {
   if ((GetLogSettings().flags & flag) == 0) return false;
@@ -48,12 +46,14 @@ bool LogLine(uint32_t flag, const char* tag, const char* format, va_list args) {
 
 }  // namespace
 
+void RoutePlatformReports() { platform::SetReportHandler(&PlatformLine); }
+
 LogSettings& GetLogSettings() {
   // The sink is made first, so that it outlives the settings: statics are destroyed in the
   // reverse order of their making, and objects that log from their destructors at exit make
   // the settings before themselves.
   Sink();
-  static const bool routed = (RoutePlatformLines(), true);
+  static const bool routed = (RoutePlatformReports(), true);
   (void)routed;
   static LogSettings settings;
   return settings;
