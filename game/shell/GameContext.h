@@ -5,8 +5,7 @@
 // the plain engine context; a state above game/shell reaches it with GameContext::Of(*this)
 // and nothing else: no cast of its owner, no global application object.
 //
-// Tests hand in FakeEngineContextOf<GameContext> (tests/support/FakeEngineContext.h) with
-// settings of their own.
+// Tests hand in FakeGameContext (tests/support/FakeGameContext.h) with settings of their own.
 #pragma once
 
 #include "engine/app/EngineContext.h"

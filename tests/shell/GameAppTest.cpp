@@ -12,6 +12,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/GameContext.h"
 #include "tests/support/FakeEngineContext.h"
+#include "tests/support/FakeGameContext.h"
 #include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
 
@@ -162,6 +163,15 @@ TEST(GameAppTest, ItsStatesReachTheEngineAndTheSettingsThroughTheGameContext) {
   stack.PushState(plain);
   EXPECT_EQ(GameContext::Of(*plain), nullptr) << "a plain engine is no game";
   EXPECT_EQ(plain->Engine(), &engine);
+
+  FakeGameContext fakeGame;
+  fakeGame.settings.FXVolume = 3;
+  StateStack gameStack;
+  gameStack.SetEngine(&fakeGame);
+  auto* gameState = new TickingState();
+  gameStack.PushState(gameState);
+  ASSERT_EQ(GameContext::Of(*gameState), &fakeGame);
+  EXPECT_EQ(GameContext::Of(*gameState)->Settings().FXVolume, 3);
 }
 
 // ---------------------------------------------------------------- splash screen
