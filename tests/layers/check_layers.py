@@ -7,7 +7,8 @@ game/editor side by side (none includes another); the entry point game/shell/mai
 top. A layer includes only itself and the layers below it. modules/<plug-in> includes
 engine/*, its own folder and modules/shared (header-only helpers the plug-ins share);
 tools/ includes engine/*, game/world and the header-only options layout of game/shell;
-tests/ and bench/ include anything.
+tests/ and bench/ include anything. Operating-system and SDL headers are for
+engine/platform, the plug-ins, tools, tests and bench only.
 
 Usage: check_layers.py <source root>. Prints one line per forbidden include.
 """
@@ -32,6 +33,10 @@ TOOLS_MAY_USE = {"game/shell/GameSettings.h"}
 SCANNED = ["engine", "game", "modules", "tools"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
+# Operating-system and window-system headers: engine/platform (and the plug-ins) only.
+OS_HEADER = re.compile(r'^(unistd|fcntl|dirent|dlfcn|errno|pthread|signal|poll|pwd|termios)\.h$|'
+                       r'^(sys|SDL2?|GL|X11|linux|netinet|arpa)/|^SDL[_A-Za-z0-9]*\.h$')
 
 
 def layer_of(path):
@@ -78,6 +83,10 @@ def allowed(source, target_path):
     return target_rank < source_rank
 
 
+def may_use_os(source):
+    return source == "engine/platform" or source.startswith("modules/") or source in ("tools", "tests", "bench")
+
+
 def resolve(root, including, included):
     """The root-relative path an include names: from the root, else beside the includer."""
     if os.path.exists(os.path.join(root, included)):
@@ -108,6 +117,11 @@ def main():
                 scanned += 1
                 with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
                     for number, line in enumerate(text, 1):
+                        system = SYSTEM_INCLUDE.match(line)
+                        if system:
+                            if OS_HEADER.search(system.group(1)) and not may_use_os(source):
+                                faults.append(f"{path}:{number}: {source} must not include <{system.group(1)}>")
+                            continue
                         match = INCLUDE.match(line)
                         if not match:
                             continue
