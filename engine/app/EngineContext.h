@@ -1,19 +1,20 @@
 // EngineContext: the one way game code reaches the engine.
 //
-// Game states get it from GameState::Engine(); world objects from the world they live in;
-// the GUI from GUIManagerBase::UseEngine. The game's own settings come on top of it through
-// GameContext (game/shell/GameContext.h), which the game's application hands out instead.
 // It hands out the four plug-ins, the asset project's objects by name, the engine's named
-// variables and the named-event queue. Nothing else in game code looks services up by
-// name, reaches for a singleton or casts a state's owner.
+// variables, the named-event queue (names in engine/core/EventNames.h) and notices of
+// plug-in switches. Game states get it from GameState::Engine(); world objects from the
+// world they live in; the GUI from GUIManagerBase::UseEngine. The game's settings come on
+// top of it through GameContext (game/shell/GameContext.h: GameContext::Of(state)), which
+// the game's application hands out in its place. Nothing else in game code looks services
+// up by name, reaches for a singleton or casts a state's owner.
 //
 // Every plug-in accessor may answer null (a plug-in that failed to load, a test without
 // one), except SoundDevice once start-up has run: it falls back to the silent device.
 // Asset lookups answer null or an empty value for a name the project lacks, and log it.
 //
 // The application implements it (TarnixAppContext in TarnixApp.h, set on the state stack
-// with SetEngine); tests hand in a fake of their own
-// (tests/support/FakeEngineContext.h). The interface is abstract and header-only, so code
+// with SetEngine; an application of its own replaces it with TarnixApp::UseContext); tests
+// hand in a fake of their own (tests/support/FakeEngineContext.h, FakeGameContext.h). The interface is abstract and header-only, so code
 // that uses it links without the application.
 #pragma once
 
