@@ -1,7 +1,8 @@
 // GameApp: the game's application object on top of TarnixApp.
 //
 // Start-up (plug-ins, display, GUI defaults, key bindings, settings, item list, the splash
-// screen), the player's settings with their file options.dat, the item list
+// screen), the player's settings (GameSettings, read and written by the options.dat layout
+// of GameSettings.h), the item list
 // data\items.xml, background music with a two-second cross-fade, and the per-frame hooks
 // that drive the GUI. One global object exists (game/shell/main.cpp). Its states reach the
 // engine and the settings through GameContext::Of(state) (GameContext.h).
@@ -60,8 +61,11 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   static int32_t DefaultBindingCode(int32_t action);
 
   // ------------------------------------------------------------ settings
+  // The settings live in the game context, which the application base keeps until the last
+  // state has exited.
   GameSettings& Settings() { return context_->settings; }
   const GameSettings& Settings() const { return context_->settings; }
+  // What the states see (GameContext::Of(state) answers this).
   GameContext& Game() { return *context_; }
 
   std::map<std::string, ItemInfo> items;
