@@ -1,8 +1,10 @@
 // GUI records: points, rectangles, the messages a component's handler receives and the
-// events components report, with the numbers of message types, event codes and flag bits.
+// events components report, with the numbers of message types, event codes, colour slots
+// and flag bits: the toolkit's shared numbers, in one place.
 //
-// Depends on nothing but the standard library. Fields that may carry an address (the
-// message value, the event parameters) are pointer-sized so that they hold one on 64-bit.
+// Depends on the scan codes (engine/interfaces/ScanCodes.h) alone. Fields that may carry an
+// address (the message value, the event parameters) are pointer-sized so that they hold one
+// on 64-bit.
 #pragma once
 
 #include <cstdint>
