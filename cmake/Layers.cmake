@@ -4,12 +4,21 @@
 
 set(TARNIX_LAYERS "")
 
-# tarnix_layer(<name> <folder> [DEPS layer...] [LIBS lib...])
+# tarnix_layer(<name> <folder> [HEADER_ONLY] [DEPS layer...] [LIBS lib...])
+# Every engine folder exists and has sources, except one declared HEADER_ONLY (contracts).
 function(tarnix_layer name folder)
-  cmake_parse_arguments(L "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "HEADER_ONLY" "" "DEPS;LIBS" ${ARGN})
+  if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    message(FATAL_ERROR "Layer ${name}: the folder ${CMAKE_CURRENT_SOURCE_DIR}/${folder} is missing")
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
-  if(NOT srcs)
-    # A folder with nothing built yet still carries its usage requirements.
+  if(L_HEADER_ONLY AND srcs)
+    message(FATAL_ERROR "Layer ${name} is declared HEADER_ONLY but ${folder} has sources: ${srcs}")
+  endif()
+  if(NOT L_HEADER_ONLY AND NOT srcs)
+    message(FATAL_ERROR "Layer ${name}: ${folder} has no .cpp files (declare it HEADER_ONLY if it is meant so)")
+  endif()
+  if(L_HEADER_ONLY)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} INTERFACE ${L_DEPS} ${L_LIBS})

@@ -1,16 +1,20 @@
 // EngineContext: the one way game code reaches the engine.
 //
-// Game states get it from GameState::Engine(); world objects from the world they live in.
 // It hands out the four plug-ins, the asset project's objects by name, the engine's named
-// variables and the named-event queue. Nothing else in game code looks services up by
-// name, reaches for a singleton or casts a state's owner.
+// variables, the named-event queue (names in engine/core/EventNames.h) and notices of
+// plug-in switches. Game states get it from GameState::Engine(); world objects from the
+// world they live in; the GUI from GUIManagerBase::UseEngine. The game's settings come on
+// top of it through GameContext (game/shell/GameContext.h: GameContext::Of(state)), which
+// the game's application hands out in its place. Nothing else in game code looks services
+// up by name, reaches for a singleton or casts a state's owner.
 //
 // Every plug-in accessor may answer null (a plug-in that failed to load, a test without
 // one), except SoundDevice once start-up has run: it falls back to the silent device.
 // Asset lookups answer null or an empty value for a name the project lacks, and log it.
 //
-// The application implements it (TarnixApp::Engine()); tests hand in a fake of their own
-// (tests/support/FakeEngineContext.h). The interface is abstract and header-only, so code
+// The application implements it (TarnixAppContext in TarnixApp.h, set on the state stack
+// with SetEngine; an application of its own replaces it with TarnixApp::UseContext); tests
+// hand in a fake of their own (tests/support/FakeEngineContext.h, FakeGameContext.h). The interface is abstract and header-only, so code
 // that uses it links without the application.
 #pragma once
 
@@ -31,6 +35,22 @@ class XMesh;
 class GlobalRegistry;
 class CEventQueue;
 struct Animation;
+
+// Told of plug-in switches, so that whoever keeps a plug-in's objects (fonts, textures,
+// a listener on the input device) lets go of them while the plug-in's library is still
+// loaded. Called on the main thread, from inside the switch.
+class PluginObserver {
+ public:
+  virtual ~PluginObserver() = default;
+  // The renderer has been stopped and its library is unloaded next.
+  virtual void OnRendererGoing(IRenderer* /*renderer*/) {}
+  // The input plug-in is stopped and unloaded next.
+  virtual void OnInputGoing(IInput* /*input*/) {}
+  // A new input plug-in has started.
+  virtual void OnInputCame(IInput* /*input*/) {}
+  // The engine itself goes; every plug-in goes with it.
+  virtual void OnEngineGoing() {}
+};
 
 class EngineContext {
  public:
@@ -56,4 +76,9 @@ class EngineContext {
   // The engine's named text variables (console "set", the log viewer's "[set]").
   virtual GlobalRegistry& Registry() = 0;
   virtual CEventQueue& Events() = 0;
+
+  // ------------------------------------------------------------ plug-in switches
+  // An observer stays registered until removed or until OnEngineGoing.
+  virtual void AddPluginObserver(PluginObserver* observer) = 0;
+  virtual void RemovePluginObserver(PluginObserver* observer) = 0;
 };

@@ -3,14 +3,15 @@
 
 #include <algorithm>
 
+#include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"
 
 namespace {
-constexpr const char* kInitialized = "App.StateInitialized";
-constexpr const char* kExited = "App.StateExited";
-constexpr const char* kPushed = "App.StatePushedOnStack";
-constexpr const char* kRemoved = "App.StateRemovedFromStack";
+constexpr const char* kInitialized = event_name::kStateInitialized;
+constexpr const char* kExited = event_name::kStateExited;
+constexpr const char* kPushed = event_name::kStatePushedOnStack;
+constexpr const char* kRemoved = event_name::kStateRemovedFromStack;
 }  // namespace
 
 StateStack::StateStack() {
@@ -19,7 +20,7 @@ StateStack::StateStack() {
   exitedId_ = queue.RegisterEvent(kExited);
   pushedId_ = queue.RegisterEvent(kPushed);
   removedId_ = queue.RegisterEvent(kRemoved);
-  sendParamId_ = queue.RegisterEvent("App.SendStateParam");
+  sendParamId_ = queue.RegisterEvent(event_name::kSendStateParam);
 }
 
 StateStack::~StateStack() {

@@ -1,10 +1,13 @@
 // TarnixApp: construction, window creation, the main loop and the shutdown sequence.
 #include "engine/app/TarnixApp.h"
 
+#include <algorithm>
+
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
+#include "engine/core/EventNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/Service.h"
@@ -36,8 +39,8 @@ void TarnixApp::SetCurrent(TarnixApp* app) { g_currentApp = app; }
 
 // ---------------------------------------------------------------- construction
 
-TarnixApp::TarnixApp() {
-  SetEngine(&context_);
+TarnixApp::TarnixApp() : context_(std::make_unique<TarnixAppContext<>>(this)) {
+  SetEngine(context_.get());
   IEnvironment& environment = IEnvironment::Instance();
   environment.SetService("GlobalRegistry", &registry_);
   environment.SetService("GlobalQueue", static_cast<Service*>(&CEventQueue::Instance()));
@@ -47,10 +50,10 @@ TarnixApp::TarnixApp() {
   environment.SetService("Logger", &logger_);
 
   CEventQueue& queue = CEventQueue::Instance();
-  changeId_ = queue.RegisterEvent("App.ChangeState");
-  pushId_ = queue.RegisterEvent("App.PushState");
-  popId_ = queue.RegisterEvent("App.PopState");
-  shutdownId_ = queue.RegisterEvent("App.ShutDown");
+  changeId_ = queue.RegisterEvent(event_name::kChangeState);
+  pushId_ = queue.RegisterEvent(event_name::kPushState);
+  popId_ = queue.RegisterEvent(event_name::kPopState);
+  shutdownId_ = queue.RegisterEvent(event_name::kShutDown);
   queue.AddListener(&queueListener_);
 }
 
@@ -61,6 +64,8 @@ TarnixApp::~TarnixApp() {
   UnloadSound();
   UnloadMusic();
   UnloadInput();
+  TellPluginObservers([](PluginObserver& o) { o.OnEngineGoing(); });
+  pluginObservers_.clear();
 
   CEventQueue& queue = CEventQueue::Instance();
   queue.RemoveListener(&queueListener_);
@@ -281,11 +286,29 @@ void TarnixApp::RunShutdownSequence() {
   window_ = nullptr;
 }
 
+void TarnixApp::UseContext(std::unique_ptr<EngineContext> context) {
+  if (context == nullptr) return;
+  context_ = std::move(context);
+  SetEngine(context_.get());
+}
+
+void TarnixApp::AddPluginObserver(PluginObserver* observer) {
+  if (observer == nullptr) return;
+  if (std::find(pluginObservers_.begin(), pluginObservers_.end(), observer) == pluginObservers_.end())
+    pluginObservers_.push_back(observer);
+}
+
+void TarnixApp::RemovePluginObserver(PluginObserver* observer) {
+  pluginObservers_.erase(std::remove(pluginObservers_.begin(), pluginObservers_.end(), observer),
+                         pluginObservers_.end());
+}
+
 void TarnixApp::UnloadRenderer() {
   if (renderer_ != nullptr) {
     // A renderer is stopped before it is released, so that it gives back its assets.
     renderer_->Shutdown();
     renderer_->Release();
+    TellPluginObservers([this](PluginObserver& o) { o.OnRendererGoing(renderer_); });
     RemoveServiceIfOwned("Renderer", renderer_);
     renderer_ = nullptr;
   }
@@ -313,6 +336,7 @@ void TarnixApp::UnloadMusic() {
 
 void TarnixApp::UnloadInput() {
   if (input_ != nullptr) {
+    TellPluginObservers([this](PluginObserver& o) { o.OnInputGoing(input_); });
     RemoveServiceIfOwned("Input", input_);
     input_->Shutdown();
     input_ = nullptr;

@@ -122,6 +122,10 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   GlobalRegistry& Registry() { return registry_; }
   Logger& GetLogger() { return logger_; }
 
+  // Told of plug-in switches (EngineContext.h); observers are not owned.
+  void AddPluginObserver(PluginObserver* observer);
+  void RemovePluginObserver(PluginObserver* observer);
+
   // ------------------------------------------------------------ events and states
   void OnStateEvent(const QueueEvent& event);
   EventBroadcaster<AppEvent>& AppEvents() { return appEvents_; }
@@ -148,6 +152,9 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   int32_t ScreenshotCounter() const { return screenshotCounter_; }
 
  protected:
+  // Replaces the engine context the states see (an application's own, extending
+  // EngineContext); it lives as long as the application, states' last Exit included.
+  void UseContext(std::unique_ptr<EngineContext> context);
   // Draws one frame with the renderer when BeginScene allows it.
   void DrawFrame();
   void SetProjectPath(const std::string& path) { projectPath_ = path; }
@@ -168,29 +175,6 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
     TarnixApp* app_;
   };
 
-  // The application as game code sees it (EngineContext.h).
-  class Context final : public EngineContext {
-   public:
-    explicit Context(TarnixApp* app) : app_(app) {}
-    IRenderer* Renderer() const override { return app_->GetRenderer(); }
-    IInput* Input() const override { return app_->GetInput(); }
-    ISound* SoundDevice() const override { return app_->GetSound(); }
-    IMusic* Music() const override { return app_->GetMusic(); }
-    ::Texture* Texture(const std::string& name) override { return app_->Texture(name); }
-    ImageSection Section(const std::string& name) override { return app_->Section(name); }
-    IFont* Font(const std::string& name) override { return app_->Font(name); }
-    SoundSample* Sound(const std::string& name) override { return app_->Sound(name); }
-    XMesh* Mesh(const std::string& name) override { return app_->Mesh(name); }
-    BoundingBox MeshBounds(const std::string& name) override { return app_->MeshBounds(name); }
-    intptr_t VertexBuffer(const std::string& name) override { return app_->VertexBuffer(name); }
-    const std::vector<Animation>& Animations() const override { return app_->Animations(); }
-    GlobalRegistry& Registry() override { return app_->Registry(); }
-    CEventQueue& Events() override { return CEventQueue::Instance(); }
-
-   private:
-    TarnixApp* app_;
-  };
-
   static void SetCurrent(TarnixApp* app);
   void HandleStateRequest(const QueueEvent& event, bool push);
   void OnConsoleLine(const std::string& line);
@@ -205,7 +189,15 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   void UnloadInput();
   void RepaintWindow();
 
-  Context context_{this};
+  // Each notice goes to a copy of the list: an observer may remove itself.
+  template <class Notice>
+  void TellPluginObservers(Notice notice) {
+    const std::vector<PluginObserver*> observers = pluginObservers_;
+    for (PluginObserver* observer : observers) notice(*observer);
+  }
+
+  std::unique_ptr<EngineContext> context_;
+  std::vector<PluginObserver*> pluginObservers_;
   CommandConsole console_;
   GlobalRegistry registry_;
   EventBroadcaster<AppEvent> appEvents_;
@@ -244,3 +236,32 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   std::vector<Animation> animations_;
   Clock clock_ = &platform::MonotonicMicroseconds;
 };
+
+// The application as game code sees it (EngineContext.h), over any interface that extends
+// EngineContext: the game's own context adds its part on top of this one
+// (game/shell/GameContext.h).
+template <class Interface = EngineContext>
+class TarnixAppContext : public Interface {
+ public:
+  explicit TarnixAppContext(TarnixApp* app) : app_(app) {}
+  IRenderer* Renderer() const override { return app_->GetRenderer(); }
+  IInput* Input() const override { return app_->GetInput(); }
+  ISound* SoundDevice() const override { return app_->GetSound(); }
+  IMusic* Music() const override { return app_->GetMusic(); }
+  ::Texture* Texture(const std::string& name) override { return app_->Texture(name); }
+  ImageSection Section(const std::string& name) override { return app_->Section(name); }
+  IFont* Font(const std::string& name) override { return app_->Font(name); }
+  SoundSample* Sound(const std::string& name) override { return app_->Sound(name); }
+  XMesh* Mesh(const std::string& name) override { return app_->Mesh(name); }
+  BoundingBox MeshBounds(const std::string& name) override { return app_->MeshBounds(name); }
+  intptr_t VertexBuffer(const std::string& name) override { return app_->VertexBuffer(name); }
+  const std::vector<Animation>& Animations() const override { return app_->Animations(); }
+  GlobalRegistry& Registry() override { return app_->Registry(); }
+  CEventQueue& Events() override { return CEventQueue::Instance(); }
+  void AddPluginObserver(PluginObserver* observer) override { app_->AddPluginObserver(observer); }
+  void RemovePluginObserver(PluginObserver* observer) override { app_->RemovePluginObserver(observer); }
+
+ protected:
+  TarnixApp* app_;
+};
+

@@ -152,6 +152,7 @@ IInput* TarnixApp::SwitchInput(const char* fileName) {
     return SwitchInput(nullptr);
   }
   IEnvironment::Instance().SetService("Input", static_cast<Service*>(input));
+  TellPluginObservers([input](PluginObserver& o) { o.OnInputCame(input); });
   appEvents_.Fire(AppEvent(kAppEventInputSwitched, 0, 0));
   return input_;
 }

@@ -1,6 +1,7 @@
 // TarnixApp: the state events "App.ChangeState", "App.PushState", "App.PopState" and
 // "App.ShutDown", carried out when the event queue is dispatched in the main loop.
 #include "engine/app/TarnixApp.h"
+#include "engine/core/EventNames.h"
 #include "engine/core/Log.h"
 
 void TarnixApp::OnStateEvent(const QueueEvent& event) {
@@ -16,7 +17,7 @@ void TarnixApp::OnStateEvent(const QueueEvent& event) {
 }
 
 void TarnixApp::HandleStateRequest(const QueueEvent& event, bool push) {
-  const char* what = push ? "App.PushState" : "App.ChangeState";
+  const char* what = push ? event_name::kPushState : event_name::kChangeState;
   // The poster hands over a state object in p1 (its ownership with it).
   auto* state = reinterpret_cast<GameState*>(event.p1);
   if (state == nullptr && event.text.empty()) {

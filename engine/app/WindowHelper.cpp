@@ -1,7 +1,5 @@
 #include "engine/app/WindowHelper.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -132,7 +130,7 @@ void SharedWindowMapData::Clear() {
 
 std::string WindowHelperMappingName() {
   char name[64];
-  std::snprintf(name, sizeof(name), "QD_CWND_HELPER_%0x", static_cast<unsigned>(getpid()));
+  std::snprintf(name, sizeof(name), "QD_CWND_HELPER_%0x", static_cast<unsigned>(platform::ProcessId()));
   return name;
 }
 

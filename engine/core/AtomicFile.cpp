@@ -1,18 +1,15 @@
 #include "engine/core/AtomicFile.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
 // Temporary files of one process get distinct names, so two writers never share one.
 std::string NextTemporaryPath(const std::string& target) {
   static unsigned serial = 0;
-  return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+  return target + ".tmp-" + std::to_string(platform::ProcessId()) + "-" + std::to_string(++serial);
 }
 
 }  // namespace
@@ -37,7 +34,7 @@ bool AtomicFileStream::Open(const std::string& path, uint32_t mode) {
       writeFailed_ = false;
       return true;
     }
-    if (::access(temporary.c_str(), F_OK) != 0) break;  // not a name clash: the folder is the problem
+    if (!platform::PathExists(temporary)) break;  // not a name clash: the folder is the problem
   }
   return false;
 }
@@ -71,7 +68,7 @@ bool AtomicFileStream::Commit() {
     return false;
   }
   FileStream::Close();
-  if (std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+  if (!platform::RenamePath(temporaryPath_, targetPath_)) {
     Log("AtomicFileStream::Commit Cannot replace %s", targetPath_.c_str());
     Discard();
     return false;
@@ -83,7 +80,7 @@ bool AtomicFileStream::Commit() {
 
 void AtomicFileStream::Discard() {
   FileStream::Close();
-  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+  if (!temporaryPath_.empty()) platform::RemoveFile(temporaryPath_);
   temporaryPath_.clear();
   targetPath_.clear();
   writeFailed_ = false;

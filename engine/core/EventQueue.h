@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EventNames.h"
 #include "engine/core/ParamMap.h"
 #include "engine/core/Service.h"
 
@@ -47,8 +48,8 @@ class QueueListener {
 
 class CEventQueue : public QueueListener, public Service {
  public:
-  static constexpr const char* kAddListenerEvent = "Queue.AddListener";
-  static constexpr const char* kRemoveListenerEvent = "Queue.RemoveListener";
+  static constexpr const char* kAddListenerEvent = event_name::kQueueAddListener;
+  static constexpr const char* kRemoveListenerEvent = event_name::kQueueRemoveListener;
 
   // The process-wide queue, constructed on first use and destroyed at process exit.
   static CEventQueue& Instance();

@@ -1,16 +1,12 @@
-// File stream over a POSIX descriptor, with a 256-byte cache for the many small typed reads
+// File stream over a platform file descriptor, with a 256-byte cache for the many small typed reads
 // that the file readers make. Writes bypass the cache.
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/RefCounted.h"
 #include "engine/core/Stream.h"
+#include "engine/platform/Platform.h"
 
 // The open file shared by a stream and its copies.
 class FileHandle : public RefCounted {
@@ -18,7 +14,7 @@ class FileHandle : public RefCounted {
   FileHandle() = default;
   explicit FileHandle(int fd) : fd(fd) {}
   ~FileHandle() override {
-    if (fd >= 0) ::close(fd);
+    platform::CloseFile(fd);
     fd = -1;
     cache.Clear();
     position = 0;
@@ -30,29 +26,6 @@ class FileHandle : public RefCounted {
 };
 
 namespace {
-
-// Reads until count bytes arrived, the file ended or an error came; returns the bytes read.
-uint32_t ReadFully(int fd, uint8_t* buffer, uint32_t count) {
-  uint32_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<uint32_t>(n);
-  }
-  return done;
-}
-
-uint32_t WriteFully(int fd, const uint8_t* buffer, uint32_t count) {
-  uint32_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(fd, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<uint32_t>(n);
-  }
-  return done;
-}
 
 // UTF-16 units to the UTF-8 bytes that Linux file names use; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(const std::u16string& text) {
@@ -125,37 +98,31 @@ bool FileStream::OpenWide(const std::u16string& path, uint32_t mode) {
 bool FileStream::OpenNative(const std::string& nativePath, uint32_t mode, bool exclusive) {
   if (handle_->fd >= 0) return false;
   mode_ = mode;
-  int flags = O_CLOEXEC | O_NONBLOCK;  // a FIFO must not block the open; it is refused below
+  platform::FileAccess access;
   switch (mode) {
     case kStreamRead:
     case kStreamSharedRead:
-      flags |= O_RDONLY;
+      access = platform::FileAccess::kRead;
       break;
     case kStreamWrite:
-      flags |= O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC);
+      access = exclusive ? platform::FileAccess::kCreateNew : platform::FileAccess::kWrite;
       break;
     case kStreamReadWrite:
-      flags |= O_RDWR;
+      access = platform::FileAccess::kReadWrite;
       break;
     case kStreamAppend:
-      flags |= O_WRONLY | O_CREAT;
+      access = platform::FileAccess::kAppend;
       break;
     default:
       return false;
   }
-  int fd;
-  do {
-    fd = ::open(nativePath.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  int fd = -1;
+  const platform::FileOpenResult opened = platform::OpenFile(nativePath, access, &fd);
+  if (opened == platform::FileOpenResult::kNotRegular) {
     Log("FileStream::Open Not a regular file: %s", nativePath.c_str());
     return false;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (opened != platform::FileOpenResult::kOpened) return false;
 
   auto* handle = new FileHandle(fd);
   handle->AddRef();
@@ -168,7 +135,7 @@ bool FileStream::OpenNative(const std::string& nativePath, uint32_t mode, bool e
 
 void FileStream::Close() {
   if (handle_->fd >= 0) {
-    ::close(handle_->fd);
+    platform::CloseFile(handle_->fd);
     handle_->fd = -1;
     handle_->cache.Clear();
     handle_->position = 0;
@@ -179,15 +146,14 @@ void FileStream::Close() {
 
 bool FileStream::Flush() {
   if (handle_->fd < 0) return false;
-  return ::fsync(handle_->fd) == 0;
+  return platform::SyncFile(handle_->fd);
 }
 
 bool FileStream::IsOpen() const { return handle_->fd >= 0; }
 
 uint64_t FileStream::Size() const {
-  struct stat info;
-  if (handle_->fd < 0 || ::fstat(handle_->fd, &info) != 0) return 0;
-  return static_cast<uint64_t>(info.st_size);
+  uint64_t size = 0;
+  return platform::FileSize(handle_->fd, &size) ? size : 0;
 }
 
 uint32_t FileStream::Read(void* buffer, uint32_t count) {
@@ -211,7 +177,7 @@ uint32_t FileStream::Read(void* buffer, uint32_t count) {
   const uint32_t remaining = count - fromCache;
 
   if (remaining > cacheBlockSize_) {
-    const uint32_t got = ReadFully(handle_->fd, out + fromCache, remaining);
+    const uint32_t got = platform::ReadFile(handle_->fd, out + fromCache, remaining);
     handle_->position += got;
     if (got < remaining) eof_ = true;
     return fromCache + got;
@@ -221,7 +187,7 @@ uint32_t FileStream::Read(void* buffer, uint32_t count) {
     eof_ = true;
     return fromCache;
   }
-  const uint32_t got = ReadFully(handle_->fd, cache.Data(), cacheBlockSize_);
+  const uint32_t got = platform::ReadFile(handle_->fd, cache.Data(), cacheBlockSize_);
   handle_->position += got;
   cache.Truncate(got);
   if (got == 0 || fromCache + got < count) eof_ = true;
@@ -241,11 +207,11 @@ uint32_t FileStream::Write(const void* buffer, uint32_t count) {
     // Read-write mode: the descriptor is ahead of the logical position by the cached bytes,
     // so the write goes where the reader stands and the stale cache is dropped.
     const uint64_t logical = Tell();
-    if (::lseek(handle_->fd, static_cast<off_t>(logical), SEEK_SET) < 0) return 0;
+    if (platform::SeekFile(handle_->fd, logical) < 0) return 0;
     handle_->position = logical;
     handle_->cache.Clear();
   }
-  const uint32_t written = WriteFully(handle_->fd, static_cast<const uint8_t*>(buffer), count);
+  const uint32_t written = platform::WriteFile(handle_->fd, buffer, count);
   handle_->position += written;
   return written;
 }
@@ -274,7 +240,7 @@ int64_t FileStream::Seek(int64_t offset, int32_t origin) {
   }
   // A refused move keeps both the position and the cache, so the stream stays consistent.
   if (target < 0) return -1;
-  const off_t moved = ::lseek(handle_->fd, static_cast<off_t>(target), SEEK_SET);
+  const int64_t moved = platform::SeekFile(handle_->fd, static_cast<uint64_t>(target));
   if (moved < 0) return -1;
   handle_->position = static_cast<uint64_t>(moved);
   handle_->cache.Clear();

@@ -14,6 +14,25 @@ LogSink& Sink() {
   return sink;
 }
 
+// The platform layer reports through a handler, since it sits below the log.
+void PlatformLine(platform::Severity severity, const std::string& line) {
+  switch (severity) {
+    case platform::Severity::kWarning:
+      LogWarning("%s", line.c_str());
+      break;
+    case platform::Severity::kError:
+      LogError("%s", line.c_str());
+      break;
+    case platform::Severity::kPlain:
+      Log("%s", line.c_str());
+      break;
+  }
+}
+
+// Installed when the engine is loaded; GetLogSettings installs it again for anything that
+// logs from a static initializer running before this one.
+[[maybe_unused]] const bool g_platformLinesRouted = (RoutePlatformReports(), true);
+
 bool LogLine(uint32_t flag, const char* tag, const char* format, va_list args) {
   if ((GetLogSettings().flags & flag) == 0) return false;
   static char buffer[kLogBufferSize];
@@ -27,11 +46,15 @@ bool LogLine(uint32_t flag, const char* tag, const char* format, va_list args) {
 
 }  // namespace
 
+void RoutePlatformReports() { platform::SetReportHandler(&PlatformLine); }
+
 LogSettings& GetLogSettings() {
   // The sink is made first, so that it outlives the settings: statics are destroyed in the
   // reverse order of their making, and objects that log from their destructors at exit make
   // the settings before themselves.
   Sink();
+  static const bool routed = (RoutePlatformReports(), true);
+  (void)routed;
   static LogSettings settings;
   return settings;
 }

@@ -32,3 +32,7 @@ bool SendToViewer(const char* title, const std::string& line, intptr_t wParam);
 // the socket transport.
 using LogSink = std::function<bool(const std::string& title, const std::string& payload)>;
 void SetLogSink(LogSink sink);
+
+// Makes the platform layer's report lines (platform::Report) lines of this log, with their
+// severity. Done when the engine is loaded; callable again after a test replaced it.
+void RoutePlatformReports();

@@ -3,8 +3,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
@@ -392,22 +390,16 @@ void ListFiles(const std::string& pattern, std::vector<std::string>& list, bool 
     folder = pattern.substr(0, cut + 1);
     wildcard = pattern.substr(cut + 1);
   } else {
-    std::error_code error;
-    folder = std::filesystem::current_path(error).string();
-    if (error) return;
-    if (folder.empty() || folder.back() != '/') folder += '/';
+    folder = platform::CurrentFolder();
+    if (folder.empty()) return;
+    if (folder.back() != '/') folder += '/';
     wildcard = pattern;
   }
-  std::error_code error;
-  std::filesystem::directory_iterator it(ToNativePath(folder), error);
-  if (error) return;
-  for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
-    if (error) break;
-    const std::string name = it->path().filename().string();
-    if (!WildcardMatch(wildcard, name)) continue;
-    std::error_code typeError;
-    const bool isDirectory = it->is_directory(typeError);
-    if (isDirectory && !includeDirectories) continue;
-    list.push_back(folder + name);
+  std::vector<platform::FolderEntry> entries;
+  if (!platform::ListFolder(ToNativePath(folder), &entries)) return;
+  for (const platform::FolderEntry& entry : entries) {
+    if (!WildcardMatch(wildcard, entry.name)) continue;
+    if (entry.isFolder && !includeDirectories) continue;
+    list.push_back(folder + entry.name);
   }
 }

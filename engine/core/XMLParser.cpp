@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/XML.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -417,9 +418,8 @@ bool XML::Include(const std::string& path) {
     Log("XML::Include refused %s: only relative paths below the working folder are followed", path.c_str());
     return false;
   }
-  std::error_code error;
-  const std::string key = std::filesystem::absolute(native, error).lexically_normal().string();
-  if (error) {
+  const std::string key = platform::AbsolutePath(native);
+  if (key.empty()) {
     Log("XML::Include cannot resolve %s", path.c_str());
     return false;
   }

@@ -31,7 +31,7 @@ void Button::InitButton() {
   SetName("Button");
   Flags |= gui_flag::kFocusTarget;
   TextAlignment = 15;
-  SetColor(1, GUIRoot().GetColor(15));
+  SetColor(gui_color::kBackground, GUIRoot().GetColor(gui_color::kButtonFace));
 }
 
 bool Button::HandleMessage(const GUIMessage& message) {
@@ -78,16 +78,16 @@ bool Button::HandleMessage(const GUIMessage& message) {
       break;
     case gui_msg::kKeyDown:
       if (IsUsable()) {
-        if (message.key == gui_key::kSpace && !IsPressed()) {
+        if (message.key == kKeySpace && !IsPressed()) {
           Raise(gui_evt::kPressed);
           Style |= kPressed;
-        } else if (message.key == gui_key::kEnter) {
+        } else if (message.key == kKeyEnter) {
           Raise(gui_evt::kClicked);
         }
       }
       break;
     case gui_msg::kKeyUp:
-      if (message.key == gui_key::kSpace && IsUsable() && IsPressed()) {
+      if (message.key == kKeySpace && IsUsable() && IsPressed()) {
         Style &= ~(kPressed | kHeld);
         Raise(gui_evt::kClicked);
       }
@@ -118,7 +118,7 @@ DefaultButton::DefaultButton(int32_t x, int32_t y, int32_t width, int32_t height
 
 void DefaultButton::InitLook() {
   if ((Style & button_style::kCustomLook) == 0) SetEdge(gui_edge::kRaised, gui_edge::kRaised);
-  SetColor(14, GetColor(8));
+  SetColor(gui_color::kHighlightText, GetColor(gui_color::kWindowText));
 }
 
 void DefaultButton::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
@@ -135,7 +135,7 @@ void DefaultButton::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   if (font_ != nullptr) {
     const int32_t dx = pressed ? pressedOffset.x : 0;
     const int32_t dy = pressed ? pressedOffset.y : 0;
-    const uint32_t colour = (IsHovered() || HasFocus()) ? GetColor(14) : GetColor(8);
+    const uint32_t colour = (IsHovered() || HasFocus()) ? GetColor(gui_color::kHighlightText) : GetColor(gui_color::kWindowText);
     DrawText(renderer, x + dx, y + dy, Caption, 15, colour);
   }
   if (HasSection(kButtonSectionIcon)) {
@@ -226,7 +226,7 @@ void DefaultCheckBox::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
     r.bottom = y + client.bottom;
     r.left = onRight ? x : x + d + g + 4;
     r.right = r.left + client.right - g - d - 2;
-    DrawText(renderer, 0, 0, Caption, TextAlignment, GetColor(8), &r);
+    DrawText(renderer, 0, 0, Caption, TextAlignment, GetColor(gui_color::kWindowText), &r);
   }
   const int32_t bx = x + left + g;
   const int32_t by = y + g;
@@ -237,7 +237,7 @@ void DefaultCheckBox::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   }
   renderer->SetTexture(0, nullptr);
   renderer->SetBlendMode(kBlendCustom);
-  renderer->FillRect(bx, by, d, d, IsPressed() ? GetColor(15) : GetColor(5));
+  renderer->FillRect(bx, by, d, d, IsPressed() ? GetColor(gui_color::kButtonFace) : GetColor(gui_color::kWindow));
   DrawFrame(renderer, gui_edge::kSunken, Rect{bx, by, bx + d, by + d});
   if (!IsChecked()) return;
   if (HasSection(kCheckBoxSectionMark)) {
@@ -245,8 +245,8 @@ void DefaultCheckBox::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
     renderer->DrawSection(x + left + (Height - mark.height) / 2, y + (Height - mark.height) / 2,
                           mark, 0xFFFFFFFFu, -1, -1);
   } else {
-    renderer->DrawLine(bx, by, bx + d - 1, by + d - 1, GetColor(8));
-    renderer->DrawLine(bx, by + d - 1, bx + d - 1, by, GetColor(8));
+    renderer->DrawLine(bx, by, bx + d - 1, by + d - 1, GetColor(gui_color::kWindowText));
+    renderer->DrawLine(bx, by + d - 1, bx + d - 1, by, GetColor(gui_color::kWindowText));
   }
 }
 

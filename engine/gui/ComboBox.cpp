@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/interfaces/IInput.h"
-#include "engine/core/Service.h"
 #include "engine/gui/GUIManager.h"
 
 ComboBox::ComboBox(int32_t x, int32_t y, int32_t width, int32_t height, Component* owner, int32_t id)
@@ -76,7 +75,9 @@ void ComboBox::CloseUp() {
     list_->Flags &= ~gui_flag::kDroppedOver;
     list_->Show(false);
   }
-  if (IInput* input = IEnvironment::Instance().Get<IInput>("Input")) {
+  // The pointer's place comes from the input device the GUI listens to.
+  GUIManagerBase* manager = GUIManagerBase::Existing();
+  if (IInput* input = manager != nullptr ? manager->GetInput() : nullptr) {
     InputPoint p;
     input->GetMousePosition(p);
     GUIMessage move;

@@ -23,7 +23,7 @@ class XMLElement;
 // The callback of AddHandler: the user data given at registration, then the event.
 using GUIEventCallback = void (*)(void* userData, const GUIEvent& event);
 
-inline constexpr int kComponentColorCount = 34;
+inline constexpr int kComponentColorCount = gui_color::kCount;
 
 // ---------------------------------------------------------------- container
 

@@ -133,9 +133,9 @@ void Control::DrawBackgroundAt(IRenderer* renderer, int32_t x, int32_t y) {
     const Rect client = GetClientRect();
     const ImageSection& fill = standardSections_[16];
     if (fill.texture != nullptr) {
-      renderer->DrawSection(x + c.x, y + c.y, fill, colors_[15], client.right, client.bottom);
+      renderer->DrawSection(x + c.x, y + c.y, fill, colors_[gui_color::kButtonFace], client.right, client.bottom);
     } else {
-      const uint32_t colour = colors_[15];
+      const uint32_t colour = colors_[gui_color::kButtonFace];
       if ((colour >> 24) == 0xFF) {
         renderer->SetBlendMode(kBlendCustom);
       } else {
@@ -158,7 +158,7 @@ void Control::DrawFrame(IRenderer* renderer, uint32_t bits, const Rect& rect) {
   if (raised || sunken) {
     if (HasSkin()) {
       const ImageSection* s = &standardSections_[raised ? 0 : 8];
-      const uint32_t tint = colors_[30];
+      const uint32_t tint = colors_[gui_color::kWhite];
       renderer->DrawSection(a, b, s[0], tint, -1, -1);
       renderer->DrawSection(a + s[0].width, b, s[1], tint, W - s[0].width - s[2].width, -1);
       renderer->DrawSection(c - s[2].width, b, s[2], tint, -1, -1);
@@ -186,7 +186,7 @@ void Control::DrawFrame(IRenderer* renderer, uint32_t bits, const Rect& rect) {
     return;
   }
   if ((bits & gui_edge::kFlat) != 0) {
-    const uint32_t colour = colors_[21];
+    const uint32_t colour = colors_[gui_color::kDarkShadow3D];
     renderer->SetTexture(0, nullptr);
     renderer->FillRect(a, b, W, 1, colour);
     renderer->FillRect(a, b + 1, 1, H - 2, colour);
@@ -197,7 +197,7 @@ void Control::DrawFrame(IRenderer* renderer, uint32_t bits, const Rect& rect) {
 
 void Control::DrawFocusOutline(IRenderer* renderer, int32_t x, int32_t y, const Rect& r) {
   if (renderer == nullptr || (Flags & gui_flag::kNoFocusOutline) != 0) return;
-  const uint32_t colour = colors_[1];
+  const uint32_t colour = colors_[gui_color::kBackground];
   const int32_t w = r.right - r.left;
   const int32_t h = r.bottom - r.top;
   renderer->FillRect(x + r.left, y + r.top, 1, h, colour);

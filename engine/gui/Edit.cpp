@@ -318,7 +318,7 @@ bool Edit::HandleKey(const GUIMessage& message) {
     UpdateScrollbars();
   };
   switch (message.key) {
-    case gui_key::kX:
+    case kKeyX:
       if (!ctrl) return false;
       if (HasSelection()) {
         GUISystem().SetClipboardText(GetSelectedText());
@@ -326,11 +326,11 @@ bool Edit::HandleKey(const GUIMessage& message) {
         Changed();
       }
       return true;
-    case gui_key::kC:
+    case kKeyC:
       if (!ctrl) return false;
       if (HasSelection()) GUISystem().SetClipboardText(GetSelectedText());
       return true;
-    case gui_key::kV: {
+    case kKeyV: {
       if (!ctrl) return false;
       std::string text = GUISystem().GetClipboardText();
       if (!filter_.empty()) {
@@ -348,8 +348,8 @@ bool Edit::HandleKey(const GUIMessage& message) {
       Changed();
       return true;
     }
-    case gui_key::kHome:
-    case gui_key::kExtHome:
+    case kKeyPadHome:
+    case kKeyHome:
       if (ctrl ? caretRow_ != 0 : caretCol_ != 0) {
         if (!StartOrClearSelection(shift)) {
           caretCol_ = 0;
@@ -362,8 +362,8 @@ bool Edit::HandleKey(const GUIMessage& message) {
         moved();
       }
       return true;
-    case gui_key::kEnd:
-    case gui_key::kExtEnd:
+    case kKeyPadEnd:
+    case kKeyEnd:
       if (ctrl ? caretRow_ != lastRow : caretCol_ != lineLength) {
         if (!StartOrClearSelection(shift)) {
           if (ctrl) caretRow_ = lastRow;
@@ -373,22 +373,22 @@ bool Edit::HandleKey(const GUIMessage& message) {
         moved();
       }
       return true;
-    case gui_key::kLeft:
-    case gui_key::kExtLeft:
+    case kKeyPadLeft:
+    case kKeyLeftArrow:
       if (caretCol_ > 0) {
         if (!StartOrClearSelection(shift)) --caretCol_;
         moved();
       }
       return true;
-    case gui_key::kRight:
-    case gui_key::kExtRight:
+    case kKeyPadRight:
+    case kKeyRightArrow:
       if (caretCol_ < lineLength) {
         if (!StartOrClearSelection(shift)) ++caretCol_;
         moved();
       }
       return true;
-    case gui_key::kUp:
-    case gui_key::kExtUp:
+    case kKeyPadUp:
+    case kKeyUpArrow:
       if (multi) {
         if (!StartOrClearSelection(shift) && caretRow_ > 0) {
           --caretRow_;
@@ -398,8 +398,8 @@ bool Edit::HandleKey(const GUIMessage& message) {
         moved();
       }
       return false;
-    case gui_key::kDown:
-    case gui_key::kExtDown:
+    case kKeyPadDown:
+    case kKeyDownArrow:
       if (multi) {
         if (!StartOrClearSelection(shift) && caretRow_ < lastRow) {
           ++caretRow_;
@@ -409,8 +409,8 @@ bool Edit::HandleKey(const GUIMessage& message) {
         moved();
       }
       return false;
-    case gui_key::kDelete:
-    case gui_key::kExtDelete:
+    case kKeyPadDelete:
+    case kKeyDelete:
       if (HasSelection()) {
         ReplaceSelection(std::string());
         Changed();
@@ -425,7 +425,7 @@ bool Edit::HandleKey(const GUIMessage& message) {
         Changed();
       }
       return true;
-    case gui_key::kBackspace:
+    case kKeyBackspace:
       if (HasSelection()) {
         ReplaceSelection(std::string());
         Changed();
@@ -436,8 +436,8 @@ bool Edit::HandleKey(const GUIMessage& message) {
         Changed();
       }
       return true;
-    case gui_key::kEnter:
-    case gui_key::kPadEnter: {
+    case kKeyEnter:
+    case kKeyPadEnter: {
       const bool removed = HasSelection();
       if (removed) ReplaceSelection(std::string());
       if ((Style & edit_style::kEnterEvent) != 0) {
@@ -466,8 +466,8 @@ bool Edit::HandleChar(const GUIMessage& message) {
   const uint16_t code = message.key;
   // Arrow keys also arrive as characters; they move, they never type. Left and Right are
   // kept here so that they do not move the focus out of the field.
-  if (code == gui_key::kExtLeft || code == gui_key::kExtRight) return true;
-  if (code == gui_key::kExtUp || code == gui_key::kExtDown)
+  if (code == kKeyLeftArrow || code == kKeyRightArrow) return true;
+  if (code == kKeyUpArrow || code == kKeyDownArrow)
     return (Style & edit_style::kMultiLine) != 0;
   if (code < 32) return false;
   unsigned char ch = static_cast<unsigned char>(code & 0xFF);
@@ -617,13 +617,13 @@ bool Edit::HandleMessage(const GUIMessage& message) {
 DefaultEdit::DefaultEdit(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id)
     : Edit(x, y, width, height, style, id) {
   TextAlignment = (Style & edit_style::kMultiLine) != 0 ? 17 : 13;
-  SetColor(15, GetColor(5));
+  SetColor(gui_color::kButtonFace, GetColor(gui_color::kWindow));
   SetEdge(gui_edge::kSunken, gui_edge::kSunken);
 }
 
 bool DefaultEdit::HandleMessage(const GUIMessage& message) {
   if (message.type == gui_msg::kEnable)
-    SetColor(15, message.value != 0 ? GetColor(5) : GUIRoot().GetColor(15));
+    SetColor(gui_color::kButtonFace, message.value != 0 ? GetColor(gui_color::kWindow) : GUIRoot().GetColor(gui_color::kButtonFace));
   return Edit::HandleMessage(message);
 }
 
@@ -634,7 +634,7 @@ void DefaultEdit::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   Rect caret;
   if (GetCaretRect(caret))
     renderer->FillRect(x + caret.left, y + caret.top, caret.right - caret.left,
-                       caret.bottom - caret.top, GetColor(8));
+                       caret.bottom - caret.top, GetColor(gui_color::kWindowText));
   const int32_t lh = LineHeight();
   const Rect client = GetClientRect();
   const int32_t shown = std::max(1, client.bottom / lh);
@@ -661,7 +661,7 @@ void DefaultEdit::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
       if (selTo > selFrom) {
         const int32_t x0 = startX + ColumnOffset(row, selFrom);
         const int32_t x1 = startX + ColumnOffset(row, selTo);
-        renderer->FillRect(x + x0, y + lineTop, x1 - x0, lh, Control::GetManagerColor(13));
+        renderer->FillRect(x + x0, y + lineTop, x1 - x0, lh, Control::GetManagerColor(gui_color::kHighlight));
       }
     }
     auto segment = [&](int32_t a, int32_t b, uint32_t colour) {
@@ -669,9 +669,9 @@ void DefaultEdit::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
       Rect r{startX + ColumnOffset(row, a), lineTop, client.right, lineTop + lh};
       DrawText(renderer, x, y, line.substr(a, b - a), align, colour, &r);
     };
-    segment(from, selFrom, GetColor(8));
-    segment(selFrom, selTo, GetColor(14));
-    segment(selTo, length, GetColor(8));
+    segment(from, selFrom, GetColor(gui_color::kWindowText));
+    segment(selFrom, selTo, GetColor(gui_color::kHighlightText));
+    segment(selTo, length, GetColor(gui_color::kWindowText));
   }
 }
 

@@ -31,16 +31,18 @@ Rect Intersect(const Rect& a, const Rect& b) {
 GUIManagerBase::GUIManagerBase() {
   for (int i = 0; i <= 24; ++i) colors_[i] = platform::SystemColor(i) | kOpaque;
   for (int i = 25; i <= 29; ++i) colors_[i] = platform::SystemColor(i + 1) | kOpaque;
-  colors_[30] = 0xFFFFFFFFu;
-  colors_[31] = 0xFF000000u;
-  colors_[32] = platform::SystemColor(platform::COLOR_WINDOWTEXT) | kOpaque;
-  colors_[33] = 0;
+  colors_[gui_color::kWhite] = 0xFFFFFFFFu;
+  colors_[gui_color::kBlack] = 0xFF000000u;
+  colors_[gui_color::kPlainWindowText] = platform::SystemColor(platform::COLOR_WINDOWTEXT) | kOpaque;
+  colors_[gui_color::kHotText] = 0;
   g_existing = this;
 }
 
 GUIManagerBase::~GUIManagerBase() {
   // Whoever listened may be gone by now (the manager lives until process exit).
   RemoveAllListeners();
+  if (engine_ != nullptr) engine_->RemovePluginObserver(this);
+  engine_ = nullptr;
   DetachInput();
   if (windowFrame_ != nullptr) windowFrame_->RemoveListener(this);
   windowFrame_ = nullptr;
@@ -92,7 +94,6 @@ void GUIManagerBase::AttachWindowFrame(Service* service) {
 }
 
 void GUIManagerBase::OnServiceAdded(const std::string& name, Service* service) {
-  if (name == "Input") AttachInput(dynamic_cast<IInput*>(service));
   if (name == "WindowFrame") AttachWindowFrame(service);
 }
 
@@ -107,16 +108,45 @@ void ForgetRendererObjectsBelow(const ComponentContainer& container) {
 
 }  // namespace
 
-void GUIManagerBase::OnServiceRemoved(const std::string& name, Service* service) {
-  if (name == "Renderer") {
-    // The renderer's library is still loaded now; after this, it may not be.
-    ForgetRendererObjectsBelow(*this);
-    defaultFont_ = nullptr;
-    for (ImageSection& section : defaultSections_) section.texture = nullptr;
-    for (auto& [id, section] : defaultSectionMap_) section.texture = nullptr;
-    if (static_cast<Service*>(renderer_) == service) renderer_ = nullptr;
+void GUIManagerBase::ForgetRendererObjects() {
+  ForgetRendererObjectsBelow(*this);
+  defaultFont_ = nullptr;
+  for (ImageSection& section : defaultSections_) section.texture = nullptr;
+  for (auto& [id, section] : defaultSectionMap_) section.texture = nullptr;
+}
+
+void GUIManagerBase::UseEngine(EngineContext* engine) {
+  if (engine == engine_) return;
+  if (engine_ != nullptr) {
+    engine_->RemovePluginObserver(this);
+    OnEngineGoing();
   }
-  if (name == "Input" && input_ != nullptr && static_cast<Service*>(input_) == service) DetachInput();
+  engine_ = engine;
+  if (engine_ == nullptr) return;
+  engine_->AddPluginObserver(this);
+  AttachInput(engine_->Input());
+}
+
+void GUIManagerBase::OnRendererGoing(IRenderer* renderer) {
+  // The renderer's library is still loaded now; after this, it may not be.
+  ForgetRendererObjects();
+  if (renderer_ == renderer) renderer_ = nullptr;
+}
+
+void GUIManagerBase::OnInputGoing(IInput* input) {
+  if (input_ != nullptr && input_ == input) DetachInput();
+}
+
+void GUIManagerBase::OnInputCame(IInput* input) { AttachInput(input); }
+
+void GUIManagerBase::OnEngineGoing() {
+  ForgetRendererObjects();
+  renderer_ = nullptr;
+  DetachInput();
+  engine_ = nullptr;
+}
+
+void GUIManagerBase::OnServiceRemoved(const std::string& name, Service* service) {
   if (name == "WindowFrame" && windowFrame_ != nullptr &&
       dynamic_cast<EventBroadcaster<DeviceEvent>*>(service) == windowFrame_) {
     windowFrame_->RemoveListener(this);
@@ -126,7 +156,6 @@ void GUIManagerBase::OnServiceRemoved(const std::string& name, Service* service)
 
 void GUIManagerBase::OnAttach() {
   if (environment == nullptr) return;
-  if (Service* input = environment->GetService("Input")) AttachInput(dynamic_cast<IInput*>(input));
   if (Service* frame = environment->GetService("WindowFrame")) AttachWindowFrame(frame);
 }
 
@@ -191,7 +220,7 @@ bool GUIManagerBase::HandleMessage(const GUIMessage& message) {
   Component* focus = focus_;
   if (isKey && FocusCanTakeKeys(focus)) {
     if (!focus->IsVisible() || !focus->IsEnabled()) return true;
-    if (type == gui_msg::kKeyDown && message.key == gui_key::kTab) {
+    if (type == gui_msg::kKeyDown && message.key == kKeyTab) {
       const bool backwards = input_ != nullptr && input_->IsShiftDown();
       Component* next = nullptr;
       if (ComponentContainer* parent = focus->GetParentContainer())
@@ -204,8 +233,8 @@ bool GUIManagerBase::HandleMessage(const GUIMessage& message) {
     }
     if (focus->HandleMessage(message)) return true;
     const uint16_t key = message.key;
-    if (type == gui_msg::kChar && (key == gui_key::kExtUp || key == gui_key::kExtLeft ||
-                                   key == gui_key::kExtRight || key == gui_key::kExtDown)) {
+    if (type == gui_msg::kChar && (key == kKeyUpArrow || key == kKeyLeftArrow ||
+                                   key == kKeyRightArrow || key == kKeyDownArrow)) {
       Component* target = MoveFocusInDirection(this, focus_, key);
       if (target != nullptr && target != focus_) {
         SetFocus(target);
@@ -255,9 +284,9 @@ Component* GUIManagerBase::MoveFocusInDirection(ComponentContainer* container, C
   if (container == nullptr || container->Children().empty()) return nullptr;
   float target = 0.0f;
   switch (key) {
-    case gui_key::kExtUp: target = 90.0f; break;
-    case gui_key::kExtLeft: target = 180.0f; break;
-    case gui_key::kExtDown: target = 270.0f; break;
+    case kKeyUpArrow: target = 90.0f; break;
+    case kKeyLeftArrow: target = 180.0f; break;
+    case kKeyDownArrow: target = 270.0f; break;
     default: target = 0.0f; break;
   }
   const Rect from = current != nullptr ? current->GetRootRect() : Rect{};

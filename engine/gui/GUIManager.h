@@ -5,8 +5,11 @@
 // new controls copy, runs the update walk and the draw walk with a stack of clip rectangles
 // and draw offsets, and deletes components queued for deletion.
 //
-// Depends on: Component.h, the renderer and input interfaces, the service registry. The
-// renderer pointer is handed over by the application before each Render.
+// Depends on: Component.h, the renderer and input interfaces, EngineContext. The application
+// hands the GUI its engine (UseEngine): the GUI listens to the engine's input plug-in, drops
+// every renderer object when the renderer goes, and follows input switches; the renderer
+// pointer itself is handed over before each Render. The window frame is still found as the
+// service "WindowFrame".
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/EngineContext.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/core/Service.h"
@@ -28,7 +32,8 @@ using WindowFrameListener = EventListener<DeviceEvent>;
 class GUIManagerBase : public ComponentContainer,
                        public InputListener,
                        public Service,
-                       public WindowFrameListener {
+                       public WindowFrameListener,
+                       public PluginObserver {
  public:
   GUIManagerBase();
   ~GUIManagerBase() override;
@@ -61,7 +66,18 @@ class GUIManagerBase : public ComponentContainer,
   void OnDisplayResize(int32_t width, int32_t height);
   Component* MoveFocusInDirection(ComponentContainer* container, Component* current, uint16_t key);
 
-  // Service: follows "Input" and "WindowFrame".
+  // The engine whose plug-ins the GUI follows and whose asset sections the game's controls
+  // draw. Null detaches: the GUI forgets every renderer object and leaves the input device.
+  void UseEngine(EngineContext* engine);
+  EngineContext* Engine() const { return engine_; }
+
+  // PluginObserver: the engine's plug-in switches.
+  void OnRendererGoing(IRenderer* renderer) override;
+  void OnInputGoing(IInput* input) override;
+  void OnInputCame(IInput* input) override;
+  void OnEngineGoing() override;
+
+  // Service: follows "WindowFrame".
   void OnServiceAdded(const std::string& name, Service* service) override;
   void OnServiceRemoved(const std::string& name, Service* service) override;
   void OnAttach() override;
@@ -92,6 +108,8 @@ class GUIManagerBase : public ComponentContainer,
   void AttachInput(IInput* input);
   void DetachInput();
   void AttachWindowFrame(Service* service);
+  // Fonts and textures of the renderer that goes, in every component and default.
+  void ForgetRendererObjects();
   void UpdateTree(Component* c, float seconds);
   void DrawBackgroundOf(Component* c);
   // Keys go to the focus when it and its ancestors can take them.
@@ -110,6 +128,7 @@ class GUIManagerBase : public ComponentContainer,
   std::map<int32_t, ImageSection> defaultSectionMap_;
   Point drawOffset_;
   IRenderer* renderer_ = nullptr;
+  EngineContext* engine_ = nullptr;
   EventBroadcaster<DeviceEvent>* windowFrame_ = nullptr;
 };
 

@@ -1,11 +1,15 @@
 // GUI records: points, rectangles, the messages a component's handler receives and the
-// events components report, with the numbers of message types, event codes and flag bits.
+// events components report, with the numbers of message types, event codes, colour slots
+// and flag bits: the toolkit's shared numbers, in one place.
 //
-// Depends on nothing but the standard library. Fields that may carry an address (the
-// message value, the event parameters) are pointer-sized so that they hold one on 64-bit.
+// Depends on the scan codes (engine/interfaces/ScanCodes.h) alone. Fields that may carry an
+// address (the message value, the event parameters) are pointer-sized so that they hold one
+// on 64-bit.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/interfaces/ScanCodes.h"
 
 class Component;
 
@@ -131,6 +135,49 @@ inline constexpr uint32_t kPublicMask = kHidden | kDisabled | kDraggable | kFocu
                                         kNoFocusOutline | kClickKeepsFocus | kMouseTransparent;
 }  // namespace gui_flag
 
+// ---------------------------------------------------------------- colour slots
+// The slots of a component's colour table (kComponentColorCount of them). The manager fills
+// 0 to 29 from the system colours of the same meaning (25 to 29 from the system's 26 to
+// 30), then white, black, the window text colour again and 0; controls copy the table when
+// they are made.
+namespace gui_color {
+inline constexpr int kScrollBar = 0;
+inline constexpr int kBackground = 1;
+inline constexpr int kActiveCaption = 2;
+inline constexpr int kInactiveCaption = 3;
+inline constexpr int kMenu = 4;
+inline constexpr int kWindow = 5;
+inline constexpr int kWindowFrame = 6;
+inline constexpr int kMenuText = 7;
+inline constexpr int kWindowText = 8;
+inline constexpr int kCaptionText = 9;
+inline constexpr int kActiveBorder = 10;
+inline constexpr int kInactiveBorder = 11;
+inline constexpr int kAppWorkspace = 12;
+inline constexpr int kHighlight = 13;
+inline constexpr int kHighlightText = 14;
+inline constexpr int kButtonFace = 15;
+inline constexpr int kButtonShadow = 16;
+inline constexpr int kGrayText = 17;
+inline constexpr int kButtonText = 18;
+inline constexpr int kInactiveCaptionText = 19;
+inline constexpr int kButtonHighlight = 20;
+inline constexpr int kDarkShadow3D = 21;
+inline constexpr int kLight3D = 22;
+inline constexpr int kInfoText = 23;
+inline constexpr int kInfoBackground = 24;
+inline constexpr int kHotLight = 25;
+inline constexpr int kGradientActiveCaption = 26;
+inline constexpr int kGradientInactiveCaption = 27;
+inline constexpr int kMenuHighlight = 28;
+inline constexpr int kMenuBar = 29;
+inline constexpr int kWhite = 30;
+inline constexpr int kBlack = 31;
+inline constexpr int kPlainWindowText = 32;
+inline constexpr int kHotText = 33;
+inline constexpr int kCount = 34;
+}  // namespace gui_color
+
 // ---------------------------------------------------------------- text alignment bits
 namespace gui_align {
 inline constexpr uint32_t kLeft = 1;
@@ -146,39 +193,12 @@ inline constexpr uint32_t kWordWrap = 0x20;
 inline constexpr uint32_t kShadow = 0x40;
 }  // namespace gui_align
 
-// ---------------------------------------------------------------- scan codes the toolkit reads
+// ---------------------------------------------------------------- keys the toolkit reads
 namespace gui_key {
-inline constexpr uint16_t kBackspace = 14;
-inline constexpr uint16_t kTab = 15;
-inline constexpr uint16_t kEnter = 28;
-inline constexpr uint16_t kX = 45;
-inline constexpr uint16_t kC = 46;
-inline constexpr uint16_t kV = 47;
-inline constexpr uint16_t kSpace = 57;
-inline constexpr uint16_t kHome = 71;
-inline constexpr uint16_t kUp = 72;
-inline constexpr uint16_t kPgUp = 73;
-inline constexpr uint16_t kLeft = 75;
-inline constexpr uint16_t kRight = 77;
-inline constexpr uint16_t kEnd = 79;
-inline constexpr uint16_t kDown = 80;
-inline constexpr uint16_t kPgDn = 81;
-inline constexpr uint16_t kDelete = 83;
-inline constexpr uint16_t kPadEnter = 156;
-inline constexpr uint16_t kExtHome = 199;
-inline constexpr uint16_t kExtUp = 200;
-inline constexpr uint16_t kExtPgUp = 201;
-inline constexpr uint16_t kExtLeft = 203;
-inline constexpr uint16_t kExtRight = 205;
-inline constexpr uint16_t kExtEnd = 207;
-inline constexpr uint16_t kExtDown = 208;
-inline constexpr uint16_t kExtPgDn = 209;
-inline constexpr uint16_t kExtDelete = 211;
-
 // The arrow keys also arrive as characters of their extended codes; the manager moves the
 // focus with those that the focus leaves unhandled. Vertical lists and scroll bars use Up
 // and Down themselves, so they take these characters.
-inline constexpr bool IsUpOrDownCharacter(uint16_t code) { return code == kExtUp || code == kExtDown; }
+inline constexpr bool IsUpOrDownCharacter(uint16_t code) { return code == kKeyUpArrow || code == kKeyDownArrow; }
 }  // namespace gui_key
 
 // Modifier bits carried in the value of key messages.

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "engine/interfaces/IRenderer.h"
-#include "engine/app/TarnixApp.h"
+#include "engine/app/EngineContext.h"
+#include "engine/gui/GUIManager.h"
 
 // ================================================================ MenuButton
 
@@ -47,8 +48,10 @@ Prototype* MenuButton::Clone() const {
 
 void ImageSlider::DrawBackgroundAt(IRenderer* renderer, int32_t x, int32_t y) {
   if (renderer == nullptr) return;
-  TarnixApp* app = TarnixApp::Current();
-  auto section = [&](const char* name) { return app != nullptr ? app->Section(name) : ImageSection(); };
+  // The pieces are the asset project's, through the engine the GUI was handed.
+  GUIManagerBase* manager = GUIManagerBase::Existing();
+  EngineContext* engine = manager != nullptr ? manager->Engine() : nullptr;
+  auto section = [&](const char* name) { return engine != nullptr ? engine->Section(name) : ImageSection(); };
   const ImageSection left = section("Slider.Left");
   const ImageSection right = section("Slider.Right");
   const ImageSection middle = section("Slider.Middle");

@@ -43,9 +43,9 @@ void DefaultLabel::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   const Rect r{client.left + marginLeft, client.top + marginTop, client.right - marginRight,
                client.bottom - marginBottom};
   if ((Style & kLabelStyleScaled) != 0)
-    DrawTextEx(renderer, x, y, Caption, TextAlignment, GetColor(8), &r, scale);
+    DrawTextEx(renderer, x, y, Caption, TextAlignment, GetColor(gui_color::kWindowText), &r, scale);
   else
-    DrawText(renderer, x, y, Caption, TextAlignment, GetColor(8), &r);
+    DrawText(renderer, x, y, Caption, TextAlignment, GetColor(gui_color::kWindowText), &r);
 }
 
 Prototype* DefaultLabel::Clone() const {
@@ -236,7 +236,7 @@ void DefaultHottip::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   int32_t top = 2;
   for (const std::string& line : lines) {
     const Rect r{0, top, w, top + lh + 2};
-    DrawText(renderer, x, y, line, gui_align::kHCentre, GetColor(8), &r);
+    DrawText(renderer, x, y, line, gui_align::kHCentre, GetColor(gui_color::kWindowText), &r);
     top += lh;
   }
 }

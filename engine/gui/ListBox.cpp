@@ -254,24 +254,24 @@ bool ListBox::HandleMessage(const GUIMessage& message) {
       const int32_t sel = selected_;
       int32_t target = -2;
       switch (message.key) {
-        case gui_key::kHome:
-        case gui_key::kExtHome: if (sel != 0) target = 0; break;
-        case gui_key::kEnd:
-        case gui_key::kExtEnd: if (sel != last) target = last; break;
-        case gui_key::kUp:
-        case gui_key::kExtUp:
+        case kKeyPadHome:
+        case kKeyHome: if (sel != 0) target = 0; break;
+        case kKeyPadEnd:
+        case kKeyEnd: if (sel != last) target = last; break;
+        case kKeyPadUp:
+        case kKeyUpArrow:
           if (sel < 0) target = 0;
           else if (sel - columns_ >= 0) target = sel - columns_;
           break;
-        case gui_key::kDown:
-        case gui_key::kExtDown:
+        case kKeyPadDown:
+        case kKeyDownArrow:
           if (sel < 0) target = 0;
           else if (sel + columns_ <= last) target = sel + columns_;
           break;
-        case gui_key::kPgUp:
-        case gui_key::kExtPgUp: target = std::max(0, sel - columns_ * visibleRows_); break;
-        case gui_key::kPgDn:
-        case gui_key::kExtPgDn: target = std::min(last, std::max(sel, 0) + columns_ * visibleRows_); break;
+        case kKeyPadPageUp:
+        case kKeyPageUp: target = std::max(0, sel - columns_ * visibleRows_); break;
+        case kKeyPadPageDown:
+        case kKeyPageDown: target = std::min(last, std::max(sel, 0) + columns_ * visibleRows_); break;
         default: break;
       }
       if (target != -2) {
@@ -299,18 +299,18 @@ DefaultListBox::DefaultListBox(int32_t x, int32_t y, int32_t width, int32_t heig
 void DefaultListBox::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   if (renderer == nullptr) return;
   renderer->SetTexture(0, nullptr);
-  if ((Edge & gui_edge::kNoBackground) == 0) renderer->FillRect(x, y, Width, Height, GetColor(5));
+  if ((Edge & gui_edge::kNoBackground) == 0) renderer->FillRect(x, y, Width, Height, GetColor(gui_color::kWindow));
   if (font_ == nullptr) return;
   const int32_t rowWidth = GetClientRect().right - BarWidth();
   const bool showHot = (Style & listbox_style::kNoHot) == 0;
   Rect r;
-  if (GetItemRect(selected_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(13));
-  if (showHot && GetItemRect(hot_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(25));
+  if (GetItemRect(selected_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHighlight));
+  if (showHot && GetItemRect(hot_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHotLight));
   renderer->SetBlendMode(kBlendAlphaTest);
   for (int32_t i = firstItem_; i < GetCount(); ++i) {
     if (!GetItemRect(i, r)) break;
     const bool highlighted = i == selected_ || (showHot && i == hot_);
-    DrawText(renderer, x, y, items_[i].text, 13, highlighted ? GetColor(14) : GetColor(8), &r);
+    DrawText(renderer, x, y, items_[i].text, 13, highlighted ? GetColor(gui_color::kHighlightText) : GetColor(gui_color::kWindowText), &r);
   }
 }
 
@@ -616,26 +616,26 @@ bool ListCtrl::HandleMessage(const GUIMessage& message) {
       const int32_t sel = selected_;
       int32_t target = -2;
       switch (message.key) {
-        case gui_key::kHome:
-        case gui_key::kExtHome: if (sel != 0) target = 0; break;
-        case gui_key::kEnd:
-        case gui_key::kExtEnd: if (sel != last) target = last; break;
-        case gui_key::kUp:
-        case gui_key::kExtUp:
+        case kKeyPadHome:
+        case kKeyHome: if (sel != 0) target = 0; break;
+        case kKeyPadEnd:
+        case kKeyEnd: if (sel != last) target = last; break;
+        case kKeyPadUp:
+        case kKeyUpArrow:
           if (sel < 0) target = 0;
           else if (sel > 0) target = sel - 1;
           break;
-        case gui_key::kDown:
-        case gui_key::kExtDown:
+        case kKeyPadDown:
+        case kKeyDownArrow:
           if (sel < 0) target = 0;
           else if (sel < last) target = sel + 1;
           break;
-        case gui_key::kPgUp:
-        case gui_key::kExtPgUp: target = std::max(0, sel - visibleRows_); break;
-        case gui_key::kPgDn:
-        case gui_key::kExtPgDn: target = std::min(last, std::max(sel, 0) + visibleRows_); break;
-        case gui_key::kEnter:
-        case gui_key::kPadEnter:
+        case kKeyPadPageUp:
+        case kKeyPageUp: target = std::max(0, sel - visibleRows_); break;
+        case kKeyPadPageDown:
+        case kKeyPageDown: target = std::min(last, std::max(sel, 0) + visibleRows_); break;
+        case kKeyEnter:
+        case kKeyPadEnter:
           if (sel >= 0) {
             Notify(gui_evt::kListEnter, sel);
             return true;
@@ -670,16 +670,16 @@ void DefaultListCtrl::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   if ((Style & listctrl_style::kHeader) != 0) {
     for (size_t i = 0; i < columns_.size(); ++i) {
       if (!GetHeaderRect(static_cast<int32_t>(i), r)) continue;
-      renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(6));
-      DrawText(renderer, x, y, columns_[i].caption, columns_[i].alignment, GetColor(8), &r);
+      renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kWindowFrame));
+      DrawText(renderer, x, y, columns_[i].caption, columns_[i].alignment, GetColor(gui_color::kWindowText), &r);
     }
   }
-  if (GetRowRect(selected_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(13));
-  if (GetRowRect(hot_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(25));
+  if (GetRowRect(selected_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHighlight));
+  if (GetRowRect(hot_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHotLight));
   for (int32_t row = firstRow_; row < GetRowCount(); ++row) {
     Rect rowRect;
     if (!GetRowRect(row, rowRect) || rowRect.bottom - rowRect.top < rowHeight_) break;
-    const uint32_t colour = row == selected_ ? GetColor(14) : (row == hot_ ? GetColor(33) : GetColor(8));
+    const uint32_t colour = row == selected_ ? GetColor(gui_color::kHighlightText) : (row == hot_ ? GetColor(gui_color::kHotText) : GetColor(gui_color::kWindowText));
     for (size_t c = 0; c < columns_.size(); ++c) {
       if (!GetCellRect(row, static_cast<int32_t>(c), r)) continue;
       DrawText(renderer, x, y, rows_[row][c].text, columns_[c].alignment, colour, &r);

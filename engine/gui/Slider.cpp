@@ -140,7 +140,7 @@ void DefaultSlider::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   }
   renderer->SetBlendMode(kBlendCustom);
   renderer->FillRect(x + thumb.left, y + thumb.top, thumb.right - thumb.left,
-                     thumb.bottom - thumb.top, GetColor(13));
+                     thumb.bottom - thumb.top, GetColor(gui_color::kHighlight));
 }
 
 Prototype* DefaultSlider::Clone() const {
@@ -272,18 +272,18 @@ bool Scrollbar::HandleMessage(const GUIMessage& message) {
   if (type == gui_msg::kKeyDown && HasFocus() && IsEnabled()) {
     const int32_t dir = Direction();
     switch (message.key) {
-      case gui_key::kHome:
-      case gui_key::kExtHome: SetPosition(std::min(minimum_, maximum_)); return true;
-      case gui_key::kEnd:
-      case gui_key::kExtEnd: SetPosition(std::max(minimum_, maximum_)); return true;
-      case gui_key::kUp:
-      case gui_key::kExtUp: thumb_->MoveBy(-dir); return true;
-      case gui_key::kDown:
-      case gui_key::kExtDown: thumb_->MoveBy(dir); return true;
-      case gui_key::kPgUp:
-      case gui_key::kExtPgUp: thumb_->MoveBy(-10 * dir); return true;
-      case gui_key::kPgDn:
-      case gui_key::kExtPgDn: thumb_->MoveBy(10 * dir); return true;
+      case kKeyPadHome:
+      case kKeyHome: SetPosition(std::min(minimum_, maximum_)); return true;
+      case kKeyPadEnd:
+      case kKeyEnd: SetPosition(std::max(minimum_, maximum_)); return true;
+      case kKeyPadUp:
+      case kKeyUpArrow: thumb_->MoveBy(-dir); return true;
+      case kKeyPadDown:
+      case kKeyDownArrow: thumb_->MoveBy(dir); return true;
+      case kKeyPadPageUp:
+      case kKeyPageUp: thumb_->MoveBy(-10 * dir); return true;
+      case kKeyPadPageDown:
+      case kKeyPageDown: thumb_->MoveBy(10 * dir); return true;
       default: break;
     }
   }

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/interfaces/ScanCodes.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/core/Service.h"
 #include "engine/interfaces/PluginInterface.h"
@@ -47,19 +48,6 @@ struct InputEvent {
 };
 
 using InputListener = EventListener<InputEvent>;
-
-// Scan codes the engine and game name.
-inline constexpr int32_t kKeyEscape = 1;
-inline constexpr int32_t kKeyEnter = 28;
-inline constexpr int32_t kKeySpace = 57;
-inline constexpr int32_t kKeyF2 = 60;
-inline constexpr int32_t kKeyF3 = 61;
-inline constexpr int32_t kKeyF4 = 62;
-inline constexpr int32_t kKeyPadEnter = 156;
-inline constexpr int32_t kKeyMouseLeftMove = 212;
-inline constexpr int32_t kKeyMouseRightMove = 213;
-inline constexpr int32_t kKeyMouseButton1 = 216;
-inline constexpr int32_t kKeyMouseButton2 = 217;
 
 // The per-frame poll, a base of its own so that it can be driven without the rest.
 class IInputUpdate {

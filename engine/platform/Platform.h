@@ -17,6 +17,15 @@
 
 namespace platform {
 
+// ---------------------------------------------------------------- diagnostics
+// The platform sits below the engine's debug log, so it hands its lines up through a
+// handler instead of calling the log. engine/core installs the handler when it loads;
+// until then (and with no handler) a line is dropped.
+enum class Severity { kPlain, kWarning, kError };
+using ReportHandler = void (*)(Severity severity, const std::string& line);
+void SetReportHandler(ReportHandler handler);
+void Report(Severity severity, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // ---------------------------------------------------------------- clock
 // Whole microseconds from CLOCK_MONOTONIC; never goes backwards.
 uint64_t MonotonicMicroseconds();
@@ -123,6 +132,48 @@ std::string Latin1ToUtf8(const std::string& latin1);
 
 // The local date and time (localtime_r); tm_year counts from 1900, tm_mon from 0.
 std::tm LocalTimeNow();
+
+// ---------------------------------------------------------------- files
+// The engine's file calls (streams, atomic replacement, folder listings) all go through
+// these. Paths are native ('/'-separated); descriptors are plain ints, -1 for none. Reads
+// and writes go on until all bytes moved, the file ended or an error came (EINTR retried).
+enum class FileAccess {
+  kRead,
+  kWrite,       // created or truncated
+  kCreateNew,   // created; fails when the name exists
+  kReadWrite,   // must exist
+  kAppend,      // created or kept; the caller moves to the end
+};
+enum class FileOpenResult { kOpened, kFailed, kNotRegular };
+// Only regular files are opened: a FIFO or device is refused without blocking.
+FileOpenResult OpenFile(const std::string& nativePath, FileAccess access, int* fd);
+uint32_t ReadFile(int fd, void* buffer, uint32_t count);
+uint32_t WriteFile(int fd, const void* buffer, uint32_t count);
+void CloseFile(int fd);
+bool SyncFile(int fd);
+// False when the size cannot be learnt.
+bool FileSize(int fd, uint64_t* size);
+// Moves to `offset` from the start; the new offset, or -1.
+int64_t SeekFile(int fd, uint64_t offset);
+
+bool PathExists(const std::string& nativePath);
+// Replaces `to` in one step when both are on one file system.
+bool RenamePath(const std::string& from, const std::string& to);
+bool RemoveFile(const std::string& nativePath);
+
+struct FolderEntry {
+  std::string name;  // without the folder
+  bool isFolder = false;
+};
+// The entries of a folder (no "." or ".."), in the order the system gives them; false
+// when the folder cannot be read.
+bool ListFolder(const std::string& nativeFolder, std::vector<FolderEntry>* entries);
+// The working folder, without a trailing '/'; empty when unknown.
+std::string CurrentFolder();
+// `nativePath` made absolute against the working folder and lexically normal; empty on error.
+std::string AbsolutePath(const std::string& nativePath);
+
+uint32_t ProcessId();
 
 // ---------------------------------------------------------------- program file
 // Whole path of the running program file (/proc/self/exe), any length; empty when unknown.

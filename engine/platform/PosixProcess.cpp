@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace platform {
@@ -75,7 +74,7 @@ bool DynamicLibrary::Open(const std::string& fileName) {
   std::string error;
   if (Open(fileName, &error)) return true;
   if (fileName.empty()) return false;
-  Log("DynamicLibrary::Open cannot load %s: %s", NativeLibraryName(fileName).c_str(), error.c_str());
+  Report(Severity::kPlain, "DynamicLibrary::Open cannot load %s: %s", NativeLibraryName(fileName).c_str(), error.c_str());
   return false;
 }
 
@@ -153,14 +152,14 @@ bool SharedMapping::Create(const std::string& name, size_t size) {
   const std::string path = "/" + name;
   const int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
-    Log("SharedMapping::Create %s exists already or cannot be made", name.c_str());
+    Report(Severity::kPlain, "SharedMapping::Create %s exists already or cannot be made", name.c_str());
     return false;
   }
   void* data = ftruncate(fd, static_cast<off_t>(size)) == 0 ? MapDescriptor(fd, size) : nullptr;
   close(fd);
   if (data == nullptr) {
     shm_unlink(path.c_str());
-    Log("SharedMapping::Create cannot map %s", name.c_str());
+    Report(Severity::kPlain, "SharedMapping::Create cannot map %s", name.c_str());
     return false;
   }
   name_ = name;

@@ -1,6 +1,5 @@
 // Desktop facilities on SDL2: the pointer (shape, visibility, confinement), the clipboard,
 // and the fixed GUI settings (double-click time, system colours, tick count).
-#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlWindowLocal.h"
 
@@ -51,7 +50,7 @@ bool ClipCursor(const Rect* screenRect) {
 bool SetClipboardText(const std::string& latin1) {
   if (!sdlwindow::EnsureVideo()) return false;
   if (SDL_SetClipboardText(Latin1ToUtf8(latin1).c_str()) != 0) {
-    LogWarning("PlatformWindow::SetClipboardText failed: %s", SDL_GetError());
+    Report(Severity::kWarning, "PlatformWindow::SetClipboardText failed: %s", SDL_GetError());
     return false;
   }
   return true;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlWindowLocal.h"
 

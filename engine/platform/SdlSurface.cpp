@@ -2,7 +2,7 @@
 // bitmap font, for the loading picture and the console while no renderer owns the window.
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/SdlWindowLocal.h"
 
 namespace platform {
@@ -125,7 +125,7 @@ SDL_Surface* SurfaceOf(WindowHandle window, PlatformWindow** record = nullptr) {
   PlatformWindow* w = sdlwindow::Find(window);
   if (w == nullptr) return nullptr;
   SDL_Surface* surface = SDL_GetWindowSurface(w->sdl);
-  if (surface == nullptr) LogWarning("PlatformWindow::Surface not available: %s", SDL_GetError());
+  if (surface == nullptr) Report(Severity::kWarning, "PlatformWindow::Surface not available: %s", SDL_GetError());
   if (record != nullptr) *record = w;
   return surface;
 }
@@ -161,7 +161,7 @@ bool StretchPicture(WindowHandle window, const uint8_t* rgb, int32_t width, int3
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgb), width, height, 24, pitch,
                                                             SDL_PIXELFORMAT_RGB24);
   if (picture == nullptr) {
-    LogWarning("PlatformWindow::StretchPicture cannot wrap the picture: %s", SDL_GetError());
+    Report(Severity::kWarning, "PlatformWindow::StretchPicture cannot wrap the picture: %s", SDL_GetError());
     return false;
   }
   SDL_Rect target = ToSdl(dest);

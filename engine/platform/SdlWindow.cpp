@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlWindowLocal.h"
 
@@ -63,14 +62,14 @@ namespace sdlwindow {
 bool EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    LogError("PlatformWindow::EnsureVideo SDL video cannot start: %s", SDL_GetError());
+    Report(Severity::kError, "PlatformWindow::EnsureVideo SDL video cannot start: %s", SDL_GetError());
     return false;
   }
   // The pump turns text input into WM_CHAR; make sure SDL delivers it.
   SDL_StartTextInput();
   // Hold the GL library for the whole run: windows and renderers come and go (a renderer
   // can be switched at run time), and unloading the driver between them gains nothing.
-  if (SDL_GL_LoadLibrary(nullptr) != 0) Log("PlatformWindow::EnsureVideo no GL library: %s", SDL_GetError());
+  if (SDL_GL_LoadLibrary(nullptr) != 0) Report(Severity::kPlain, "PlatformWindow::EnsureVideo no GL library: %s", SDL_GetError());
   return true;
 }
 
@@ -112,7 +111,7 @@ WindowHandle CreateAppWindow(const WindowParams& params) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_Window* sdl = SDL_CreateWindow(params.title.c_str(), params.x, params.y, width, height, flags);
   if (sdl == nullptr) {
-    LogError("PlatformWindow::Create cannot create the window: %s", SDL_GetError());
+    Report(Severity::kError, "PlatformWindow::Create cannot create the window: %s", SDL_GetError());
     return nullptr;
   }
 

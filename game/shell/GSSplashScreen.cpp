@@ -2,18 +2,19 @@
 #include "game/shell/GSSplashScreen.h"
 
 #include "engine/app/ClassFactory.h"
-#include "engine/interfaces/IInput.h"
-#include "engine/interfaces/IRenderer.h"
-#include "engine/app/TarnixApp.h"
+#include "engine/app/EngineContext.h"
+#include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IRenderer.h"
 
 namespace {
 ClassRegistrar<GSSplashScreen> g_registrar("GSSplashScreen");
 
 constexpr const char* kPrompt = "Press any key to continue";
-// Escape, Space, Enter, keypad Enter, 223, first and second mouse button.
-constexpr int32_t kSkipKeys[] = {1, 57, 28, 156, 223, 216, 217};
+constexpr int32_t kSkipKeys[] = {kKeyEscape, kKeySpace,        kKeyEnter,       kKeyPadEnter,
+                                 kKeySleep,  kKeyMouseButton1, kKeyMouseButton2};
 }  // namespace
 
 GSSplashScreen::GSSplashScreen() : picture_(std::make_unique<TiledImage>()) { SetName("GSSplashScreen"); }
@@ -24,21 +25,22 @@ GSSplashScreen::GSSplashScreen(const GSSplashScreen& other)
       framesDrawn_(other.framesDrawn_), picture_(std::make_unique<TiledImage>()) {}
 GSSplashScreen::~GSSplashScreen() = default;
 
-TarnixApp* GSSplashScreen::App() const { return dynamic_cast<TarnixApp*>(GetOwner()); }
+IRenderer* GSSplashScreen::CurrentRenderer() const {
+  EngineContext* engine = Engine();
+  return engine != nullptr ? engine->Renderer() : nullptr;
+}
 
 void GSSplashScreen::Init() {
   timer_ = 0.0f;
   framesDrawn_ = 0;
-  TarnixApp* app = App();
-  attachedRenderer_ = app ? app->GetRenderer() : nullptr;
+  attachedRenderer_ = CurrentRenderer();
   picture_->Attach(attachedRenderer_, nullptr);
   // A missing picture leaves the screen without it; the state still works.
   picture_->Load(AppPath("images\\splash800x600.png"), 256, 256);
 }
 
 void GSSplashScreen::FollowRenderer() {
-  TarnixApp* app = App();
-  IRenderer* current = app ? app->GetRenderer() : nullptr;
+  IRenderer* current = CurrentRenderer();
   if (current == attachedRenderer_) return;
   // The tiles' textures went with the old renderer's library: they are forgotten, never
   // handed back to it.
@@ -60,20 +62,21 @@ void GSSplashScreen::Render(IRenderer* renderer) {
   renderer->SetBlendMode(kBlendOpaque);
   picture_->Draw(renderer, 0, 0);
   renderer->SetBlendMode(kBlendAlphaTest);
-  TarnixApp* app = App();
-  IFont* font = app ? app->Font("Big") : nullptr;
+  EngineContext* engine = Engine();
+  IFont* font = engine != nullptr ? engine->Font("Big") : nullptr;
   if (font == nullptr) return;
   const int32_t width = font->GetTextWidth(kPrompt);
   renderer->DrawText(font, (800 - width) / 2, 565, kPrompt, 0xFF404040);
 }
 
 void GSSplashScreen::Update(float elapsed) {
+  EngineContext* engine = Engine();
   if (framesDrawn_ > 2) {
     timer_ += elapsed;
-    if (timer_ >= kShowSeconds) CEventQueue::Instance().Post("App.ChangeState", "GSMenu", 0, 0, 0, 0);
+    if (timer_ >= kShowSeconds && engine != nullptr)
+      engine->Events().Post(event_name::kChangeState, "GSMenu", 0, 0, 0, 0);
   }
-  TarnixApp* app = App();
-  IInput* input = app ? app->GetInput() : nullptr;
+  IInput* input = engine != nullptr ? engine->Input() : nullptr;
   // Without an input plug-in the splash simply runs its five seconds.
   if (input == nullptr) return;
   for (int32_t code : kSkipKeys) {

@@ -1,5 +1,7 @@
 // GSSplashScreen: the first game state. An 800 x 600 picture with the line "Press any key to
 // continue"; after five seconds, or earlier on a key or mouse button, the title menu.
+// It reaches the renderer, the input device, the font "Big" and the event queue through
+// GameState::Engine().
 #pragma once
 
 #include <cstdint>
@@ -9,8 +11,6 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/graphics/TiledImage.h"
 #include "engine/gui/GUITypes.h"
-
-class TarnixApp;
 
 class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
  public:
@@ -32,7 +32,8 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
   const TiledImage& Picture() const { return *picture_; }
 
  private:
-  TarnixApp* App() const;
+  // The engine's renderer now; null without an engine or a renderer.
+  IRenderer* CurrentRenderer() const;
   // Re-cuts the picture for the application's renderer when it was switched meanwhile.
   void FollowRenderer();
 

@@ -10,7 +10,6 @@
 #include "engine/interfaces/ISound.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
-#include "engine/core/PositionalFormat.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"
@@ -22,19 +21,34 @@ namespace {
 // A settings file holds a few dozen elements; a huge one is damage, and must not hold up start-up.
 constexpr XMLLimits kOptionsLimits{1000, uint64_t(1) << 20};
 
-const char* const kBindingNames[kBindingCount] = {"Left",    "Right", "Up",        "Down",     "Advance",
-                                                  "Land",    "Fire",  "QuickSave", "QuickLoad"};
-const int32_t kDefaultCodes[kBindingCount] = {30, 32, 17, 31, 217, 45, 216, 60, 62};
-
-std::string Unsigned(int32_t value) {
-  return PositionalFormat("%1%").Arg(static_cast<uint32_t>(value)).Build();
-}
-std::string Signed(int32_t value) { return PositionalFormat("%1%").Arg(value).Build(); }
 int32_t ReadInt(const XMLElement& element) {
   return static_cast<int32_t>(StringToIntChecked(element.Text(), 10));
 }
-// Volumes outside 0..100 would reach the plug-ins as nonsense; a hand-edited file is clamped.
-int32_t ReadVolume(const XMLElement& element) { return std::clamp(ReadInt(element), 0, 100); }
+
+// One element of <Options> into the settings, by the layout in GameSettings.h.
+void ReadSetting(const SettingField& field, const XMLElement& element, GameSettings& settings) {
+  switch (field.format) {
+    case SettingFormat::kUnsigned:
+      // Volumes outside 0..100 would reach the plug-ins as nonsense; a hand-edited file is
+      // clamped.
+      settings.*field.number = std::clamp(ReadInt(element), field.minimum, field.maximum);
+      break;
+    case SettingFormat::kSigned:
+      settings.*field.number = ReadInt(element);
+      break;
+    case SettingFormat::kFlag:
+      settings.*field.flag = ReadInt(element) != 0;
+      break;
+    case SettingFormat::kYesNo:
+      if (element.Text() == "Yes")
+        settings.*field.flag = true;
+      else if (element.Text() == "No")
+        settings.*field.flag = false;
+      else
+        settings.*field.flag = field.otherText;
+      break;
+  }
+}
 
 enum class OptionsFile { kMissing, kOpened };
 
@@ -69,16 +83,25 @@ XMLElement* AddChild(XMLElement* parent, const char* name, const std::string& te
 }  // namespace
 
 const char* GameApp::BindingName(int32_t action) {
-  return action >= 0 && action < kBindingCount ? kBindingNames[action] : "";
+  return action >= 0 && action < kBindingCount ? kDefaultBindings[action].action : "";
 }
 int32_t GameApp::DefaultBindingCode(int32_t action) {
-  return action >= 0 && action < kBindingCount ? kDefaultCodes[action] : 0;
+  return action >= 0 && action < kBindingCount ? kDefaultBindings[action].code : 0;
 }
 
-GameApp::GameApp() { SetProjectPath(AppPath("orbitane.assetproject")); }
+GameApp::GameApp() {
+  auto context = std::make_unique<Context>(this);
+  context_ = context.get();
+  UseContext(std::move(context));
+  SetProjectPath(AppPath("orbitane.assetproject"));
+}
 
 GameApp::~GameApp() {
-  if (GUIManagerBase* gui = GUIManagerBase::Existing()) gui->RemoveListener(this);
+  if (GUIManagerBase* gui = GUIManagerBase::Existing()) {
+    gui->RemoveListener(this);
+    // The GUI outlives the game: it must not keep the engine's plug-ins past this point.
+    if (gui->Engine() == context_) gui->UseEngine(nullptr);
+  }
 }
 
 // ---------------------------------------------------------------- start-up
@@ -111,25 +134,29 @@ bool GameApp::Init() {
 
   GUIManager& gui = GUIManager::Instance();
   gui.AddListener(this);
+  gui.UseEngine(Engine());
   gui.SetDefaultFont(Font("GUI.Default"));
-  gui.SetColor(15, 0xFF76BAE5);
-  gui.SetColor(20, 0xFF76BAE5);
-  gui.SetColor(21, 0xFF2E7AAD);
-  gui.SetColor(22, 0xFF9CDDFE);
+  gui.SetColor(gui_color::kButtonFace, 0xFF76BAE5);
+  gui.SetColor(gui_color::kButtonHighlight, 0xFF76BAE5);
+  gui.SetColor(gui_color::kDarkShadow3D, 0xFF2E7AAD);
+  gui.SetColor(gui_color::kLight3D, 0xFF9CDDFE);
 
   SetDefaultBindings();
-  MouseSensitivityWalkX = MouseSensitivityWalkY = 100;
-  MouseSensitivityFlightX = MouseSensitivityFlightY = 100;
-  MusicVolume = 50;
-  FXVolume = 100;
+  const GameSettings fresh;
+  Settings().MouseSensitivityWalkX = fresh.MouseSensitivityWalkX;
+  Settings().MouseSensitivityWalkY = fresh.MouseSensitivityWalkY;
+  Settings().MouseSensitivityFlightX = fresh.MouseSensitivityFlightX;
+  Settings().MouseSensitivityFlightY = fresh.MouseSensitivityFlightY;
+  Settings().MusicVolume = fresh.MusicVolume;
+  Settings().FXVolume = fresh.FXVolume;
   LoadOptions();
-  GetSound()->SetVolume(FXVolume, kVolumeEffects);
-  if (GetMusic() != nullptr) GetMusic()->SetVolume(MusicVolume);
+  GetSound()->SetVolume(Settings().FXVolume, kVolumeEffects);
+  if (GetMusic() != nullptr) GetMusic()->SetVolume(Settings().MusicVolume);
 
   LoadItems(AppPath("data\\items.xml"));
 
-  if (renderer->IsFullscreen() != Fullscreen) renderer->ToggleFullscreen();
-  if (renderer->GetVSync() != VSync) renderer->SetVSync(VSync);
+  if (renderer->IsFullscreen() != Settings().Fullscreen) renderer->ToggleFullscreen();
+  if (renderer->GetVSync() != Settings().VSync) renderer->SetVSync(Settings().VSync);
 
   PushStateAndInit(new GSSplashScreen());
   return true;
@@ -142,8 +169,8 @@ void GameApp::SetDefaultBindings() {
   static const int32_t kOrder[kBindingCount] = {kBindLeft, kBindRight, kBindUp,        kBindDown,     kBindAdvance,
                                                 kBindFire, kBindLand,  kBindQuickSave, kBindQuickLoad};
   for (int32_t action : kOrder) {
-    const int32_t code = kDefaultCodes[action];
-    bindings[action] = GetInput() != nullptr ? GetInput()->MakeBinding(code) : code;
+    const int32_t code = kDefaultBindings[action].code;
+    Settings().bindings[action] = GetInput() != nullptr ? GetInput()->MakeBinding(code) : code;
   }
 }
 
@@ -179,7 +206,7 @@ void GameApp::Update(float elapsed) {
     fading_ = false;
     return;
   }
-  const float volume = static_cast<float>(MusicVolume);
+  const float volume = static_cast<float>(Settings().MusicVolume);
   if (fadeTime_ < 1.0f && fadeTime_ + elapsed >= 1.0f) {
     fadeTime_ += elapsed;
     if (!currentMusic_.empty()) {
@@ -196,7 +223,7 @@ void GameApp::Update(float elapsed) {
   fadeTime_ += elapsed;
   if (fadeTime_ >= 2.0f) {
     fading_ = false;
-    music->SetVolume(MusicVolume);
+    music->SetVolume(Settings().MusicVolume);
   } else if (fadeTime_ < 1.0f) {
     SetMusicVolume((1.0f - fadeTime_) * volume);
   } else {
@@ -217,7 +244,7 @@ void GameApp::PlayMusic(const std::string& name, bool immediately) {
   currentMusic_ = name;
   if (immediately) {
     music->Load(ToNativePath(AppPath("data\\%s", name.c_str())));
-    music->SetVolume(MusicVolume);
+    music->SetVolume(Settings().MusicVolume);
     music->Play(1);
     return;
   }
@@ -239,7 +266,7 @@ void GameApp::LoadOptionsFrom(const std::string& path) {
   if (ReadTail(path, 64, &tail) == OptionsFile::kMissing) return;  // the defaults stay
   XML document;
   const bool parsed = document.LoadFile(path, kOptionsLimits);
-  XMLElement* options = parsed ? document.FindElement("Options") : nullptr;
+  XMLElement* options = parsed ? document.FindElement(kOptionsElement) : nullptr;
   const bool whole = options != nullptr &&
                      (EndsWith(tail, "</Options>") || (options->Children().empty() && EndsWith(tail, "/>")));
   if (!whole) {
@@ -251,32 +278,31 @@ void GameApp::LoadOptionsFrom(const std::string& path) {
   XMLIterator it(options->FirstChild());
   for (XMLElement* e = it.Current(); e != nullptr; e = it.Next()) {
     const std::string& name = e->Name();
-    if (name == "FXVolume") FXVolume = ReadVolume(*e);
-    else if (name == "MusicVolume") MusicVolume = ReadVolume(*e);
-    else if (name == "MouseSensitivityWalkX") MouseSensitivityWalkX = ReadInt(*e);
-    else if (name == "MouseSensitivityWalkY") MouseSensitivityWalkY = ReadInt(*e);
-    else if (name == "MouseSensitivityFlightX") MouseSensitivityFlightX = ReadInt(*e);
-    else if (name == "MouseSensitivityFlightY") MouseSensitivityFlightY = ReadInt(*e);
-    else if (name == "InvertMouse") InvertMouse = ReadInt(*e) != 0;
-    else if (name == "InvertMouseWalk") InvertMouseWalk = ReadInt(*e) != 0;
-    else if (name == "MouseAcceleration") MouseAcceleration = ReadInt(*e) != 0;
-    else if (name == "Fullscreen") Fullscreen = e->Text() == "Yes";
-    else if (name == "VSync") VSync = e->Text() != "No";
-    else if (name == "Binding") {
-      const std::string action = e->Attribute("Action");
-      for (int32_t i = 0; i < kBindingCount; ++i) {
-        if (action != kBindingNames[i]) continue;
-        const int32_t code = ReadInt(*e);
-        // A code the input device cannot bind would leave the action dead: keep the default.
-        if (GetInput() != nullptr && !GetInput()->IsBindable(code)) {
-          LogWarning("GameApp::LoadOptions Binding %s: %d cannot be bound, the default stays",
-                     action.c_str(), code);
-          break;
-        }
-        bindings[i] = code;
-        break;
-      }
+    if (name == kBindingElement) {
+      ReadBinding(*e);
+      continue;
     }
+    for (const SettingField& field : kSettingFields) {
+      if (name != field.name) continue;
+      ReadSetting(field, *e, Settings());
+      break;
+    }
+  }
+}
+
+void GameApp::ReadBinding(const XMLElement& element) {
+  const std::string action = element.Attribute(kBindingActionAttribute);
+  for (int32_t i = 0; i < kBindingCount; ++i) {
+    if (action != kDefaultBindings[i].action) continue;
+    const int32_t code = ReadInt(element);
+    // A code the input device cannot bind would leave the action dead: keep the default.
+    if (GetInput() != nullptr && !GetInput()->IsBindable(code)) {
+      LogWarning("GameApp::LoadOptions Binding %s: %d cannot be bound, the default stays", action.c_str(),
+                 code);
+      return;
+    }
+    Settings().bindings[i] = code;
+    return;
   }
 }
 
@@ -296,23 +322,13 @@ bool GameApp::SaveOptionsTo(const std::string& path) const {
   // What the player wrote into a file that could not be read whole must not be lost.
   if (damagedOptionsPath_ == path && !KeepDamagedOptions(path)) return false;
   XML document;
-  auto* options = new XMLElement("Options");
+  auto* options = new XMLElement(kOptionsElement);
   document.AddElement(options);
-  AddChild(options, "FXVolume", Unsigned(FXVolume));
-  AddChild(options, "MusicVolume", Unsigned(MusicVolume));
-  AddChild(options, "MouseSensitivityWalkX", Signed(MouseSensitivityWalkX));
-  AddChild(options, "MouseSensitivityWalkY", Signed(MouseSensitivityWalkY));
-  AddChild(options, "MouseSensitivityFlightX", Signed(MouseSensitivityFlightX));
-  AddChild(options, "MouseSensitivityFlightY", Signed(MouseSensitivityFlightY));
-  AddChild(options, "InvertMouse", InvertMouse ? "1" : "0");
-  AddChild(options, "InvertMouseWalk", InvertMouseWalk ? "1" : "0");
-  AddChild(options, "MouseAcceleration", MouseAcceleration ? "1" : "0");
-  AddChild(options, "Fullscreen", Fullscreen ? "Yes" : "No");
-  AddChild(options, "VSync", VSync ? "Yes" : "No");
-  XMLElement* controls = AddChild(options, "Controls", "");
+  for (const SettingField& field : kSettingFields) AddChild(options, field.name, SettingText(Settings(), field));
+  XMLElement* controls = AddChild(options, kControlsElement, "");
   for (int32_t i = 0; i < kBindingCount; ++i) {
-    XMLElement* binding = AddChild(controls, "Binding", Unsigned(bindings[i]));
-    binding->SetAttribute("Action", kBindingNames[i]);
+    XMLElement* binding = AddChild(controls, kBindingElement, BindingText(Settings().bindings[i]));
+    binding->SetAttribute(kBindingActionAttribute, kDefaultBindings[i].action);
   }
   // The XML writer goes through a temporary file and a rename: a failed save loses nothing.
   return document.SaveFile(path);

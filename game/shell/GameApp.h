@@ -1,39 +1,31 @@
 // GameApp: the game's application object on top of TarnixApp.
 //
 // Start-up (plug-ins, display, GUI defaults, key bindings, settings, item list, the splash
-// screen), the player's settings with their file options.dat, the item list
+// screen), the player's settings (GameSettings, read and written by the options.dat layout
+// of GameSettings.h), the item list
 // data\items.xml, background music with a two-second cross-fade, and the per-frame hooks
-// that drive the GUI. One global object exists (game/shell/main.cpp). The options screen and
-// the game-play state read and change the settings in it directly.
+// that drive the GUI. One global object exists (game/shell/main.cpp). Its states reach the
+// engine and the settings through GameContext::Of(state) (GameContext.h).
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/app/TarnixApp.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
+#include "game/shell/GameContext.h"
+#include "game/shell/GameSettings.h"
+
+class XMLElement;
 
 struct ItemInfo {
   std::string type;
   std::string desc;
   std::string section;
   std::string name;
-};
-
-// Indexes of GameApp::bindings, the order options.dat writes them in.
-enum BindingAction : int32_t {
-  kBindLeft = 0,
-  kBindRight,
-  kBindUp,
-  kBindDown,
-  kBindAdvance,
-  kBindLand,
-  kBindFire,
-  kBindQuickSave,
-  kBindQuickLoad,
-  kBindingCount
 };
 
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
@@ -70,19 +62,12 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   static int32_t DefaultBindingCode(int32_t action);
 
   // ------------------------------------------------------------ settings
-  int32_t bindings[kBindingCount] = {30, 32, 17, 31, 217, 45, 216, 60, 62};
-  int32_t MouseSensitivityWalkX = 100;
-  int32_t MouseSensitivityWalkY = 100;
-  int32_t MouseSensitivityFlightX = 100;
-  int32_t MouseSensitivityFlightY = 100;
-  int32_t FXVolume = 100;
-  int32_t MusicVolume = 50;
-  bool InvertMouse = false;
-  bool InvertMouseWalk = false;
-  bool MouseAcceleration = true;
-  int32_t MouseDeadzone = 10;
-  bool Fullscreen = true;
-  bool VSync = true;
+  // The settings live in the game context, which the application base keeps until the last
+  // state has exited.
+  GameSettings& Settings() { return context_->settings; }
+  const GameSettings& Settings() const { return context_->settings; }
+  // What the states see (GameContext::Of(state) answers this).
+  GameContext& Game() { return *context_; }
 
   std::map<std::string, ItemInfo> items;
 
@@ -97,9 +82,23 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   virtual std::string PluginFile(const char* fileName) const;
 
  private:
+  void ReadBinding(const XMLElement& element);
+
+  // The engine context with the settings on top, as the states see it. The application
+  // base owns it, so that it outlives the states' last Exit; the settings live in it.
+  class Context final : public TarnixAppContext<GameContext> {
+   public:
+    explicit Context(GameApp* game) : TarnixAppContext<GameContext>(game) {}
+    GameSettings& Settings() override { return settings; }
+
+    GameSettings settings;
+  };
+
   void SetMusicVolume(float volume);
   // Moves the damaged options file at `path` to path + ".bad" (one log line either way).
   bool KeepDamagedOptions(const std::string& path) const;
+
+  Context* context_ = nullptr;  // owned by TarnixApp (UseContext)
 
   std::string currentMusic_;
   bool fading_ = false;

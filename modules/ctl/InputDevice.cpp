@@ -179,12 +179,6 @@ class InputDevice final : public IInput {
   int32_t GetButtonState() override { return buttons_; }
 
  private:
-  static constexpr int32_t kKeyLeftCtrl = 29;
-  static constexpr int32_t kKeyLeftShift = 42;
-  static constexpr int32_t kKeyRightShift = 54;
-  static constexpr int32_t kKeyRightCtrl = 157;
-  static constexpr int32_t kKeyF11 = 87;
-
   static int SDLCALL Watch(void* self, SDL_Event* event) {
     if (event != nullptr && IsInputEvent(event->type)) static_cast<InputDevice*>(self)->Queue(*event);
     return 1;

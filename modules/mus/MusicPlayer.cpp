@@ -1,6 +1,6 @@
 // The music plug-in (musmodule.so): one Ogg Vorbis track at a time through SDL_mixer.
 //
-// It shares the mixer device with the sound plug-in (modules/sfx/MixerDevice.h). Load opens
+// It shares the mixer device with the sound plug-in (modules/shared/MixerDevice.h). Load opens
 // a track by the path the application gives (its own '\' separators allowed) and stops the
 // one before; Play(1) loops it, any other value plays it once. The volume (0 to 100) may be
 // set at any time and holds across tracks and across Shutdown and Init.
@@ -13,7 +13,7 @@
 #include "engine/interfaces/IMusic.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
-#include "modules/sfx/MixerDevice.h"
+#include "modules/shared/MixerDevice.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"
 #include "engine/graphics/AssetLoader.h"
-#include "modules/sfx/MixerDevice.h"
+#include "modules/shared/MixerDevice.h"
 
 // The plug-in's sound object behind the engine's opaque SoundSample pointer.
 class SoundSample {

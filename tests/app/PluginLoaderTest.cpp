@@ -11,6 +11,7 @@
 #include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/TarnixApp.h"
 #include "engine/interfaces/PluginInterface.h"
 #include "engine/platform/Platform.h"
@@ -217,6 +218,60 @@ TEST(NullSoundDeviceTest, AcceptsEveryCall) {
   sound.SetChannelVolume(channel, 10);
   sound.StopAll();
   EXPECT_TRUE(sound.Shutdown());
+}
+
+}  // namespace
+
+namespace {
+
+// What the engine tells its plug-in observers, with whether the plug-in's library was still
+// loaded (its service registered) at that moment.
+class ObserverRecord : public PluginObserver {
+ public:
+  void OnRendererGoing(IRenderer* r) override { Note("RendererGoing", r != nullptr, "Renderer"); }
+  void OnInputGoing(IInput* i) override { Note("InputGoing", i != nullptr, "Input"); }
+  void OnInputCame(IInput* i) override { Note("InputCame", i != nullptr, "Input"); }
+  void OnEngineGoing() override { notes.push_back("EngineGoing"); }
+  std::vector<std::string> notes;
+
+ private:
+  void Note(const char* what, bool given, const char* service) {
+    const bool registered = IEnvironment::Instance().GetService(service) != nullptr;
+    notes.push_back(std::string(what) + (given ? "" : "(null)") + (registered ? " registered" : " gone"));
+  }
+};
+
+TEST(PluginObserverTest, ObserversHearOfSwitchesWhileThePlugInIsStillThere) {
+  ObserverRecord record;
+  {
+    LoaderApp app;
+    EngineContext* engine = app.Engine();
+    ASSERT_NE(engine, nullptr);
+    engine->AddPluginObserver(&record);
+    engine->AddPluginObserver(&record);  // once is enough
+    const std::string renderer = PluginPath("renderer_ok");
+    const std::string input = PluginPath("input_ok");
+    ASSERT_NE(app.SwitchRenderer(renderer.c_str()), nullptr);
+    ASSERT_NE(app.SwitchInput(input.c_str()), nullptr);
+    EXPECT_EQ(engine->Input(), app.GetInput());
+    app.SwitchRenderer(nullptr);
+    app.SwitchInput(nullptr);
+    ASSERT_NE(app.SwitchInput(input.c_str()), nullptr);
+  }
+  EXPECT_EQ(record.notes, (std::vector<std::string>{"InputCame registered", "RendererGoing registered",
+                                                     "InputGoing registered", "InputCame registered",
+                                                     "InputGoing registered", "EngineGoing"}));
+}
+
+TEST(PluginObserverTest, ARemovedObserverHearsNothing) {
+  ObserverRecord record;
+  LoaderApp app;
+  app.Engine()->AddPluginObserver(&record);
+  app.Engine()->RemovePluginObserver(&record);
+  const std::string input = PluginPath("input_ok");
+  ASSERT_NE(app.SwitchInput(input.c_str()), nullptr);
+  app.SwitchInput(nullptr);
+  EXPECT_TRUE(record.notes.empty());
 }
 
 }  // namespace

@@ -54,12 +54,12 @@ TEST_F(ControlsTest, ButtonKeysWhileFocused) {
   auto* button = new DefaultButton(0, 0, 80, 30, "OK", 1, 0);
   manager.AddChild(button);
   button->TakeFocus();
-  Key(gui_key::kEnter);
+  Key(kKeyEnter);
   EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3000}));
   recorder.Clear();
-  Key(gui_key::kSpace);
+  Key(kKeySpace);
   EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3001}));
-  KeyUp(gui_key::kSpace);
+  KeyUp(kKeySpace);
   EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3001, 0x3000}));
 }
 
@@ -69,7 +69,7 @@ TEST_F(ControlsTest, DisabledButtonHearsNothing) {
   button->TakeFocus();
   button->Enable(false);
   Click(10, 10);
-  Key(gui_key::kEnter);
+  Key(kKeyEnter);
   EXPECT_TRUE(Clicks(button).empty());
 }
 
@@ -101,7 +101,7 @@ TEST_F(ControlsTest, CheckBoxTogglesAndReportsTheNewState) {
   box->SetChecked(true);
   EXPECT_TRUE(box->IsChecked());
   EXPECT_EQ(recorder.Count(gui_evt::kClicked), 0u);
-  Key(gui_key::kSpace);  // no key toggles it
+  Key(kKeySpace);  // no key toggles it
   EXPECT_TRUE(box->IsChecked());
 }
 
@@ -277,8 +277,8 @@ TEST_F(ControlsTest, ScrollBarKeysWhenFocusedFollowTheRangeDirection) {
     int32_t reversed;  // position in the range 100 down to 0
   };
   const Step steps[] = {
-      {gui_key::kExtDown, 51, 49}, {gui_key::kUp, 50, 50},      {gui_key::kExtPgDn, 60, 40},
-      {gui_key::kPgUp, 50, 50},    {gui_key::kExtEnd, 100, 100}, {gui_key::kHome, 0, 0},
+      {kKeyDownArrow, 51, 49}, {kKeyPadUp, 50, 50},      {kKeyPageDown, 60, 40},
+      {kKeyPadPageUp, 50, 50},    {kKeyEnd, 100, 100}, {kKeyPadHome, 0, 0},
   };
   auto* normal = new DefaultScrollbar(0, 0, 20, 200, 0, 1);
   auto* reversed = new DefaultScrollbar(100, 0, 20, 200, 0, 2);

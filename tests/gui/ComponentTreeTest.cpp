@@ -8,6 +8,7 @@
 #include "engine/core/XML.h"
 #include "engine/gui/Component.h"
 #include "engine/gui/GUIManager.h"
+#include "support/FakeEngineContext.h"
 #include "support/LogCapture.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -303,22 +304,22 @@ TEST_F(TreeTest, TabWalksFocusTargetsSkippingDisabledAndHiddenAndWraps) {
   labels->AddChild(new Component(0, 0, 10, 10, 98));
   page->AddChild(labels);
 
-  Key(gui_key::kTab);  // no focus: nothing
+  Key(kKeyTab);  // no focus: nothing
   EXPECT_EQ(manager.GetFocus(), nullptr);
   c[0]->TakeFocus();
   std::vector<int32_t> visited;
   for (int i = 0; i < 4; ++i) {
-    Key(gui_key::kTab);
+    Key(kKeyTab);
     visited.push_back(manager.GetFocus()->ID);
   }
   EXPECT_EQ(visited, (std::vector<int32_t>{3, 5, 1, 3}));
 
-  fakes::ScriptedInput input;
-  input.shift = true;
-  manager.OnServiceAdded("Input", &input);
-  Key(gui_key::kTab);
+  FakeEngineContext engine;
+  engine.scriptedInput.shift = true;
+  manager.UseEngine(&engine);
+  Key(kKeyTab);
   EXPECT_EQ(manager.GetFocus()->ID, 1);
-  manager.OnServiceRemoved("Input", &input);
+  manager.UseEngine(nullptr);
 }
 
 TEST_F(TreeTest, TheOnlyFocusTargetKeepsTheFocusOnTab) {
@@ -326,7 +327,7 @@ TEST_F(TreeTest, TheOnlyFocusTargetKeepsTheFocusOnTab) {
   only->Flags |= gui_flag::kFocusTarget;
   manager.AddChild(only);
   only->TakeFocus();
-  Key(gui_key::kTab);
+  Key(kKeyTab);
   EXPECT_EQ(manager.GetFocus(), only);
   EXPECT_TRUE(only->HasFocus());
 }
@@ -347,11 +348,11 @@ TEST_F(TreeTest, ArrowCharactersMoveTheFocusToTheNearestTargetInThatDirection) {
   disabled->Enable(false);         // nearest of all, but never a stop
   make(500, 300, 5);               // right
   centre->TakeFocus();
-  Char(gui_key::kExtUp);
+  Char(kKeyUpArrow);
   EXPECT_EQ(manager.GetFocus(), nearUp);
-  Char(gui_key::kExtUp);
+  Char(kKeyUpArrow);
   EXPECT_EQ(manager.GetFocus()->ID, 2);
-  Char(gui_key::kExtUp);  // nothing above: stays
+  Char(kKeyUpArrow);  // nothing above: stays
   EXPECT_EQ(manager.GetFocus()->ID, 2);
 }
 
@@ -613,12 +614,14 @@ TEST_F(GuiTest, CloneCopiesStateButNotPlaceInTheTree) {
 
 namespace {
 
-TEST_F(GuiTest, TheManagerFollowsTheInputServiceAndTranslatesItsEvents) {
+TEST_F(GuiTest, TheManagerFollowsTheEnginesInputAndTranslatesItsEvents) {
   EXPECT_EQ(IEnvironment::Instance().GetService("GUI"), static_cast<Service*>(&manager));
-  fakes::ScriptedInput input;
-  IEnvironment::Instance().SetService("Input", &input);
+  FakeEngineContext engine;
+  fakes::ScriptedInput& input = engine.scriptedInput;
+  manager.UseEngine(&engine);
   EXPECT_EQ(manager.GetInput(), &input);
   EXPECT_TRUE(input.HasListener(&manager));
+  EXPECT_TRUE(engine.IsObserved(&manager));
   auto* c = new Component(0, 0, 100, 100, 3);
   c->Flags |= gui_flag::kFocusTarget;
   manager.AddChild(c);
@@ -643,9 +646,19 @@ TEST_F(GuiTest, TheManagerFollowsTheInputServiceAndTranslatesItsEvents) {
     ASSERT_GE(recorder.Count(k.code), 1u) << k.type;
     EXPECT_EQ(recorder.With(k.code).back().p1, k.p1) << k.type;
   }
-  IEnvironment::Instance().RemoveService("Input");
-  EXPECT_EQ(manager.GetInput(), nullptr);
+  // An input switch: the old device is left before it goes, the new one followed.
+  fakes::ScriptedInput next;
+  engine.SwitchInputTo(&next);
   EXPECT_FALSE(input.HasListener(&manager));
+  EXPECT_EQ(manager.GetInput(), &next);
+  EXPECT_TRUE(next.HasListener(&manager));
+  engine.SwitchInputTo(nullptr);
+  EXPECT_EQ(manager.GetInput(), nullptr);
+  EXPECT_FALSE(next.HasListener(&manager));
+  // Detached from the engine, the manager is no longer told anything.
+  manager.UseEngine(nullptr);
+  EXPECT_FALSE(engine.IsObserved(&manager));
+  EXPECT_EQ(manager.Engine(), nullptr);
 }
 
 TEST_F(GuiTest, DisplayResizeReachesEveryComponentParentsFirst) {

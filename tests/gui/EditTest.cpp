@@ -76,7 +76,7 @@ TEST_F(EditTest, ArrowKeysNeverTypeAndKeepTheFocus) {
   auto* other = new DefaultEdit(10, 100, 200, 24, 0, 6);
   manager.AddChild(other);
   Type("ab");
-  for (int code : {gui_key::kExtLeft, gui_key::kExtRight}) Char(code);
+  for (int code : {kKeyLeftArrow, kKeyRightArrow}) Char(code);
   EXPECT_EQ(edit->GetCaption(), "ab");
   EXPECT_EQ(manager.GetFocus(), edit);
 }
@@ -84,14 +84,14 @@ TEST_F(EditTest, ArrowKeysNeverTypeAndKeepTheFocus) {
 TEST_F(EditTest, ShiftSelectsAndAPlainMoveOnlyDropsTheSelection) {
   DefaultEdit* edit = Make(0);
   Type("hello");
-  Key(gui_key::kHome);
-  Key(gui_key::kRight, kShift);
+  Key(kKeyPadHome);
+  Key(kKeyPadRight, kShift);
   EXPECT_TRUE(edit->HasSelection());
   EXPECT_EQ(edit->GetSelectedText(), "h");
-  Key(gui_key::kRight);
+  Key(kKeyPadRight);
   EXPECT_FALSE(edit->HasSelection());
   EXPECT_EQ(edit->CaretColumn(), 1);
-  Key(gui_key::kRight);
+  Key(kKeyPadRight);
   EXPECT_EQ(edit->CaretColumn(), 2);
 }
 
@@ -101,12 +101,12 @@ TEST_F(EditTest, BackspaceDeleteAndEnter) {
   EXPECT_EQ(edit->Lines().size(), 2u);
   EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
   edit->SetCaret(0, 0);
-  Key(gui_key::kBackspace);  // at column 0: nothing
+  Key(kKeyBackspace);  // at column 0: nothing
   EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
   edit->SetCaret(2, 0);
-  Key(gui_key::kDelete);  // at the line's end: joins the next line
+  Key(kKeyPadDelete);  // at the line's end: joins the next line
   EXPECT_EQ(edit->GetCaption(), "abcd");
-  Key(gui_key::kEnter);  // several lines: split at the caret
+  Key(kKeyEnter);  // several lines: split at the caret
   EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
   EXPECT_EQ(edit->CaretRow(), 1);
   EXPECT_EQ(edit->CaretColumn(), 0);
@@ -116,12 +116,12 @@ TEST_F(EditTest, EnterInASingleLineField) {
   DefaultEdit* plain = Make(0);
   Type("x");
   recorder.Clear();
-  Key(gui_key::kEnter);
+  Key(kKeyEnter);
   EXPECT_EQ(plain->GetCaption(), "x");
   EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), 0u);
   EXPECT_EQ(recorder.Count(gui_evt::kEnterPressed), 0u);
   Make(edit_style::kEnterEvent);
-  Key(gui_key::kPadEnter);
+  Key(kKeyPadEnter);
   EXPECT_EQ(recorder.Count(gui_evt::kEnterPressed), 1u);
 }
 
@@ -130,17 +130,17 @@ TEST_F(EditTest, ClipboardCutCopyPaste) {
   edit->SetFilter("abcdefghijklmnopqrstuvwxyz");
   Type("hello");
   edit->SetSelection(1, 0, 3, 0);
-  Key(gui_key::kC, kCtrl);
+  Key(kKeyC, kCtrl);
   EXPECT_EQ(system.clipboard, "el");
-  Key(gui_key::kX, kCtrl);
+  Key(kKeyX, kCtrl);
   EXPECT_EQ(edit->GetCaption(), "hlo");
   system.clipboard = "a?b";
-  Key(gui_key::kV, kCtrl);
+  Key(kKeyV, kCtrl);
   EXPECT_EQ(edit->GetCaption(), "hablo");  // the question mark is not in the filter
   system.clipboard = "x\r\ny";  // a field of one line drops line breaks
   edit->SetFilter("");
-  Key(gui_key::kEnd);
-  Key(gui_key::kV, kCtrl);
+  Key(kKeyPadEnd);
+  Key(kKeyV, kCtrl);
   EXPECT_EQ(edit->Lines().size(), 1u);
   EXPECT_EQ(edit->GetCaption(), "habloxy");
 }
@@ -149,13 +149,13 @@ TEST_F(EditTest, HomeAndEndWithCtrlInSeveralLines) {
   DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
   edit->SetCaption("one\ntwo\nthree");
   edit->SetCaret(0, 0);
-  Key(gui_key::kEnd, kCtrl);
+  Key(kKeyPadEnd, kCtrl);
   EXPECT_EQ(edit->CaretRow(), 2);
   EXPECT_EQ(edit->CaretColumn(), 5);
-  Key(gui_key::kUp);
+  Key(kKeyPadUp);
   EXPECT_EQ(edit->CaretRow(), 1);
   EXPECT_EQ(edit->CaretColumn(), 3);
-  Key(gui_key::kHome, kCtrl);
+  Key(kKeyPadHome, kCtrl);
   EXPECT_EQ(edit->CaretRow(), 0);
   EXPECT_EQ(edit->CaretColumn(), 0);
 }
@@ -165,7 +165,7 @@ TEST_F(EditTest, FollowModeInAFieldNarrowerThanTwoCharacters) {
   Type("abcdefghij");  // must not loop, and the first column stays within the line
   EXPECT_GE(edit->FirstColumn(), 0);
   EXPECT_LE(edit->FirstColumn(), 10);
-  Key(gui_key::kHome);
+  Key(kKeyPadHome);
   EXPECT_EQ(edit->FirstColumn(), 0);
 }
 
@@ -174,7 +174,7 @@ TEST_F(EditTest, FollowModeScrollsToKeepTheCaretVisible) {
   Type("abcdefghijklmnop");
   EXPECT_GT(edit->FirstColumn(), 0);
   EXPECT_LT(edit->CaretX(), 100);
-  Key(gui_key::kHome);
+  Key(kKeyPadHome);
   EXPECT_EQ(edit->FirstColumn(), 0);
 }
 
@@ -224,10 +224,10 @@ TEST_F(EditTest, ASelectionOverSeveralLinesGoesWithItsLineBreaks) {
   edit->SetCaption("abc\ndef\nghi");
   edit->SetSelection(1, 0, 2, 2);
   EXPECT_EQ(edit->GetSelectedText(), "bc\ndef\ngh");
-  Key(gui_key::kX, kCtrl);
+  Key(kKeyX, kCtrl);
   EXPECT_EQ(edit->GetCaption(), "ai");
   EXPECT_EQ(edit->CaretColumn(), 1);
-  Key(gui_key::kV, kCtrl);  // pasting it back restores the text
+  Key(kKeyV, kCtrl);  // pasting it back restores the text
   EXPECT_EQ(edit->GetCaption(), "abc\r\ndef\r\nghi");
   edit->SetSelection(1, 0, 1, 1);
   Type("Z");

@@ -83,14 +83,14 @@ TEST_F(ListTest, KeysMoveTheSelectionAndPassOnAtTheEnds) {
     bool passedOn;
   };
   const Step steps[] = {
-      {gui_key::kExtDown, 0, false},  // from none to the first
-      {gui_key::kExtUp, 0, true},     // at the first: passed on
-      {gui_key::kExtPgDn, 6, false},  // six rows fit
-      {gui_key::kExtEnd, 9, false},
-      {gui_key::kExtDown, 9, true},
-      {gui_key::kExtPgUp, 3, false},
-      {gui_key::kExtHome, 0, false},
-      {gui_key::kExtHome, 0, true},
+      {kKeyDownArrow, 0, false},  // from none to the first
+      {kKeyUpArrow, 0, true},     // at the first: passed on
+      {kKeyPageDown, 6, false},  // six rows fit
+      {kKeyEnd, 9, false},
+      {kKeyDownArrow, 9, true},
+      {kKeyPageUp, 3, false},
+      {kKeyHome, 0, false},
+      {kKeyHome, 0, true},
   };
   for (const Step& s : steps) {
     recorder.Clear();
@@ -132,13 +132,13 @@ TEST_F(ListTest, SeveralColumnsSelectByCellAndMoveByWholeRows) {
   ASSERT_TRUE(list->GetItemRect(4, r));
   EXPECT_EQ((std::vector<int32_t>{r.left, r.top, r.right, r.bottom}), (std::vector<int32_t>{50, 16, 100, 32}));
   list->TakeFocus();
-  Key(gui_key::kDown);
+  Key(kKeyPadDown);
   EXPECT_EQ(list->GetSelected(), 7);
   recorder.Clear();
-  Key(gui_key::kDown);  // no row below column 1 any more: passed on
+  Key(kKeyPadDown);  // no row below column 1 any more: passed on
   EXPECT_EQ(list->GetSelected(), 7);
   EXPECT_EQ(recorder.Count(gui_evt::kKeyDown), 1u);
-  Key(gui_key::kUp);
+  Key(kKeyPadUp);
   EXPECT_EQ(list->GetSelected(), 4);
   Click(2 + 160, 2 + 52);  // column 3 of row 3 lies past the last item
   EXPECT_EQ(list->GetSelected(), -1);
@@ -181,7 +181,7 @@ TEST_F(ListTest, UpAndDownMoveInListsAndScrollBarsAndKeepTheFocusThere) {
     manager.AddChild(below);
     control->TakeFocus();
     ASSERT_EQ(manager.GetFocus(), control);
-    for (uint16_t arrow : {gui_key::kExtDown, gui_key::kExtDown, gui_key::kExtUp}) {
+    for (uint16_t arrow : {uint16_t(kKeyDownArrow), uint16_t(kKeyDownArrow), uint16_t(kKeyUpArrow)}) {
       Key(arrow);
       Char(arrow);
       EXPECT_EQ(manager.GetFocus(), control) << arrow;
@@ -231,7 +231,7 @@ TEST_F(ListTest, ListControlSecondClickGivesRowClickAndDoubleClickButNoSecondSel
   Click(150, 2 + 12 + 4);
   EXPECT_EQ(ListCodes(ctrl), (std::vector<int32_t>{gui_evt::kListRowClick, gui_evt::kListDoubleClick}));
   ctrl->TakeFocus();
-  Key(gui_key::kEnter);
+  Key(kKeyEnter);
   EXPECT_EQ(recorder.With(gui_evt::kListEnter).back().p1, 1);
 }
 
@@ -448,7 +448,7 @@ TEST_F(TipTest, ALabelIsNeverAFocusStop) {
   Click(10, 10);
   EXPECT_EQ(manager.GetFocus(), nullptr);
   button->TakeFocus();
-  Key(gui_key::kTab);
+  Key(kKeyTab);
   EXPECT_EQ(manager.GetFocus(), button);
 }
 

@@ -1,16 +1,18 @@
-// When the renderer service goes (Alt+Left, "SwitchRenderer"), no control keeps its fonts or
-// textures: the library that made them may be unloaded next.
+// When the engine's renderer goes (Alt+Left, "SwitchRenderer", shutdown), no control keeps
+// its fonts or textures: the library that made them may be unloaded next.
 #include "engine/gui/Button.h"
 #include "gui/GuiTestSupport.h"
+#include "support/FakeEngineContext.h"
 
 namespace {
 
 class RendererSwitchTest : public guitest::GuiTest {};
 
 TEST_F(RendererSwitchTest, RemovingTheRendererDropsEveryFontAndTexture) {
-  fakes::RecordingRenderer renderer;
+  FakeEngineContext engine;
+  fakes::RecordingRenderer& renderer = engine.recordingRenderer;
   fakes::FakeTexture texture(64, 64, 7);
-  IEnvironment::Instance().SetService("Renderer", &renderer);
+  manager.UseEngine(&engine);
   manager.SetRenderer(&renderer);
 
   auto* panel = new DefaultButton(0, 0, 100, 100, "panel", 1, 0);
@@ -20,7 +22,7 @@ TEST_F(RendererSwitchTest, RemovingTheRendererDropsEveryFontAndTexture) {
   inner->SetSection(kButtonSectionNormal, ImageSection(&texture, 0, 0, 16, 16));
   ASSERT_EQ(inner->GetFont(), &font);
 
-  IEnvironment::Instance().RemoveService("Renderer");
+  engine.SwitchRendererOff();
 
   EXPECT_EQ(panel->GetFont(), nullptr);
   EXPECT_EQ(inner->GetFont(), nullptr);
@@ -28,7 +30,25 @@ TEST_F(RendererSwitchTest, RemovingTheRendererDropsEveryFontAndTexture) {
   EXPECT_EQ(inner->GetSection(kButtonSectionNormal).width, 16) << "the section's place is kept";
   EXPECT_EQ(manager.GetDefaultFont(), nullptr);
   EXPECT_EQ(manager.GetRenderer(), nullptr);
+  manager.UseEngine(nullptr);
   manager.SetDefaultFont(&font);  // for the fixture's tear-down
+}
+
+TEST_F(RendererSwitchTest, TheEngineGoingDropsThemTooAndEndsTheObservation) {
+  FakeEngineContext engine;
+  manager.UseEngine(&engine);
+  manager.SetRenderer(&engine.recordingRenderer);
+  auto* button = new DefaultButton(0, 0, 100, 100, "b", 1, 0);
+  manager.AddChild(button);
+  ASSERT_EQ(button->GetFont(), &font);
+  ASSERT_TRUE(engine.IsObserved(&manager));
+  manager.OnEngineGoing();
+  EXPECT_EQ(button->GetFont(), nullptr);
+  EXPECT_EQ(manager.GetRenderer(), nullptr);
+  EXPECT_EQ(manager.GetInput(), nullptr);
+  EXPECT_EQ(manager.Engine(), nullptr);
+  engine.RemovePluginObserver(&manager);  // as the engine does when it goes
+  manager.SetDefaultFont(&font);
 }
 
 }  // namespace

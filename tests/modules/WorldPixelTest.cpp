@@ -49,6 +49,8 @@ class TestEngine : public EngineContext {
   const std::vector<Animation>& Animations() const override { return animations; }
   GlobalRegistry& Registry() override { std::abort(); }
   CEventQueue& Events() override { return CEventQueue::Instance(); }
+  void AddPluginObserver(PluginObserver*) override {}
+  void RemovePluginObserver(PluginObserver*) override {}
 
   IRenderer* renderer = nullptr;
   std::map<std::string, ::Texture*> textures;

@@ -1,11 +1,13 @@
 // GameApp's music cross-fade against a recording music fake, its per-step hook, start-up
-// without plug-ins, and the splash screen's timing and its clones.
+// without plug-ins, its game context, and the splash screen's timing and its clones on a fake
+// engine.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"
 #include "engine/graphics/AssetLoader.h"
@@ -14,6 +16,9 @@
 #include "engine/graphics/ImageLoader.h"
 #include "game/shell/GSSplashScreen.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/GameContext.h"
+#include "tests/support/FakeEngineContext.h"
+#include "tests/support/FakeGameContext.h"
 #include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
 
@@ -44,7 +49,7 @@ TEST(MusicTest, CrossFadeOutThenInOverTwoSeconds) {
   fakes::RecordingMusic music;
   ShellApp app;
   app.Use(nullptr, nullptr, &music);
-  app.MusicVolume = 100;
+  app.Settings().MusicVolume = 100;
   app.PlayMusic("Title.ogg", true);
   EXPECT_EQ(music.calls, (std::vector<std::string>{"Load(" + Data("Title.ogg") + ")", "SetVolume(100)", "Play(1)"}));
 
@@ -62,7 +67,7 @@ TEST(MusicTest, FadingToNothingStopsAfterOneSecondAndTheSameTrackIsKept) {
   fakes::RecordingMusic music;
   ShellApp app;
   app.Use(nullptr, nullptr, &music);
-  app.MusicVolume = 100;
+  app.Settings().MusicVolume = 100;
   app.PlayMusic("Title.ogg", true);
   music.calls.clear();
   app.PlayMusic("Title.ogg", false);
@@ -136,10 +141,43 @@ TEST(GameAppTest, InitWithoutARendererEndsWithOneClearLine) {
 
 TEST(GameAppTest, DefaultBindingsFallBackToTheirCodesWithoutInput) {
   ShellApp app;
-  for (int32_t& b : app.bindings) b = 0;
+  for (int32_t& b : app.Settings().bindings) b = 0;
   app.SetDefaultBindings();
   const int32_t expected[kBindingCount] = {30, 32, 17, 31, 217, 45, 216, 60, 62};
-  for (int i = 0; i < kBindingCount; ++i) EXPECT_EQ(app.bindings[i], expected[i]) << GameApp::BindingName(i);
+  for (int i = 0; i < kBindingCount; ++i) EXPECT_EQ(app.Settings().bindings[i], expected[i]) << GameApp::BindingName(i);
+}
+
+TEST(GameAppTest, ItsStatesReachTheEngineAndTheSettingsThroughTheGameContext) {
+  fakes::ScriptedInput input;
+  ShellApp app;
+  app.Use(nullptr, &input, nullptr);
+  auto* state = new TickingState();
+  app.PushState(state);
+  GameContext* game = GameContext::Of(*state);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->Input(), &input);
+  EXPECT_EQ(&game->Settings(), &app.Settings());
+  game->Settings().MusicVolume = 7;
+  EXPECT_EQ(app.Settings().MusicVolume, 7);
+
+  TickingState alone;
+  EXPECT_EQ(GameContext::Of(alone), nullptr) << "on no stack";
+  FakeEngineContext engine;
+  StateStack stack;
+  stack.SetEngine(&engine);
+  auto* plain = new TickingState();
+  stack.PushState(plain);
+  EXPECT_EQ(GameContext::Of(*plain), nullptr) << "a plain engine is no game";
+  EXPECT_EQ(plain->Engine(), &engine);
+
+  FakeGameContext fakeGame;
+  fakeGame.settings.FXVolume = 3;
+  StateStack gameStack;
+  gameStack.SetEngine(&fakeGame);
+  auto* gameState = new TickingState();
+  gameStack.PushState(gameState);
+  ASSERT_EQ(GameContext::Of(*gameState), &fakeGame);
+  EXPECT_EQ(GameContext::Of(*gameState)->Settings().FXVolume, 3);
 }
 
 // ---------------------------------------------------------------- splash screen
@@ -151,37 +189,32 @@ class WideFont : public IFont {
   int32_t GetSpacing() override { return 0; }
 };
 
+// The splash on a stack of its own, with a fake engine: no application object at all.
 class SplashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    big.font = &font;
-    AssetLoader::Instance().Entries(kAssetFont)["Big"].object = &big;
-    app.Use(&renderer, &input, nullptr);
+    engine.fonts["Big"] = &font;
+    stack.SetEngine(&engine);
     splash = new GSSplashScreen();
-    app.PushStateAndInit(splash);
-    CEventQueue::Instance().Dispatch();
-  }
-  void TearDown() override {
-    AssetLoader::Instance().Entries(kAssetFont)["Big"].object = nullptr;
-    AssetLoader::Instance().ReleaseAll();
+    stack.PushStateAndInit(splash);
   }
   // One frame of the splash as the loop runs it: draw, then update.
   void Frame(float elapsed) {
     splash->Render(&renderer);
     splash->Update(elapsed);
   }
-  // Whether the change to the title menu was posted (the menu is not registered here).
+  // Whether the change to the title menu was asked for, and only that.
   bool ChangePosted() {
-    LogCapture log;
-    CEventQueue::Instance().Dispatch();
-    return log.Contains("unregistered state GSMenu");
+    const std::vector<std::string> posts = engine.PostsOf(event_name::kChangeState);
+    EXPECT_LE(posts.size(), 1u);
+    return !posts.empty() && posts.back() == "GSMenu";
   }
 
   WideFont font;
-  FontAsset big;
-  fakes::RecordingRenderer renderer;
-  fakes::ScriptedInput input;
-  ShellApp app;
+  FakeEngineContext engine;
+  fakes::RecordingRenderer& renderer = engine.recordingRenderer;
+  fakes::ScriptedInput& input = engine.scriptedInput;
+  StateStack stack;
   GSSplashScreen* splash = nullptr;
 };
 
@@ -272,7 +305,7 @@ TEST_F(SplashTest, ACloneMakesItsOwnTexturesAndBothGiveBackOnlyTheirOwn) {
 }
 
 TEST_F(SplashTest, WithoutInputTheSplashStillRunsItsTime) {
-  app.Use(&renderer, nullptr, nullptr);
+  engine.input = nullptr;
   for (int i = 0; i < 3; ++i) Frame(0.0f);
   Frame(5.0f);
   EXPECT_TRUE(ChangePosted());

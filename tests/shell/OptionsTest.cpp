@@ -46,20 +46,20 @@ const char* kDefaultOptions =
 TEST(OptionsTest, WrittenByteForByteAndReadBack) {
   TempFolder folder;
   OptionsApp app;
-  app.MouseSensitivityFlightX = -20;
-  app.InvertMouse = true;
-  app.Fullscreen = false;
+  app.Settings().MouseSensitivityFlightX = -20;
+  app.Settings().InvertMouse = true;
+  app.Settings().Fullscreen = false;
   ASSERT_TRUE(app.SaveOptionsTo(folder.File("options.dat")));
   EXPECT_EQ(TempFolder::Read(folder.File("options.dat")), kDefaultOptions);
 
   OptionsApp other;
   other.LoadOptionsFrom(folder.File("options.dat"));
-  EXPECT_EQ(other.MouseSensitivityFlightX, -20);
-  EXPECT_TRUE(other.InvertMouse);
-  EXPECT_FALSE(other.Fullscreen);
-  EXPECT_TRUE(other.VSync);
-  EXPECT_EQ(other.bindings[kBindFire], 216);
-  EXPECT_EQ(other.bindings[kBindLand], 45);
+  EXPECT_EQ(other.Settings().MouseSensitivityFlightX, -20);
+  EXPECT_TRUE(other.Settings().InvertMouse);
+  EXPECT_FALSE(other.Settings().Fullscreen);
+  EXPECT_TRUE(other.Settings().VSync);
+  EXPECT_EQ(other.Settings().bindings[kBindFire], 216);
+  EXPECT_EQ(other.Settings().bindings[kBindLand], 45);
 }
 
 std::string OptionsWith(const std::string& children) {
@@ -72,27 +72,27 @@ TEST(OptionsTest, ReadingIsStrictAboutTextsAndSafeAboutValues) {
     void (*check)(const GameApp&);
   };
   const Case cases[] = {
-      {"<Fullscreen>yes</Fullscreen>", [](const GameApp& a) { EXPECT_FALSE(a.Fullscreen); }},
-      {"<Fullscreen>Yes</Fullscreen>", [](const GameApp& a) { EXPECT_TRUE(a.Fullscreen); }},
-      {"<VSync>no</VSync>", [](const GameApp& a) { EXPECT_TRUE(a.VSync); }},
-      {"<VSync>No</VSync>", [](const GameApp& a) { EXPECT_FALSE(a.VSync); }},
-      {"<InvertMouse>2</InvertMouse>", [](const GameApp& a) { EXPECT_TRUE(a.InvertMouse); }},
-      {"<FXVolume>loud</FXVolume>", [](const GameApp& a) { EXPECT_EQ(a.FXVolume, 0); }},
+      {"<Fullscreen>yes</Fullscreen>", [](const GameApp& a) { EXPECT_FALSE(a.Settings().Fullscreen); }},
+      {"<Fullscreen>Yes</Fullscreen>", [](const GameApp& a) { EXPECT_TRUE(a.Settings().Fullscreen); }},
+      {"<VSync>no</VSync>", [](const GameApp& a) { EXPECT_TRUE(a.Settings().VSync); }},
+      {"<VSync>No</VSync>", [](const GameApp& a) { EXPECT_FALSE(a.Settings().VSync); }},
+      {"<InvertMouse>2</InvertMouse>", [](const GameApp& a) { EXPECT_TRUE(a.Settings().InvertMouse); }},
+      {"<FXVolume>loud</FXVolume>", [](const GameApp& a) { EXPECT_EQ(a.Settings().FXVolume, 0); }},
       {"<FXVolume>150</FXVolume><MusicVolume>-5</MusicVolume>",
        [](const GameApp& a) {
-         EXPECT_EQ(a.FXVolume, 100);
-         EXPECT_EQ(a.MusicVolume, 0);
+         EXPECT_EQ(a.Settings().FXVolume, 100);
+         EXPECT_EQ(a.Settings().MusicVolume, 0);
        }},
       {"<Controls><Binding Action=\"Jump\">5</Binding><Binding Action=\"Up\">18</Binding></Controls>",
        [](const GameApp& a) {
-         EXPECT_EQ(a.bindings[kBindUp], 18);
-         EXPECT_EQ(a.bindings[kBindLeft], 30);
+         EXPECT_EQ(a.Settings().bindings[kBindUp], 18);
+         EXPECT_EQ(a.Settings().bindings[kBindLeft], 30);
        }},
       // A code the input device refuses keeps the default binding.
       {"<Controls><Binding Action=\"Fire\">99</Binding></Controls>",
-       [](const GameApp& a) { EXPECT_EQ(a.bindings[kBindFire], 216); }},
+       [](const GameApp& a) { EXPECT_EQ(a.Settings().bindings[kBindFire], 216); }},
       {"<MusicVolume>20</MusicVolume><MusicVolume>30</MusicVolume>",
-       [](const GameApp& a) { EXPECT_EQ(a.MusicVolume, 30); }},
+       [](const GameApp& a) { EXPECT_EQ(a.Settings().MusicVolume, 30); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.children);
@@ -109,7 +109,7 @@ TEST(OptionsTest, ReadingIsStrictAboutTextsAndSafeAboutValues) {
   OptionsApp app;
   app.LoadOptionsFrom(folder.Write("options.dat", "<Settings><FXVolume>3</FXVolume></Settings>"));
   app.LoadOptionsFrom(folder.File("missing.dat"));
-  EXPECT_EQ(app.FXVolume, 100);
+  EXPECT_EQ(app.Settings().FXVolume, 100);
 }
 
 TEST(OptionsTest, InvertMouseTwoIsWrittenBackAsOne) {
@@ -176,8 +176,8 @@ TEST(OptionsTest, TheWholePartOfACutShortFileIsStillUsed) {
   const std::string whole = OptionsWith("<FXVolume>30</FXVolume><MusicVolume>70</MusicVolume>");
   OptionsApp app;
   app.LoadOptionsFrom(folder.Write("options.dat", whole.substr(0, whole.find("<MusicVolume>"))));
-  EXPECT_EQ(app.FXVolume, 30);
-  EXPECT_EQ(app.MusicVolume, 50);
+  EXPECT_EQ(app.Settings().FXVolume, 30);
+  EXPECT_EQ(app.Settings().MusicVolume, 50);
 }
 
 // A settings file has a few dozen elements: one swollen past a thousand is refused whole,
@@ -189,13 +189,13 @@ TEST(OptionsTest, SwollenFileIsRefusedAndTheDefaultsStay) {
   const std::string setting = "<MouseSensitivityFlightX>-20</MouseSensitivityFlightX>";
   OptionsApp atLimit;  // the root, the setting and 998 more: 1000
   atLimit.LoadOptionsFrom(folder.Write("fits.dat", OptionsWith(setting + padding.substr(6))));
-  EXPECT_EQ(atLimit.MouseSensitivityFlightX, -20);
+  EXPECT_EQ(atLimit.Settings().MouseSensitivityFlightX, -20);
 
   OptionsApp app;
   LogCapture log;
   const std::string path = folder.Write("options.dat", OptionsWith(setting + padding));
   app.LoadOptionsFrom(path);
-  EXPECT_EQ(app.MouseSensitivityFlightX, 100);
+  EXPECT_EQ(app.Settings().MouseSensitivityFlightX, 100);
   // Refused by the reader, and kept aside as a damaged file before it is written over.
   ASSERT_EQ(log.Lines().size(), 2u);
   EXPECT_TRUE(log.Contains("XML::Load refused " + path + ": more than 1000 elements"));

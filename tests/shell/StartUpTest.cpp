@@ -65,8 +65,8 @@ TEST(StartUpTest, InitStartsTheRendererFallsBackForMissingPluginsAndPushesTheSpl
   std::string expected = "Attach,Init(800,600,16,0),SetRenderState(22,26),SetRenderState(23,26),"
                          "SetRenderState(27,0),SetDefaults(0," + std::to_string(0xFF808080u) + ")";
   // The test renderer starts windowed without vertical sync; the settings decide the rest.
-  if (app.Fullscreen) expected += ",ToggleFullscreen";
-  if (app.VSync) expected += ",SetVSync(1)";
+  if (app.Settings().Fullscreen) expected += ",ToggleFullscreen";
+  if (app.Settings().VSync) expected += ",SetVSync(1)";
   EXPECT_EQ(renderer.Since(), expected);
   EXPECT_EQ(input.Since(), "Init,Attach");
 

@@ -37,6 +37,9 @@ class FakeWorldEngine : public EngineContext {
 
   GlobalRegistry& Registry() override { std::abort(); }
   CEventQueue& Events() override { return CEventQueue::Instance(); }
+  // The world never follows plug-in switches.
+  void AddPluginObserver(PluginObserver*) override {}
+  void RemovePluginObserver(PluginObserver*) override {}
 
   IRenderer* renderer = nullptr;
   std::map<std::string, BoundingBox> meshBounds;
