@@ -1,0 +1,181 @@
+#include "game/frontend/GSExtro.h"
+
+#include <cmath>
+
+#include "engine/app/ClassFactory.h"
+#include "engine/app/EngineContext.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Matrix4.h"
+#include "engine/graphics/Palette.h"
+#include "engine/graphics/Vec3.h"
+#include "engine/interfaces/IRenderer.h"
+#include "game/frontend/SequenceInput.h"
+
+namespace {
+ClassRegistrar<GSExtro> g_registrar("GSExtro");
+
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kLight = 0xFFFFFFFF;
+constexpr uint32_t kClearLight = 0x00FFFFFF;
+constexpr uint32_t kTextColour = 0xFFB8E7FF;
+
+void Quad(IRenderer& renderer, Vec3 ul, Vec3 ur, Vec3 ll, Vec3 lr, uint32_t a, uint32_t b, uint32_t c,
+          uint32_t d) {
+  const uint32_t corners[4] = {a, b, c, d};
+  renderer.DrawColoredQuad3D(ul, ur, ll, lr, corners);
+}
+}  // namespace
+
+GSExtro::GSExtro() { SetName("GSExtro"); }
+
+void GSExtro::Init() {
+  phase_ = kDoorOpening;
+  doorEdge_ = kDoorStart;
+  phaseTime_ = 0.0f;
+  scroll_ = 0.0f;
+  menuRequested_ = false;
+
+  EngineContext* engine = Engine();
+  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
+  if (renderer != nullptr) {
+    Camera camera;
+    camera.SetLookAt(Vec3(0, -1, 6), Vec3(0, -1, 0), Vec3(0, -1, 0));
+    renderer->SetTransform(kTransformView, camera.GetViewMatrix());
+    const float aspect = static_cast<float>(renderer->GetWidth()) / static_cast<float>(renderer->GetHeight());
+    renderer->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, aspect, 0.1f, 100.0f));
+    matrix4 identity;
+    identity.SetIdentity();
+    renderer->SetTransform(kTransformWorld, identity);
+    renderer->SetRenderState(kRenderStateNoLighting, 1);
+    renderer->SetRenderState(kRenderStateClearColour, 0xFFFF00FF);
+  }
+
+  const std::string q = "\"";
+  lines_ = {"Relieved faces move towards you.",
+            q + "Thank you so much" + q,
+            "",
+            q + "The station AI went haywire during",
+            "the shutdown and disabled all",
+            "door locks inside." + q,
+            "",
+            q + "Now we have a lot of work to do",
+            "to repair all the damage and make",
+            "sure this can't happen again..." + q,
+            "",
+            "",
+            "",
+            "Very well done, pilot!",
+            "Not only did you bring back the",
+            "kidnapped scientists but you also",
+            "saved the space station inhabitants",
+            "from an unhappy fate.",
+            "",
+            "",
+            "",
+            "This is it. Thank you for playing!",
+            "Thanks to the players who kept this game going.",
+            "Music thanks to the composer of the soundtrack."};
+}
+
+void GSExtro::Update(float elapsed) {
+  if (SequenceSkipPressed(*this)) {
+    if (!menuRequested_) PostChangeState(*this, "GSMenu");
+    menuRequested_ = true;
+    return;
+  }
+  phaseTime_ += elapsed;
+  switch (phase_) {
+    case kDoorOpening:
+      doorEdge_ -= 2.0f * elapsed;
+      if (doorEdge_ < kDoorEnd) {
+        doorEdge_ = kDoorEnd;
+        phaseTime_ = 0.0f;
+        phase_ = kManAppearing;
+      }
+      break;
+    case kManAppearing:
+      if (phaseTime_ >= kManSeconds) {
+        phase_ = kScrolling;
+        phaseTime_ = 0.0f;
+      }
+      break;
+    case kScrolling:
+      scroll_ += kScrollPerSecond * elapsed;
+      break;
+  }
+}
+
+int32_t GSExtro::FirstLine(float scroll) {
+  const int32_t whole = static_cast<int32_t>(scroll);
+  return whole >= 630 ? (whole - 630) / kRowHeight : 0;
+}
+
+int32_t GSExtro::LineY(int32_t k, float scroll) {
+  return kRowHeight * k - static_cast<int32_t>(scroll - 600.0f);
+}
+
+void GSExtro::Render(IRenderer* renderer) {
+  if (renderer == nullptr) return;
+  RenderWall(*renderer);
+  if (phase_ != kDoorOpening) RenderMan(*renderer);
+  RenderLight(*renderer);
+  if (phase_ == kScrolling) RenderText(*renderer);
+}
+
+void GSExtro::RenderWall(IRenderer& renderer) const {
+  const float s = doorEdge_;
+  renderer.SetBlendMode(kBlendCustom);
+  renderer.DrawColoredQuad3D(Vec3(-8, -8, 0), Vec3(8, -8, 0), Vec3(-8, -2, 0), Vec3(8, -2, 0), kBlack);
+  renderer.DrawColoredQuad3D(Vec3(-8, -2, 0), Vec3(-1, -2, 0), Vec3(-8, 8, 0), Vec3(-1, 8, 0), kBlack);
+  renderer.DrawColoredQuad3D(Vec3(1, -2, 0), Vec3(8, -2, 0), Vec3(1, 8, 0), Vec3(8, 8, 0), kBlack);
+  renderer.DrawColoredQuad3D(Vec3(-1, -2, 0), Vec3(1, -2, 0), Vec3(-1, s, 0), Vec3(1, s, 0), kBlack);
+  renderer.DrawColoredQuad3D(Vec3(-1, s, 0), Vec3(1, s, 0), Vec3(-1, 8, 0), Vec3(1, 8, 0), kLight);
+}
+
+void GSExtro::RenderMan(IRenderer& renderer) const {
+  EngineContext* engine = Engine();
+  if (engine == nullptr) return;
+  const ImageSection man = engine->Section("Extro.Man");
+  uint32_t colour = kLight;
+  if (phase_ == kManAppearing) {
+    renderer.SetBlendMode(kBlendTranslucent);
+    colour = BlendColor(kLight, kClearLight, static_cast<int>(phaseTime_ * 85.0f));
+  } else {
+    renderer.SetBlendMode(kBlendOpaque);
+  }
+  renderer.DrawQuad3D(Vec3(-0.7f, -1.5f, 0), Vec3(0.7f, -1.5f, 0), Vec3(-0.7f, 2, 0), Vec3(0.7f, 2, 0), man,
+                      colour);
+}
+
+void GSExtro::RenderLight(IRenderer& renderer) const {
+  const float s = doorEdge_;
+  renderer.SetBlendMode(kBlendTranslucent);
+  renderer.SetTexture(0, nullptr);
+  Quad(renderer, Vec3(-1, s, 2), Vec3(-1, s, 0), Vec3(-1, 8, 2), Vec3(-1, 8, 0), kClearLight, kLight, kClearLight,
+       kLight);
+  Quad(renderer, Vec3(1, s, 0), Vec3(1, s, 2), Vec3(1, 8, 0), Vec3(1, 8, 2), kLight, kClearLight, kLight,
+       kClearLight);
+  Quad(renderer, Vec3(-1, s, 0), Vec3(1, s, 0), Vec3(-1, s, 2), Vec3(1, s, 2), kLight, kLight, kClearLight,
+       kClearLight);
+  Quad(renderer, Vec3(-1, s, 2), Vec3(1, s, 2), Vec3(-1, s, 0), Vec3(1, s, 0), kClearLight, kClearLight, kLight,
+       kLight);
+}
+
+void GSExtro::RenderText(IRenderer& renderer) const {
+  IFont* font = SequenceFont(*this, "Big");
+  if (font == nullptr) return;
+  renderer.SetBlendMode(kBlendAlpha);
+  const int32_t first = FirstLine(scroll_);
+  for (int32_t i = 0; i < kVisibleRows; ++i) {
+    const int32_t k = first + i;
+    if (k < 0 || k >= static_cast<int32_t>(lines_.size())) continue;
+    const std::string& line = lines_[static_cast<size_t>(k)];
+    const int32_t y = LineY(k, scroll_);
+    const int32_t half = font->GetTextWidth(line) / 2;
+    renderer.DrawText(font, 400 - half, y + 1, line, kBlack);
+    renderer.DrawText(font, 400 - half, y - 1, line, kBlack);
+    renderer.DrawText(font, 401 - half, y, line, kBlack);
+    renderer.DrawText(font, 399 - half, y, line, kBlack);
+    renderer.DrawText(font, 400 - half, y, line, kTextColour);
+  }
+}

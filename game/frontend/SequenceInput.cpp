@@ -1,0 +1,27 @@
+#include "game/frontend/SequenceInput.h"
+
+#include "engine/app/EngineContext.h"
+#include "engine/core/EventNames.h"
+#include "engine/core/EventQueue.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/ScanCodes.h"
+#include "game/shell/GameContext.h"
+
+bool SequenceSkipPressed(const GameState& state) {
+  EngineContext* engine = state.Engine();
+  IInput* input = engine != nullptr ? engine->Input() : nullptr;
+  if (input == nullptr) return false;
+  if (input->WasKeyPressed(kKeyEscape) || input->WasKeyPressed(kKeySpace)) return true;
+  GameContext* game = GameContext::Of(state);
+  return game != nullptr && input->WasKeyPressed(game->Settings().bindings[kBindFire]);
+}
+
+void PostChangeState(const GameState& state, const std::string& text) {
+  EngineContext* engine = state.Engine();
+  if (engine != nullptr) engine->Events().Post(event_name::kChangeState, text);
+}
+
+IFont* SequenceFont(const GameState& state, const std::string& name) {
+  EngineContext* engine = state.Engine();
+  return engine != nullptr ? engine->Font(name) : nullptr;
+}
