@@ -4,6 +4,12 @@
 #include "engine/core/EventNames.h"
 #include "engine/core/Log.h"
 
+namespace {
+void MergeParams(ParamMap& into, const ParamMap& from) {
+  for (const auto& [key, value] : from) into[key] = value;
+}
+}  // namespace
+
 void TarnixApp::OnStateEvent(const QueueEvent& event) {
   if (event.id == changeId_) {
     HandleStateRequest(event, false);
@@ -26,7 +32,9 @@ void TarnixApp::HandleStateRequest(const QueueEvent& event, bool push) {
     return;
   }
   if (state != nullptr) {
-    state->SetParams(event.params);
+    // The poster may have set parameters on the object itself; the event's own map adds to
+    // them (and wins on a shared key), so an event without parameters keeps the state's.
+    MergeParams(state->Params(), event.params);
     if (push)
       PushStateAndInit(state);
     else
@@ -52,6 +60,8 @@ void TarnixApp::HandleStateRequest(const QueueEvent& event, bool push) {
     return;
   }
   object.release();
+  // Addresses travel in the event's map (pointer-sized text), beside what the text names.
+  MergeParams(params, event.params);
   made->SetParams(params);
   if (push)
     PushStateAndInit(made);

@@ -201,7 +201,9 @@ TEST_F(StateEventTest, NamedStatesAreMadeByTheFactoryWithTheirParameters) {
   EXPECT_EQ(app.States().size(), 1u);
 }
 
-TEST_F(StateEventTest, AStateObjectTakesTheEventsParamsEvenWhenEmpty) {
+// A poster that set parameters on the object and posted it with an empty map keeps them; the
+// event's map adds to them and wins on a shared key.
+TEST_F(StateEventTest, AStateObjectKeepsItsParamsAndTakesTheEventsOnTop) {
   EventApp app;
   auto* state = new RecordingState("Handed");
   state->Params().SetString("old", "1");
@@ -209,7 +211,33 @@ TEST_F(StateEventTest, AStateObjectTakesTheEventsParamsEvenWhenEmpty) {
   CEventQueue::Instance().Post("App.PushState", event);
   Dispatch();
   ASSERT_EQ(app.TopState(), state);
-  EXPECT_TRUE(state->Params().empty());
+  EXPECT_EQ(state->Params(), (ParamMap{{"old", "1"}}));
+
+  auto* second = new RecordingState("Second");
+  second->Params().SetString("old", "1");
+  second->Params().SetString("kept", "2");
+  QueueEvent withParams(0, reinterpret_cast<intptr_t>(second), 0, 0, 0);
+  withParams.params.SetString("old", "9");
+  withParams.params.SetString("new", "3");
+  CEventQueue::Instance().Post("App.ChangeState", withParams);
+  Dispatch();
+  ASSERT_EQ(app.TopState(), second);
+  EXPECT_EQ(second->Params(), (ParamMap{{"kept", "2"}, {"new", "3"}, {"old", "9"}}));
+}
+
+// An address handed to a state made by name travels in the event's map as full pointer-sized
+// text, beside the parameters of the state text.
+TEST_F(StateEventTest, ANamedStateTakesTheEventsParamsBesideItsText) {
+  EventApp app;
+  int object = 0;
+  QueueEvent event;
+  event.text = "TestStateA(level=3)";
+  event.params.SetPointer("PlayerData", &object);
+  CEventQueue::Instance().Post("App.PushState", event);
+  Dispatch();
+  ASSERT_NE(app.TopState(), nullptr);
+  EXPECT_EQ(app.TopState()->Params().GetString("level"), "3");
+  EXPECT_EQ(app.TopState()->Params().GetPointer("PlayerData"), &object);
 }
 
 TEST_F(StateEventTest, RefusedRequestsLeaveTheStackAndLogOneWarning) {
