@@ -8,6 +8,8 @@
 // Tests hand in FakeGameContext (tests/support/FakeGameContext.h) with settings of their own.
 #pragma once
 
+#include <string>
+
 #include "engine/app/EngineContext.h"
 #include "engine/app/GameState.h"
 #include "game/shell/GameSettings.h"
@@ -16,6 +18,9 @@ class GameContext : public EngineContext {
  public:
   // The running game's settings; what a state changes here is what options.dat saves.
   virtual GameSettings& Settings() = 0;
+  // Background music from data\<name>: a two-second cross-fade unless `immediately`; an empty
+  // name fades the current track out; the track already playing is left alone.
+  virtual void PlayMusic(const std::string& name, bool immediately) = 0;
 
   // The game context of a state on the game's stack; null for a state on no stack or on a
   // stack whose engine is not the game's (engine tests).

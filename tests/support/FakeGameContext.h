@@ -1,6 +1,9 @@
 // The fake engine with the game's part: settings of the test's own (game state tests).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/shell/GameContext.h"
 #include "game/shell/GameSettings.h"
 #include "tests/support/FakeEngineContext.h"
@@ -8,5 +11,15 @@
 class FakeGameContext : public FakeEngineContextOf<GameContext> {
  public:
   GameSettings& Settings() override { return settings; }
+  // Records each request as name and whether it was immediate.
+  void PlayMusic(const std::string& name, bool immediately) override {
+    musicRequests.push_back({name, immediately});
+  }
+
+  struct MusicRequest {
+    std::string name;
+    bool immediately = false;
+  };
   GameSettings settings;
+  std::vector<MusicRequest> musicRequests;
 };

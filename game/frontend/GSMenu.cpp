@@ -1,0 +1,266 @@
+// The title menu.
+#include "game/frontend/GSMenu.h"
+
+#include "engine/app/ClassFactory.h"
+#include "engine/app/EngineContext.h"
+#include "engine/core/EventNames.h"
+#include "engine/core/EventQueue.h"
+#include "engine/core/PositionalFormat.h"
+#include "engine/core/Timer.h"
+#include "engine/graphics/Matrix4.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GameLooks.h"
+#include "engine/gui/Label.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
+#include "game/shell/GameContext.h"
+#include "game/world/PlayerData.h"
+#include "game/world/objects/Scenery.h"
+
+namespace {
+ClassRegistrar<GSMenu> g_registrar("GSMenu");
+
+constexpr uint32_t kButtonTextColour = 0xFFFFFFFF;  // colour slot 14
+constexpr uint32_t kButtonHoverColour = 0xFFB8E7FF;  // colour slot 8
+constexpr uint32_t kCreditShadow = 0xFF62A7D8;
+constexpr uint32_t kCreditColour = 0xFF76BAE5;
+constexpr int32_t kTerminalScrollingText = 2;
+
+constexpr const char* kAuthorLine = "The Orbitane Team";
+constexpr const char* kMusicianLine = "The Orbitane Sound Crew";
+
+constexpr const char* kTestStory =
+    "Nobody went looking for energon. The survey crew of the outer belt was drilling for ice "
+    "when the core sample began to glow, faintly at first and then bright enough to read by.\n\n"
+    "The crystal gave off a steady current for as long as anyone cared to measure it. Stranger "
+    "still, every sample was wrapped in a thin field that turned dust and small stones aside, "
+    "much like the shields of a ship but without any machine to drive it.\n\n"
+    "Within a year the first stations were built around energon cells, and within ten the belt "
+    "was the busiest place in the system. The field that had puzzled the survey crew became the "
+    "shield of every ship and station, and the crystal that fed it the most valuable thing a "
+    "pilot could carry.";
+}  // namespace
+
+GSMenu::GSMenu() { SetName("GSMENU"); }
+
+// The letters, the screen and the test terminal's record belong to the state whose Init built
+// them; a copy builds its own in its own Init.
+GSMenu::GSMenu(const GSMenu& other)
+    : GameState(other), EventListener<GUIEvent>(), camera_(other.camera_),
+      optionsRequested_(other.optionsRequested_) {}
+
+GSMenu::~GSMenu() = default;
+
+Prototype* GSMenu::Clone() const { return CloneState(this, "GSMENU"); }
+
+std::string GSMenu::VersionCaption(int32_t major, int32_t minor, int32_t release, int32_t build) {
+  return PositionalFormat("V%1%.%2%.%3%.%4%").Arg(major).Arg(minor).Arg(release).Arg(build).ToString();
+}
+
+void GSMenu::Init() {
+  PlayMusic(kMusic);
+  optionsRequested_ = false;
+  EngineContext* engine = Engine();
+  GUIManager& gui = GUIManager::Instance();
+
+  screen_ = new Screen(0, 0, 800, 600, 0);
+  gui.AddChild(screen_);
+
+  versionLabel_ = new DefaultLabel(700, 580, 95, 15, "", 0);
+  versionLabel_->SetEdge(8, 8);
+  versionLabel_->SetTextAlignment(10);
+  int32_t major = 0, minor = 0, release = 0, build = 0;
+  GetFileVersion(major, minor, release, build);
+  versionLabel_->SetCaption(VersionCaption(major, minor, release, build));
+  screen_->AddChild(versionLabel_);
+
+  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  buttons_.clear();
+  for (const ButtonEntry& entry : kButtons) {
+    auto* button = new MenuButton(kButtonX, entry.y, kButtonWidth, kButtonHeight, entry.caption, 0, 0);
+    button->SetUserValue(static_cast<intptr_t>(entry.action));
+    button->AddHandler(gui_evt::kClicked, this, &GSMenu::OnButtonClicked);
+    if (big != nullptr) button->SetFont(big);
+    button->SetColor(14, kButtonTextColour);
+    button->SetColor(8, kButtonHoverColour);
+    screen_->AddChild(button);
+    buttons_.push_back(button);
+  }
+
+  camera_.SetLookAt({9.81640625f, 7.439453125f, -11.93359375f}, {9.503272f, 6.691877f, -11.347867f},
+                    {-0.3356253f, 0.6642269f, 0.6679509f});
+  BuildTitle();
+}
+
+void GSMenu::BuildTitle() {
+  titleLetters_.clear();
+  titleLetters2_.clear();
+  EngineContext* engine = Engine();
+  ::Texture* texture = engine != nullptr ? engine->Texture("Sections.1") : nullptr;
+  const std::string word = kTitleWord;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const float x = static_cast<float>(i) * kLetterSpacing;
+    const std::string mesh = std::string("Title.") + word[i];
+    for (int layer = 0; layer < 2; ++layer) {
+      auto letter = std::make_unique<Deco>(engine);
+      letter->SetLookAt({x, 0.0f, -2.0f}, {x, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+      letter->SetModel(layer == 0 ? mesh : mesh + "2");
+      letter->texture = texture;
+      (layer == 0 ? titleLetters_ : titleLetters2_).push_back(std::move(letter));
+    }
+  }
+}
+
+void GSMenu::Exit() {
+  if (screen_ != nullptr) GUIManager::Instance().Destroy(screen_);
+  screen_ = nullptr;
+  versionLabel_ = nullptr;
+  buttons_.clear();
+  titleLetters_.clear();
+  titleLetters2_.clear();
+}
+
+void GSMenu::Render(IRenderer* renderer) {
+  if (renderer == nullptr) return;
+  EngineContext* engine = Engine();
+  renderer->SetBlendMode(kBlendOpaque);
+  if (engine != nullptr) renderer->DrawSection(0, 0, engine->Section("Screen.Back"), 0xFFFFFFFF, 800, 600);
+
+  renderer->SetTransform(kTransformView, camera_.GetViewMatrix());
+  const int32_t height = renderer->GetHeight();
+  const float aspect = height > 0 ? static_cast<float>(renderer->GetWidth()) / static_cast<float>(height) : 4.0f / 3.0f;
+  renderer->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, aspect, 0.1f, 100.0f));
+  renderer->SetTransform(kTransformWorld, matrix4());
+
+  renderer->SetBlendMode(kBlendCustom);
+  renderer->SetRenderState(kRenderStateColourOp, 13);
+  renderer->SetRenderState(kRenderStateAlphaOp, 10);
+  renderer->SetRenderState(kRenderStateNoLighting, 1);
+  const matrix4 stretch = matrix4::Scaling(1.0f, 1.0f, 2.0f);
+  for (const auto& letter : titleLetters2_) {
+    renderer->SetTransform(kTransformWorld, stretch * letter->GetTransform());
+    letter->Render(*renderer);
+  }
+  renderer->SetBlendMode(kBlendOpaque);
+  const matrix4 lifted = stretch * matrix4::Translation(0.0f, 0.2f, 0.0f);
+  for (const auto& letter : titleLetters_) {
+    renderer->SetTransform(kTransformWorld, lifted * letter->GetTransform());
+    letter->Render(*renderer);
+  }
+  DrawCredits(renderer);
+}
+
+void GSMenu::DrawCredits(IRenderer* renderer) {
+  renderer->SetBlendMode(kBlendAlpha);
+  EngineContext* engine = Engine();
+  IFont* font = engine != nullptr ? engine->Font("GUI.Default") : nullptr;
+  // Without the font there is nothing to measure or draw the credits with.
+  if (font == nullptr) return;
+  struct Line {
+    const char* text;
+    bool rightAligned;
+    int32_t x, y;
+  };
+  const Line lines[] = {
+      {"Written by", false, 420, 465},
+      {kAuthorLine, false, 420, 485},
+      {"Awesome Music by", true, 710, 505},
+      {kMusicianLine, true, 710, 525},
+  };
+  for (const Line& line : lines) {
+    const int32_t x = line.rightAligned ? line.x - font->GetTextWidth(line.text) : line.x;
+    renderer->DrawText(font, x + 1, line.y + 1, line.text, kCreditShadow);
+    renderer->DrawText(font, x, line.y, line.text, kCreditColour);
+  }
+}
+
+void GSMenu::Update(float /*elapsed*/) {
+  if (optionsRequested_) return;
+  EngineContext* engine = Engine();
+  IInput* input = engine != nullptr ? engine->Input() : nullptr;
+  if (input == nullptr) return;
+  for (const KeyEntry& key : kKeys)
+    if (input->WasKeyPressed(key.code)) Perform(key.action);
+}
+
+void GSMenu::OnButtonClicked(void* menu, const GUIEvent& event) {
+  auto* self = static_cast<GSMenu*>(menu);
+  auto* button = dynamic_cast<Button*>(event.sender);
+  if (button == nullptr) return;
+  // A click that arrives after the options were asked for (the menu is going) does nothing.
+  if (self->optionsRequested_) return;
+  self->Perform(static_cast<Action>(button->GetUserValue()));
+  self->PlaySelectSound();
+}
+
+void GSMenu::Perform(Action action) {
+  switch (action) {
+    case Action::kNewGame:
+      PlayMusic("");
+      Post(event_name::kChangeState, "GSIntro");
+      break;
+    case Action::kContinue:
+      Post(event_name::kChangeState, "GSLoadGame");
+      break;
+    case Action::kOptions:
+      Post(event_name::kChangeState, "GSOptions");
+      optionsRequested_ = true;
+      break;
+    case Action::kQuit:
+      Post(event_name::kShutDown, "");
+      break;
+    case Action::kQuitAtOnce: {
+      Post(event_name::kShutDown, "");
+      EngineContext* engine = Engine();
+      if (IMusic* music = engine != nullptr ? engine->Music() : nullptr) music->Stop();
+      break;
+    }
+    case Action::kGameOver:
+      Post(event_name::kChangeState, "GSGameOver");
+      break;
+    case Action::kEditor:
+      Post(event_name::kChangeState, "GSEdit");
+      break;
+    case Action::kExtro:
+      Post(event_name::kChangeState, "GSExtro");
+      break;
+    case Action::kTestTerminal:
+      OpenTestTerminal();
+      break;
+  }
+}
+
+// The terminal is made by name and pushed over the menu, which keeps its record and page alive
+// for as long as it runs; both go with the menu. Until a terminal is registered the engine
+// refuses the push with its warning.
+void GSMenu::OpenTestTerminal() {
+  EngineContext* engine = Engine();
+  if (engine == nullptr) return;
+  testRecord_ = std::make_unique<PlayerData>();
+  testPage_ = std::make_unique<Extradata>();
+  testPage_->param1 = kTerminalScrollingText;
+  testPage_->text = kTestStory;
+  QueueEvent event;
+  event.text = "GSTerminal";
+  event.params.SetPointer("PlayerData", testRecord_.get());
+  event.params.SetPointer("ExtraData", testPage_.get());
+  engine->Events().Post(event_name::kPushState, event);
+}
+
+void GSMenu::Post(const char* eventName, const std::string& text) {
+  if (EngineContext* engine = Engine()) engine->Events().Post(eventName, text, 0, 0, 0, 0);
+}
+
+void GSMenu::PlayMusic(const std::string& name) {
+  if (GameContext* game = GameContext::Of(*this)) game->PlayMusic(name, false);
+}
+
+void GSMenu::PlaySelectSound() {
+  EngineContext* engine = Engine();
+  if (engine == nullptr) return;
+  ISound* sound = engine->SoundDevice();
+  SoundSample* sample = engine->Sound("Menu.Select");
+  if (sound != nullptr && sample != nullptr) sound->Play(sample, 0);
+}

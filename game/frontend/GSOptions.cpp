@@ -1,0 +1,371 @@
+// The options screen.
+#include "game/frontend/GSOptions.h"
+
+#include "engine/app/ClassFactory.h"
+#include "engine/app/EngineContext.h"
+#include "engine/core/EventNames.h"
+#include "engine/core/EventQueue.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GameLooks.h"
+#include "engine/gui/Label.h"
+#include "engine/gui/ListBox.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
+#include "game/shell/GameContext.h"
+#include "game/world/GameObject.h"
+#include "game/world/PlayerData.h"
+
+namespace {
+ClassRegistrar<GSOptions> g_registrar("GSOptions");
+
+constexpr uint32_t kShadowBit = 0x40;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int32_t kTabWidth = 180;
+constexpr int32_t kTabHeight = 30;
+constexpr int32_t kTabY = 20;
+constexpr int32_t kCommandY = 500;
+constexpr int32_t kCommandWidth = 220;
+constexpr int32_t kCommandHeight = 40;
+constexpr int32_t kFullHealth = 100;
+
+}  // namespace
+
+GSOptions::GSOptions() { SetName("GSOptions"); }
+
+// Controls belong to the state whose Init built them; a copy builds its own.
+GSOptions::GSOptions(const GSOptions& other)
+    : GameState(other), EventListener<GUIEvent>(), currentPage_(other.currentPage_) {}
+
+GSOptions::~GSOptions() = default;
+
+GameSettings* GSOptions::Settings() const {
+  GameContext* game = GameContext::Of(*this);
+  return game != nullptr ? &game->Settings() : nullptr;
+}
+
+void GSOptions::OnControl(void* options, const GUIEvent& event) {
+  static_cast<GSOptions*>(options)->OnControlEvent(event);
+}
+
+void GSOptions::Init() {
+  waitingForKey_ = false;
+  sliders_.clear();
+  sliderLabels_.clear();
+  checkBoxes_.clear();
+  tabs_.clear();
+  commands_.clear();
+  GUIManager& gui = GUIManager::Instance();
+  for (Screen*& page : pages_) page = new Screen(0, 0, 800, 600, 0);
+
+  BuildSliders();
+  BuildCheckBoxes();
+  BuildBindingList();
+  gui.AddChild(PageRef(Page::kSound));
+  gui.AddChild(PageRef(Page::kMouse));
+  gui.AddChild(PageRef(Page::kControls));
+
+  EngineContext* engine = Engine();
+  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  auto makeButton = [&](int32_t x, int32_t y, int32_t w, int32_t h, const char* caption, intptr_t value) {
+    auto* button = new MenuButton(x, y, w, h, caption, 0, 0);
+    if (big != nullptr) button->SetFont(big);
+    button->SetUserValue(value);
+    button->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControl);
+    PageRef(Page::kGame)->AddChild(button);
+    return button;
+  };
+  for (size_t i = 0; i < std::size(kTabs); ++i)
+    tabs_.push_back(makeButton(kTabs[i].x, kTabY, kTabWidth, kTabHeight, kTabs[i].caption, static_cast<intptr_t>(i)));
+  gui.AddChild(PageRef(Page::kGame));
+  const bool inGame = InGame();
+  for (size_t i = 0; i < std::size(kCommands); ++i) {
+    if (kCommands[i].inGame != inGame) continue;
+    commands_.push_back(makeButton(kCommands[i].x, kCommandY, kCommandWidth, kCommandHeight,
+                                   kCommands[i].caption, static_cast<intptr_t>(i)));
+  }
+
+  tabs_[0]->Enable(false);
+  PageRef(Page::kControls)->Show(false);
+  PageRef(Page::kSound)->Show(false);
+  PageRef(Page::kMouse)->Show(false);
+  currentPage_ = Page::kGame;
+}
+
+void GSOptions::BuildSliders() {
+  EngineContext* engine = Engine();
+  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  const GameSettings* settings = Settings();
+  for (size_t i = 0; i < std::size(kSliders); ++i) {
+    const SliderEntry& entry = kSliders[i];
+    auto* label = new DefaultLabel(kLabelX, entry.y, kLabelWidth, kSliderHeight, "", 0);
+    label->SetCaption(entry.caption);
+    label->SetEdge(8, 8);
+    if (big != nullptr) label->SetFont(big);
+    label->SetColor(8, kWhite);
+    label->SetTextAlignment(label->TextAlignment | kShadowBit);
+    PageRef(entry.page)->AddChild(label);
+    sliderLabels_.push_back(label);
+
+    auto* slider = new ImageSlider(kSliderX, entry.y, kSliderWidth, kSliderHeight, 0x80000000u, 0);
+    slider->SetEdge(8, 8);
+    if (engine != nullptr) slider->SetSection(9, engine->Section("Scrollbar.Bar"));
+    slider->SetRange(entry.maximum, 64);
+    if (settings != nullptr) slider->SetValue((settings->*entry.setting) - entry.offset);
+    // After the first value, so that showing the setting does not write it back.
+    slider->AddHandler(gui_evt::kSliderValue, this, &GSOptions::OnControl);
+    PageRef(entry.page)->AddChild(slider);
+    sliders_.push_back(slider);
+  }
+}
+
+void GSOptions::BuildCheckBoxes() {
+  EngineContext* engine = Engine();
+  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
+  const GameSettings* settings = Settings();
+  for (size_t i = 0; i < std::size(kCheckBoxes); ++i) {
+    const CheckBoxEntry& entry = kCheckBoxes[i];
+    auto* box = new DefaultCheckBox(kCheckBoxX, entry.y, kCheckBoxWidth, kCheckBoxHeight, entry.caption, 0, 2);
+    if (engine != nullptr) {
+      box->SetSection(7, engine->Section("GUI.CheckBox.Checked"));
+      box->SetSection(6, engine->Section("GUI.CheckBox.Unchecked"));
+    }
+    box->SetEdge(8, 8);
+    if (big != nullptr) box->SetFont(big);
+    box->SetTextAlignment(box->TextAlignment | kShadowBit);
+    box->SetColor(8, kWhite);
+    // The display switches show what the renderer does now, the others the setting.
+    bool checked = settings != nullptr && settings->*entry.setting;
+    if (entry.kind == Switch::kFullscreen && renderer != nullptr) checked = renderer->IsFullscreen();
+    if (entry.kind == Switch::kVSync && renderer != nullptr) checked = renderer->GetVSync();
+    box->SetChecked(checked);
+    box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControl);
+    PageRef(entry.page)->AddChild(box);
+    checkBoxes_.push_back(box);
+  }
+}
+
+void GSOptions::BuildBindingList() {
+  EngineContext* engine = Engine();
+  bindingList_ = new DefaultListCtrl(80, 380, 610, 140, 7, 0);
+  if (IFont* big = engine != nullptr ? engine->Font("Big") : nullptr) bindingList_->SetFont(big);
+  bindingList_->AddColumn("Action", 290, 13);
+  bindingList_->AddColumn("Bound Control", -1, 13);
+  bindingList_->SetColor(14, kWhite);
+  bindingList_->SetColor(6, 0xFF00A0B7);
+  bindingList_->SetColor(8, 0xFFB8E7FF);
+  bindingList_->SetColor(33, kWhite);
+  bindingList_->AddHandler(gui_evt::kListDoubleClick, this, &GSOptions::OnControl);
+  FillRows();
+  PageRef(Page::kControls)->AddChild(bindingList_);
+}
+
+void GSOptions::FillRows() {
+  if (bindingList_ == nullptr) return;
+  bindingList_->ClearRows();
+  EngineContext* engine = Engine();
+  IInput* input = engine != nullptr ? engine->Input() : nullptr;
+  const GameSettings* settings = Settings();
+  for (const BindingRow& row : kBindingRows) {
+    const int32_t index = bindingList_->AddRow(row.caption, row.action);
+    const int32_t code = settings != nullptr ? settings->bindings[row.action] : 0;
+    bindingList_->SetCellText(index, 1, input != nullptr ? input->GetBindingName(code) : std::to_string(code));
+  }
+}
+
+void GSOptions::Exit() {
+  if (waitingForKey_) GUIManager::Instance().SetInputEnabled(true);
+  waitingForKey_ = false;
+  for (Screen*& page : pages_) {
+    if (page != nullptr) GUIManager::Instance().Destroy(page);
+    page = nullptr;
+  }
+  sliders_.clear();
+  sliderLabels_.clear();
+  checkBoxes_.clear();
+  tabs_.clear();
+  commands_.clear();
+  bindingList_ = nullptr;
+}
+
+void GSOptions::Render(IRenderer* renderer) {
+  if (renderer == nullptr) return;
+  renderer->SetBlendMode(kBlendOpaque);
+  if (EngineContext* engine = Engine())
+    renderer->DrawSection(0, 0, engine->Section("Screen.Back"), kWhite, 800, 600);
+}
+
+// Every control of the screen reports here; the sender says which one it is.
+void GSOptions::OnControlEvent(const GUIEvent& event) {
+  const Component* sender = event.sender;
+  if (sender == nullptr) return;
+  if (sender == bindingList_) {
+    if (event.code == gui_evt::kListDoubleClick) StartCapture();
+    return;
+  }
+  for (size_t i = 0; i < sliders_.size(); ++i)
+    if (sender == sliders_[i]) return OnSlider(i, sliders_[i]->GetValue());
+  for (size_t i = 0; i < checkBoxes_.size(); ++i)
+    if (sender == checkBoxes_[i]) return OnCheckBox(i, checkBoxes_[i]->IsChecked());
+  for (size_t i = 0; i < tabs_.size(); ++i)
+    if (sender == tabs_[i]) return ShowPage(kTabs[i].page);
+  for (MenuButton* button : commands_) {
+    const auto index = static_cast<size_t>(button->GetUserValue());
+    if (sender == button && index < std::size(kCommands)) return Execute(kCommands[index].command);
+  }
+}
+
+void GSOptions::ShowPage(Page page) {
+  Screen* from = PageRef(currentPage_);
+  Screen* to = PageRef(page);
+  if (from == nullptr || to == nullptr) return;
+  from->Show(false);
+  to->Show(true);
+  if (from != to) {
+    for (MenuButton* tab : tabs_) {
+      from->RemoveChild(tab);
+      to->AddChild(tab);
+    }
+  }
+  currentPage_ = page;
+  for (size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->Enable(kTabs[i].page != page);
+  PlaySelectSound();
+}
+
+void GSOptions::OnSlider(size_t index, int32_t value) {
+  GameSettings* settings = Settings();
+  if (settings == nullptr) return;
+  const SliderEntry& entry = kSliders[index];
+  settings->*entry.setting = value + entry.offset;
+  EngineContext* engine = Engine();
+  if (engine == nullptr) return;
+  if (entry.setting == &GameSettings::FXVolume) {
+    if (ISound* sound = engine->SoundDevice()) sound->SetVolume(value, 1);
+  } else if (entry.setting == &GameSettings::MusicVolume) {
+    if (IMusic* music = engine->Music()) music->SetVolume(value);
+  }
+}
+
+void GSOptions::OnCheckBox(size_t index, bool checked) {
+  GameSettings* settings = Settings();
+  if (settings == nullptr) return;
+  const CheckBoxEntry& entry = kCheckBoxes[index];
+  EngineContext* engine = Engine();
+  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
+  switch (entry.kind) {
+    case Switch::kPlain:
+      settings->*entry.setting = checked;
+      break;
+    case Switch::kFullscreen:
+      if (checked == settings->Fullscreen) break;
+      settings->Fullscreen = checked;
+      if (renderer != nullptr && renderer->IsFullscreen() != checked) renderer->ToggleFullscreen();
+      break;
+    case Switch::kVSync:
+      if (checked == settings->VSync) break;
+      settings->VSync = checked;
+      if (renderer != nullptr && renderer->GetVSync() != checked) renderer->SetVSync(checked);
+      break;
+  }
+}
+
+void GSOptions::StartCapture() {
+  if (bindingList_ == nullptr) return;
+  const int32_t row = bindingList_->GetSelected();
+  if (row < 0 || row >= bindingList_->GetRowCount()) return;
+  waitingForKey_ = true;
+  GUIManager::Instance().SetInputEnabled(false);
+  bindingList_->SetCellText(row, 1, kWaitingText);
+}
+
+void GSOptions::EndCapture() {
+  waitingForKey_ = false;
+  GUIManager::Instance().SetInputEnabled(true);
+  const int32_t row = bindingList_ != nullptr ? bindingList_->GetSelected() : -1;
+  FillRows();
+  if (row >= 0) bindingList_->Select(row);
+}
+
+void GSOptions::Update(float /*elapsed*/) {
+  EngineContext* engine = Engine();
+  IInput* input = engine != nullptr ? engine->Input() : nullptr;
+  if (input == nullptr) return;
+  if (input->WasKeyPressed(kKeyEscape)) {
+    if (waitingForKey_) {
+      EndCapture();  // the binding stays as it was
+      return;
+    }
+    if (InGame())
+      Post(event_name::kPopState, "");
+    else
+      Post(event_name::kChangeState, "GSMenu");
+    return;
+  }
+  if (waitingForKey_) {
+    const int32_t code = input->GetLastPressed();
+    // The click that started the capture is not taken for the first button: it needs a new one.
+    const bool fresh = code != kKeyMouseButton1 || input->WasKeyPressed(kKeyMouseButton1);
+    if (code != 0 && input->IsBindable(code) && fresh) {
+      GameSettings* settings = Settings();
+      const int32_t row = bindingList_ != nullptr ? bindingList_->GetSelected() : -1;
+      if (settings != nullptr && row >= 0) {
+        const int32_t action = bindingList_->GetCellData(row, 0);
+        if (action >= 0 && action < kBindingCount) settings->bindings[action] = code;
+      }
+      EndCapture();
+    }
+  }
+  if (InGame() && input->IsKeyDown(kKeyC)) {
+    if (auto* record = Params().GetPointerAs<PlayerData>("PlayerData")) RestoreHealths(*record);
+  }
+}
+
+// The developer's heal key of the in-game variant.
+void GSOptions::RestoreHealths(PlayerData& record) {
+  record.playerHealth = kFullHealth;
+  record.shipHealth = record.shipMaximumHealth;
+  if (record.ship != nullptr) record.ship->SetHealth(record.shipHealth);
+  if (record.player != nullptr) record.player->SetHealth(kFullHealth);
+}
+
+void GSOptions::Execute(Command command) {
+  switch (command) {
+    case Command::kResume:
+      Post(event_name::kPopState, "");
+      break;
+    case Command::kSave: {
+      EngineContext* engine = Engine();
+      if (engine == nullptr) break;
+      // The save screen is made by name; the game's address travels in the event's map.
+      QueueEvent event;
+      event.text = "GSSaveGame";
+      event.params.SetPointer("GSGame", Params().GetPointer("GSGame"));
+      event.params.SetInt("InGame", Params().GetInt("InGame"));
+      engine->Events().Post(event_name::kChangeState, event);
+      break;
+    }
+    case Command::kQuitGame:
+      Post(event_name::kPopState, "");
+      Post(event_name::kChangeState, "GSMenu");
+      break;
+    case Command::kMainMenu:
+      Post(event_name::kChangeState, "GSMenu");
+      PlaySelectSound();
+      break;
+  }
+}
+
+void GSOptions::Post(const char* eventName, const std::string& text) {
+  if (EngineContext* engine = Engine()) engine->Events().Post(eventName, text, 0, 0, 0, 0);
+}
+
+void GSOptions::PlaySelectSound() {
+  EngineContext* engine = Engine();
+  if (engine == nullptr) return;
+  ISound* sound = engine->SoundDevice();
+  SoundSample* sample = engine->Sound("Menu.Select");
+  if (sound != nullptr && sample != nullptr) sound->Play(sample, 0);
+}
