@@ -1,0 +1,82 @@
+#include "game/frontend/GSLoadGame.h"
+
+#include "engine/app/ClassFactory.h"
+#include "engine/app/EngineContext.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/ScanCodes.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GameLooks.h"
+#include "engine/gui/Label.h"
+#include "engine/gui/ListBox.h"
+#include "game/frontend/ScreenParts.h"
+#include "game/frontend/SequenceInput.h"
+
+namespace {
+ClassRegistrar<GSLoadGame> g_registrar("GSLoadGame");
+}
+
+GSLoadGame::GSLoadGame() { SetName("GSLoadGame"); }
+GSLoadGame::GSLoadGame(const GSLoadGame& other) : GameState(other), EventListener<GUIEvent>() {}
+
+void GSLoadGame::Init() {
+  EngineContext* engine = Engine();
+  screen_ = new Screen(0, 0, 800, 600, 0);
+  loadButton_ = screen_parts::MakeMenuButton(*this, 80, 520, "Load Game", this, &GSLoadGame::OnLoadClicked);
+  loadButton_->Enable(false);
+  screen_->AddChild(loadButton_);
+  screen_->AddChild(screen_parts::MakeMenuButton(*this, 500, 520, "Back", this, &GSLoadGame::OnBackClicked));
+
+  saveList_ = new DefaultListCtrl(60, 60, 680, 420, 7, 0);
+  if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
+  AddSaveColumns(*saveList_);
+  saveList_->SetColor(14, 0xFFFFFFFF);
+  saveList_->SetColor(6, 0xFF00A0B7);
+  saveList_->SetColor(8, 0xFFB8E7FF);
+  saveList_->SetColor(33, 0xFFFFFFFF);
+  saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSLoadGame::OnLoadClicked);
+  saveList_->AddHandler(gui_evt::kListRowClick, this, &GSLoadGame::OnRowClicked);
+  screen_->AddChild(saveList_);
+
+  rows_ = ListSavegames(SavegamesFolder(), CurrentSaveGameAccess());
+  FillSaveList(*saveList_, rows_);
+  GUIManager::Instance().AddChild(screen_);
+}
+
+void GSLoadGame::Exit() {
+  if (screen_ != nullptr) GUIManager::Instance().Destroy(screen_);
+  screen_ = nullptr;
+  saveList_ = nullptr;
+  loadButton_ = nullptr;
+}
+
+void GSLoadGame::Render(IRenderer* renderer) {
+  if (renderer != nullptr) screen_parts::DrawBackground(*this, *renderer);
+}
+
+void GSLoadGame::Update(float) {
+  EngineContext* engine = Engine();
+  IInput* input = engine != nullptr ? engine->Input() : nullptr;
+  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) PostChangeState(*this, "GSMenu");
+}
+
+void GSLoadGame::Load() {
+  if (saveList_ == nullptr) return;
+  const SaveRow* row = SelectedSaveRow(*saveList_, rows_);
+  if (row == nullptr) return;
+  ParamMap params;
+  params.SetString("LoadSavedGame", row->path);
+  if (screen_parts::ChangeToStateNamed(*this, "GSGame", params)) screen_parts::PlaySelectSound(*this);
+}
+
+void GSLoadGame::Back() {
+  PostChangeState(*this, "GSMenu");
+  screen_parts::PlaySelectSound(*this);
+}
+
+void GSLoadGame::OnLoadClicked(void* self, const GUIEvent&) { static_cast<GSLoadGame*>(self)->Load(); }
+void GSLoadGame::OnBackClicked(void* self, const GUIEvent&) { static_cast<GSLoadGame*>(self)->Back(); }
+void GSLoadGame::OnRowClicked(void* self, const GUIEvent&) {
+  auto* screen = static_cast<GSLoadGame*>(self);
+  if (screen->loadButton_ != nullptr && screen->saveList_ != nullptr)
+    screen->loadButton_->Enable(SelectedSaveRow(*screen->saveList_, screen->rows_) != nullptr);
+}

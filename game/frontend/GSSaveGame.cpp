@@ -1,0 +1,134 @@
+#include "game/frontend/GSSaveGame.h"
+
+#include "engine/app/ClassFactory.h"
+#include "engine/app/EngineContext.h"
+#include "engine/core/EventNames.h"
+#include "engine/core/EventQueue.h"
+#include "engine/core/Log.h"
+#include "engine/core/NativePath.h"
+#include "engine/core/StringUtil.h"
+#include "engine/gui/Edit.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GameLooks.h"
+#include "engine/gui/Label.h"
+#include "engine/gui/ListBox.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/ScanCodes.h"
+#include "game/frontend/ScreenParts.h"
+
+namespace {
+ClassRegistrar<GSSaveGame> g_registrar("GSSaveGame");
+}
+
+GSSaveGame::GSSaveGame() { SetName("GSSaveGame"); }
+GSSaveGame::GSSaveGame(const GSSaveGame& other) : GameState(other), EventListener<GUIEvent>() {}
+
+void GSSaveGame::Init() {
+  EngineContext* engine = Engine();
+  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  screen_ = new Screen(0, 0, 800, 600, 0);
+
+  auto* label = new DefaultLabel(60, 60, 400, 40, "Save Game Name:", 0);
+  label->SetEdge(8, 8);
+  label->SetTextAlignment(77);
+  label->SetColor(8, 0xFFFFFFFF);
+  if (big != nullptr) label->SetFont(big);
+  screen_->AddChild(label);
+
+  nameEdit_ = new DefaultEdit(100, 100, 600, 40, 0x1100, 0);
+  if (big != nullptr) nameEdit_->SetFont(big);
+  nameEdit_->SetMaxLength(static_cast<int32_t>(kSaveNameMaxLength));
+  nameEdit_->SetFilter(kSaveNameCharacters);
+  nameEdit_->AddHandler(gui_evt::kTextChanged, this, &GSSaveGame::OnNameChanged);
+  nameEdit_->AddHandler(gui_evt::kEnterPressed, this, &GSSaveGame::OnSaveClicked);
+  screen_->AddChild(nameEdit_);
+
+  saveButton_ = screen_parts::MakeMenuButton(*this, 80, 160, "Save Game", this, &GSSaveGame::OnSaveClicked);
+  screen_->AddChild(saveButton_);
+  screen_->AddChild(screen_parts::MakeMenuButton(*this, 520, 160, "Back", this, &GSSaveGame::OnBackClicked));
+
+  saveList_ = new DefaultListCtrl(60, 240, 680, 320, 7, 0);
+  if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
+  AddSaveColumns(*saveList_);
+  saveList_->SetColor(14, 0xFFFFFFFF);
+  saveList_->SetColor(15, 0xFFFFFFFF);
+  saveList_->SetColor(6, 0xFF00A0B7);
+  saveList_->SetColor(33, 0xFFC0C0C0);
+  saveList_->AddHandler(gui_evt::kListRowClick, this, &GSSaveGame::OnRowClicked);
+  saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSSaveGame::OnRowDoubleClicked);
+  screen_->AddChild(saveList_);
+
+  rows_ = ListSavegames(SavegamesFolder(), CurrentSaveGameAccess());
+  FillSaveList(*saveList_, rows_);
+  GUIManager::Instance().AddChild(screen_);
+  GUIManager::Instance().SetFocus(nameEdit_);
+}
+
+void GSSaveGame::Exit() {
+  if (screen_ != nullptr) GUIManager::Instance().Destroy(screen_);
+  screen_ = nullptr;
+  nameEdit_ = nullptr;
+  saveList_ = nullptr;
+  saveButton_ = nullptr;
+}
+
+void GSSaveGame::Render(IRenderer* renderer) {
+  if (renderer != nullptr) screen_parts::DrawBackground(*this, *renderer);
+}
+
+void GSSaveGame::Update(float) {
+  EngineContext* engine = Engine();
+  IInput* input = engine != nullptr ? engine->Input() : nullptr;
+  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) BackToOptions();
+}
+
+bool GSSaveGame::Save() {
+  EngineContext* engine = Engine();
+  const std::string name = nameEdit_ != nullptr ? nameEdit_->GetCaption() : std::string();
+  if (!IsAcceptableSaveName(name)) {
+    LogWarning("GSSaveGame::Save refused the name \"%s\": 1 to %zu letters, digits, blanks or _-!#", name.c_str(),
+               kSaveNameMaxLength);
+    return false;
+  }
+  auto* game = Params().GetPointerAs<GameState>("GSGame");
+  bool saved = false;
+  if (game == nullptr) {
+    LogError("GSSaveGame::Save GSGame war NULL!");
+  } else {
+    SaveGameAccess* access = CurrentSaveGameAccess();
+    saved = access != nullptr && EnsureSavegamesFolder() && access->Save(*game, SavegamePath(name));
+    if (!saved) LogError("GSSaveGame::Save could not write %s", SavegamePath(name).c_str());
+    if (access != nullptr) access->ShowMessage(*game, saved ? kSavedMessage : kFailedMessage, kMessageSeconds);
+  }
+  if (engine != nullptr) engine->Events().Post(event_name::kPopState, "");
+  return saved;
+}
+
+void GSSaveGame::BackToOptions() {
+  // The addresses travel as the text they came in: read as a 32-bit number they would lose
+  // their upper half.
+  ParamMap params;
+  params.SetString("GSGame", Params().GetString("GSGame"));
+  params.SetString("InGame", Params().GetString("InGame"));
+  screen_parts::ChangeToStateNamed(*this, "GSOptions", params);
+}
+
+void GSSaveGame::TakeSelectedName() {
+  if (saveList_ == nullptr || nameEdit_ == nullptr) return;
+  const SaveRow* row = SelectedSaveRow(*saveList_, rows_);
+  if (row != nullptr) nameEdit_->SetCaption(FileTitle(ToNativePath(row->path), '/'));
+}
+
+void GSSaveGame::OnSaveClicked(void* self, const GUIEvent&) { static_cast<GSSaveGame*>(self)->Save(); }
+void GSSaveGame::OnBackClicked(void* self, const GUIEvent&) { static_cast<GSSaveGame*>(self)->BackToOptions(); }
+void GSSaveGame::OnNameChanged(void* self, const GUIEvent&) {
+  auto* screen = static_cast<GSSaveGame*>(self);
+  if (screen->saveButton_ != nullptr && screen->nameEdit_ != nullptr)
+    screen->saveButton_->Enable(!screen->nameEdit_->GetCaption().empty());
+}
+void GSSaveGame::OnRowClicked(void* self, const GUIEvent&) { static_cast<GSSaveGame*>(self)->TakeSelectedName(); }
+void GSSaveGame::OnRowDoubleClicked(void* self, const GUIEvent&) {
+  auto* screen = static_cast<GSSaveGame*>(self);
+  screen->TakeSelectedName();
+  screen->Save();
+}

@@ -1,0 +1,64 @@
+// GSSaveGame: writes the running game under a name the player types or takes from the list of
+// savegames. It replaces the in-game options screen over the game, which lies beneath it
+// (its address comes in the parameter "GSGame"); it pops itself after saving and tells the
+// player in the game whether the save worked. A name outside the accepted characters, longer
+// than 50 or empty is refused and nothing is written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/app/GameState.h"
+#include "engine/core/EventBroadcaster.h"
+#include "engine/gui/GUITypes.h"
+#include "game/frontend/SaveList.h"
+
+class DefaultEdit;
+class DefaultListCtrl;
+class MenuButton;
+class Screen;
+
+class GSSaveGame : public GameState, public EventListener<GUIEvent> {
+ public:
+  static constexpr float kMessageSeconds = 5.0f;
+  static constexpr const char* kSavedMessage = "Game saved";
+  static constexpr const char* kFailedMessage = "Game not saved";
+
+  GSSaveGame();
+  // A copy shares no controls: it makes its own in Init.
+  GSSaveGame(const GSSaveGame& other);
+
+  Prototype* Clone() const override { return CloneState(this, "GSSaveGame"); }
+  void Init() override;
+  void Exit() override;
+  void Render(IRenderer* renderer) override;
+  void Update(float elapsed) override;
+  bool OnEvent(const GUIEvent&) override { return false; }
+
+  // Saves under the name in the field; false when the name was refused (the screen stays) or
+  // the game could not be written (the screen goes and the game shows the failure).
+  bool Save();
+  // Back to the in-game options screen.
+  void BackToOptions();
+
+  Screen* GetScreen() const { return screen_; }
+  DefaultEdit* NameEdit() const { return nameEdit_; }
+  DefaultListCtrl* SaveListControl() const { return saveList_; }
+  MenuButton* SaveButton() const { return saveButton_; }
+  const std::vector<SaveRow>& Rows() const { return rows_; }
+
+ private:
+  static void OnSaveClicked(void* self, const GUIEvent& event);
+  static void OnBackClicked(void* self, const GUIEvent& event);
+  static void OnNameChanged(void* self, const GUIEvent& event);
+  static void OnRowClicked(void* self, const GUIEvent& event);
+  static void OnRowDoubleClicked(void* self, const GUIEvent& event);
+  // The selected row's file name into the field, so that saving overwrites that file.
+  void TakeSelectedName();
+
+  Screen* screen_ = nullptr;
+  DefaultEdit* nameEdit_ = nullptr;
+  DefaultListCtrl* saveList_ = nullptr;
+  MenuButton* saveButton_ = nullptr;
+  std::vector<SaveRow> rows_;
+};
