@@ -1,0 +1,175 @@
+// The title menu: its buttons and keys, the version caption, the title letters, the music and
+// the test terminal's record.
+#include <gtest/gtest.h>
+
+#include "engine/core/EventNames.h"
+#include "engine/gui/GameLooks.h"
+#include "engine/gui/Label.h"
+#include "game/frontend/GSMenu.h"
+#include "game/world/PlayerData.h"
+#include "game/world/objects/Scenery.h"
+#include "tests/frontend/FrontendFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+class MenuTest : public frontendtest::ScreenFixture {
+ protected:
+  GSMenu* Open() {
+    auto* menu = new GSMenu();
+    stack.PushStateAndInit(menu);
+    return menu;
+  }
+  fakes::ScriptedInput& Input() { return game.scriptedInput; }
+};
+
+TEST_F(MenuTest, ButtonsStandAtTheirRowsAndPostTheirRequests) {
+  struct Case {
+    const char* caption;
+    int32_t y;
+    const char* event;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"START NEW GAME", 400, event_name::kChangeState, "GSIntro"},
+      {"CONTINUE GAME", 440, event_name::kChangeState, "GSLoadGame"},
+      {"OPTIONS", 480, event_name::kChangeState, "GSOptions"},
+      {"QUIT GAME", 520, event_name::kShutDown, ""},
+  };
+  for (const Case& c : cases) {
+    FakeGameContext fresh;
+    StateStack own;
+    own.SetEngine(&fresh);
+    auto* menu = new GSMenu();
+    own.PushStateAndInit(menu);
+    auto* button = dynamic_cast<MenuButton*>(FindByCaption(menu->GetScreen(), c.caption));
+    ASSERT_NE(button, nullptr) << c.caption;
+    EXPECT_EQ(button->X, 70);
+    EXPECT_EQ(button->Y, c.y) << c.caption;
+    EXPECT_EQ(button->Width, 260);
+    EXPECT_EQ(button->Height, 35);
+    EXPECT_EQ(button->GetColor(14), 0xFFFFFFFFu);
+    EXPECT_EQ(button->GetColor(8), 0xFFB8E7FFu);
+    button->Notify(gui_evt::kClicked);
+    EXPECT_EQ(fresh.PostsOf(c.event), std::vector<std::string>{c.text}) << c.caption;
+    own.PopState();
+  }
+  GUIManager::Instance().Update(0.0f);
+}
+
+TEST_F(MenuTest, NewGameFadesTheTitleMusicOutAndInitStartsIt) {
+  GSMenu* menu = Open();
+  ASSERT_EQ(game.musicRequests.size(), 1u);
+  EXPECT_EQ(game.musicRequests[0].name, "Title.ogg");
+  EXPECT_FALSE(game.musicRequests[0].immediately);
+  FindByCaption(menu->GetScreen(), "START NEW GAME")->Notify(gui_evt::kClicked);
+  ASSERT_EQ(game.musicRequests.size(), 2u);
+  EXPECT_EQ(game.musicRequests[1].name, "");
+  EXPECT_FALSE(game.musicRequests[1].immediately);
+}
+
+TEST_F(MenuTest, DeveloperKeysPostInTableOrderAndEscapeStopsTheMusicAtOnce) {
+  struct Case {
+    int32_t key;
+    const char* event;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kKeyP, event_name::kChangeState, "GSIntro"},    {kKeyG, event_name::kChangeState, "GSGameOver"},
+      {kKeyE, event_name::kChangeState, "GSEdit"},     {kKeyO, event_name::kChangeState, "GSOptions"},
+      {kKeyX, event_name::kChangeState, "GSExtro"},    {kKeyEscape, event_name::kShutDown, ""},
+  };
+  for (const Case& c : cases) {
+    FakeGameContext fresh;
+    StateStack own;
+    own.SetEngine(&fresh);
+    own.PushStateAndInit(new GSMenu());
+    fresh.scriptedInput.Press(c.key);
+    own.TopState()->Update(0.02f);
+    EXPECT_EQ(fresh.PostsOf(c.event), std::vector<std::string>{c.text}) << c.key;
+    const bool stopped = !fresh.recordingMusic.calls.empty() && fresh.recordingMusic.calls.back() == "Stop()";
+    EXPECT_EQ(stopped, c.key == kKeyEscape) << c.key;
+    own.PopState();
+  }
+  GUIManager::Instance().Update(0.0f);
+
+  Open();
+  Input().Press(kKeyP);
+  Input().Press(kKeyE);
+  stack.TopState()->Update(0.02f);
+  EXPECT_EQ(game.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSIntro", "GSEdit"}));
+}
+
+TEST_F(MenuTest, AfterOptionsWereAskedForTheMenuStaysInertUntilUncovered) {
+  GSMenu* menu = Open();
+  FindByCaption(menu->GetScreen(), "OPTIONS")->Notify(gui_evt::kClicked);
+  EXPECT_TRUE(menu->OptionsRequested());
+  Input().Press(kKeyE);
+  menu->Update(0.02f);
+  FindByCaption(menu->GetScreen(), "QUIT GAME")->Notify(gui_evt::kClicked);
+  EXPECT_EQ(game.PostsOf(event_name::kChangeState), std::vector<std::string>{"GSOptions"});
+  EXPECT_TRUE(game.PostsOf(event_name::kShutDown).empty());
+
+  menu->OnUncovered();
+  EXPECT_FALSE(menu->OptionsRequested());
+  Input().Update(0.02f);  // the next frame
+  Input().Press(kKeyG);
+  menu->Update(0.02f);
+  EXPECT_EQ(game.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSOptions", "GSGameOver"}));
+}
+
+TEST_F(MenuTest, VersionCaptionReadsTheFourNumbersRightAndBottomAligned) {
+  EXPECT_EQ(GSMenu::VersionCaption(1, 0, 2, 15), "V1.0.2.15");
+  EXPECT_EQ(GSMenu::VersionCaption(0, 0, 0, 0), "V0.0.0.0");
+  GSMenu* menu = Open();
+  DefaultLabel* label = menu->VersionLabel();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->X, 700);
+  EXPECT_EQ(label->Y, 580);
+  EXPECT_EQ(label->Width, 95);
+  EXPECT_EQ(label->Height, 15);
+  EXPECT_EQ(label->TextAlignment, 10u);
+  EXPECT_EQ(label->CaptionText().rfind("V", 0), 0u);
+  EXPECT_EQ(std::count(label->CaptionText().begin(), label->CaptionText().end(), '.'), 3);
+}
+
+TEST_F(MenuTest, TitleLettersSpellTheWordInTwoLayers) {
+  GSMenu* menu = Open();
+  ASSERT_EQ(menu->TitleLetters().size(), 8u);
+  ASSERT_EQ(menu->TitleLetters2().size(), 8u);
+  const std::string word = "ORBITANE";
+  for (size_t i = 0; i < word.size(); ++i) {
+    EXPECT_EQ(menu->TitleLetters()[i]->meshName, std::string("Title.") + word[i]);
+    EXPECT_EQ(menu->TitleLetters2()[i]->meshName, std::string("Title.") + word[i] + "2");
+    EXPECT_FLOAT_EQ(menu->TitleLetters()[i]->GetPosition().x, static_cast<float>(i) * 1.4f);
+    EXPECT_FLOAT_EQ(menu->TitleLetters()[i]->GetPosition().z, -2.0f);
+  }
+}
+
+// The terminal goes over the menu, so the record it is handed lives as long as the menu.
+TEST_F(MenuTest, TestTerminalIsPushedOverTheMenuWithARecordTheMenuKeeps) {
+  GSMenu* menu = Open();
+  Input().Press(kKeyT);
+  menu->Update(0.02f);
+  EXPECT_TRUE(game.PostsOf(event_name::kChangeState).empty());
+  EXPECT_EQ(game.PostsOf(event_name::kPushState), std::vector<std::string>{"GSTerminal"});
+  ASSERT_NE(menu->TestRecord(), nullptr);
+  EXPECT_EQ(menu->TestRecord()->playerHealth, 100);
+}
+
+// Without the credits' font the menu draws no text at all (and does not hand the renderer a
+// null font); with it, each line is drawn twice.
+TEST_F(MenuTest, CreditsAreSkippedWithoutTheirFont) {
+  GSMenu* menu = Open();
+  game.recordingRenderer.ClearCalls();
+  menu->Render(&game.recordingRenderer);
+  EXPECT_EQ(game.recordingRenderer.Count("DrawText"), 0u);
+
+  fakes::FixedFont font{7, 12, "GUI.Default"};
+  game.fonts["GUI.Default"] = &font;
+  game.recordingRenderer.ClearCalls();
+  menu->Render(&game.recordingRenderer);
+  EXPECT_EQ(game.recordingRenderer.Count("DrawText"), 8u);
+}
+
+}  // namespace

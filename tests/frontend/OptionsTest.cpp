@@ -1,0 +1,238 @@
+// The options screen: sliders and their settings, the two variants, the binding capture and
+// the display switches.
+#include <gtest/gtest.h>
+
+#include "engine/core/EventNames.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/GameLooks.h"
+#include "engine/gui/Label.h"
+#include "engine/gui/ListBox.h"
+#include "game/frontend/GSOptions.h"
+#include "game/world/PlayerData.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace {
+
+class OptionsTest : public frontendtest::ScreenFixture {
+ protected:
+  GSOptions* Open(bool inGame) {
+    auto* options = new GSOptions();
+    if (inGame) options->Params().SetInt("InGame", 1);
+    stack.PushStateAndInit(options);
+    return options;
+  }
+  fakes::ScriptedInput& Input() { return game.scriptedInput; }
+  void Frame(GSOptions* options) {
+    options->Update(0.02f);
+    Input().Update(0.02f);
+  }
+};
+
+TEST_F(OptionsTest, SlidersShowTheirSettingsAndWriteThemBack) {
+  struct Case {
+    const char* caption;
+    int32_t y;
+    int32_t GameSettings::*setting;
+    int32_t stored;     // before
+    int32_t shown;      // the slider's first value
+    int32_t moveTo;
+    int32_t expected;   // stored after the move
+  };
+  const Case cases[] = {
+      {"FX Volume", 60, &GameSettings::FXVolume, 80, 80, 30, 30},
+      {"Music Volume", 140, &GameSettings::MusicVolume, 50, 50, 100, 100},
+      {"Walk Mouse Sensitivity X", 60, &GameSettings::MouseSensitivityWalkX, 50, 0, 100, 150},
+      {"Walk Mouse Sensitivity Y", 140, &GameSettings::MouseSensitivityWalkY, 120, 70, 10, 60},
+      {"Flight Mouse Sensitivity X", 220, &GameSettings::MouseSensitivityFlightX, 100, 50, 0, 50},
+      {"Flight Mouse Sensitivity Y", 300, &GameSettings::MouseSensitivityFlightY, 75, 25, 40, 90},
+      {"Mouse Deadzone", 60, &GameSettings::MouseDeadzone, 10, 10, 50, 50},
+  };
+  for (const Case& c : cases) game.settings.*c.setting = c.stored;
+  GSOptions* options = Open(false);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    ImageSlider* slider = options->SliderAt(i);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->X, 440);
+    EXPECT_EQ(slider->Y, c.y) << c.caption;
+    EXPECT_EQ(slider->Width, 320);
+    EXPECT_EQ(slider->GetValue(), c.shown) << c.caption;
+    ASSERT_NE(FindByCaption(options->PageScreen(GSOptions::kSliders[i].page), c.caption), nullptr) << c.caption;
+    slider->SetValue(c.moveTo);
+    EXPECT_EQ(game.settings.*c.setting, c.expected) << c.caption;
+  }
+  EXPECT_EQ(game.recordingSound.calls.back().find("SetVolume(30,1)") != std::string::npos ||
+                std::count(game.recordingSound.calls.begin(), game.recordingSound.calls.end(), "SetVolume(30,1)") == 1,
+            true);
+  EXPECT_EQ(game.recordingMusic.volumes.back(), 100);
+}
+
+TEST_F(OptionsTest, TheVariantsOfferTheirOwnButtons) {
+  struct Case {
+    bool inGame;
+    std::vector<std::string> shown;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {false, {"Main Menu"}, {"Resume Game", "Save Game", "Quit Game"}},
+      {true, {"Resume Game", "Save Game", "Quit Game"}, {"Main Menu"}},
+  };
+  for (const Case& c : cases) {
+    GSOptions* options = Open(c.inGame);
+    Screen* page = options->PageScreen(GSOptions::Page::kGame);
+    for (const std::string& caption : c.shown) EXPECT_NE(FindByCaption(page, caption), nullptr) << caption;
+    for (const std::string& caption : c.absent) EXPECT_EQ(FindByCaption(page, caption), nullptr) << caption;
+    stack.PopState();
+  }
+}
+
+TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
+  GSOptions* menuForm = Open(false);
+  Input().Press(kKeyEscape);
+  Frame(menuForm);
+  EXPECT_EQ(game.PostsOf(event_name::kChangeState), std::vector<std::string>{"GSMenu"});
+  Input().Press(kKeyC);
+  Frame(menuForm);
+  stack.PopState();
+
+  int gameState = 0;
+  PlayerData record;
+  record.playerHealth = 5;
+  record.shipHealth = 3;
+  auto* inGame = new GSOptions();
+  inGame->Params().SetInt("InGame", 1);
+  inGame->Params().SetPointer("GSGame", &gameState);
+  inGame->Params().SetPointer("PlayerData", &record);
+  stack.PushStateAndInit(inGame);
+  Input().Press(kKeyEscape);
+  Frame(inGame);
+  EXPECT_EQ(game.PostsOf(event_name::kPopState).size(), 1u);
+  Input().held.insert(kKeyC);
+  Frame(inGame);
+  EXPECT_EQ(record.playerHealth, 100);
+  EXPECT_EQ(record.shipHealth, record.shipMaximumHealth);
+
+  FindByCaption(inGame->PageScreen(GSOptions::Page::kGame), "Quit Game")->Notify(gui_evt::kClicked);
+  EXPECT_EQ(game.PostsOf(event_name::kPopState).size(), 2u);
+  EXPECT_EQ(game.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSMenu", "GSMenu"}));
+}
+
+TEST_F(OptionsTest, TabsShowOnePageAndTravelWithIt) {
+  GSOptions* options = Open(false);
+  EXPECT_EQ(options->CurrentPage(), GSOptions::Page::kGame);
+  EXPECT_FALSE(options->TabButtons()[0]->IsEnabled());
+  options->TabButtons()[3]->Notify(gui_evt::kClicked);
+  EXPECT_EQ(options->CurrentPage(), GSOptions::Page::kControls);
+  EXPECT_TRUE(options->PageScreen(GSOptions::Page::kControls)->IsVisible());
+  EXPECT_FALSE(options->PageScreen(GSOptions::Page::kGame)->IsVisible());
+  EXPECT_TRUE(options->PageScreen(GSOptions::Page::kControls)->HasChild(options->TabButtons()[0]));
+  EXPECT_TRUE(options->TabButtons()[0]->IsEnabled());
+  EXPECT_FALSE(options->TabButtons()[3]->IsEnabled());
+}
+
+TEST_F(OptionsTest, BindingRowsNameTheirCodes) {
+  game.settings.bindings[kBindUp] = 17;
+  GSOptions* options = Open(false);
+  DefaultListCtrl* list = options->BindingList();
+  const std::pair<const char*, int32_t> rows[] = {
+      {"Walk Forward", kBindUp},     {"Walk Backward", kBindDown}, {"Strafe Left", kBindLeft},
+      {"Strafe Right", kBindRight},  {"Fire/Action", kBindFire},   {"Enter Ship", kBindLand},
+      {"Quick Save", kBindQuickSave}, {"Quick Load", kBindQuickLoad},
+  };
+  ASSERT_EQ(list->GetRowCount(), 8);
+  for (int32_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(list->GetCellText(i, 0), rows[i].first);
+    EXPECT_EQ(list->GetCellData(i, 0), rows[i].second);
+    EXPECT_EQ(list->GetCellText(i, 1), "Key" + std::to_string(game.settings.bindings[rows[i].second]));
+  }
+}
+
+TEST_F(OptionsTest, CaptureTakesABindableCodeAndEscapeCancelsOnlyTheCapture) {
+  GSOptions* options = Open(false);
+  DefaultListCtrl* list = options->BindingList();
+  const int32_t before = game.settings.bindings[kBindDown];
+
+  // Escape during a capture: the binding stays, the screen stays.
+  list->Select(1);
+  options->StartCapture();
+  EXPECT_TRUE(options->WaitingForKey());
+  EXPECT_FALSE(GUIManager::Instance().IsInputEnabled());
+  EXPECT_EQ(list->GetCellText(1, 1), "Press the wanted key/button");
+  Input().Press(kKeyEscape);
+  Frame(options);
+  EXPECT_FALSE(options->WaitingForKey());
+  EXPECT_TRUE(GUIManager::Instance().IsInputEnabled());
+  EXPECT_EQ(game.settings.bindings[kBindDown], before);
+  EXPECT_EQ(list->GetSelected(), 1);
+  EXPECT_TRUE(game.PostsOf(event_name::kChangeState).empty());
+
+  // Nothing pressed, then a refused code: still waiting. Then a key: taken.
+  options->StartCapture();
+  Frame(options);
+  Input().unbindable.insert(kKeyF);
+  Input().Press(kKeyF);
+  Frame(options);
+  EXPECT_TRUE(options->WaitingForKey());
+  Input().Press(kKeyQ);
+  Frame(options);
+  EXPECT_FALSE(options->WaitingForKey());
+  EXPECT_EQ(game.settings.bindings[kBindDown], kKeyQ);
+  EXPECT_EQ(list->GetCellText(1, 1), "Key" + std::to_string(kKeyQ));
+}
+
+TEST_F(OptionsTest, TheFirstMouseButtonNeedsAFreshClick) {
+  GSOptions* options = Open(false);
+  options->BindingList()->Select(4);
+  options->StartCapture();
+  Input().lastPressed = kKeyMouseButton1;  // the double click that started the capture
+  Frame(options);
+  EXPECT_TRUE(options->WaitingForKey());
+  Input().Press(kKeyMouseButton1);
+  Frame(options);
+  EXPECT_FALSE(options->WaitingForKey());
+  EXPECT_EQ(game.settings.bindings[kBindFire], kKeyMouseButton1);
+}
+
+TEST_F(OptionsTest, FullscreenToggleFollowsTheRendererAndReturns) {
+  game.settings.Fullscreen = false;
+  game.recordingRenderer.fullscreen = false;
+  GSOptions* options = Open(false);
+  DefaultCheckBox* box = options->CheckBoxAt(3);
+  ASSERT_EQ(box->CaptionText(), "Fullscreen");
+  EXPECT_FALSE(box->IsChecked());
+
+  box->SetChecked(true);
+  box->Notify(gui_evt::kClicked);
+  EXPECT_TRUE(game.settings.Fullscreen);
+  EXPECT_TRUE(game.recordingRenderer.fullscreen);
+  box->SetChecked(false);
+  box->Notify(gui_evt::kClicked);
+  EXPECT_FALSE(game.settings.Fullscreen);
+  EXPECT_FALSE(game.recordingRenderer.fullscreen);
+  EXPECT_EQ(game.recordingRenderer.Count("ToggleFullscreen"), 2u);
+
+  // The renderer already in the new mode: the setting follows, no toggle.
+  game.recordingRenderer.fullscreen = true;
+  box->SetChecked(true);
+  box->Notify(gui_evt::kClicked);
+  EXPECT_TRUE(game.settings.Fullscreen);
+  EXPECT_EQ(game.recordingRenderer.Count("ToggleFullscreen"), 2u);
+}
+
+TEST_F(OptionsTest, PlainSwitchesWriteTheirSettings) {
+  game.settings.MouseAcceleration = true;
+  game.settings.InvertMouse = false;
+  game.settings.InvertMouseWalk = false;
+  GSOptions* options = Open(false);
+  bool GameSettings::*settings[] = {&GameSettings::MouseAcceleration, &GameSettings::InvertMouse,
+                                    &GameSettings::InvertMouseWalk};
+  for (size_t i = 0; i < 3; ++i) {
+    DefaultCheckBox* box = options->CheckBoxAt(i);
+    EXPECT_EQ(box->IsChecked(), game.settings.*settings[i]);
+    box->SetChecked(!box->IsChecked());
+    box->Notify(gui_evt::kClicked);
+    EXPECT_EQ(game.settings.*settings[i], box->IsChecked());
+  }
+}
+
+}  // namespace
