@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end: the real program in a real X window (Xvfb) shows the splash picture with its
-# line of text, takes a screenshot on F3, opens the console on F11 and quits on "quit",
-# saving options.dat. Usage: splash_e2e.sh <program folder>
+# line of text, takes a screenshot on F3, leaves it on a key for the title menu (shot and
+# checked too), opens the console on F11 and quits on "quit", saving options.dat. Usage: splash_e2e.sh <program folder>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program_folder=$(cd "$1" && pwd)
@@ -44,6 +44,20 @@ for n in $(seq 1 20); do
   if python3 "$2" "shot$n.tga" >/dev/null 2>&1; then shown=$n; break; fi
 done
 echo "$shown" > splash_shot.txt
+# Any key leaves the splash for the title menu; shoot on until a shot shows the menu.
+menu=0
+if [ "$shown" -gt 0 ]; then
+  xdotool key --window "$window" space
+  for n in $(seq $((shown + 1)) $((shown + 20))); do
+    sleep 1
+    xdotool key --window "$window" F3
+    for _ in $(seq 1 20); do [ -s "shot$n.tga" ] && break; sleep 0.1; done
+    if python3 "$3" "shot$n.tga" >/dev/null 2>&1; then menu=$n; break; fi
+    # A key lost while the window was busy: press again.
+    xdotool key --window "$window" space
+  done
+fi
+echo "$menu" > menu_shot.txt
 xdotool key --window "$window" F11
 sleep 0.5
 xdotool type --window "$window" --delay 50 quit
@@ -57,7 +71,8 @@ wait "$pid"
 DRIVE
 chmod +x "$work/drive.sh"
 status=0
-xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" "$work/game" "$here/check_splash_shot.py" || status=$?
+xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" "$work/game" "$here/check_splash_shot.py" \
+  "$here/check_menu_shot.py" || status=$?
 sleep 0.3
 kill "$viewer" 2>/dev/null || true
 wait "$viewer" 2>/dev/null || true
@@ -68,4 +83,10 @@ fail() { echo "e2e: $*"; echo "--- log"; cat "$work/log.txt" 2>/dev/null | tail 
 shot=$(cat "$work/game/splash_shot.txt" 2>/dev/null || echo 0)
 [ "$(stat -c %Y "$work/game/options.dat")" -gt 946771200 ] || fail "options.dat was not saved on exit"
 [ "$shot" -gt 0 ] || { python3 "$here/check_splash_shot.py" "$work/game/shot1.tga"; fail "no screenshot shows the splash screen"; }
-echo "e2e: splash shown, screenshot taken, console quit, options saved"
+menu=$(cat "$work/game/menu_shot.txt" 2>/dev/null || echo 0)
+if [ "$menu" -eq 0 ]; then
+  last=$(ls -t "$work"/game/shot*.tga | head -n 1)
+  python3 "$here/check_menu_shot.py" "$last" || true
+  fail "no screenshot shows the title menu after a key"
+fi
+echo "e2e: splash shown, a key led to the title menu, screenshots taken, console quit, options saved"

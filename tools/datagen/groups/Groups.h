@@ -13,11 +13,12 @@ void GenerateMusic(DataSet& data);     // data/*.ogg
 void GenerateItems(DataSet& data);     // data/items.xml
 void GenerateOptions(DataSet& data);   // the default options.dat
 void GenerateObjects(DataSet& data);   // the game objects' meshes, textures, sprites and sounds
-void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
+void GenerateWorld(DataSet& data);
+void GenerateMenu(DataSet& data);     // the title letters, "Screen.Back", option controls, menu sound     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
-    GenerateObjects, GenerateWorld,
+    GenerateObjects, GenerateWorld, GenerateMenu,
 };
 
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).

@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Checks that a screenshot (an uncompressed TGA) shows the title menu: a picture that is not
+black, and the four light button captions in the panel at the lower left."""
+import sys
+
+from check_splash_shot import read_tga
+
+
+def main():
+    width, height, pixel = read_tga(sys.argv[1])
+    if (width, height) != (800, 600):
+        raise SystemExit("screenshot is %dx%d" % (width, height))
+    brightness = lambda p: sum(p) / 3
+    samples = [brightness(pixel(x, y)) for x in range(0, 800, 16) for y in range(0, 600, 16)]
+    if max(samples) < 20:
+        raise SystemExit("the screen is black")
+    # The splash's pale band is gone: the menu's background is dark at the bottom.
+    band = [brightness(pixel(x, 592)) for x in range(0, 800, 8)]
+    if min(band) > 150:
+        raise SystemExit("still the splash screen")
+    bright = sum(1 for x in range(70, 330) for y in range(400, 555) if brightness(pixel(x, y)) > 170)
+    if bright < 400:
+        raise SystemExit("no menu buttons in the panel (%d light pixels)" % bright)
+    print("menu screenshot ok")
+
+
+if __name__ == "__main__":
+    main()

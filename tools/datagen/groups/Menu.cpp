@@ -1,0 +1,139 @@
+// The title menu's and options screen's assets: the title letters as extruded block meshes (a
+// front layer and a wider back layer, "Title.<letter>" and "Title.<letter>2"), the front-end
+// background "Screen.Back", the check-box and slider-thumb sections, the menu's select sound.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/ByteBuffer.h"
+#include "engine/core/Stream.h"
+#include "engine/graphics/XMesh.h"
+#include "engine/graphics/XMeshFile.h"
+#include "tools/datagen/Audio.h"
+#include "tools/datagen/Canvas.h"
+#include "tools/datagen/FileOut.h"
+#include "tools/datagen/groups/Groups.h"
+
+namespace datagen {
+namespace {
+
+// 5 by 7 block glyphs of the title word, top row first.
+struct Glyph {
+  char letter;
+  const char* rows[7];
+};
+constexpr Glyph kGlyphs[] = {
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+};
+constexpr float kCell = 0.22f;
+
+void Face(XMesh& mesh, const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr, const Vec3& outward) {
+  const XMeshCorner a{ul, 0.0f, 0.0f}, b{ur, 1.0f, 0.0f}, c{ll, 0.0f, 1.0f}, d{lr, 1.0f, 1.0f};
+  if ((ur - ul).Cross(ll - ul).Dot(outward) >= 0.0f)
+    mesh.AddQuad(a, b, c, d);
+  else
+    mesh.AddQuad(a, c, b, d);
+}
+
+void Box(XMesh& mesh, const Vec3& lo, const Vec3& hi) {
+  const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+  Face(mesh, {x0, y1, z0}, {x1, y1, z0}, {x0, y0, z0}, {x1, y0, z0}, {0, 0, -1});
+  Face(mesh, {x1, y1, z1}, {x0, y1, z1}, {x1, y0, z1}, {x0, y0, z1}, {0, 0, 1});
+  Face(mesh, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z1}, {x0, y0, z0}, {-1, 0, 0});
+  Face(mesh, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z0}, {x1, y0, z1}, {1, 0, 0});
+  Face(mesh, {x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}, {0, 1, 0});
+  Face(mesh, {x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, {0, -1, 0});
+}
+
+// One box per filled cell, centred on x, standing on y 0; `grow` widens every cell (the back
+// layer), the depth runs from z0 to z1.
+XMesh LetterMesh(const Glyph& glyph, float grow, float z0, float z1) {
+  XMesh mesh;
+  for (int row = 0; row < 7; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      if (glyph.rows[row][col] != '#') continue;
+      const float x = (static_cast<float>(col) - 2.5f) * kCell;
+      const float y = static_cast<float>(6 - row) * kCell;
+      Box(mesh, {x - grow, y - grow, z0}, {x + kCell + grow, y + kCell + grow, z1});
+    }
+  }
+  mesh.ComputeNormals();
+  mesh.ComputeBounds();
+  return mesh;
+}
+
+bool WriteMesh(const std::string& path, const XMesh& mesh) {
+  MemoryStream stream;
+  if (!stream.OpenMemory(nullptr, 0, 2) || !XMeshFile::Write(stream, mesh)) return false;
+  const ByteBuffer& bytes = stream.OwnBuffer();
+  return WriteFileReplacing(path, std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
+}
+
+// A deep-space backdrop with a glow behind the title and a panel behind the buttons.
+Canvas Background() {
+  Canvas c(800, 600, 0xFF000000);
+  c.Gradient(0, 0, 800, 600, 0xFF06122A, 0xFF0B2A4A);
+  c.Stars(400, 7);
+  c.Glow(560, 170, 260, 0x603A7FC0);
+  c.Planet(660, 430, 120, 0xFF3A6A9A, -0.6, -0.5, 0.6);
+  c.FillRect(50, 385, 300, 185, 0x50000000);
+  c.FrameRect(50, 385, 300, 185, 0xA076BAE5, 2);
+  return c;
+}
+
+// Check boxes (unchecked, checked) and the slider thumb, in one small atlas.
+Canvas Controls() {
+  Canvas c(128, 32, 0x00000000);
+  c.Gradient(0, 0, 32, 32, 0xFF20384F, 0xFF10202F);
+  c.FrameRect(0, 0, 32, 32, 0xFF76BAE5, 2);
+  c.Gradient(32, 0, 32, 32, 0xFF20384F, 0xFF10202F);
+  c.FrameRect(32, 0, 32, 32, 0xFF76BAE5, 2);
+  c.FillRect(40, 8, 16, 16, 0xFFB8E7FF);
+  c.Gradient(64, 0, 64, 32, 0xFFB8E7FF, 0xFF2E7AAD);
+  c.FrameRect(64, 0, 64, 32, 0xFFFFFFFF, 1);
+  return c;
+}
+
+Clip SelectBlip() {
+  Clip clip;
+  Mix(clip, {Wave::Square, 880, 1320, 0.08, 0.4, 0.002, 0.04}, 0.0);
+  Mix(clip, {Wave::Sine, 1320, 1760, 0.10, 0.3, 0.002, 0.06}, 0.03);
+  Normalise(clip, 0.6);
+  return clip;
+}
+
+}  // namespace
+
+void GenerateMenu(DataSet& data) {
+  for (const Glyph& glyph : kGlyphs) {
+    const std::string name = std::string("Title.") + glyph.letter;
+    const std::string front = "meshes/" + name + ".mesh";
+    const std::string back = "meshes/" + name + "2.mesh";
+    if (!WriteMesh(data.Path(front), LetterMesh(glyph, 0.0f, -0.15f, 0.15f))) data.Fail(front + " not written");
+    if (!WriteMesh(data.Path(back), LetterMesh(glyph, 0.04f, -0.05f, 0.25f))) data.Fail(back + " not written");
+    data.AddAsset("Mesh", name).Attr("File", front);
+    data.AddAsset("Mesh", name + "2").Attr("File", back);
+  }
+
+  if (!Background().WritePng(data.Path("images/menu/back.png"), false)) data.Fail("menu background not written");
+  data.AddImage("Menu.Back", "images/menu/back.png");
+  data.AddSection("Screen.Back", "Menu.Back", 0, 0, 800, 600);
+
+  if (!Controls().WritePng(data.Path("images/menu/controls.png"))) data.Fail("option controls not written");
+  data.AddImage("Menu.Controls", "images/menu/controls.png");
+  data.AddSection("GUI.CheckBox.Unchecked", "Menu.Controls", 0, 0, 32, 32);
+  data.AddSection("GUI.CheckBox.Checked", "Menu.Controls", 32, 0, 32, 32);
+  data.AddSection("Scrollbar.Bar", "Menu.Controls", 64, 0, 64, 32);
+
+  const std::string sound = "sounds/Menu.Select.wav";
+  if (!WriteWav(data.Path(sound), SelectBlip())) data.Fail(sound + " not written");
+  data.AddSound("Menu.Select", sound);
+}
+
+}  // namespace datagen
