@@ -12,14 +12,12 @@
 #include "engine/interfaces/ISound.h"
 #include "engine/app/TarnixApp.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/FakeApp.h"
 
 namespace {
 
-class LoaderApp : public TarnixApp {
- public:
-  void Render(IRenderer*) override {}
-  void Update(float) override {}
-};
+// Plug-ins loaded here are real: the application stops and unloads them itself.
+using LoaderApp = fakes::FakeApp;
 
 class EventRecorder : public EventListener<AppEvent> {
  public:

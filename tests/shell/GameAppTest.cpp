@@ -10,28 +10,15 @@
 #include "engine/graphics/AssetLoader.h"
 #include "game/shell/GSSplashScreen.h"
 #include "game/shell/GameApp.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-uint64_t g_nowUs = 5000000;
-uint64_t FakeClock() { return g_nowUs; }
-
-class ShellApp : public GameApp {
+class ShellApp : public fakes::WithFakePlugins<GameApp> {
  public:
-  ShellApp() { SetClock(&FakeClock); }
-  ~ShellApp() override {
-    renderer_ = nullptr;
-    input_ = nullptr;
-    music_ = nullptr;
-    sound_ = nullptr;
-  }
-  void Use(fakes::RecordingRenderer* r, fakes::ScriptedInput* i, fakes::RecordingMusic* m) {
-    renderer_ = r;
-    input_ = i;
-    music_ = m;
-  }
+  ShellApp() { UseTestClock(); }
 };
 
 std::string Data(const std::string& name) { return ProgramFolder() + "data/" + name; }
@@ -39,7 +26,7 @@ std::string Data(const std::string& name) { return ProgramFolder() + "data/" + n
 TEST(MusicTest, CrossFadeOutThenInOverTwoSeconds) {
   fakes::RecordingMusic music;
   ShellApp app;
-  app.Use(nullptr, nullptr, &music);
+  app.UseFakes({.music = &music});
   app.MusicVolume = 100;
   app.PlayMusic("Title.ogg", true);
   EXPECT_EQ(music.calls, (std::vector<std::string>{"Load(" + Data("Title.ogg") + ")", "SetVolume(100)", "Play(1)"}));
@@ -57,7 +44,7 @@ TEST(MusicTest, CrossFadeOutThenInOverTwoSeconds) {
 TEST(MusicTest, FadingToNothingStopsAfterOneSecondAndTheSameTrackIsKept) {
   fakes::RecordingMusic music;
   ShellApp app;
-  app.Use(nullptr, nullptr, &music);
+  app.UseFakes({.music = &music});
   app.MusicVolume = 100;
   app.PlayMusic("Title.ogg", true);
   music.calls.clear();
@@ -91,7 +78,7 @@ TEST(GameAppTest, TheTopStateTicksTwicePerFixedStep) {
   auto* state = new TickingState();
   app.PushState(state);
   app.ResetClocks();
-  g_nowUs += 150000;
+  fakes::TestClock::nowUs += 150000;
   app.RunFrame();
   EXPECT_EQ(state->ticks, 6);
 }
@@ -152,7 +139,7 @@ class SplashTest : public ::testing::Test {
   void SetUp() override {
     big.font = &font;
     AssetLoader::Instance().Entries(kAssetFont)["Big"].object = &big;
-    app.Use(&renderer, &input, nullptr);
+    app.UseFakes({.renderer = &renderer, .input = &input});
     splash = new GSSplashScreen();
     app.PushStateAndInit(splash);
     CEventQueue::Instance().Dispatch();
@@ -214,7 +201,7 @@ TEST_F(SplashTest, AKeyBeforeTheThirdFrameIsRememberedAndOnlyAPressCounts) {
 }
 
 TEST_F(SplashTest, WithoutInputTheSplashStillRunsItsTime) {
-  app.Use(&renderer, nullptr, nullptr);
+  app.UseFakes({.renderer = &renderer});
   for (int i = 0; i < 3; ++i) Frame(0.0f);
   Frame(5.0f);
   EXPECT_TRUE(ChangePosted());
