@@ -8,6 +8,7 @@
 #include "engine/app/GlobalRegistry.h"
 #include "engine/app/Logger.h"
 #include "engine/core/Service.h"
+#include "tests/support/ScopedService.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(GlobalRegistry, SetOverwritesAndListsInByteOrder) {
 
 TEST(Logger, ChannelsAreFoundThroughTheServiceName) {
   Logger logger;
-  IEnvironment::Instance().SetService("LoggerUnderTest", &logger);
+  ScopedService loggerService("LoggerUnderTest", &logger);
   Logger* found = IEnvironment::Instance().Get<Logger>("LoggerUnderTest");
   ASSERT_EQ(found, &logger);
   found->SetChannel("gfx", true);

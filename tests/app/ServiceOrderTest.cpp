@@ -11,6 +11,7 @@
 #include "engine/core/Service.h"
 #include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
+#include "tests/support/ScopedService.h"
 
 namespace {
 
@@ -70,10 +71,10 @@ TEST_F(ServiceOrderTest, ShutdownAnnouncesPopsThenUnloadsRendererSoundMusicInput
   OrderApp app;
   app.UseFakes({.renderer = &renderer, .input = &input, .sound = &sound, .music = &music});
   IEnvironment& environment = IEnvironment::Instance();
-  environment.SetService("Input", static_cast<Service*>(&input));
-  environment.SetService("Music", &music);
-  environment.SetService("Sound", &sound);
-  environment.SetService("Renderer", &renderer);
+  ScopedService inputService("Input", static_cast<Service*>(&input));
+  ScopedService musicService("Music", &music);
+  ScopedService soundService("Sound", &sound);
+  ScopedService rendererService("Renderer", &renderer);
   app.AppEvents().AddListener(&listener);
   app.PushState(new NotingState());
   g_order.clear();

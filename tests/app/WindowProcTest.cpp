@@ -13,6 +13,7 @@
 #include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedService.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST(WindowProcTest, AltLeftShutsTheRendererDownBeforeReleasingIt) {
   fakes::RecordingRenderer renderer;
   ProcApp app;
   app.UseFakes({.renderer = &renderer});
-  IEnvironment::Instance().SetService("Renderer", &renderer);
+  ScopedService rendererService("Renderer", &renderer);
   Recorder<AppEvent> appEvents;
   app.AppEvents().AddListener(&appEvents);
   EXPECT_EQ(app.WindowProc(WM_SYSKEYDOWN, VK_LEFT, 0), 0);

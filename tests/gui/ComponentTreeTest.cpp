@@ -10,6 +10,7 @@
 #include "engine/gui/GUIManager.h"
 #include "support/LogCapture.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -616,7 +617,7 @@ namespace {
 TEST_F(GuiTest, TheManagerFollowsTheInputServiceAndTranslatesItsEvents) {
   EXPECT_EQ(IEnvironment::Instance().GetService("GUI"), static_cast<Service*>(&manager));
   fakes::ScriptedInput input;
-  IEnvironment::Instance().SetService("Input", &input);
+  ScopedService inputService("Input", &input);
   EXPECT_EQ(manager.GetInput(), &input);
   EXPECT_TRUE(input.HasListener(&manager));
   auto* c = new Component(0, 0, 100, 100, 3);

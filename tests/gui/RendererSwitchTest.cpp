@@ -2,6 +2,7 @@
 // textures: the library that made them may be unloaded next.
 #include "engine/gui/Button.h"
 #include "gui/GuiTestSupport.h"
+#include "tests/support/ScopedService.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ class RendererSwitchTest : public guitest::GuiTest {};
 TEST_F(RendererSwitchTest, RemovingTheRendererDropsEveryFontAndTexture) {
   fakes::RecordingRenderer renderer;
   fakes::FakeTexture texture(64, 64, 7);
-  IEnvironment::Instance().SetService("Renderer", &renderer);
+  ScopedService rendererService("Renderer", &renderer);
   manager.SetRenderer(&renderer);
 
   auto* panel = new DefaultButton(0, 0, 100, 100, "panel", 1, 0);
