@@ -9,7 +9,7 @@
 //   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, actions,
 //                          fighter spawning, the settings and shell seams
 //   GSGameWorldChange.cpp  ChangeWorld and the re-application of the per-world state
-//   SaveGame.cpp           SaveGame, LoadGame (the file itself is SaveGameFile.h)
+//   GSGameSave.cpp         SaveGame, LoadGame (the file itself: SaveGame.h)
 //   GSGameUpdate.cpp       per-frame update on foot and in the ship
 //   GSGameInteract.cpp     contacts, combat, triggers, tick, sounds
 //   GSGameRender.cpp       drawing, cockpit, HUD
@@ -38,6 +38,7 @@
 #include "game/world/objects/GameHooks.h"
 
 class FileStream;
+class IInput;
 class IRenderer;
 class Shot;
 class Stream;
@@ -139,7 +140,7 @@ class GSGame : public GameState, public GameHooks {
   // (false, one log line).
   bool ChangeWorld(const std::string& name, bool shipFollows);
 
-  // ---------------- savegame (SaveGame.cpp)
+  // ---------------- savegame (GSGameSave.cpp)
   // False (and one log line) when the file could not be written; the earlier file then stays.
   // Refused while the death timer runs.
   bool SaveGame(const std::string& path);
@@ -151,6 +152,42 @@ class GSGame : public GameState, public GameHooks {
 
   // ---------------- update on foot and in the ship (GSGameUpdate.cpp)
   void Update(float elapsedSeconds) override;
+  // The walking player's eyes above its feet.
+  static constexpr float kEyeHeight = 0.6f;
+  // Whether the ship may set down where it is: nearly level, free, and over flat Square
+  // blocks just below it on every tile under its box.
+  bool CanLand(GameObject& ship);
+
+ private:
+  // ---------------- update: private part (GSGameUpdate.cpp)
+  void UpdateElevatorRide(float elapsedSeconds);
+  // The countdowns; false when the frame ends (the death timer ran out).
+  bool UpdateTimers(float elapsedSeconds);
+  void UpdateMessages(float elapsedSeconds);
+  // Escape: the options screen, or game over during the death second. True: the frame ends.
+  bool HandleEscape();
+  void UpdateFlight(float elapsedSeconds, IInput& input, const PlaySettings& settings);
+  void LandShip();
+  void FireShipLasers();
+  void UpdateWalking(float elapsedSeconds, IInput& input, const PlaySettings& settings);
+  // The walk ended at a door side: on into the world behind it.
+  void WalkThroughDoor(const TilePos& doorTile);
+  void UpdateBoarding(IInput& input, const PlaySettings& settings);
+  // The use key on the picked object, by its type.
+  void UseObject(GameObject& object);
+  void FireHandgun();
+  // Posts "App.PushState" for the screen by name with its parameters; the game waits for it
+  // only when the screen exists (else the engine logs it and play goes on).
+  void PushSubScreen(const std::string& stateName, const ParamMap& params, bool coversView);
+  // Places the controlled object through the world (its sector list follows) facing `facing`.
+  void PlaceControlled(const Vec3& position, const Vec3& facing);
+  // The camera at the walking player's eyes, pitched by its view angle.
+  void PlaceCameraAtEyes();
+  // "App.ChangeState" to the end or game-over state, once.
+  void RequestStateChange(const char* stateName);
+  bool stateChangeRequested_ = false;
+
+ public:
 
   // ---------------- interactions, combat, contacts and triggers (GSGameInteract.cpp)
   void Tick() override;
@@ -160,6 +197,24 @@ class GSGame : public GameState, public GameHooks {
   void OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) override;
   void PlaySoundAt(const std::string& soundName, const Vec3& position) override;
   void UpdateAmbientSounds();
+  // Find where the shot (or rammer) meets the target and apply the hit (OnShotHit). Scenery
+  // takes the hit on its mesh; actors likewise, except that the walking player (both) and
+  // the ship (actors only) are hit at their origin.
+  void ResolveFixedImpact(GameObject& shot, GameObject& target, bool testMesh);
+  void ResolveActorImpact(GameObject& shot, GameObject& target, bool testMesh);
+  // OnShotHit for any hitter, a shot or a rammer. A hitter already spent (marked for removal)
+  // does nothing: the world may report one contact on every blocked step of a move.
+  void ApplyHit(GameObject& hitter, GameObject& target, const Vec3& hit, const Vec3& normal);
+
+ private:
+  // ---------------- interactions: private part (GSGameInteract.cpp)
+  void ResolveImpact(GameObject& shot, GameObject& target, bool testMesh, bool shipAtOrigin);
+  void TouchDoor(GameObject& door);
+  void FireTrigger(GameObject& trigger);
+  // An explosion sprite of `type` at the hit, facing along the normal.
+  void SpawnSpark(int32_t type, const Vec3& hit, const Vec3& normal);
+
+ public:
 
   // ---------------- rendering, cockpit and HUD (GSGameRender.cpp)
   void Render(IRenderer* renderer) override;
@@ -221,7 +276,7 @@ class GSGame : public GameState, public GameHooks {
   // Fog and light of the loaded world.
   void ApplyWorldAtmosphere();
 
-  // ---------------- savegame: private part (SaveGame.cpp)
+  // ---------------- savegame: private part (GSGameSave.cpp)
   // Replaces the running game by the snapshot; the world file is open already.
   void ApplySnapshot(const SaveGameSnapshot& snapshot, FileStream& worldFile);
 
