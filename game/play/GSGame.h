@@ -218,6 +218,21 @@ class GSGame : public GameState, public GameHooks {
 
   // ---------------- rendering, cockpit and HUD (GSGameRender.cpp)
   void Render(IRenderer* renderer) override;
+  // The cockpit radar: its plate in the ship's frame and a blip for every free Fighter and
+  // Guardian within kRadarRange of the controlled object.
+  void DrawRadar(IRenderer* renderer);
+  // How many digits the health display holds, and the range of the radar.
+  static constexpr int32_t kHudDigits = 3;
+  static constexpr float kRadarRange = 50.0f;
+  // The value as the digit display shows it: zero-padded to kHudDigits; below 0 shows 0 and
+  // a value with more digits than the display holds shows the largest it can (999).
+  static std::string HudDigits(int32_t value);
+  // The text shown for a picked object of the type; null for types without one.
+  static const char* InteractionHint(int32_t objectType);
+  // Lit segments of a five-segment cockpit bar: upper and lower corner colours of segment i
+  // (0 at the bottom) for a value n of 0..100.
+  static void BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim,
+                                uint32_t& upper, uint32_t& lower);
 
   // ---------------- members, in record order
   bool paused = false;
@@ -275,6 +290,20 @@ class GSGame : public GameState, public GameHooks {
                   std::unique_ptr<GameObject> enteringPlayer);
   // Fog and light of the loaded world.
   void ApplyWorldAtmosphere();
+
+  // ---------------- rendering: private part (GSGameRender.cpp)
+  // Perspective, view and world transforms and the world itself, banked against the turn in
+  // the ship.
+  void RenderWorldView(IRenderer& renderer);
+  void RenderCockpit(IRenderer& renderer);
+  // Five segments of a bar at x0..x1 in the ship's frame.
+  void RenderCockpitBar(IRenderer& renderer, float x0, float x1, int32_t value, uint32_t bright,
+                        uint32_t dim);
+  void RenderHandGun(IRenderer& renderer);
+  void RenderHud(IRenderer& renderer);
+  void RenderHint(IRenderer& renderer);
+  void RenderFrontMessage(IRenderer& renderer);
+  void RenderDeathFade(IRenderer& renderer);
 
   // ---------------- savegame: private part (GSGameSave.cpp)
   // Replaces the running game by the snapshot; the world file is open already.
