@@ -340,6 +340,7 @@ bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
   Chunk opened(kSaveChunkOpened);
   AppendIdSets(opened.bytes, s.opened);
 
+  // The order of kSaveChunkOrder.
   for (const Chunk* chunk : {&header, &player, &switches, &destroyed, &collected, &purchases, &cards, &opened})
     if (!chunk->Write(stream)) return false;
   return true;
@@ -347,6 +348,7 @@ bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
 
 bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
   snapshot = SaveGameSnapshot();
+  std::set<uint16_t> seen;
   const uint64_t size = stream.Size();
   for (;;) {
     const uint64_t at = stream.Tell();
@@ -357,6 +359,7 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
       Log("ReadSaveGame: the file ends inside a chunk");
       return false;
     }
+    seen.insert(chunk.Id());
     PayloadReader in(chunk.bytes.Data(), chunk.bytes.Size());
     const char* why = "a chunk is cut short or counts more than it holds";
     bool ok = true;
@@ -399,9 +402,12 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
       return false;
     }
   }
-  if (!snapshot.hasPlayerChunk) {
-    Log("ReadSaveGame: the file holds no player chunk");
-    return false;
+  // The writer always writes every chunk: a file without one was cut short at a chunk's end.
+  for (uint16_t id : kSaveChunkOrder) {
+    if (seen.count(id) == 0) {
+      Log("ReadSaveGame: the file holds no chunk %x", static_cast<unsigned>(id));
+      return false;
+    }
   }
   if (snapshot.shipMaximumHealth == 0) snapshot.shipMaximumHealth = 100;
   return true;

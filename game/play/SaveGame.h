@@ -14,7 +14,7 @@
 // Integers are little-endian u32 unless said; strings are a u32 length and the bytes.
 //
 // The file is outside data: the reader bounds every count and length by the bytes left,
-// refuses a file that ends inside a chunk or a field, poses that are not finite or have a
+// refuses a file that ends inside a chunk or a field or lacks one of the chunks, poses that are not finite or have a
 // zero direction or up vector, and world names that are not plain names. It reads into a
 // SaveGameSnapshot only; applying one to the running game is GSGame's business.
 #pragma once
@@ -40,6 +40,11 @@ enum SaveGameChunk : uint16_t {
   kSaveChunkOpened = 0x1014,
   kSaveChunkSwitches = 0x1015,
 };
+
+// The order the writer puts the chunks in; a complete file holds each of them.
+inline constexpr SaveGameChunk kSaveChunkOrder[] = {kSaveChunkHeader,    kSaveChunkPlayer,    kSaveChunkSwitches,
+                                                    kSaveChunkDestroyed, kSaveChunkCollected, kSaveChunkPurchases,
+                                                    kSaveChunkCards,     kSaveChunkOpened};
 
 // A card code of an older version of the worlds and the code that replaced it.
 inline constexpr const char* kLegacyCardCode = "451";
@@ -105,7 +110,7 @@ bool WriteSaveGame(const SaveGameSnapshot& snapshot, Stream& stream);
 
 // Reads a whole savegame from the stream's position to its end into `snapshot` (emptied
 // first). False, with one log line, for a file that is not complete and sound: a chunk or a
-// field cut short, a count beyond the bytes left, a bad pose or world name, no player chunk.
+// field cut short, a missing chunk, a count beyond the bytes left, a bad pose or world name.
 // Unknown chunks are logged and skipped; a card under the legacy code moves to its new code
 // ("Fixed card").
 bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot);
