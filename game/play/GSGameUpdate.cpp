@@ -21,7 +21,6 @@
 #include "game/world/Block.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/objects/Mechanics.h"
-#include "game/world/objects/ObjectSupport.h"
 #include "game/world/objects/Player.h"
 #include "game/world/objects/Shots.h"
 #include "game/world/objects/Stations.h"
@@ -255,7 +254,10 @@ bool GSGame::CanLand(GameObject& ship) {
   const Vec3 up = ship.GetUp();
   const float upLength = up.Length();
   if (!(upLength > 0.0f)) return false;
-  if (!(objects::AcosDegrees(up.z / upLength) < kLandingTilt)) return false;
+  // Compared as cosines, with the rounding of a normalised up vector (a few units in the last
+  // place) counted as tilt: a ship set at the limit itself must not land.
+  constexpr float kCosineSlack = 1e-6f;
+  if (!(up.z / upLength > std::cos(kLandingTilt * kDegreesToRadians) + kCosineSlack)) return false;
 
   const BoundingBox bounds = ship.GetBounds();
   if (bounds.IsEmpty() || world.BoxCollides(&ship, bounds)) return false;
