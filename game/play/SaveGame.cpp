@@ -157,6 +157,9 @@ bool ReadPlayer(PayloadReader& in, SaveGameSnapshot& s, const char*& why) {
   in.S32(s.shipHealth);
   in.S32(s.shipMaximumHealth);
   if (!in.Ok()) return false;
+  // A pose without its object is written as zeros; keep nothing of it.
+  if (!s.hasPlayer) s.playerPose = SavedPose();
+  if (!s.hasShip) s.shipPose = SavedPose();
   if ((s.hasPlayer && !IsSoundPose(s.playerPose)) || (s.hasShip && !IsSoundPose(s.shipPose)))
     return why = "a pose is not finite or has a zero direction or up vector", false;
   return true;
