@@ -230,7 +230,7 @@ class GSGame : public GameState, public GameHooks {
   // The text shown for a picked object of the type; null for types without one.
   static const char* InteractionHint(int32_t objectType);
   // Lit segments of a five-segment cockpit bar: upper and lower corner colours of segment i
-  // (0 at the bottom) for a value n of 0..100.
+  // (0 at the bottom) for a value n of 0..100. A value of 0 lights nothing, 100 everything.
   static void BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim,
                                 uint32_t& upper, uint32_t& lower);
 

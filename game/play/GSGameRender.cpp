@@ -119,8 +119,10 @@ const char* GSGame::InteractionHint(int32_t objectType) {
 
 void GSGame::BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim, uint32_t& upper,
                                uint32_t& lower) {
+  // A segment's lower edge lights once the value is past the segment's start, so that an
+  // empty bar (throttle at its minimum, a wrecked ship) shows nothing lit.
   upper = value >= kBarValuePerSegment * segment + kBarValuePerSegment ? bright : dim;
-  lower = value >= kBarValuePerSegment * segment ? bright : dim;
+  lower = value > kBarValuePerSegment * segment ? bright : dim;
 }
 
 // ---------------------------------------------------------------- the frame
