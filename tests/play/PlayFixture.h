@@ -165,8 +165,8 @@ inline Extradata Text(const std::string& text, int32_t type = 0, int32_t p1 = 0,
   return data;
 }
 
-inline World BuildOutdoorWorld() {
-  World world;
+// Worlds are filled in place: a world's copy keeps no objects.
+inline void BuildOutdoorWorld(World& world) {
   world.SetDescription("Landing field");
   for (int32_t x = -16; x < 16; ++x)
     for (int32_t y = 0; y < 32; ++y) PutBlock(world, x, y, Block(0.0f, -1.0f, kShapeSquare));
@@ -188,11 +188,9 @@ inline World BuildOutdoorWorld() {
   door.doorX = 2;
   door.doorY = 2;
   PutBlock(world, 4, 20, door);
-  return world;
 }
 
-inline World BuildRoomWorld() {
-  World world;
+inline void BuildRoomWorld(World& world) {
   world.SetDescription("Small room");
   world.SetFlags(kWorldIndoor);
   for (int32_t x = 0; x < 8; ++x)
@@ -205,7 +203,6 @@ inline World BuildRoomWorld() {
   door.doorX = -7;
   door.doorY = 21;
   PutBlock(world, 0, 4, door);
-  return world;
 }
 
 // Writes the world as data\<name>.dat of the test program's folder.
@@ -218,8 +215,10 @@ inline bool WriteWorldFile(World& world, const std::string& name) {
 }
 
 inline void WriteFixtureWorlds() {
-  World outdoor = BuildOutdoorWorld();
-  World room = BuildRoomWorld();
+  World outdoor;
+  BuildOutdoorWorld(outdoor);
+  World room;
+  BuildRoomWorld(room);
   ASSERT_TRUE(WriteWorldFile(outdoor, "WORLD"));
   ASSERT_TRUE(WriteWorldFile(room, "ROOM"));
 }
