@@ -19,6 +19,7 @@
 #include "game/world/Block.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
+#include "game/world/PlayerData.h"
 #include "game/world/World.h"
 #include "tools/datagen/FileOut.h"
 #include "tools/datagen/groups/Groups.h"
