@@ -53,11 +53,6 @@ const Vec3 kStandUp(0.0f, 0.0f, 5.0f);
 
 bool Outdoor(const World& world) { return (world.Flags() & kWorldIndoor) == 0; }
 
-// The decimal text of an address, as state parameters carry them.
-std::string AddressText(const void* pointer) {
-  return IntToString(static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer)));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the frame
@@ -177,7 +172,7 @@ bool GSGame::HandleEscape() {
     return true;
   }
   ParamMap params;
-  params.SetString("GSGame", AddressText(this));
+  params.SetPointer("GSGame", this);
   params.SetInt("InGame", 1);
   std::string text = "GSOptions(";
   bool first = true;
@@ -436,7 +431,7 @@ void GSGame::UseObject(GameObject& object) {
     }
     case kObjectATM: {
       ParamMap params;
-      params.SetString("PlayerData", AddressText(&playerData));
+      params.SetPointer("PlayerData", &playerData);
       PushSubScreen("GSATM", params, true);
       return;
     }
@@ -452,16 +447,16 @@ void GSGame::UseObject(GameObject& object) {
     case kObjectDiary: {
       // The screen takes its own copy of the record in Init; the world keeps it meanwhile.
       ParamMap params;
-      params.SetString("PlayerData", AddressText(&playerData));
-      params.SetString("ExtraData", AddressText(&world.GetExtradata(object.extradataId)));
+      params.SetPointer("PlayerData", &playerData);
+      params.SetPointer("ExtraData", &world.GetExtradata(object.extradataId));
       if (object.type == kObjectTerminal) PushSubScreen("GSTerminal", params, true);
       else PushSubScreen("GSLog", params, false);
       return;
     }
     case kObjectShop: {
       ParamMap params;
-      params.SetString("PlayerData", AddressText(&playerData));
-      params.SetString("ExtraData", AddressText(&world.GetExtradata(object.extradataId)));
+      params.SetPointer("PlayerData", &playerData);
+      params.SetPointer("ExtraData", &world.GetExtradata(object.extradataId));
       params.SetString("World", worldName);
       params.SetInt("ShopX", object.spawnTileX);
       params.SetInt("ShopY", object.spawnTileY);
