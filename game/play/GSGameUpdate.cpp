@@ -82,6 +82,9 @@ void GSGame::Update(float elapsedSeconds) {
   ProcessActions();
   UpdateMessages(dt);
 
+  // The update may delete the object under the crosshair (a card just taken); the walking step
+  // picks again, and a frame that ends before it must not leave the drawing a deleted object.
+  picked = nullptr;
   const TilePos centre = controlled ? WorldToTilePos(controlled->GetPosition()) : TilePos();
   world.Update(centre, dt);
 

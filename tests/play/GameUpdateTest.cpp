@@ -400,6 +400,18 @@ TEST_F(GameUpdateTest, CardIsCollectedOnceWithItsMessage) {
   EXPECT_EQ(CountOf(kObjectCard), 1u);  // the fixture's own card is all that is left
 }
 
+TEST_F(GameUpdateTest, TakenCardIsNotLeftUnderTheCrosshairWhenTheFrameEndsEarly) {
+  ObjectAhead(kObjectCard, -3.5f, 25.5f);
+  Frame();  // picked with the camera the last frame left
+  ASSERT_NE(game->picked, nullptr);
+  Press(kKeyFire);
+  Frame();
+  // The next frame's world update deletes the card; Escape ends the frame before the walk.
+  Press(kKeyEscape);
+  Frame();
+  EXPECT_EQ(game->picked, nullptr);
+}
+
 TEST_F(GameUpdateTest, SwitchFlipsItsVariableAndRemembersItsPosition) {
   const Extradata data = playtest::Text("LightsOn");
   GameObject* lever = ObjectAhead(kObjectSwitch, -3.5f, 25.5f, &data);
