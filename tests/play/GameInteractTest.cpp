@@ -321,6 +321,32 @@ TEST_F(InteractTest, DamageTable) {
   }
 }
 
+TEST_F(InteractTest, ShotsAtTurretsCallAFighterOutdoorsOncePerCooldown) {
+  auto fighters = [&] {
+    size_t n = 0;
+    for (const auto& [sequence, object] : game->world.FreeObjects())
+      if (object && object->type == kObjectFighter) ++n;
+    return n;
+  };
+  GameObject* turret = AddToWorld(kObjectTurret, Vec3(-3.0f, 21.0f, 0.0f));
+  turret->SetHealth(100);
+  for (int shotNumber = 0; shotNumber < 2; ++shotNumber) {
+    GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
+    ParamMap::SetInt(shot->properties, "Power", 1);
+    game->OnContact(shot, turret);
+  }
+  EXPECT_EQ(game->spawnCooldown, 2.0f);
+  EXPECT_EQ(fighters(), 1u);
+
+  // Indoors no fighter comes.
+  game->spawnCooldown = 0.0f;
+  game->world.SetFlags(kWorldIndoor);
+  GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
+  game->OnContact(shot, turret);
+  EXPECT_EQ(game->spawnCooldown, 0.0f);
+  EXPECT_EQ(fighters(), 1u);
+}
+
 TEST_F(InteractTest, ObjectsMadeInPlayAreNeverRecordedAsDestroyed) {
   GameObject* turret = AddToWorld(kObjectTurret, Vec3(-3.0f, 21.0f, 0.0f));
   turret->SetHealth(1);
