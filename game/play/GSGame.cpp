@@ -11,6 +11,7 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
 #include "game/play/SaveGame.h"
+#include "game/shell/GameContext.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/TilePos.h"
 #include "game/world/objects/Player.h"
@@ -65,7 +66,7 @@ GSGame::GSGame(const GSGame& other)
       spawnCooldown(other.spawnCooldown),
       actions(other.actions),
       doorMessageCooldown(other.doorMessageCooldown),
-      shell_(other.shell_) {
+      shell_(other.contextShell_ ? nullptr : other.shell_) {
   // The copy's world holds no objects, so nothing may point at the original's.
   playerData.ship = nullptr;
   playerData.player = nullptr;
@@ -86,6 +87,49 @@ GSGame::~GSGame() {
 Prototype* GSGame::Clone() const { return CloneState(this, "GSGame"); }
 
 // ---------------------------------------------------------------- seams
+
+namespace {
+// The running game's music, cursor and settings, as the application keeps them.
+class GameContextShell final : public PlayShell {
+ public:
+  explicit GameContextShell(GameContext& game) : game_(game) {}
+  void PlayMusic(const std::string& name) override { game_.PlayMusic(name, false); }
+  void SetCursorVisible(bool visible) override { game_.SetCursorVisible(visible); }
+  void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+    game_.SetCursorClip(left, top, right, bottom);
+  }
+  PlaySettings Settings() const override {
+    const GameSettings& s = game_.Settings();
+    PlaySettings play;
+    play.left = s.bindings[kBindLeft];
+    play.right = s.bindings[kBindRight];
+    play.up = s.bindings[kBindUp];
+    play.down = s.bindings[kBindDown];
+    play.land = s.bindings[kBindLand];
+    play.fire = s.bindings[kBindFire];
+    play.quickSave = s.bindings[kBindQuickSave];
+    play.quickLoad = s.bindings[kBindQuickLoad];
+    play.mouseSensitivityFlightX = s.MouseSensitivityFlightX;
+    play.mouseSensitivityFlightY = s.MouseSensitivityFlightY;
+    play.invertMouse = s.InvertMouse;
+    play.invertMouseWalk = s.InvertMouseWalk;
+    play.mouseAcceleration = s.MouseAcceleration;
+    play.mouseDeadzone = s.MouseDeadzone;
+    return play;
+  }
+
+ private:
+  GameContext& game_;
+};
+}  // namespace
+
+void GSGame::UseContextShell() {
+  if (shell_ != nullptr) return;
+  GameContext* game = GameContext::Of(*this);
+  if (game == nullptr) return;
+  contextShell_ = std::make_unique<GameContextShell>(*game);
+  shell_ = contextShell_.get();
+}
 
 PlaySettings GSGame::Settings() const { return shell_ != nullptr ? shell_->Settings() : PlaySettings(); }
 
@@ -139,6 +183,7 @@ void GSGame::SetWorldLight(uint32_t diffuse, uint32_t ambient) {
 // ---------------------------------------------------------------- life
 
 void GSGame::Init() {
+  UseContextShell();
   if (shell_ != nullptr) shell_->PlayMusic("Outside.ogg");
 
   radarPlacement = PositionedObject();

@@ -309,5 +309,9 @@ class GSGame : public GameState, public GameHooks {
   // Replaces the running game by the snapshot; the world file is open already.
   void ApplySnapshot(const SaveGameSnapshot& snapshot, FileStream& worldFile);
 
-  PlayShell* shell_ = nullptr;  // not owned
+  // The shell over the game's context (GameContext.h) when nobody handed one in.
+  void UseContextShell();
+
+  PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
+  std::unique_ptr<PlayShell> contextShell_;
 };

@@ -78,6 +78,8 @@ class PlayEngine : public EngineContext {
   const std::vector<Animation>& Animations() const override { return animations_; }
   GlobalRegistry& Registry() override { return registry_; }
   CEventQueue& Events() override { return events_; }
+  void AddPluginObserver(PluginObserver*) override {}
+  void RemovePluginObserver(PluginObserver*) override {}
 
   // The texts of the events posted under `name` so far (dispatches the queue first).
   std::vector<std::string> PostsOf(const std::string& name) {
