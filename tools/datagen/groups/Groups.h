@@ -13,12 +13,14 @@ void GenerateMusic(DataSet& data);     // data/*.ogg
 void GenerateItems(DataSet& data);     // data/items.xml
 void GenerateOptions(DataSet& data);   // the default options.dat
 void GenerateObjects(DataSet& data);   // the game objects' meshes, textures, sprites and sounds
-void GenerateWorld(DataSet& data);
-void GenerateMenu(DataSet& data);     // the title letters, "Screen.Back", option controls, menu sound     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
+void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
+void GenerateCockpit(DataSet& data);   // the cockpit, radar, compass, hand gun and on-foot HUD
+void GenerateWorlds(DataSet& data);    // data/WORLD.dat and data/STATION.dat, the game's worlds
+void GenerateMenu(DataSet& data);      // the title letters, "Screen.Back", option controls, menu sound
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
-    GenerateObjects, GenerateWorld, GenerateMenu,
+    GenerateObjects, GenerateWorld, GenerateWorlds, GenerateCockpit, GenerateMenu,
 };
 
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).

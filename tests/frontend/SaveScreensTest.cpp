@@ -1,0 +1,244 @@
+// The load and save screens: the list of savegames from fixture files, the names a player may
+// save under, loading by the row's own file and what saving tells the player.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/ClassFactory.h"
+#include "engine/core/EventNames.h"
+#include "engine/core/EventQueue.h"
+#include "engine/core/NativePath.h"
+#include "engine/gui/Edit.h"
+#include "engine/gui/GameLooks.h"
+#include "engine/gui/ListBox.h"
+#include "game/frontend/GSLoadGame.h"
+#include "game/frontend/GSSaveGame.h"
+#include "game/frontend/SaveList.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace {
+
+using frontendtest::ScreenFixture;
+
+SaveHeader Header(const std::string& name, int day, int month, int year, int hour, int minute, int second) {
+  SaveHeader h;
+  h.name = name;
+  h.location = "Station " + name;
+  h.day = day;
+  h.month = month;
+  h.year = year;
+  h.hour = hour;
+  h.minute = minute;
+  h.second = second;
+  return h;
+}
+
+// Headers by file name; any other file reads as unreadable (an empty record).
+class FakeSaveAccess : public SaveGameAccess {
+ public:
+  SaveHeader ReadHeader(const std::string& path) override {
+    auto it = headers.find(std::filesystem::path(ToNativePath(path)).filename().string());
+    return it == headers.end() ? SaveHeader() : it->second;
+  }
+  bool Save(GameState& game, const std::string& path) override {
+    saves.push_back({&game, path});
+    return saveWorks;
+  }
+  void ShowMessage(GameState&, const std::string& text, float seconds) override {
+    messages.push_back(text + "/" + std::to_string(static_cast<int>(seconds)));
+  }
+  std::map<std::string, SaveHeader> headers;
+  std::vector<std::pair<GameState*, std::string>> saves;
+  std::vector<std::string> messages;
+  bool saveWorks = true;
+};
+
+// Stands in for the game-play state, which this folder reaches only by name.
+class StandInGame : public GameState {
+ public:
+  Prototype* Clone() const override { return CloneState(this, "GSGame"); }
+  void Render(IRenderer*) override {}
+};
+
+// Every event posted under a name, with its state object.
+class StateRequests : public QueueListener {
+ public:
+  void OnEvent(const QueueEvent& event) override { events.push_back(event); }
+  std::vector<QueueEvent> events;
+};
+
+class SaveScreenTest : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    UseSaveGameAccess(&access);
+    game.Events().AddListener(&requests);
+    folder = ToNativePath(SavegamesFolder());
+    std::filesystem::remove_all(folder);
+  }
+  void TearDown() override {
+    game.Events().Dispatch();
+    for (const QueueEvent& e : requests.events) delete reinterpret_cast<GameState*>(e.p1);
+    game.Events().RemoveListener(&requests);
+    UseSaveGameAccess(nullptr);
+    ScreenFixture::TearDown();
+    std::filesystem::remove_all(folder);
+  }
+  void MakeSavegame(const std::string& file) {
+    std::filesystem::create_directories(folder);
+    FILE* f = std::fopen((folder + file).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  std::vector<QueueEvent> Posted(const char* name) {
+    game.Events().Dispatch();
+    std::vector<QueueEvent> out;
+    for (const QueueEvent& e : requests.events)
+      if (e.id == game.Events().FindEvent(name)) out.push_back(e);
+    return out;
+  }
+
+  FakeSaveAccess access;
+  StateRequests requests;
+  std::string folder;
+};
+
+TEST_F(SaveScreenTest, ListIsOrderedBySaveTimeWithDatesDuplicatesAndUnreadableFiles) {
+  access.headers["later.sav"] = Header("later", 1, 5, 2023, 10, 0, 0);
+  access.headers["earlier.sav"] = Header("earlier", 31, 12, 2022, 23, 59, 59);
+  access.headers["twin2.sav"] = Header("twin", 2, 5, 2023, 8, 7, 6);
+  access.headers["twin1.sav"] = Header("twin", 2, 5, 2023, 8, 7, 6);
+  for (const char* file : {"later.sav", "earlier.sav", "twin2.sav", "twin1.sav", "broken.sav", "notes.txt"})
+    MakeSavegame(file);
+
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &access);
+  std::vector<std::string> files, dates, names;
+  for (const SaveRow& row : rows) {
+    files.push_back(std::filesystem::path(ToNativePath(row.path)).filename().string());
+    dates.push_back(SaveDateText(row.header));
+    names.push_back(row.header.name);
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"broken.sav", "earlier.sav", "later.sav", "twin1.sav", "twin2.sav"}));
+  EXPECT_EQ(dates, (std::vector<std::string>{"00.00.0000 00:00:00", "31.12.2022 23:59:59", "01.05.2023 10:00:00",
+                                             "02.05.2023 08:07:06", "02.05.2023 08:07:06"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"", "earlier", "later", "twin", "twin"}));
+}
+
+TEST_F(SaveScreenTest, LoadScreenWithoutSavegamesHasAnEmptyListAndNoLoad) {
+  auto* screen = new GSLoadGame();
+  stack.PushStateAndInit(screen);
+  EXPECT_EQ(screen->SaveListControl()->GetRowCount(), 0);
+  EXPECT_FALSE(screen->LoadButton()->IsEnabled());
+  screen->Load();
+  EXPECT_TRUE(Posted(event_name::kChangeState).empty());
+}
+
+TEST_F(SaveScreenTest, LoadingUsesTheRowsOwnFileNotTheNameInside) {
+  ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
+  // The file was renamed outside the game: its header still names the old one.
+  access.headers["Renamed.sav"] = Header("Original", 1, 1, 2024, 12, 0, 0);
+  MakeSavegame("Renamed.sav");
+  auto* screen = new GSLoadGame();
+  stack.PushStateAndInit(screen);
+  ASSERT_EQ(screen->SaveListControl()->GetRowCount(), 1);
+  EXPECT_EQ(screen->SaveListControl()->GetCellText(0, 2), "Original");
+  screen->SaveListControl()->Select(0);
+  screen->Load();
+  const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
+  ASSERT_EQ(changes.size(), 1u);
+  auto* state = reinterpret_cast<GameState*>(changes[0].p1);
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->GetName(), "GSGame");
+  EXPECT_EQ(ToNativePath(state->Params().GetString("LoadSavedGame")), folder + "Renamed.sav");
+}
+
+TEST(SaveNameTest, OnlyPlainNamesOfOneToFiftyCharactersAreTaken) {
+  struct Case {
+    std::string name;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"My Game", true},          {"QuickSave", true},     {"a_b-c!#9", true},
+      {std::string(50, 'x'), true}, {"", false},           {std::string(51, 'x'), false},
+      {"../options", false},      {"sub/name", false},     {"back\\slash", false},
+      {"name.dat", false},        {"100%", false},         {"tab\there", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsAcceptableSaveName(c.name), c.taken) << c.name;
+}
+
+class SaveGameScreenTest : public SaveScreenTest {
+ protected:
+  GSSaveGame* Open(bool withGame = true) {
+    auto* screen = new GSSaveGame();
+    if (withGame) screen->Params().SetPointer("GSGame", &running);
+    screen->Params().SetString("InGame", "1");
+    stack.PushStateAndInit(screen);
+    return screen;
+  }
+  StandInGame running;
+};
+
+TEST_F(SaveGameScreenTest, RefusedNamesWriteNothingAndKeepTheScreen) {
+  GSSaveGame* screen = Open();
+  for (const char* name : {"", "../../options", "a.b", "%s%s", "x/y"}) {
+    screen->NameEdit()->SetCaption(name);
+    EXPECT_FALSE(screen->Save()) << name;
+  }
+  EXPECT_TRUE(access.saves.empty());
+  EXPECT_TRUE(Posted(event_name::kPopState).empty());
+}
+
+TEST_F(SaveGameScreenTest, SavingMakesTheFolderAndTellsThePlayer) {
+  ASSERT_FALSE(std::filesystem::exists(folder));
+  GSSaveGame* screen = Open();
+  screen->NameEdit()->SetCaption("My Game");
+  EXPECT_TRUE(screen->Save());
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  ASSERT_EQ(access.saves.size(), 1u);
+  EXPECT_EQ(access.saves[0].first, &running);
+  EXPECT_EQ(ToNativePath(access.saves[0].second), folder + "My Game.sav");
+  EXPECT_EQ(access.messages, std::vector<std::string>{"Game saved/5"});
+  EXPECT_EQ(Posted(event_name::kPopState).size(), 1u);
+}
+
+TEST_F(SaveGameScreenTest, AFailedSaveIsToldToThePlayer) {
+  access.saveWorks = false;
+  GSSaveGame* screen = Open();
+  screen->NameEdit()->SetCaption("My Game");
+  EXPECT_FALSE(screen->Save());
+  EXPECT_EQ(access.messages, std::vector<std::string>{"Game not saved/5"});
+  EXPECT_EQ(Posted(event_name::kPopState).size(), 1u);
+}
+
+TEST_F(SaveGameScreenTest, WithoutTheGameNothingIsSavedAndTheScreenCloses) {
+  GSSaveGame* screen = Open(false);
+  screen->NameEdit()->SetCaption("My Game");
+  EXPECT_FALSE(screen->Save());
+  EXPECT_TRUE(access.saves.empty());
+  EXPECT_EQ(Posted(event_name::kPopState).size(), 1u);
+}
+
+TEST_F(SaveGameScreenTest, ChoosingARowTakesItsFileNameSoSavingOverwritesIt) {
+  access.headers["Slot 1.sav"] = Header("Something else", 1, 1, 2024, 12, 0, 0);
+  MakeSavegame("Slot 1.sav");
+  GSSaveGame* screen = Open();
+  ASSERT_EQ(screen->SaveListControl()->GetRowCount(), 1);
+  screen->SaveListControl()->Select(0);
+  screen->SaveListControl()->Notify(gui_evt::kListRowClick, 0);
+  EXPECT_EQ(screen->NameEdit()->GetCaption(), "Slot 1");
+  screen->Save();
+  ASSERT_EQ(access.saves.size(), 1u);
+  EXPECT_EQ(ToNativePath(access.saves[0].second), folder + "Slot 1.sav");
+}
+
+TEST_F(SaveGameScreenTest, TheNameFieldTakesOnlyAcceptedCharactersUpToFifty) {
+  GSSaveGame* screen = Open();
+  EXPECT_EQ(screen->NameEdit()->GetFilter(), kSaveNameCharacters);
+  EXPECT_TRUE(screen->NameEdit()->HasFocus());
+}
+
+}  // namespace
