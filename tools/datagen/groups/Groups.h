@@ -17,10 +17,11 @@ void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1",
 void GenerateCockpit(DataSet& data);   // the cockpit, radar, compass, hand gun and on-foot HUD
 void GenerateWorlds(DataSet& data);    // data/WORLD.dat and data/STATION.dat, the game's worlds
 void GenerateMenu(DataSet& data);      // the title letters, "Screen.Back", option controls, menu sound
+void GenerateSequences(DataSet& data); // "Extro.Man" of the end sequence
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
-    GenerateObjects, GenerateWorld, GenerateWorlds, GenerateCockpit, GenerateMenu,
+    GenerateObjects, GenerateWorld, GenerateWorlds, GenerateCockpit, GenerateMenu, GenerateSequences,
 };
 
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).
