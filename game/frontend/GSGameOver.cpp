@@ -95,7 +95,7 @@ void GSGameOver::Render(IRenderer* renderer) {
   if (renderer == nullptr) return;
   renderer->SetTransform(kTransformView, camera_.GetViewMatrix());
   const int32_t height = renderer->GetHeight();
-    const float aspect = height > 0 ? static_cast<float>(renderer->GetWidth()) / static_cast<float>(height) : 4.0f / 3.0f;
+  const float aspect = height > 0 ? static_cast<float>(renderer->GetWidth()) / static_cast<float>(height) : 4.0f / 3.0f;
   renderer->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, aspect, 0.1f, 100.0f));
   matrix4 identity;
   identity.SetIdentity();
