@@ -28,6 +28,16 @@ constexpr uint32_t kCreditShadow = 0xFF62A7D8;
 constexpr uint32_t kCreditColour = 0xFF76BAE5;
 constexpr int32_t kTerminalScrollingText = 2;
 
+// A title letter: a Deco whose mesh is named directly and whose texture is the shared one,
+// with no lookup of a texture named after the mesh.
+class TitleLetter : public Deco {
+ public:
+  TitleLetter(EngineContext* engine, const std::string& mesh, ::Texture* shared) : Deco(engine) {
+    SetMesh(mesh);
+    texture = shared;
+  }
+};
+
 constexpr const char* kAuthorLine = "The Orbitane Team";
 constexpr const char* kMusicianLine = "The Orbitane Sound Crew";
 
@@ -104,10 +114,8 @@ void GSMenu::BuildTitle() {
     const float x = static_cast<float>(i) * kLetterSpacing;
     const std::string mesh = std::string("Title.") + word[i];
     for (int layer = 0; layer < 2; ++layer) {
-      auto letter = std::make_unique<Deco>(engine);
+      std::unique_ptr<Deco> letter = std::make_unique<TitleLetter>(engine, layer == 0 ? mesh : mesh + "2", texture);
       letter->SetLookAt({x, 0.0f, -2.0f}, {x, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
-      letter->SetModel(layer == 0 ? mesh : mesh + "2");
-      letter->texture = texture;
       (layer == 0 ? titleLetters_ : titleLetters2_).push_back(std::move(letter));
     }
   }
