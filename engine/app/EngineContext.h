@@ -78,7 +78,8 @@ class EngineContext {
   virtual CEventQueue& Events() = 0;
 
   // ------------------------------------------------------------ plug-in switches
-  // An observer stays registered until removed or until OnEngineGoing.
-  virtual void AddPluginObserver(PluginObserver* observer) = 0;
-  virtual void RemovePluginObserver(PluginObserver* observer) = 0;
+  // An observer stays registered until removed or until OnEngineGoing. A context whose
+  // plug-ins never change (a tool's, a test's) keeps these defaults and tells nobody.
+  virtual void AddPluginObserver(PluginObserver* /*observer*/) {}
+  virtual void RemovePluginObserver(PluginObserver* /*observer*/) {}
 };
