@@ -56,8 +56,6 @@ struct ExtradataCaptions {
 
 class GSEdit : public GameState, public EventListener<GUIEvent> {
  public:
-  // The largest cursor rectangle, in tiles per side: copies and area commands stay bounded.
-  static constexpr int32_t kMaxAreaTiles = 256;
   // Picks further out than this many tiles from the origin are pulled back to it.
   static constexpr float kMaxPickCoordinate = 1.0e6f;
 
@@ -93,12 +91,6 @@ class GSEdit : public GameState, public EventListener<GUIEvent> {
   void SwitchCamera(bool fly);
   // "Cam": toggles the fly camera.
   void OnCamClicked();
-  // The cursor rectangle in absolute tiles, at most kMaxAreaTiles per side. With the second
-  // corner left of or above the cursor (either axis) it is the cursor tile alone; answers
-  // false in that case (C copies nothing then).
-  bool CursorArea(int64_t& firstX, int64_t& firstY, int64_t& lastX, int64_t& lastY) const;
-  // The tile at absolute (x, y).
-  static TilePos TileAtAbsolute(int64_t x, int64_t y);
   void CopyToClipboard();
   // append: the clipboard's blocks go on top of the target tiles' blocks (B) instead of
   // replacing them (V).
@@ -208,6 +200,9 @@ class GSEdit : public GameState, public EventListener<GUIEvent> {
   // ---------------- commands (GSEditCommands.cpp)
   // The operations behind the panels' controls. Init binds each control to its operation;
   // every change handler returns at once while `updating` is set.
+  // The folder whose "data\" holds the world files (with its final separator); empty: the
+  // program's folder. Tests point it at a folder of their own.
+  std::string worldFolder;
   void SaveWorld();
   void LoadWorld();
   void EnterDoor();
