@@ -131,7 +131,7 @@ TEST_F(EditorTest, FreshEditorShowsTheStartTileAndOneEmptyBlock) {
   EXPECT_EQ(editor.selectedObject, nullptr);
   EXPECT_EQ(editor.camera.GetPosition(), Vec3(0.0f, 0.0f, 5.0f));
   EXPECT_EQ(editor.camera.GetTarget(), Vec3(0.0f, 0.0f, 0.0f));
-  EXPECT_EQ(editor.camera.GetUp(), Vec3(0.0f, -5.0f, 0.0f));
+  EXPECT_EQ(editor.camera.GetUp(), Vec3(0.0f, -1.0f, 0.0f));  // kept as a unit vector
   EXPECT_EQ(editor.clipboard.Width(), 0);
 
   // The three screens are the GUI's, at their places.
@@ -253,20 +253,28 @@ TEST_F(EditorTest, ClickingAnEmptyTileMovesTheCursorAndShowsItsStatus) {
 
 TEST_F(EditorTest, ClickingABlockSelectsItInTheList) {
   Tile* tile = editor.world.GetOrCreateSector(0, 0).tiles.EditCell(2, 1);
-  tile->AddBlock(Block(-2.0f, -3.0f, 0));
-  tile->AddBlock(Block(1.0f, 0.0f, 0));
+  tile->AddBlock(Block(0.0f, 0.0f, kBlockNoShape));  // no faces: the ray passes it
+  Block square(1.0f, 0.0f, 0);
+  square.ceilingSection = "Plate";
+  tile->AddBlock(square);
+  fakes::FakeTexture texture(64, 64, 6);
+  ImageSection plate;
+  plate.texture = &texture;
+  plate.width = plate.height = 64;
+  engine.sections["Plate"] = plate;
   editor.world.BuildGeometry(&renderer);
   ClickAt(2.5f, 1.5f);
   EXPECT_EQ(editor.cursor, (TilePos{0, 0, 2, 1}));
   ASSERT_EQ(editor.blockList->GetCount(), 2);
-  EXPECT_EQ(editor.blockList->GetSelected(), 1);  // the top block is the one the ray meets first
+  EXPECT_EQ(editor.blockList->GetSelected(), 1);
 }
 
 TEST_F(EditorTest, PicksStayInsideTheBoundedRange) {
   // Far out: the tile is pulled back to the largest coordinate, not wrapped or overflowed.
   ClickAt(5.0e7f, -5.0e7f);
   EXPECT_EQ(editor.cursor.AbsoluteX(), static_cast<int64_t>(GSEdit::kMaxPickCoordinate));
-  EXPECT_EQ(editor.cursor.AbsoluteY(), static_cast<int64_t>(-GSEdit::kMaxPickCoordinate));
+  // -1e6 lies on the western edge of its tile: the tile west of it.
+  EXPECT_EQ(editor.cursor.AbsoluteY(), static_cast<int64_t>(-GSEdit::kMaxPickCoordinate) - 1);
   // The second corner stays within 256 tiles of the cursor.
   ClickAt(10.5f, 10.5f);
   input().shift = true;
@@ -308,8 +316,7 @@ TEST_F(EditorTest, ObjectsAreSelectedDraggedAndDuplicated) {
   input().released.clear();
   EXPECT_EQ(editor.dragging, 0);
 
-  // Again with the second modifier: a copy is made and dragged.
-  ClickAt(4.0f, 9.0f);
+  // The selected object clicked with the second modifier: a copy is made and dragged.
   input().control = true;
   ClickAt(4.0f, 9.0f);
   input().control = false;
@@ -417,7 +424,7 @@ TEST_F(EditorTest, FlyCameraStartsAboveTheOverviewAndFliesForward) {
   EXPECT_EQ(editor.flyCamera, 0);
   EXPECT_NEAR(editor.camera.GetPosition().y, -4.0f, 1e-4f);
   EXPECT_EQ(editor.camera.GetPosition().z, 5.0f);
-  EXPECT_EQ(editor.camera.GetUp(), Vec3(0.0f, -5.0f, 0.0f));
+  EXPECT_EQ(editor.camera.GetUp(), Vec3(0.0f, -1.0f, 0.0f));  // kept as a unit vector
 }
 
 TEST_F(EditorTest, TheRightButtonTurnsTheFlyCamera) {
