@@ -88,10 +88,16 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // base owns it, so that it outlives the states' last Exit; the settings live in it.
   class Context final : public TarnixAppContext<GameContext> {
    public:
-    explicit Context(GameApp* game) : TarnixAppContext<GameContext>(game) {}
+    explicit Context(GameApp* game) : TarnixAppContext<GameContext>(game), game_(game) {}
     GameSettings& Settings() override { return settings; }
+    void PlayMusic(const std::string& name, bool immediately) override { game_->PlayMusic(name, immediately); }
+    void SetCursorVisible(bool visible) override { game_->SetCursorVisible(visible); }
+    void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 
     GameSettings settings;
+
+   private:
+    GameApp* game_;
   };
 
   void SetMusicVolume(float volume);

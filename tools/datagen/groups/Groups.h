@@ -14,10 +14,12 @@ void GenerateItems(DataSet& data);     // data/items.xml
 void GenerateOptions(DataSet& data);   // the default options.dat
 void GenerateObjects(DataSet& data);   // the game objects' meshes, textures, sprites and sounds
 void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
+void GenerateCockpit(DataSet& data);   // the cockpit, radar, compass, hand gun and on-foot HUD
+void GenerateWorlds(DataSet& data);    // data/WORLD.dat and data/STATION.dat, the game's worlds
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
-    GenerateObjects, GenerateWorld,
+    GenerateObjects, GenerateWorld, GenerateWorlds, GenerateCockpit,
 };
 
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).
