@@ -13,6 +13,7 @@
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
 #include "engine/interfaces/IRenderer.h"
+#include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
 
 namespace {
@@ -172,8 +173,8 @@ IInput* GSEdit::CurrentInput() const {
 }
 
 void GSEdit::Init() {
-  // The game's music fades out in the editor; the game context offers no music control, so the
-  // track simply keeps playing (see the report).
+  // The game's music fades out: the editor plays none.
+  if (GameContext* game = GameContext::Of(*this)) game->PlayMusic("", false);
   updating = 0;
   flyCamera = 0;
   objectMode = 0;

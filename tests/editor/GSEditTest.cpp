@@ -41,6 +41,15 @@ class PickRenderer : public fakes::RecordingRenderer {
   }
 };
 
+// Records the music the state asks the game for.
+class MusicContext : public FakeGameContext {
+ public:
+  void PlayMusic(const std::string& name, bool immediately) override {
+    music.push_back(name + (immediately ? ",now" : ",fade"));
+  }
+  std::vector<std::string> music;
+};
+
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,7 +107,7 @@ class EditorTest : public ::testing::Test {
   fakes::FixedFont font{8, 16, "Fixed"};
   FixedClock clock;
   PickRenderer renderer;
-  FakeGameContext engine;
+  MusicContext engine;
   StateStack stack;
   GSEdit editor;
 };
@@ -115,6 +124,7 @@ TEST_F(EditorTest, FreshEditorShowsTheStartTileAndOneEmptyBlock) {
   ASSERT_EQ(start.BlockCount(), 1);
   EXPECT_EQ(start.GetBlock(0), Block(0.0f, 0.0f, kBlockNoShape));
   EXPECT_EQ(editor.world.Game(), nullptr);
+  EXPECT_EQ(engine.music, (std::vector<std::string>{",fade"}));
 
   EXPECT_EQ(editor.diffuseColourEdit->GetCaption(), "FFC0C0C0");
   EXPECT_EQ(editor.ambientColourEdit->GetCaption(), "FFC0C0C0");
