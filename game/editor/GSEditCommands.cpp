@@ -147,6 +147,10 @@ void ShowWorldSettings(GSEdit& edit, IRenderer* renderer) {
   if (renderer != nullptr) renderer->SetLight(0, WorldLight(edit.world.DiffuseColour(), edit.world.AmbientColour()));
 }
 
+std::string WorldFolder(const GSEdit& edit) {
+  return edit.worldFolder.empty() ? ProgramFolder() : edit.worldFolder;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- world files
@@ -154,14 +158,14 @@ void ShowWorldSettings(GSEdit& edit, IRenderer* renderer) {
 void GSEdit::SaveWorld() {
   const std::string plain = PlainNameOrLog(TextOf(worldNameEdit), "SaveWorld");
   if (plain.empty()) return;
-  editorfile::SaveWorldFile(world, editorfile::WorldFilePath(ProgramFolder(), plain));
+  editorfile::SaveWorldFile(world, editorfile::WorldFilePath(WorldFolder(*this), plain));
 }
 
 void GSEdit::LoadWorld() {
   const std::string plain = PlainNameOrLog(TextOf(worldNameEdit), "LoadWorld");
   if (plain.empty()) return;
   // The world being edited stays as it is when the file cannot be read.
-  if (!editorfile::LoadWorldFile(world, editorfile::WorldFilePath(ProgramFolder(), plain))) return;
+  if (!editorfile::LoadWorldFile(world, editorfile::WorldFilePath(WorldFolder(*this), plain))) return;
   selectedObject = nullptr;
   dragging = 0;
   selectedBlock = -1;
@@ -177,7 +181,7 @@ void GSEdit::EnterDoor() {
   const int32_t y = TypedInteger(doorTargetYEdit, kMaxTypedTile);
   const std::string plain = PlainNameOrLog(name, "EnterDoor");
   if (plain.empty()) return;
-  if (!editorfile::LoadWorldFile(world, editorfile::WorldFilePath(ProgramFolder(), plain))) return;
+  if (!editorfile::LoadWorldFile(world, editorfile::WorldFilePath(WorldFolder(*this), plain))) return;
   {
     UpdatingScope updating(*this);
     SetText(worldNameEdit, name);
