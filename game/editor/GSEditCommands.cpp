@@ -216,7 +216,6 @@ void GSEdit::FillBlockList() {
   blockList->Clear();
   const int32_t count = world.GetOrCreateSector(cursor).tiles.GetCell(cursor.tileX, cursor.tileY).BlockCount();
   for (int32_t i = 0; i < count; ++i) blockList->AddItem(FormatPositional("%1%", i), i);
-  if (selectedBlock >= 0 && selectedBlock < count) blockList->Select(selectedBlock);
 }
 
 void GSEdit::OnBlockSelected() {
