@@ -1,0 +1,102 @@
+#include "game/editor/EditorWorldFile.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringUtil.h"
+#include "game/world/World.h"
+
+namespace editorfile {
+
+namespace {
+
+// World files the editor reads whole; the world reader itself reads larger files as they come,
+// but the editor wants to parse the same bytes twice (check, then replace).
+constexpr uint64_t kMaxWorldFileBytes = 256ull << 20;
+
+bool IsPlainNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  FileStream file;
+  if (!file.Open(path, kStreamRead)) {
+    Log("GSEdit::LoadWorld cannot open %s", path.c_str());
+    return false;
+  }
+  const uint64_t size = file.Size();
+  if (size > kMaxWorldFileBytes) {
+    Log("GSEdit::LoadWorld %s is too large for a world file", path.c_str());
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(size));
+  const uint32_t got = bytes.empty() ? 0 : file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  bytes.resize(got);
+  return true;
+}
+
+}  // namespace
+
+std::string PlainWorldName(const std::string& typed) {
+  if (typed.empty() || typed.size() > kMaxWorldNameLength) return std::string();
+  for (char c : typed)
+    if (!IsPlainNameCharacter(c)) return std::string();
+  return ToUpperCopy(typed);
+}
+
+std::string DoorTargetWorldName(const std::string& doorTarget) {
+  const std::string name = doorTarget.substr(0, doorTarget.find(','));
+  return name.empty() ? std::string(kDefaultWorldName) : name;
+}
+
+std::string WorldFilePath(const std::string& programFolder, const std::string& plainName) {
+  if (PlainWorldName(plainName).empty()) return std::string();
+  std::string path = programFolder;
+  path += "data\\";
+  path += plainName;
+  path += ".dat";
+  return path;
+}
+
+bool SaveWorldFile(World& world, const std::string& path) {
+  AtomicFileStream out(path);
+  if (!out.IsOpen()) {
+    Log("GSEdit::SaveWorld cannot create %s", path.c_str());
+    return false;
+  }
+  if (!world.Save(out)) {
+    Log("GSEdit::SaveWorld could not write the sectors of %s", path.c_str());
+    return false;  // the temporary file goes with the stream
+  }
+  if (!out.Commit()) {
+    Log("GSEdit::SaveWorld could not complete %s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool LoadWorldFile(World& world, const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+
+  // The world reader empties its world before it knows whether the file is one; a world of its
+  // own takes that risk, and the edited world is loaded only from bytes known to be good.
+  World check;
+  check.SetEngine(world.Engine());
+  MemoryStream checkIn(bytes.data(), static_cast<uint32_t>(bytes.size()), kStreamRead);
+  if (!check.Load(checkIn)) {
+    Log("GSEdit::LoadWorld %s is not a world file", path.c_str());
+    return false;
+  }
+  MemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()), kStreamRead);
+  if (!world.Load(in)) {
+    Log("GSEdit::LoadWorld could not replace the world with %s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace editorfile

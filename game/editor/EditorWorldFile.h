@@ -1,0 +1,48 @@
+// World files as the editor names, writes and reads them.
+//
+// A world name comes from the "World Name" edit or from a door target, both typed by hand or
+// read from a world file, so it is filtered before it becomes part of a path: only plain
+// names (letters, digits, '_' and '-', at most 64) are used, raised to upper case as the game
+// raises the names of doors, so that the editor writes the file the game looks for. Paths
+// are put together from pieces, never through a format string.
+//
+// Writing goes through a temporary file that replaces the old one only when everything was
+// written; reading goes into a world of its own first, so that a missing or damaged file
+// leaves the world being edited as it was.
+//
+// Depends on engine/core (streams, the atomic file) and game/world (the world's own reader and
+// writer). Knows nothing of the panels.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class World;
+
+namespace editorfile {
+
+inline constexpr size_t kMaxWorldNameLength = 64;
+// The name used when the "World Name" edit (or a door target) is empty.
+inline constexpr const char* kDefaultWorldName = "world";
+
+// The name raised to upper case when it is plain (1 to 64 letters, digits, '_' or '-');
+// empty for anything else (separators, dots, blanks, other bytes, too long, empty).
+std::string PlainWorldName(const std::string& typed);
+
+// The world named by a door target "NAME" or "NAME,height": the text before the first ',',
+// "world" when that is empty. Not filtered yet (PlainWorldName does that).
+std::string DoorTargetWorldName(const std::string& doorTarget);
+
+// programFolder + "data\" + name + ".dat" for a plain name; empty for any other name.
+std::string WorldFilePath(const std::string& programFolder, const std::string& plainName);
+
+// Writes the world to the path through a temporary file. False, with one log line, when the
+// file cannot be made or written; an earlier file of that name is then untouched.
+bool SaveWorldFile(World& world, const std::string& path);
+
+// Replaces the world's content with the file's. The file is read and checked in a world of
+// its own first; when it cannot be opened or is no world file the world is left as it was
+// and the answer is false, with one log line. Geometry is not built.
+bool LoadWorldFile(World& world, const std::string& path);
+
+}  // namespace editorfile

@@ -1,0 +1,243 @@
+// GSEdit: the built-in world editor, a game state made by name ("GSEdit").
+//
+// The screen is a 600 x 600 3D view on the left and a 200 pixel panel on the right that shows
+// either the block panel or the object panel. The editor works on a world of its own (no
+// game pointer) and never runs the world's update: objects stand still.
+//
+// GSEdit.cpp: construction, Init and Exit, the panels and their lists.
+// GSEditView.cpp: cameras, the cursor rectangle, picking, dragging, the clipboard, drawing.
+// GSEditCommands.cpp: the operations behind the panels' controls.
+//
+// Depends on: engine/app (GameState), engine/gui (the controls), engine/graphics (camera,
+// positioned object), game/world (World, TileGrid, GameObject, the object factory).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/GameState.h"
+#include "engine/core/EventBroadcaster.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/PositionedObject.h"
+#include "engine/gui/GUITypes.h"
+#include "game/world/TileGrid.h"
+#include "game/world/TilePos.h"
+#include "game/world/World.h"
+
+class ComboBox;
+class Component;
+class DefaultButton;
+class DefaultCheckBox;
+class DefaultComboBox;
+class DefaultEdit;
+class DefaultHottip;
+class DefaultLabel;
+class DefaultListBox;
+class GameObject;
+class IInput;
+class IRenderer;
+class Screen;
+
+// One entry of the editor's fixed combo lists: the text shown and its item data.
+struct EditorListEntry {
+  const char* text;
+  int32_t data;
+};
+
+// The hot-tip texts of the four extradata edits for one record type ("" = empty tip).
+struct ExtradataCaptions {
+  const char* param1;
+  const char* param2;
+  const char* param3;
+  const char* text;
+};
+
+class GSEdit : public GameState, public EventListener<GUIEvent> {
+ public:
+  // Picks further out than this many tiles from the origin are pulled back to it.
+  static constexpr float kMaxPickCoordinate = 1.0e6f;
+
+  GSEdit();
+  GSEdit(const GSEdit& other);
+  GSEdit& operator=(const GSEdit&) = delete;
+  ~GSEdit() override;
+
+  Prototype* Clone() const override;
+  void Init() override;
+  void Exit() override;
+  void Render(IRenderer* renderer) override;
+  void Update(float dt) override;
+  bool OnEvent(const GUIEvent&) override { return false; }
+
+  // ---------------- the fixed lists and captions (GSEdit.cpp)
+  static const std::vector<EditorListEntry>& BlockShapeEntries();
+  static const std::vector<EditorListEntry>& ObjectTypeEntries();
+  static const std::vector<EditorListEntry>& ExtradataTypeEntries();
+  static ExtradataCaptions CaptionsForExtradataType(int32_t type);
+  // The names of every image section of the asset project, in the loader's order.
+  static std::vector<std::string> SectionNames();
+
+  // ---------------- panels (GSEdit.cpp)
+  // An empty entry, then every section name.
+  void FillSectionList(ComboBox* combo);
+  // "Sector %1%,%2% - Tile %3%,%4%" for the cursor.
+  void ShowCursorStatus();
+
+  // ---------------- view (GSEditView.cpp)
+  // The pick ray under the mouse: false without a renderer or input device.
+  bool BuildPickRay(Vec3& start, Vec3& end);
+  void SwitchCamera(bool fly);
+  // "Cam": toggles the fly camera.
+  void OnCamClicked();
+  void CopyToClipboard();
+  // append: the clipboard's blocks go on top of the target tiles' blocks (B) instead of
+  // replacing them (V).
+  void PasteClipboard(bool append);
+  // True when a text field (an edit that takes typing) holds the keyboard focus.
+  bool TextFieldHasFocus() const;
+
+  // ---------------- the state (read by the tests and the commands)
+  World world;                 // no game pointer
+  Camera camera;
+  TilePos cursor;
+  TilePos secondCorner;
+  int32_t selectedBlock = -1;
+  TileGrid clipboard;
+
+  Screen* view = nullptr;
+  Screen* blockPanel = nullptr;
+  Screen* objectPanel = nullptr;
+
+  // block panel
+  DefaultLabel* statusLabel = nullptr;
+  DefaultButton* saveButton = nullptr;
+  DefaultButton* loadButton = nullptr;
+  DefaultEdit* worldNameEdit = nullptr;
+  DefaultEdit* diffuseColourEdit = nullptr;
+  DefaultEdit* ambientColourEdit = nullptr;
+  DefaultButton* autoFixButton = nullptr;
+  DefaultButton* rotateLeftButton = nullptr;
+  DefaultButton* rotateRightButton = nullptr;
+  DefaultListBox* blockList = nullptr;
+  DefaultEdit* topHeightEdit = nullptr;
+  DefaultButton* addBlockButton = nullptr;
+  DefaultButton* removeBlockButton = nullptr;
+  DefaultEdit* bottomHeightEdit = nullptr;
+  DefaultButton* lowerAreaButton = nullptr;
+  DefaultButton* raiseAreaButton = nullptr;
+  DefaultComboBox* shapeCombo = nullptr;
+  DefaultComboBox* ceilingSectionCombo = nullptr;
+  DefaultComboBox* floorSectionCombo = nullptr;
+  DefaultComboBox* wallSectionCombos[4] = {};  // N, E, S, W
+  DefaultEdit* descriptionEdit = nullptr;
+  DefaultButton* camButton = nullptr;
+  DefaultButton* blockModeButton = nullptr;
+  DefaultButton* validateButton = nullptr;
+  DefaultEdit* doorTargetEdit = nullptr;
+  DefaultButton* enterDoorButton = nullptr;
+  DefaultEdit* doorTargetXEdit = nullptr;
+  DefaultEdit* doorTargetYEdit = nullptr;
+  DefaultCheckBox* doorSideChecks[4] = {};  // N, E, S, W: block flags 0x01, 0x02, 0x04, 0x08
+  DefaultCheckBox* notWalkableCheck = nullptr;
+  DefaultCheckBox* indoorCheck = nullptr;
+
+  // object panel
+  DefaultLabel* objectPanelLabel = nullptr;
+  DefaultButton* objectModeButton = nullptr;
+  DefaultComboBox* objectTypeCombo = nullptr;
+  DefaultButton* createObjectButton = nullptr;
+  DefaultEdit* objectPositionEdits[3] = {};  // x, y, z
+  DefaultEdit* yAngleEdit = nullptr;
+  DefaultEdit* zAngleEdit = nullptr;
+  DefaultButton* deleteObjectButton = nullptr;
+  DefaultCheckBox* extradataCheck = nullptr;
+  DefaultLabel* extradataIndexLabel = nullptr;
+  DefaultComboBox* extradataTypeCombo = nullptr;
+  DefaultEdit* param1Edit = nullptr;
+  DefaultEdit* param2Edit = nullptr;
+  DefaultEdit* param3Edit = nullptr;
+  DefaultEdit* extradataTextEdit = nullptr;
+  DefaultHottip* extradataTips[4] = {};  // param 1, param 2, param 3, text
+
+  uint8_t updating = 0;     // the panels are being filled: change handlers return at once
+  uint8_t flyCamera = 0;    // 0 overview, 1 fly camera
+  uint8_t objectMode = 0;   // 0 block panel, 1 object panel
+  PositionedObject flyViewpoint;
+  GameObject* selectedObject = nullptr;  // not owned
+  uint8_t dragging = 0;
+
+ private:
+  // ---------------- panel building (GSEdit.cpp)
+  void BuildBlockPanel();
+  void BuildObjectPanel();
+  // Adds a hot-tip with `text` to `target`'s panel, explaining `target`.
+  DefaultHottip* AttachHottip(Screen* panel, Component* target, const std::string& text);
+  // Binds `code` of `control` to a member operation of this state.
+  using Command = void (GSEdit::*)();
+  void Bind(Component* control, int32_t code, Command command);
+  struct Binding {
+    GSEdit* state;
+    Command command;
+  };
+  static void RunBinding(void* user, const GUIEvent& event);
+  std::vector<std::unique_ptr<Binding>> bindings_;
+
+  // ---------------- view steps (GSEditView.cpp)
+  void UpdateDrag();
+  void PickObject();
+  void PickBlock();
+  void MoveFlyCamera(IInput& input, float dt);
+  void MoveOverviewCamera(IInput& input, float dt);
+  void HandleClipboardKeys(IInput& input);
+  void DrawTileBox(IRenderer& renderer, const TilePos& tile, uint32_t argb);
+  // The renderer and input device of the engine, or null.
+  IRenderer* CurrentRenderer() const;
+  IInput* CurrentInput() const;
+
+ public:
+  // ---------------- commands (GSEditCommands.cpp)
+  // The operations behind the panels' controls. Init binds each control to its operation;
+  // every change handler returns at once while `updating` is set.
+  // The folder whose "data\" holds the world files (with its final separator); empty: the
+  // program's folder. Tests point it at a folder of their own.
+  std::string worldFolder;
+  void SaveWorld();
+  void LoadWorld();
+  void EnterDoor();
+  void AutoFix();
+  void Validate();
+  void FillBlockList();
+  void OnBlockSelected();
+  void OnTopHeightChanged();
+  void OnBottomHeightChanged();
+  void OnShapeChanged();
+  void OnCeilingSectionChanged();
+  void OnFloorSectionChanged();
+  void OnNorthWallSectionChanged();
+  void OnEastWallSectionChanged();
+  void OnSouthWallSectionChanged();
+  void OnWestWallSectionChanged();
+  void OnDoorTargetChanged();
+  void OnBlockFlagsChanged();
+  void OnAddBlock();
+  void OnRemoveBlock();
+  void OnLowerArea();
+  void OnRaiseArea();
+  void OnRotateLeft();
+  void OnRotateRight();
+  void OnCreateObject();
+  void OnDeleteObject();
+  void ShowObject(GameObject* object);
+  void OnObjectPoseChanged();
+  void OnExtradataToggled();
+  void OnExtradataChanged();
+  void ShowExtraDataLabels();
+  void SelectComboEntryByData(ComboBox* combo, int32_t value);
+  void OnColorChanged();
+  void OnIndoorChanged();
+  void OnDescriptionChanged();
+  void OnModeClicked();
+  // ---------------- end of commands
+};

@@ -1,0 +1,230 @@
+// The editor's panel operations through its controls: saving, loading and entering doors by
+// plain names only, failed loads that keep the world, the colours a load shows, and handlers
+// that write nothing without a selection.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/StateStack.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/ComboBox.h"
+#include "engine/gui/Edit.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUISystem.h"
+#include "engine/gui/ListBox.h"
+#include "game/editor/EditorCommands.h"
+#include "game/editor/EditorWorldFile.h"
+#include "game/editor/GSEdit.h"
+#include "game/world/BlockShapes.h"
+#include "game/world/ObjectFactory.h"
+#include "tests/support/FakeGameContext.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+class StillClock : public IGUISystem {
+ public:
+  uint32_t TickCount() override { return 1000; }
+  uint32_t DoubleClickTime() override { return 500; }
+  std::string GetClipboardText() override { return ""; }
+  bool SetClipboardText(const std::string&) override { return true; }
+};
+
+class GSEditCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetGUISystem(&clock);
+    gui.SetDefaultFont(&font);
+    stack.SetEngine(&engine);
+    editor.SetOwner(&stack);
+    editor.Init();
+    std::filesystem::create_directory(folder.File("data"));
+    editor.worldFolder = folder.Path() + "/";
+  }
+  void TearDown() override {
+    editor.Exit();
+    gui.SetFocus(nullptr);
+    gui.ReleaseCapture();
+    gui.FlushDeletions();
+    gui.SetDefaultFont(nullptr);
+    SetGUISystem(nullptr);
+  }
+  // A world file of its own under `name`: one square block at absolute tile (10, 20), the
+  // indoor flag and colours of its own.
+  void WriteWorld(const std::string& name) {
+    World world;
+    editcmd::AddBlock(world, TilePos{0, 1, 10, 4});
+    *editcmd::SelectedBlock(world, TilePos{0, 1, 10, 4}, 0) = Block(2.0f, 0.0f, kShapeSquare);
+    world.SetFlags(kWorldIndoor);
+    world.SetAmbientColour(0xFF112233);
+    world.SetDiffuseColour(0xFF445566);
+    world.SetDescription("Elsewhere");
+    ASSERT_TRUE(editorfile::SaveWorldFile(world, editorfile::WorldFilePath(editor.worldFolder, name)));
+  }
+  bool StartWorldIsShown() const { return editor.world.TileAt(TilePos{}).BlockCount() == 1; }
+
+  GUIManager& gui = GUIManager::Instance();
+  fakes::FixedFont font{8, 16, "Fixed"};
+  StillClock clock;
+  FakeGameContext engine;
+  StateStack stack;
+  GSEdit editor;
+  TempFolder folder;
+};
+
+TEST_F(GSEditCommandsTest, EnterDoorLoadsTheTargetWorldAndCentresTheOverviewAboveTheTile) {
+  WriteWorld("WORLD");
+  editor.doorTargetEdit->SetCaption("WORLD,2");
+  editor.doorTargetXEdit->SetCaption("10");
+  editor.doorTargetYEdit->SetCaption("20");
+  const float z = editor.camera.GetPosition().z;
+  editor.EnterDoor();
+
+  EXPECT_EQ(editor.worldNameEdit->GetCaption(), "WORLD");
+  EXPECT_EQ(editor.world.TileAt(TilePos{0, 1, 10, 4}).BlockCount(), 1);
+  EXPECT_FALSE(StartWorldIsShown());
+  EXPECT_EQ(editor.camera.GetPosition(), Vec3(10.5f, 20.5f, z));
+  EXPECT_EQ(editor.camera.GetTarget(), Vec3(10.5f, 20.5f, 0.0f));
+  EXPECT_EQ(editor.flyCamera, 0);
+  EXPECT_EQ(editor.cursor, (TilePos{0, 1, 10, 4}));
+  EXPECT_EQ(editor.selectedBlock, -1);
+  EXPECT_EQ(editor.selectedObject, nullptr);
+  EXPECT_TRUE(editor.indoorCheck->IsChecked());
+  // The fields show the entered world's colours, so a later colour edit keeps the other one.
+  EXPECT_EQ(editor.ambientColourEdit->GetCaption(), "FF112233");
+  EXPECT_EQ(editor.diffuseColourEdit->GetCaption(), "FF445566");
+}
+
+TEST_F(GSEditCommandsTest, DoorTargetsThatAreNoPlainNamesLoadNothing) {
+  WriteWorld("WORLD");
+  std::filesystem::create_directory(folder.File("data/sub"));
+  for (const char* target : {"../data/WORLD,2", "sub/WORLD", "WORLD.dat", "%s%s%s", "W O R L D"}) {
+    LogCapture log;
+    editor.doorTargetEdit->SetCaption(target);
+    editor.EnterDoor();
+    EXPECT_TRUE(StartWorldIsShown()) << target;
+    EXPECT_TRUE(log.Contains("GSEdit::EnterDoor refused the world name")) << target;
+    EXPECT_EQ(editor.worldNameEdit->GetCaption(), "CENTRAL") << target;
+  }
+}
+
+TEST_F(GSEditCommandsTest, EnteringADoorToAMissingWorldKeepsTheEditedOne) {
+  editor.doorTargetEdit->SetCaption("NOWHERE,1");
+  editor.doorTargetXEdit->SetCaption("10");
+  const Vec3 camera = editor.camera.GetPosition();
+  LogCapture log;
+  editor.EnterDoor();
+  EXPECT_TRUE(StartWorldIsShown());
+  EXPECT_EQ(editor.camera.GetPosition(), camera);
+  EXPECT_TRUE(log.Contains("GSEdit::LoadWorld cannot open"));
+}
+
+TEST_F(GSEditCommandsTest, SaveWithAnEmptyNameWritesTheWorldFileAndLoadShowsItsColours) {
+  editor.worldNameEdit->SetCaption("");
+  editor.SaveWorld();
+  EXPECT_TRUE(std::filesystem::exists(folder.File("data/WORLD.dat")));
+
+  WriteWorld("DECK");
+  editor.worldNameEdit->SetCaption("deck");
+  editor.ambientColourEdit->SetCaption("FF000001");  // stale texts of the old world
+  editor.LoadWorld();
+  EXPECT_EQ(editor.world.AmbientColour(), 0xFF112233u);
+  EXPECT_EQ(editor.world.DiffuseColour(), 0xFF445566u);
+  EXPECT_EQ(editor.ambientColourEdit->GetCaption(), "FF112233");
+  EXPECT_EQ(editor.descriptionEdit->GetCaption(), "Elsewhere");
+  EXPECT_TRUE(editor.indoorCheck->IsChecked());
+}
+
+TEST_F(GSEditCommandsTest, SaveRefusesNamesThatAreNoPlainNames) {
+  LogCapture log;
+  editor.worldNameEdit->SetCaption("../../escape");
+  editor.SaveWorld();
+  EXPECT_TRUE(log.Contains("GSEdit::SaveWorld refused the world name"));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("escape.dat")));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.File("data")));
+}
+
+TEST_F(GSEditCommandsTest, BlockFieldsWithoutASelectedBlockWriteNothing) {
+  editor.selectedBlock = -1;
+  editor.topHeightEdit->SetCaption("7");
+  editor.OnTopHeightChanged();
+  editor.doorTargetEdit->SetCaption("WORLD");
+  editor.OnDoorTargetChanged();
+  editor.selectedBlock = 5;  // beyond the tile's one block
+  editor.OnTopHeightChanged();
+  editor.OnBlockFlagsChanged();
+  EXPECT_EQ(editor.world.TileAt(TilePos{}).GetBlock(0), Block(0.0f, 0.0f, kBlockNoShape));
+  EXPECT_EQ(editor.world.TileAt(TilePos{}).GetBlock(5), Block(0.0f, 0.0f, kBlockNoShape));
+
+  editor.selectedBlock = 0;
+  editor.OnTopHeightChanged();
+  EXPECT_FLOAT_EQ(editor.world.TileAt(TilePos{}).GetBlock(0).top, 7.0f);
+}
+
+TEST_F(GSEditCommandsTest, RemovingABlockBeforeTheSelectedOneKeepsItSelected) {
+  editor.OnAddBlock();
+  editor.OnAddBlock();
+  Block* third = editcmd::SelectedBlock(editor.world, editor.cursor, 2);
+  ASSERT_NE(third, nullptr);
+  third->top = 3.0f;
+  // The list's row and the block the fields show can differ (the list is refilled without
+  // a selection event); the row names what goes.
+  editor.selectedBlock = 2;
+  editor.updating = 1;
+  editor.blockList->Select(0);
+  editor.updating = 0;
+  editor.OnRemoveBlock();
+  EXPECT_EQ(editor.selectedBlock, 1);
+  EXPECT_FLOAT_EQ(editcmd::SelectedBlock(editor.world, editor.cursor, editor.selectedBlock)->top, 3.0f);
+  EXPECT_EQ(editor.blockList->GetCount(), 2);
+}
+
+TEST_F(GSEditCommandsTest, DeleteWithNothingSelectedKeepsEveryObject) {
+  editor.objectTypeCombo->Select(0);
+  editor.OnCreateObject();
+  ASSERT_EQ(editor.world.SectorObjectCount(), 1u);
+  editor.selectedObject = nullptr;
+  editor.OnDeleteObject();
+  EXPECT_EQ(editor.world.SectorObjectCount(), 1u);
+}
+
+TEST_F(GSEditCommandsTest, PoseEditsMoveTheSelectedObjectBetweenSectors) {
+  editor.objectTypeCombo->Select(0);
+  editor.OnCreateObject();
+  GameObject* object = editor.world.FindSector(0, 0)->objects.at(0);
+  editor.selectedObject = object;
+  editor.ShowObject(object);
+  editor.objectPositionEdits[0]->SetCaption("40.5");
+  editor.zAngleEdit->SetCaption("90");
+  editor.OnObjectPoseChanged();
+  EXPECT_TRUE(editor.world.FindSector(0, 0)->objects.empty());
+  ASSERT_NE(editor.world.FindSector(2, 0), nullptr);
+  EXPECT_EQ(editor.world.FindSector(2, 0)->objects.at(0), object);
+  EXPECT_FLOAT_EQ(object->zAngle, 90.0f);
+}
+
+TEST_F(GSEditCommandsTest, ExtradataEditsOfAnObjectWithoutARecordWriteNothing) {
+  editor.objectTypeCombo->Select(0);
+  editor.OnCreateObject();
+  GameObject* object = editor.world.FindSector(0, 0)->objects.at(0);
+  object->extradataId = 9;  // names no record
+  editor.selectedObject = object;
+  editor.extradataTextEdit->SetCaption("text");
+  editor.OnExtradataChanged();
+  EXPECT_EQ(editor.world.AllExtradata().count(9), 0u);
+  EXPECT_EQ(editor.world.GetExtradata(9), Extradata());
+}
+
+TEST_F(GSEditCommandsTest, RotateLeftThenRightRestoresTheWalls) {
+  Block* block = editcmd::SelectedBlock(editor.world, editor.cursor, 0);
+  block->wallSections = {"N", "E", "S", "W"};
+  editor.OnRotateLeft();
+  EXPECT_EQ(editor.world.TileAt(TilePos{}).GetBlock(0).wallSections[0], "E");
+  editor.OnRotateRight();
+  EXPECT_EQ(editor.world.TileAt(TilePos{}).GetBlock(0).wallSections, (std::array<std::string, 4>{"N", "E", "S", "W"}));
+}
+
+}  // namespace

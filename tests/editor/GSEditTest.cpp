@@ -1,0 +1,475 @@
+// The world editor's state, panels, view, picking, dragging, clipboard and cameras, against
+// the fake engine and the one GUI manager.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/app/ClassFactory.h"
+#include "engine/app/StateStack.h"
+#include "engine/core/EventNames.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/ComboBox.h"
+#include "engine/gui/Edit.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUISystem.h"
+#include "engine/gui/Label.h"
+#include "engine/gui/ListBox.h"
+#include "game/editor/GSEdit.h"
+#include "game/world/GameObject.h"
+#include "game/world/ObjectFactory.h"
+#include "tests/support/FakeGameContext.h"
+
+namespace {
+
+class FixedClock : public IGUISystem {
+ public:
+  uint32_t TickCount() override { return 1000; }
+  uint32_t DoubleClickTime() override { return 500; }
+  std::string GetClipboardText() override { return ""; }
+  bool SetClipboardText(const std::string&) override { return true; }
+};
+
+// Unprojects screen point (x, y, depth) to (x / 10, y / 10, 10 - 20 depth): every pick ray is
+// a vertical segment from z 10 down to z -10 above world point (x / 10, y / 10).
+class PickRenderer : public fakes::RecordingRenderer {
+ public:
+  Vec3& Unproject(Vec3& point, const Viewport&, const matrix4&, const matrix4&, const matrix4&) override {
+    point = Vec3(point.x / 10.0f, point.y / 10.0f, 10.0f - 20.0f * point.z);
+    return point;
+  }
+};
+
+// Records the music the state asks the game for.
+class MusicContext : public FakeGameContext {
+ public:
+  void PlayMusic(const std::string& name, bool immediately) override {
+    music.push_back(name + (immediately ? ",now" : ",fade"));
+  }
+  std::vector<std::string> music;
+};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetGUISystem(&clock);
+    gui.SetDefaultFont(&font);
+    engine.renderer = &renderer;
+    stack.SetEngine(&engine);
+    editor.SetOwner(&stack);
+    editor.Init();
+    Hover(300, 300);
+  }
+  void TearDown() override {
+    editor.Exit();
+    gui.SetFocus(nullptr);
+    gui.ReleaseCapture();
+    gui.FlushDeletions();
+    Hover(-1000, -1000);
+    gui.SetDefaultFont(nullptr);
+    SetGUISystem(nullptr);
+  }
+  // The GUI's mouse (hover); the input device's mouse is set apart (AimAt).
+  void Hover(int x, int y) {
+    InputEvent e;
+    e.type = kInputEventMouse;
+    e.a = static_cast<int16_t>(y);
+    e.b = static_cast<int16_t>(x);
+    e.c = 0;
+    gui.TranslateInput(e);
+  }
+  // Puts the device's mouse where the pick ray meets world point (x, y).
+  void AimAt(float x, float y) {
+    input().mouseX = static_cast<int32_t>(x * 10.0f);
+    input().mouseY = static_cast<int32_t>(y * 10.0f);
+  }
+  // One frame with `codes` pressed this frame.
+  void Frame(std::set<int32_t> codes, float dt = 0.1f) {
+    input().pressed = codes;
+    editor.Update(dt);
+    input().pressed.clear();
+    input().released.clear();
+  }
+  void ClickAt(float x, float y) {
+    AimAt(x, y);
+    Frame({kKeyMouseButton1});
+  }
+  fakes::ScriptedInput& input() { return engine.scriptedInput; }
+  GameObject* AddBoxObject(int32_t type, const Vec3& at) {
+    std::unique_ptr<GameObject> object = CreateObject(type, &engine);
+    object->localBox.Set(-0.25f, -0.25f, -0.25f, 0.5f, 0.5f, 0.5f);
+    object->SetLookAt(at, at + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    return editor.world.AddObject(std::move(object));
+  }
+
+  GUIManager& gui = GUIManager::Instance();
+  fakes::FixedFont font{8, 16, "Fixed"};
+  FixedClock clock;
+  PickRenderer renderer;
+  MusicContext engine;
+  StateStack stack;
+  GSEdit editor;
+};
+
+// ---------------------------------------------------------------- a fresh editor
+
+TEST_F(EditorTest, FreshEditorShowsTheStartTileAndOneEmptyBlock) {
+  EXPECT_EQ(editor.statusLabel->GetCaption(), "Sector 0,0 - Tile 0,0");
+  ASSERT_EQ(editor.blockList->GetCount(), 1);
+  EXPECT_EQ(editor.blockList->GetItemText(0), "0");
+  EXPECT_EQ(editor.selectedBlock, -1);
+  ASSERT_EQ(editor.world.Sectors().size(), 1u);
+  const Tile& start = editor.world.TileAt(TilePos{});
+  ASSERT_EQ(start.BlockCount(), 1);
+  EXPECT_EQ(start.GetBlock(0), Block(0.0f, 0.0f, kBlockNoShape));
+  EXPECT_EQ(editor.world.Game(), nullptr);
+  EXPECT_EQ(engine.music, (std::vector<std::string>{",fade"}));
+
+  EXPECT_EQ(editor.diffuseColourEdit->GetCaption(), "FFC0C0C0");
+  EXPECT_EQ(editor.ambientColourEdit->GetCaption(), "FFC0C0C0");
+  EXPECT_EQ(editor.worldNameEdit->GetCaption(), "CENTRAL");
+  EXPECT_EQ(editor.extradataTypeCombo->GetSelectedText(), "-unbekannt-");
+
+  EXPECT_TRUE(editor.view->HasFocus());
+  EXPECT_TRUE(editor.blockPanel->IsVisible());
+  EXPECT_FALSE(editor.objectPanel->IsVisible());
+  EXPECT_EQ(editor.blockPanel->Edge & 8u, 0u);
+  EXPECT_EQ(editor.objectPanel->Edge & 8u, 0u);
+  EXPECT_EQ(editor.flyCamera, 0);
+  EXPECT_EQ(editor.objectMode, 0);
+  EXPECT_EQ(editor.selectedObject, nullptr);
+  EXPECT_EQ(editor.camera.GetPosition(), Vec3(0.0f, 0.0f, 5.0f));
+  EXPECT_EQ(editor.camera.GetTarget(), Vec3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(editor.camera.GetUp(), Vec3(0.0f, -1.0f, 0.0f));  // kept as a unit vector
+  EXPECT_EQ(editor.clipboard.Width(), 0);
+
+  // The three screens are the GUI's, at their places.
+  EXPECT_TRUE(gui.HasChild(editor.view));
+  EXPECT_EQ(editor.blockPanel->X, 600);
+  EXPECT_EQ(editor.saveButton->GetCaption(), "Save");
+  EXPECT_EQ(editor.doorTargetEdit->Style & edit_style::kFollowCaret, edit_style::kFollowCaret);
+  EXPECT_EQ(editor.extradataTextEdit->Height, 200);
+}
+
+TEST_F(EditorTest, MadeByNameAndExitDropsTheWholeGui) {
+  std::unique_ptr<Prototype> made = ClassFactory::Create("GSEdit");
+  ASSERT_NE(dynamic_cast<GSEdit*>(made.get()), nullptr);
+  EXPECT_EQ(made->GetName(), "GSEdit");
+  std::unique_ptr<Prototype> copy(editor.Clone());
+  EXPECT_EQ(copy->GetName(), "GSEdit");
+  EXPECT_EQ(static_cast<GSEdit*>(copy.get())->world.Sectors().size(), 1u);
+
+  editor.Exit();
+  gui.FlushDeletions();
+  EXPECT_TRUE(gui.Children().empty());
+  editor.Init();  // TearDown exits once more
+}
+
+TEST_F(EditorTest, SectionListsStartWithAnEmptyEntry) {
+  EXPECT_EQ(editor.ceilingSectionCombo->GetItemText(0), "");
+  for (DefaultComboBox* wall : editor.wallSectionCombos) {
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->GetItemText(0), "");
+  }
+}
+
+// ---------------------------------------------------------------- lists
+
+TEST_F(EditorTest, EveryBlockShapeIsOfferedOnceAndSelectable) {
+  std::set<int32_t> shapes;
+  for (const EditorListEntry& entry : GSEdit::BlockShapeEntries()) {
+    EXPECT_TRUE(shapes.insert(entry.data).second) << entry.text;
+    editor.SelectComboEntryByData(editor.shapeCombo, entry.data);
+    EXPECT_EQ(editor.shapeCombo->GetSelectedText(), entry.text);
+  }
+  std::set<int32_t> expected{-1};
+  for (int32_t shape = 0; shape <= 21; ++shape) expected.insert(shape);
+  EXPECT_EQ(shapes, expected);
+}
+
+TEST_F(EditorTest, EveryObjectTypeIsSelectableAndMadeByTheFactory) {
+  ASSERT_EQ(GSEdit::ObjectTypeEntries().size(), 24u);
+  for (const EditorListEntry& entry : GSEdit::ObjectTypeEntries()) {
+    editor.SelectComboEntryByData(editor.objectTypeCombo, entry.data);
+    EXPECT_EQ(editor.objectTypeCombo->GetSelectedText(), entry.text);
+    std::unique_ptr<GameObject> made = CreateObject(entry.data, &engine);
+    ASSERT_NE(made, nullptr) << entry.text;
+    EXPECT_EQ(made->type, entry.data);
+  }
+}
+
+struct CaptionCase {
+  int32_t type;
+  const char* param1;
+  const char* param2;
+  const char* param3;
+  const char* text;
+};
+
+TEST_F(EditorTest, ExtradataHotTipsFollowTheSelectedType) {
+  const CaptionCase cases[] = {
+      {1, "Card Type:\n0 = Key-Card\n1 = Cash-Card\n2 = Code Card\n3 = System Code Card", "Cash-Card: Balance", "",
+       "Card Number/Code"},
+      {2, "", "", "", "Door Number (Card Number)"},
+      {3, "Target X", "Target Y", "", ""},
+      {4, "", "", "", ""},
+      {7,
+       "Terminal Type:\n0 = Out of order\n1 = Script in Param\n2 = Lese-Terminal (grosser scrollender Text)\n"
+       "3 = Energon-Tank-\xDC" "bersicht",
+       "Terminal Mesh:\n0 = Standalone Terminal\n1 = Table Terminal", "", "Terminal Script"},
+      {9, "Trigger Width X", "Trigger Height Y", "Trigger Depth Z", "Trigger Script"},
+      {11, "Light Type\n0 = always on\n1 = variate on/off", "Light Var Offset", "Light Size", "Light Color (Hex)"},
+      {15, "Width", "Height", "Depth", "VarName"},
+      {17, "Initial State\n0 = an\n1 = aus", "", "", "Global Var"},
+      {0, "", "", "", ""},
+  };
+  editor.extradataCheck->SetChecked(true);
+  for (const CaptionCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    editor.SelectComboEntryByData(editor.extradataTypeCombo, c.type);
+    editor.ShowExtraDataLabels();
+    EXPECT_EQ(editor.extradataTips[0]->GetCaption(), c.param1);
+    EXPECT_EQ(editor.extradataTips[1]->GetCaption(), c.param2);
+    EXPECT_EQ(editor.extradataTips[2]->GetCaption(), c.param3);
+    EXPECT_EQ(editor.extradataTips[3]->GetCaption(), c.text);
+  }
+  // The capital U with diaeresis is the one byte 0xDC.
+  EXPECT_NE(std::string(GSEdit::CaptionsForExtradataType(7).param1).find('\xDC'), std::string::npos);
+
+  editor.extradataCheck->SetChecked(false);
+  editor.SelectComboEntryByData(editor.extradataTypeCombo, 9);
+  editor.ShowExtraDataLabels();
+  for (DefaultHottip* tip : editor.extradataTips) EXPECT_EQ(tip->GetCaption(), "");
+}
+
+// ---------------------------------------------------------------- block picking
+
+TEST_F(EditorTest, ClickingAnEmptyTileMovesTheCursorAndShowsItsStatus) {
+  ClickAt(35.5f, 4.5f);  // sector 2, tile 3, 4
+  EXPECT_EQ(editor.cursor, (TilePos{2, 0, 3, 4}));
+  EXPECT_EQ(editor.secondCorner, editor.cursor);
+  EXPECT_EQ(editor.statusLabel->GetCaption(), "Sector 2,0 - Tile 3,4 (35,4)");
+  EXPECT_EQ(editor.blockList->GetCount(), 0);
+
+  // The first modifier changes only the second corner; the status stays.
+  input().shift = true;
+  ClickAt(37.5f, 6.5f);
+  input().shift = false;
+  EXPECT_EQ(editor.cursor, (TilePos{2, 0, 3, 4}));
+  EXPECT_EQ(editor.secondCorner, (TilePos{2, 0, 5, 6}));
+  EXPECT_EQ(editor.statusLabel->GetCaption(), "Sector 2,0 - Tile 3,4 (35,4)");
+}
+
+TEST_F(EditorTest, ClickingABlockSelectsItInTheList) {
+  Tile* tile = editor.world.GetOrCreateSector(0, 0).tiles.EditCell(2, 1);
+  tile->AddBlock(Block(0.0f, 0.0f, kBlockNoShape));  // no faces: the ray passes it
+  Block square(1.0f, 0.0f, 0);
+  square.ceilingSection = "Plate";
+  tile->AddBlock(square);
+  fakes::FakeTexture texture(64, 64, 6);
+  ImageSection plate;
+  plate.texture = &texture;
+  plate.width = plate.height = 64;
+  engine.sections["Plate"] = plate;
+  editor.world.BuildGeometry(&renderer);
+  ClickAt(2.5f, 1.5f);
+  EXPECT_EQ(editor.cursor, (TilePos{0, 0, 2, 1}));
+  ASSERT_EQ(editor.blockList->GetCount(), 2);
+  EXPECT_EQ(editor.blockList->GetSelected(), 1);
+}
+
+TEST_F(EditorTest, PicksStayInsideTheBoundedRange) {
+  // Far out: the tile is pulled back to the largest coordinate, not wrapped or overflowed.
+  ClickAt(5.0e7f, -5.0e7f);
+  EXPECT_EQ(editor.cursor.AbsoluteX(), static_cast<int64_t>(GSEdit::kMaxPickCoordinate));
+  // -1e6 lies on the western edge of its tile: the tile west of it.
+  EXPECT_EQ(editor.cursor.AbsoluteY(), static_cast<int64_t>(-GSEdit::kMaxPickCoordinate) - 1);
+  // The second corner stays within 256 tiles of the cursor.
+  ClickAt(10.5f, 10.5f);
+  input().shift = true;
+  ClickAt(5000.5f, 300.5f);
+  input().shift = false;
+  EXPECT_EQ(editor.secondCorner.AbsoluteX(), 10 + 255);
+  EXPECT_EQ(editor.secondCorner.AbsoluteY(), 10 + 255);
+}
+
+TEST_F(EditorTest, PickingNeedsTheViewsFocusAndTheMouseOverIt) {
+  editor.worldNameEdit->TakeFocus();
+  ClickAt(3.5f, 3.5f);
+  EXPECT_EQ(editor.cursor, TilePos{});
+  editor.view->TakeFocus();
+  Hover(700, 300);  // over the panel
+  ClickAt(3.5f, 3.5f);
+  EXPECT_EQ(editor.cursor, TilePos{});
+}
+
+// ---------------------------------------------------------------- objects
+
+TEST_F(EditorTest, ObjectsAreSelectedDraggedAndDuplicated) {
+  editor.OnModeClicked();
+  ASSERT_EQ(editor.objectMode, 1);
+  EXPECT_TRUE(editor.objectPanel->IsVisible());
+  GameObject* deco = AddBoxObject(kObjectDeco, Vec3(2.5f, 2.5f, 0.0f));
+  AddBoxObject(kObjectCard, Vec3(6.5f, 2.5f, 0.0f));
+
+  ClickAt(2.5f, 2.5f);  // selects
+  EXPECT_EQ(editor.selectedObject, deco);
+  EXPECT_EQ(editor.dragging, 0);
+  ClickAt(2.5f, 2.5f);  // again: drags
+  EXPECT_EQ(editor.dragging, 1);
+  AimAt(4.0f, 9.0f);
+  Frame({});
+  EXPECT_EQ(deco->GetPosition(), Vec3(4.0f, 9.0f, 0.0f));
+  input().released = {kKeyMouseButton1};
+  editor.Update(0.1f);
+  input().released.clear();
+  EXPECT_EQ(editor.dragging, 0);
+
+  // The selected object clicked with the second modifier: a copy is made and dragged.
+  input().control = true;
+  ClickAt(4.0f, 9.0f);
+  input().control = false;
+  ASSERT_EQ(editor.world.SectorObjectCount(), 3u);
+  ASSERT_NE(editor.selectedObject, deco);
+  EXPECT_EQ(editor.selectedObject->type, kObjectDeco);
+  EXPECT_EQ(editor.dragging, 1);
+  AimAt(1.0f, 1.0f);
+  Frame({});
+  EXPECT_EQ(editor.selectedObject->GetPosition(), Vec3(1.0f, 1.0f, 0.0f));
+  EXPECT_EQ(deco->GetPosition(), Vec3(4.0f, 9.0f, 0.0f));
+  input().released = {kKeyMouseButton1};
+  editor.Update(0.1f);
+  input().released.clear();
+
+  // Empty space clears the selection.
+  ClickAt(20.5f, 20.5f);
+  EXPECT_EQ(editor.selectedObject, nullptr);
+}
+
+TEST_F(EditorTest, TheNearestObjectAlongTheRayWins) {
+  editor.OnModeClicked();
+  AddBoxObject(kObjectDeco, Vec3(3.0f, 3.0f, 0.0f));
+  GameObject* upper = AddBoxObject(kObjectCard, Vec3(3.0f, 3.0f, 2.0f));
+  ClickAt(3.0f, 3.0f);
+  EXPECT_EQ(editor.selectedObject, upper);
+}
+
+// ---------------------------------------------------------------- clipboard
+
+TEST_F(EditorTest, CopyAndPasteCarryTilesAcrossASectorBorder) {
+  Sector& first = editor.world.GetOrCreateSector(0, 0);
+  first.tiles.EditCell(3, 3)->AddBlock(Block(1.0f, 0.0f, 0));
+  first.tiles.EditCell(4, 3)->AddBlock(Block(2.0f, 0.0f, 0));
+  first.tiles.EditCell(4, 4)->AddBlock(Block(3.0f, 0.0f, 5));
+  editor.cursor = TilePos{0, 0, 3, 3};
+  editor.secondCorner = TilePos{0, 0, 4, 4};
+  input().control = true;
+  Frame({kKeyC});
+  ASSERT_EQ(editor.clipboard.Width(), 2);
+  ASSERT_EQ(editor.clipboard.Height(), 2);
+
+  // Pasted with its top-left cell on tile 15, 15: three cells land in other sectors.
+  editor.cursor = TilePos{0, 0, 15, 15};
+  Frame({kKeyV});
+  EXPECT_EQ(editor.world.TileAt(TilePos{0, 0, 15, 15}).GetBlock(0).top, 1.0f);
+  EXPECT_EQ(editor.world.TileAt(TilePos{1, 0, 0, 15}).GetBlock(0).top, 2.0f);
+  EXPECT_EQ(editor.world.TileAt(TilePos{1, 1, 0, 0}).GetBlock(0).shape, 5);
+  EXPECT_EQ(editor.world.TileAt(TilePos{0, 1, 15, 0}).BlockCount(), 0);
+  EXPECT_EQ(editor.selectedBlock, -1);
+
+  // B appends instead of replacing.
+  Frame({kKeyB});
+  EXPECT_EQ(editor.world.TileAt(TilePos{1, 0, 0, 15}).BlockCount(), 2);
+
+  // A second corner above the cursor copies nothing; the old clipboard stays.
+  editor.cursor = TilePos{0, 0, 8, 8};
+  editor.secondCorner = TilePos{0, 0, 9, 2};
+  Frame({kKeyC});
+  EXPECT_EQ(editor.clipboard.Width(), 2);
+  EXPECT_EQ(editor.clipboard.GetCell(0, 0).GetBlock(0).top, 1.0f);
+  input().control = false;
+}
+
+TEST_F(EditorTest, ClipboardKeysNeedTheSecondModifierAndTheBlockPanel) {
+  editor.world.GetOrCreateSector(0, 0).tiles.EditCell(1, 1)->AddBlock(Block(1.0f, 0.0f, 0));
+  editor.cursor = editor.secondCorner = TilePos{0, 0, 1, 1};
+  Frame({kKeyC});
+  EXPECT_EQ(editor.clipboard.Width(), 0);
+  editor.OnModeClicked();
+  input().control = true;
+  Frame({kKeyC});
+  input().control = false;
+  EXPECT_EQ(editor.clipboard.Width(), 0);
+}
+
+// ---------------------------------------------------------------- cameras
+
+TEST_F(EditorTest, OverviewCameraMovesWithTheArrowAndPageKeys) {
+  input().held = {kKeyRightArrow, kKeyPageUp};
+  Frame({}, 0.5f);
+  input().held.clear();
+  EXPECT_EQ(editor.camera.GetPosition(), Vec3(10.0f, 0.0f, 15.0f));
+  input().held = {kKeyUpArrow};
+  Frame({}, 0.25f);
+  input().held.clear();
+  EXPECT_EQ(editor.camera.GetPosition(), Vec3(10.0f, -5.0f, 15.0f));
+}
+
+TEST_F(EditorTest, FlyCameraStartsAboveTheOverviewAndFliesForward) {
+  editor.camera.SetLookAt(Vec3(4.0f, 6.0f, 5.0f), Vec3(4.0f, 6.0f, 0.0f), Vec3(0.0f, -5.0f, 0.0f));
+  editor.OnCamClicked();
+  ASSERT_EQ(editor.flyCamera, 1);
+  EXPECT_EQ(editor.flyViewpoint.GetPosition(), Vec3(4.0f, 6.0f, 2.0f));
+  EXPECT_EQ(editor.camera.GetPosition(), Vec3(4.0f, 6.0f, 2.0f));
+
+  input().held = {kKeyUpArrow};
+  Frame({}, 0.5f);  // 10 units along -y
+  input().held.clear();
+  EXPECT_NEAR(editor.flyViewpoint.GetPosition().x, 4.0f, 1e-4f);
+  EXPECT_NEAR(editor.flyViewpoint.GetPosition().y, -4.0f, 1e-4f);
+  EXPECT_NEAR(editor.camera.GetPosition().y, -4.0f, 1e-4f);
+
+  editor.OnCamClicked();
+  EXPECT_EQ(editor.flyCamera, 0);
+  EXPECT_NEAR(editor.camera.GetPosition().y, -4.0f, 1e-4f);
+  EXPECT_EQ(editor.camera.GetPosition().z, 5.0f);
+  EXPECT_EQ(editor.camera.GetUp(), Vec3(0.0f, -1.0f, 0.0f));  // kept as a unit vector
+}
+
+TEST_F(EditorTest, TheRightButtonTurnsTheFlyCamera) {
+  editor.OnCamClicked();
+  const Vec3 before = editor.flyViewpoint.GetTarget() - editor.flyViewpoint.GetPosition();
+  input().held = {kKeyMouseButton2};
+  input().mouseX = 400;  // 100 pixels right of the centre
+  input().mouseY = 300;
+  Frame({}, 1.0f);
+  input().held.clear();
+  const Vec3 after = editor.flyViewpoint.GetTarget() - editor.flyViewpoint.GetPosition();
+  EXPECT_NE(after, before);
+  EXPECT_NEAR(after.z, before.z, 1e-4f);  // about the vertical only
+}
+
+// ---------------------------------------------------------------- leaving
+
+TEST_F(EditorTest, EscapeLeavesOnlyWhenNoTextFieldHasTheFocus) {
+  editor.worldNameEdit->TakeFocus();
+  Frame({kKeyEscape});
+  EXPECT_TRUE(engine.PostsOf(event_name::kChangeState).empty());
+  editor.view->TakeFocus();
+  Frame({kKeyEscape});
+  EXPECT_EQ(engine.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSMenu"}));
+}
+
+TEST_F(EditorTest, DrawingShowsTheCursorBoxesAndGrowsTheWorldWhereTheCursorGoes) {
+  editor.cursor = TilePos{3, 3, 0, 0};
+  renderer.calls.clear();
+  editor.Render(&renderer);
+  EXPECT_NE(editor.world.FindSector(3, 3), nullptr);
+  size_t boxes = 0;
+  for (const std::string& call : renderer.calls)
+    if (call.rfind("DrawBoundingBox", 0) == 0) ++boxes;
+  EXPECT_EQ(boxes, 2u);
+}
+
+}  // namespace
