@@ -177,6 +177,8 @@ bool GSGame::HandleEscape() {
   ParamMap params;
   params.SetPointer("GSGame", this);
   params.SetInt("InGame", 1);
+  // The options screen's heal key works on the progress record.
+  params.SetPointer("PlayerData", &playerData);
   std::string text = "GSOptions(";
   bool first = true;
   for (const auto& [key, value] : params) {

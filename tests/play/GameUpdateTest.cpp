@@ -15,6 +15,7 @@
 #include "game/play/GSGame.h"
 #include "game/world/Block.h"
 #include "game/world/BlockShapes.h"
+#include "engine/app/ClassFactory.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/objects/Mechanics.h"
 #include "game/world/objects/Player.h"
@@ -524,7 +525,10 @@ TEST_F(GameUpdateTest, EscapeOpensTheOptionsScreenByName) {
   EXPECT_EQ(pushes[0].rfind("GSOptions(", 0), 0u);
   EXPECT_NE(pushes[0].find("InGame=1"), std::string::npos);
   EXPECT_NE(pushes[0].find("GSGame=" + std::to_string(reinterpret_cast<intptr_t>(game.get()))), std::string::npos);
-  EXPECT_FALSE(game->paused);  // no options screen here: play goes on
+  EXPECT_NE(pushes[0].find("PlayerData=" + std::to_string(reinterpret_cast<intptr_t>(&game->playerData))),
+            std::string::npos);
+  // Play waits under the options screen only when one is registered to pop again.
+  EXPECT_EQ(game->paused, ClassFactory::IsRegistered("GSOptions"));
 }
 
 TEST_F(GameUpdateTest, EscapeDuringTheDeathSecondEndsTheGame) {
