@@ -153,6 +153,11 @@ void GlRenderer::ApplyStartState() {
   glAlphaFunc(GL_GREATER, 0.0f);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glHint(GL_FOG_HINT, GL_NICEST);
+  // The only fog the state table offers is linear between start and end, by eye distance.
+  // GL starts out exponential with density 1, which turns everything past a few units into
+  // the fog colour.
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
   for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
