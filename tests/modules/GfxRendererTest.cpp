@@ -471,6 +471,13 @@ TEST_F(GfxRenderer, LinearFogGrowsFromStartToEnd) {
         << "lit mesh at " << d << " gave " << std::hex << Pixel(400, 300);
     r->ReleaseVertexBuffer(mesh);
   }
+
+  // A floor running from far behind the camera to ahead of it: the part just under the view
+  // is near, however far its corners behind are.
+  ClearTo(kBlue);
+  r->SetRenderState(kRenderStateNoLighting, 1);
+  r->DrawQuad3D(Vec3(-100, -1, 15), Vec3(100, -1, 15), Vec3(-100, -1, -100), Vec3(100, -1, -100), section);
+  EXPECT_TRUE(Near(Pixel(400, 590), 0xFF0000, 4)) << "floor under the view gave " << std::hex << Pixel(400, 590);
   r->ReleaseTexture(red);
 }
 
