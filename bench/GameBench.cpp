@@ -76,6 +76,9 @@ class BenchEngine : public EngineContext {
   const std::vector<Animation>& Animations() const override { return animations; }
   GlobalRegistry& Registry() override { return registry; }
   CEventQueue& Events() override { return events; }
+  // The plug-ins stay loaded for the whole run: nobody needs telling of a switch.
+  void AddPluginObserver(PluginObserver*) override {}
+  void RemovePluginObserver(PluginObserver*) override {}
 
   IRenderer* renderer = nullptr;
   IInput* input = nullptr;

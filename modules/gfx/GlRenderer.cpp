@@ -25,6 +25,7 @@ bool GlFunctions::Load() {
   ClipControl = nullptr;
   if (SDL_GL_ExtensionSupported("GL_ARB_clip_control"))
     ClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
+  eyePlaneFog = SDL_GL_ExtensionSupported("GL_NV_fog_distance") == SDL_TRUE;
   return GenBuffers != nullptr && DeleteBuffers != nullptr && BindBuffer != nullptr && BufferData != nullptr;
 }
 

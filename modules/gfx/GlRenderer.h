@@ -42,6 +42,8 @@ struct GlFunctions {
   PFNGLBUFFERDATAPROC BufferData = nullptr;
   PFNGLGENERATEMIPMAPPROC GenerateMipmap = nullptr;
   PFNGLCLIPCONTROLPROC ClipControl = nullptr;
+  // Fog by the eye-plane depth of each point (NV_fog_distance) rather than the driver's choice.
+  bool eyePlaneFog = false;
 
   // False when buffer objects are missing (the renderer cannot work without them).
   bool Load();

@@ -153,6 +153,16 @@ void GlRenderer::ApplyStartState() {
   glAlphaFunc(GL_GREATER, 0.0f);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glHint(GL_FOG_HINT, GL_NICEST);
+  // The only fog the state table offers is linear between start and end, by eye distance.
+  // GL starts out exponential with density 1, which turns everything past a few units into
+  // the fog colour.
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+  // The default distance is |z| taken at each vertex and then interpolated: a face reaching
+  // behind the camera (the world's floor and ceiling planes) carries the far corners' distance
+  // into the part right in front. The signed eye-plane z interpolates correctly, and in this
+  // left-handed eye space it grows ahead of the camera.
+  if (gl_.eyePlaneFog) glFogi(GL_FOG_DISTANCE_MODE_NV, GL_EYE_PLANE);
   for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -419,6 +419,68 @@ TEST_F(GfxRenderer, LightsAndFogColourMeshesAndQuads) {
   }
 }
 
+// Linear fog as the game sets it (20 to 50, black) through a camera looking down +z: a face
+// short of the start keeps its colour, one halfway between start and end is half fogged and
+// one past the end is the fog colour. Unlit textured quads and lit meshes both go through it.
+TEST_F(GfxRenderer, LinearFogGrowsFromStartToEnd) {
+  r->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, float(kWidth) / float(kHeight), 0.1f, 100.0f));
+  r->SetTransform(kTransformView, matrix4::LookAt(Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0)));
+  r->SetTransform(kTransformWorld, matrix4());
+  r->SetBlendMode(kBlendOpaque);
+  RenderDefaults defaults;
+  defaults.ambient = 0xFF000000;
+  r->SetDefaults(defaults);
+  LightRecord light;
+  light.kind = kLightDirectional;
+  light.diffuse = 0xFFFFFFFF;
+  light.ambient = 0xFF000000;
+  light.direction[2] = 1.0f;  // along the view, onto the faces
+  r->SetLight(0, light);
+  r->SetRenderState(kRenderStateFogColour, kBlack);
+  r->SetRenderState(kRenderStateFogMode, kFogLinear);
+  r->SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
+  r->SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
+  Texture* red = MakeTexture(1, 1, {kRed});
+  ASSERT_NE(red, nullptr);
+  const ImageSection section(red, 0, 0, 1, 1);
+
+  struct FogCase {
+    float distance;
+    uint32_t unlitQuad, litMesh;
+  } cases[] = {
+      {10.0f, 0xFF0000, 0xFFFFFF},  // nearer than the start: untouched
+      {35.0f, 0x800000, 0x808080},  // halfway: half the fog colour
+      {60.0f, 0x000000, 0x000000},  // beyond the end: the fog colour alone
+  };
+  for (const FogCase& c : cases) {
+    const float d = c.distance;
+    ClearTo(kBlue);
+    r->SetRenderState(kRenderStateNoLighting, 1);
+    r->DrawQuad3D(Vec3(-d, d, d), Vec3(d, d, d), Vec3(-d, -d, d), Vec3(d, -d, d), section);
+    EXPECT_TRUE(Near(Pixel(400, 300), c.unlitQuad, 4))
+        << "unlit quad at " << d << " gave " << std::hex << Pixel(400, 300);
+
+    ClearTo(kBlue);
+    r->SetTexture(0, nullptr);
+    r->SetRenderState(kRenderStateNoLighting, 0);
+    const VertexBufferHandle mesh = r->CreateVertexBuffer(
+        OneTriangle(Vec3(-d, d, d), Vec3(3 * d, d, d), Vec3(-d, -3 * d, d)), kVertexFormatMesh);
+    ASSERT_NE(mesh, 0);
+    r->DrawVertexBuffer(mesh);
+    EXPECT_TRUE(Near(Pixel(400, 300), c.litMesh, 4))
+        << "lit mesh at " << d << " gave " << std::hex << Pixel(400, 300);
+    r->ReleaseVertexBuffer(mesh);
+  }
+
+  // A floor running from far behind the camera to ahead of it: the part just under the view
+  // is near, however far its corners behind are.
+  ClearTo(kBlue);
+  r->SetRenderState(kRenderStateNoLighting, 1);
+  r->DrawQuad3D(Vec3(-100, -1, 15), Vec3(100, -1, 15), Vec3(-100, -1, -100), Vec3(100, -1, -100), section);
+  EXPECT_TRUE(Near(Pixel(400, 590), 0xFF0000, 4)) << "floor under the view gave " << std::hex << Pixel(400, 590);
+  r->ReleaseTexture(red);
+}
+
 TEST_F(GfxRenderer, TextureTransformShiftsStageZeroCoordinates) {
   LookFromFront();
   PointFilters();
