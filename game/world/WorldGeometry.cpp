@@ -41,6 +41,12 @@ const std::string& SectionNameOf(const Block& block, BlockSurface surface) {
 
 void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int32_t b, SectionCache& sections) {
   std::vector<ShapeFace> faces;
+  BuildBlockGeometry(block, map, a, b, sections, faces);
+}
+
+void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int32_t b, SectionCache& sections,
+                        std::vector<ShapeFace>& faces) {
+  faces.clear();
   AppendShapeFaces(block.shape, block.top, block.bottom, static_cast<float>(a), static_cast<float>(b), faces);
   for (const ShapeFace& face : faces) {
     const std::string& name = SectionNameOf(block, face.surface);
@@ -71,20 +77,46 @@ XMeshCorner CornerOf(const XMesh& mesh, const XMeshFace& face, int corner, const
 
 }  // namespace
 
-void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine) {
-  ClearGeometry(renderer);
-  SectionCache sections(engine);
+// The meshes of a build, kept from tile to tile and sector to sector with their storage, so
+// that a build allocates per texture rather than per tile and block, and grows each array only
+// up to the largest tile or sector. A texture that the tile or sector at hand does not use is
+// left empty and skipped.
+struct SectorGeometryScratch {
+  explicit SectorGeometryScratch(EngineContext* engine) : sections(engine) {}
+  SectionCache sections;
   TextureBatchMap sectorMeshes;
+  TextureBatchMap tileMeshes;
+  std::vector<ShapeFace> faces;
+};
+
+void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine) {
+  SectorGeometryScratch scratch(engine);
+  BuildGeometry(renderer, engine, scratch);
+}
+
+void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeometryScratch& scratch) {
+  ClearGeometry(renderer);
+  SectionCache& sections = scratch.sections;
+  TextureBatchMap& sectorMeshes = scratch.sectorMeshes;
+  TextureBatchMap& tileMeshes = scratch.tileMeshes;
+  std::vector<ShapeFace>& faces = scratch.faces;
+  for (auto& entry : sectorMeshes) entry.second.ClearKeepingStorage();
+  bool anyFaces = false;
   tiles.ForEachStoredCell([&](int32_t x, int32_t y, Tile& tile) {
     // Released faces leave their vertices behind; a rebuild starts the tile from nothing so
     // that the editor's many rebuilds do not pile them up.
     tile.geometry.Clear();
     if (tile.blocks.empty()) return;
-    TextureBatchMap tileMeshes;
-    for (const Block& block : tile.blocks) BuildBlockGeometry(block, tileMeshes, x, y, sections);
+    for (auto& entry : tileMeshes) entry.second.ClearKeepingStorage();
+    for (const Block& block : tile.blocks) BuildBlockGeometry(block, tileMeshes, x, y, sections, faces);
+    size_t faceCount = 0;
+    for (const auto& entry : tileMeshes) faceCount += entry.second.GetFaceCount();
+    tile.geometry.Reserve(3 * faceCount, faceCount);
     const Vec3 toTile(-static_cast<float>(x), -static_cast<float>(y), 0.0f);
     const Vec3 none;
     for (auto& [texture, mesh] : tileMeshes) {
+      if (mesh.GetFaceCount() == 0) continue;
+      anyFaces = true;
       XMesh& batch = sectorMeshes[texture];
       for (const XMeshFace& face : mesh.GetFaces()) {
         tile.geometry.AddTriangle(CornerOf(mesh, face, 0, toTile), CornerOf(mesh, face, 1, toTile),
@@ -95,14 +127,17 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine) {
     tile.geometry.ComputeNormals();
     tile.geometry.ComputeBounds();
   });
-  if (sectorMeshes.empty()) return;
+  if (!anyFaces) return;
 
   Texture* animated = engine != nullptr ? engine->Texture("Animated.1") : nullptr;
   for (auto& [texture, mesh] : sectorMeshes) {
-    mesh.ComputeNormals();
+    if (mesh.GetFaceCount() == 0) continue;
     mesh.ComputeBounds();
     bounds.AddBox(mesh.GetBounds());
+    // Without a renderer the batches are measured and dropped; only a vertex buffer needs their
+    // normals.
     if (renderer == nullptr) continue;
+    mesh.ComputeNormals();
     const VertexBufferHandle buffer = renderer->CreateVertexBuffer(mesh, kVertexFormatMesh);
     // A buffer the renderer could not make is left out: there is nothing to draw.
     if (buffer != 0) BatchFor(*this, texture, animated)[texture] = buffer;
@@ -116,5 +151,6 @@ void World::BuildSectorGeometry(const TilePos& tile, IRenderer* renderer) {
 }
 
 void World::BuildGeometry(IRenderer* renderer) {
-  for (auto& entry : sectors_) entry.second.BuildGeometry(renderer, Engine());
+  SectorGeometryScratch scratch(Engine());
+  for (auto& entry : sectors_) entry.second.BuildGeometry(renderer, Engine(), scratch);
 }
