@@ -3,6 +3,7 @@
 //
 // Built once after a world is loaded and again for one sector after every editor change;
 // nothing here runs while drawing.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ struct SectorGeometryScratch {
   TextureBatchMap sectorMeshes;
   TextureBatchMap tileMeshes;
   std::vector<ShapeFace> faces;
+  // Without a renderer a batch is only measured: its box, point by point in the order its
+  // vertices would be added.
+  std::map<Texture*, BoundingBox> batchBoxes;
 };
 
 void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine) {
@@ -101,6 +105,8 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
   TextureBatchMap& tileMeshes = scratch.tileMeshes;
   std::vector<ShapeFace>& faces = scratch.faces;
   for (auto& entry : sectorMeshes) entry.second.ClearKeepingStorage();
+  std::map<Texture*, BoundingBox>& batchBoxes = scratch.batchBoxes;
+  batchBoxes.clear();
   bool anyFaces = false;
   tiles.ForEachStoredCell([&](int32_t x, int32_t y, Tile& tile) {
     // Released faces leave their vertices behind; a rebuild starts the tile from nothing so
@@ -117,12 +123,19 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
     for (auto& [texture, mesh] : tileMeshes) {
       if (mesh.GetFaceCount() == 0) continue;
       anyFaces = true;
-      XMesh& batch = sectorMeshes[texture];
       for (const XMeshFace& face : mesh.GetFaces()) {
         tile.geometry.AddTriangle(CornerOf(mesh, face, 0, toTile), CornerOf(mesh, face, 1, toTile),
                                   CornerOf(mesh, face, 2, toTile));
-        batch.AddTriangle(CornerOf(mesh, face, 0, none), CornerOf(mesh, face, 1, none), CornerOf(mesh, face, 2, none));
       }
+      if (renderer == nullptr) {
+        BoundingBox& box = batchBoxes[texture];
+        for (const XMeshFace& face : mesh.GetFaces())
+          for (int corner = 0; corner < 3; ++corner) box.AddPoint(mesh.GetVertex(face.indices[corner]));
+        continue;
+      }
+      XMesh& batch = sectorMeshes[texture];
+      for (const XMeshFace& face : mesh.GetFaces())
+        batch.AddTriangle(CornerOf(mesh, face, 0, none), CornerOf(mesh, face, 1, none), CornerOf(mesh, face, 2, none));
     }
     tile.geometry.ComputeNormals();
     tile.geometry.ComputeBounds();
@@ -130,13 +143,14 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
   if (!anyFaces) return;
 
   Texture* animated = engine != nullptr ? engine->Texture("Animated.1") : nullptr;
+  if (renderer == nullptr) {
+    for (const auto& entry : batchBoxes) bounds.AddBox(entry.second);
+    return;
+  }
   for (auto& [texture, mesh] : sectorMeshes) {
     if (mesh.GetFaceCount() == 0) continue;
     mesh.ComputeBounds();
     bounds.AddBox(mesh.GetBounds());
-    // Without a renderer the batches are measured and dropped; only a vertex buffer needs their
-    // normals.
-    if (renderer == nullptr) continue;
     mesh.ComputeNormals();
     const VertexBufferHandle buffer = renderer->CreateVertexBuffer(mesh, kVertexFormatMesh);
     // A buffer the renderer could not make is left out: there is nothing to draw.
