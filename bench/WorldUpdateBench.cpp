@@ -43,6 +43,8 @@ class BenchEngine : public EngineContext {
   const std::vector<Animation>& Animations() const override { return animations; }
   GlobalRegistry& Registry() override { std::abort(); }
   CEventQueue& Events() override { return CEventQueue::Instance(); }
+  void AddPluginObserver(PluginObserver*) override {}
+  void RemovePluginObserver(PluginObserver*) override {}
 
   XMesh cube;
   std::vector<Animation> animations;

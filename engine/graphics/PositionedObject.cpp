@@ -1,6 +1,8 @@
 // Positioned objects: pose, scale and the world matrix handed to the renderer.
 #include "engine/graphics/PositionedObject.h"
 
+#include <cmath>
+
 PositionedObject::PositionedObject() {
   direction_ = (target_ - position_).Normalized();
   up_.Normalize();
@@ -27,7 +29,7 @@ matrix4 PositionedObject::GetTransformRH() const {
 }
 
 matrix4 PositionedObject::GetViewTransform() const {
-  return lookAt_ * matrix4::Scaling(scale_.x, scale_.y, scale_.z);
+  return GetLookAtMatrix() * matrix4::Scaling(scale_.x, scale_.y, scale_.z);
 }
 
 matrix4 PositionedObject::GetViewTransformRH() const {
@@ -94,12 +96,30 @@ void PositionedObject::RotateAboutY(float degrees) { RotateAboutAxis(Vec3(0.0f, 
 
 void PositionedObject::RotateAboutZ(float degrees) { RotateAboutAxis(Vec3(0.0f, 0.0f, 1.0f), degrees); }
 
+namespace {
+
+bool AllFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// What the identity rotation does to a finite vector: each component stays, a zero of either
+// sign comes out as +0 (the matrix product ends by adding the +0 translation).
+Vec3 ThroughIdentity(const Vec3& v) { return Vec3(v.x + 0.0f, v.y + 0.0f, v.z + 0.0f); }
+
+}  // namespace
+
 void PositionedObject::RotateAboutAxis(const Vec3& axis, float degrees) {
   direction_.Normalize();
   up_.Normalize();
-  const matrix4 rotation = matrix4::RotationAxis(axis, degrees * kDegreesToRadians);
-  rotation.TransformPointInPlace(up_);
-  rotation.TransformPointInPlace(direction_);
+  if (degrees == 0.0f && AllFinite(axis) && AllFinite(up_) && AllFinite(direction_)) {
+    // Objects call this every frame with a rate of 0; the turn by nothing needs no matrix. The
+    // normalisations around it stay: normalising twice can move the last bit, and the pose must
+    // come out as the matrix path leaves it.
+    up_ = ThroughIdentity(up_);
+    direction_ = ThroughIdentity(direction_);
+  } else {
+    const matrix4 rotation = matrix4::RotationAxis(axis, degrees * kDegreesToRadians);
+    rotation.TransformPointInPlace(up_);
+    rotation.TransformPointInPlace(direction_);
+  }
   up_.Normalize();
   direction_.Normalize();
   target_ = position_ + direction_;
@@ -114,4 +134,10 @@ void PositionedObject::Refresh() {
   RebuildLookAt();
 }
 
-void PositionedObject::RebuildLookAt() { lookAt_ = matrix4::LookAt(position_, target_, up_); }
+const matrix4& PositionedObject::GetLookAtMatrix() const {
+  if (lookAtStale_) {
+    lookAt_ = matrix4::LookAt(position_, target_, up_);
+    lookAtStale_ = false;
+  }
+  return lookAt_;
+}

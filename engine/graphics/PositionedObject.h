@@ -1,6 +1,6 @@
 // `PositionedObject`: the base of everything with a place and an orientation in the 3D world
 // (every game object derives from it). It keeps a position, a unit direction, an up vector, a
-// per-axis scale and a look-at matrix that every change rebuilds, and hands the renderer the
+// per-axis scale and a look-at matrix that follows every change, and hands the renderer the
 // object's world matrix. Angles are in degrees; rotations turn about world axes through the
 // object's position. The up vector defaults to (0, 1, 0) until it is set.
 //
@@ -38,7 +38,7 @@ class PositionedObject {
   // normalise(up x direction) x factor; a zero cross product gives the zero vector.
   Vec3 GetRight(float factor = 1.0f) const;
   const Vec3& GetScale() const { return scale_; }
-  const matrix4& GetLookAtMatrix() const { return lookAt_; }
+  const matrix4& GetLookAtMatrix() const;
 
   void SetPosition(const Vec3& position);
   void SetPosition(float x, float y, float z);
@@ -67,12 +67,17 @@ class PositionedObject {
  protected:
   // target = position + direction; direction and up normalised; then the look-at rebuilt.
   void Refresh();
-  void RebuildLookAt();
+  // Marks the look-at for rebuilding from the pose; it is built when next asked for.
+  void RebuildLookAt() { lookAtStale_ = true; }
 
   Vec3 position_{0.0f, 0.0f, 0.0f};
   Vec3 target_{0.0f, 0.0f, 1.0f};
   Vec3 up_{0.0f, 1.0f, 0.0f};
   Vec3 direction_{0.0f, 0.0f, 1.0f};
   Vec3 scale_{1.0f, 1.0f, 1.0f};
-  matrix4 lookAt_;
+  // A moving object changes its pose several times per frame and the look-at is read at most
+  // once per frame (by drawing), so it is built on demand. Every change of position, target or
+  // up goes through RebuildLookAt, so the matrix is the one an eager rebuild would have left.
+  mutable matrix4 lookAt_;
+  mutable bool lookAtStale_ = true;
 };

@@ -25,26 +25,21 @@ uint32_t XMesh::AddFace(const XMeshFace& face) {
   return static_cast<uint32_t>(faces_.size() - 1);
 }
 
-namespace {
-
-XMeshFace FaceOf(uint32_t i0, uint32_t i1, uint32_t i2, const XMeshCorner& a, const XMeshCorner& b,
-                 const XMeshCorner& c) {
-  XMeshFace face;
+void XMesh::PushFace(uint32_t i0, uint32_t i1, uint32_t i2, const XMeshCorner& a, const XMeshCorner& b,
+                     const XMeshCorner& c) {
+  XMeshFace& face = faces_.emplace_back();
   face.indices[0] = i0;
   face.indices[1] = i1;
   face.indices[2] = i2;
   face.u[0] = a.u, face.u[1] = b.u, face.u[2] = c.u;
   face.v[0] = a.v, face.v[1] = b.v, face.v[2] = c.v;
-  return face;
 }
-
-}  // namespace
 
 uint32_t XMesh::AddTriangle(const XMeshCorner& a, const XMeshCorner& b, const XMeshCorner& c) {
   const uint32_t i = AddVertex(a.position);
   AddVertex(b.position);
   AddVertex(c.position);
-  AddFace(FaceOf(i, i + 1, i + 2, a, b, c));
+  PushFace(i, i + 1, i + 2, a, b, c);
   return i;
 }
 
@@ -58,8 +53,8 @@ uint32_t XMesh::AddQuad(const XMeshCorner& a, const XMeshCorner& b, const XMeshC
   AddVertex(b.position);
   AddVertex(c.position);
   AddVertex(d.position);
-  AddFace(FaceOf(i, i + 1, i + 2, a, b, c));
-  AddFace(FaceOf(i + 2, i + 1, i + 3, c, b, d));
+  PushFace(i, i + 1, i + 2, a, b, c);
+  PushFace(i + 2, i + 1, i + 3, c, b, d);
   return i;
 }
 
@@ -134,4 +129,15 @@ void XMesh::Clear() {
   vertices_.shrink_to_fit();
   ReleaseFaces();
   bounds_.Reset();
+}
+
+void XMesh::ClearKeepingStorage() {
+  vertices_.clear();
+  faces_.clear();
+  bounds_.Reset();
+}
+
+void XMesh::Reserve(size_t vertexCount, size_t faceCount) {
+  vertices_.reserve(vertexCount);
+  faces_.reserve(faceCount);
 }

@@ -81,6 +81,10 @@ class XMesh {
   void ReleaseFaces();
   // Empties both arrays and the bounds.
   void Clear();
+  // Empties both arrays and the bounds but keeps their storage, for a mesh that is filled again.
+  void ClearKeepingStorage();
+  // Makes room for this many vertices and faces in all, so that adding them moves nothing.
+  void Reserve(size_t vertexCount, size_t faceCount);
 
   const std::vector<XMeshVertex>& GetVertices() const { return vertices_; }
   const std::vector<XMeshFace>& GetFaces() const { return faces_; }
@@ -94,6 +98,9 @@ class XMesh {
 
  private:
   bool FaceInRange(const XMeshFace& face) const;
+  // The face (i, i + 1, i + 2) over vertices just added, which are in range by construction.
+  void PushFace(uint32_t i0, uint32_t i1, uint32_t i2, const XMeshCorner& a, const XMeshCorner& b,
+                const XMeshCorner& c);
   template <class HitTest>
   bool NearestHit(const Vec3& start, const Vec3& end, Vec3& hit, Vec3* normal, HitTest test) const;
 

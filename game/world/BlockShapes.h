@@ -120,3 +120,6 @@ class SectionCache {
 // textures, in sector-local coordinates. Faces whose section name is empty are left out, except
 // the slopes of the corner pyramids, which go to the null texture then.
 void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int32_t b, SectionCache& sections);
+// The same with the caller's room for the shape's faces (emptied first), for builds of many blocks.
+void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int32_t b, SectionCache& sections,
+                        std::vector<ShapeFace>& faces);

@@ -18,6 +18,7 @@ class EngineContext;
 class GameObject;
 class Stream;
 class Texture;
+struct SectorGeometryScratch;
 
 // Texture -> the vertex buffer of all the sector's triangles drawn with it.
 using SectorBatchMap = std::map<Texture*, VertexBufferHandle>;
@@ -55,4 +56,7 @@ class Sector {
   void ClearGeometry(IRenderer* renderer);
   // Rebuilds the tiles' geometry and the three batch maps.
   void BuildGeometry(IRenderer* renderer, EngineContext* engine);
+  // The same with the working storage and section lookups of a build of many sectors, made
+  // with the same engine (WorldGeometry.cpp).
+  void BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeometryScratch& scratch);
 };

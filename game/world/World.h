@@ -329,9 +329,12 @@ class World {
   // ---------------- update, movement and collision: private part (WorldUpdate.cpp)
   // Contacts of every sector object (map order, list order), then of every free object.
   void ContactPass();
+  // What a contact pass looks up once instead of once per object (WorldUpdate.cpp).
+  struct ContactPassState;
+  struct ContactNeighbours;
   // The contacts of one object with the free objects and the objects of the 3 x 3 sectors
-  // around (sectorX, sectorY), until the object is flagged for removal.
-  void ContactsOf(int32_t sectorX, int32_t sectorY, GameObject& object);
+  // around its sector, until the object is flagged for removal.
+  void ContactsOf(const ContactPassState& pass, const ContactNeighbours& around, GameObject& object);
   // Whether objects of this type take part in any contact.
   static bool HasContactTypes(int32_t type);
   // The object's collision box, taken once per contact pass.

@@ -3,6 +3,7 @@
 //
 // Built once after a world is loaded and again for one sector after every editor change;
 // nothing here runs while drawing.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ const std::string& SectionNameOf(const Block& block, BlockSurface surface) {
 
 void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int32_t b, SectionCache& sections) {
   std::vector<ShapeFace> faces;
+  BuildBlockGeometry(block, map, a, b, sections, faces);
+}
+
+void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int32_t b, SectionCache& sections,
+                        std::vector<ShapeFace>& faces) {
+  faces.clear();
   AppendShapeFaces(block.shape, block.top, block.bottom, static_cast<float>(a), static_cast<float>(b), faces);
   for (const ShapeFace& face : faces) {
     const std::string& name = SectionNameOf(block, face.surface);
@@ -71,38 +78,80 @@ XMeshCorner CornerOf(const XMesh& mesh, const XMeshFace& face, int corner, const
 
 }  // namespace
 
-void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine) {
-  ClearGeometry(renderer);
-  SectionCache sections(engine);
+// The meshes of a build, kept from tile to tile and sector to sector with their storage, so
+// that a build allocates per texture rather than per tile and block, and grows each array only
+// up to the largest tile or sector. A texture that the tile or sector at hand does not use is
+// left empty and skipped.
+struct SectorGeometryScratch {
+  explicit SectorGeometryScratch(EngineContext* engine) : sections(engine) {}
+  SectionCache sections;
   TextureBatchMap sectorMeshes;
+  TextureBatchMap tileMeshes;
+  std::vector<ShapeFace> faces;
+  // Without a renderer a batch is only measured: its box, point by point in the order its
+  // vertices would be added.
+  std::map<Texture*, BoundingBox> batchBoxes;
+};
+
+void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine) {
+  SectorGeometryScratch scratch(engine);
+  BuildGeometry(renderer, engine, scratch);
+}
+
+void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeometryScratch& scratch) {
+  ClearGeometry(renderer);
+  SectionCache& sections = scratch.sections;
+  TextureBatchMap& sectorMeshes = scratch.sectorMeshes;
+  TextureBatchMap& tileMeshes = scratch.tileMeshes;
+  std::vector<ShapeFace>& faces = scratch.faces;
+  for (auto& entry : sectorMeshes) entry.second.ClearKeepingStorage();
+  std::map<Texture*, BoundingBox>& batchBoxes = scratch.batchBoxes;
+  batchBoxes.clear();
+  bool anyFaces = false;
   tiles.ForEachStoredCell([&](int32_t x, int32_t y, Tile& tile) {
     // Released faces leave their vertices behind; a rebuild starts the tile from nothing so
     // that the editor's many rebuilds do not pile them up.
     tile.geometry.Clear();
     if (tile.blocks.empty()) return;
-    TextureBatchMap tileMeshes;
-    for (const Block& block : tile.blocks) BuildBlockGeometry(block, tileMeshes, x, y, sections);
+    for (auto& entry : tileMeshes) entry.second.ClearKeepingStorage();
+    for (const Block& block : tile.blocks) BuildBlockGeometry(block, tileMeshes, x, y, sections, faces);
+    size_t faceCount = 0;
+    for (const auto& entry : tileMeshes) faceCount += entry.second.GetFaceCount();
+    tile.geometry.Reserve(3 * faceCount, faceCount);
     const Vec3 toTile(-static_cast<float>(x), -static_cast<float>(y), 0.0f);
     const Vec3 none;
     for (auto& [texture, mesh] : tileMeshes) {
-      XMesh& batch = sectorMeshes[texture];
+      if (mesh.GetFaceCount() == 0) continue;
+      anyFaces = true;
       for (const XMeshFace& face : mesh.GetFaces()) {
         tile.geometry.AddTriangle(CornerOf(mesh, face, 0, toTile), CornerOf(mesh, face, 1, toTile),
                                   CornerOf(mesh, face, 2, toTile));
-        batch.AddTriangle(CornerOf(mesh, face, 0, none), CornerOf(mesh, face, 1, none), CornerOf(mesh, face, 2, none));
       }
+      if (renderer == nullptr) {
+        BoundingBox& box = batchBoxes[texture];
+        for (const XMeshFace& face : mesh.GetFaces())
+          for (int corner = 0; corner < 3; ++corner) box.AddPoint(mesh.GetVertex(face.indices[corner]));
+        continue;
+      }
+      XMesh& batch = sectorMeshes[texture];
+      for (const XMeshFace& face : mesh.GetFaces())
+        batch.AddTriangle(CornerOf(mesh, face, 0, none), CornerOf(mesh, face, 1, none), CornerOf(mesh, face, 2, none));
     }
     tile.geometry.ComputeNormals();
     tile.geometry.ComputeBounds();
   });
-  if (sectorMeshes.empty()) return;
+  if (!anyFaces) return;
 
   Texture* animated = engine != nullptr ? engine->Texture("Animated.1") : nullptr;
+  if (renderer == nullptr) {
+    for (const auto& entry : batchBoxes) bounds.AddBox(entry.second);
+    return;
+  }
   for (auto& [texture, mesh] : sectorMeshes) {
-    mesh.ComputeNormals();
+    if (mesh.GetFaceCount() == 0) continue;
     mesh.ComputeBounds();
     bounds.AddBox(mesh.GetBounds());
-    if (renderer == nullptr) continue;
+    mesh.ComputeNormals();
     const VertexBufferHandle buffer = renderer->CreateVertexBuffer(mesh, kVertexFormatMesh);
     // A buffer the renderer could not make is left out: there is nothing to draw.
     if (buffer != 0) BatchFor(*this, texture, animated)[texture] = buffer;
@@ -116,5 +165,6 @@ void World::BuildSectorGeometry(const TilePos& tile, IRenderer* renderer) {
 }
 
 void World::BuildGeometry(IRenderer* renderer) {
-  for (auto& entry : sectors_) entry.second.BuildGeometry(renderer, Engine());
+  SectorGeometryScratch scratch(Engine());
+  for (auto& entry : sectors_) entry.second.BuildGeometry(renderer, Engine(), scratch);
 }

@@ -5,7 +5,9 @@
 //
 // Every pass walks the containers inside a World::WalkScope, so objects that objects or the
 // game's callbacks add, take out or remove meanwhile wait until the pass has finished.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/world/GameObject.h"
@@ -102,51 +104,142 @@ const BoundingBox& World::ContactBoxOf(GameObject& object) const {
   return object.contactBox_;
 }
 
+namespace {
+
+// An object type as a bit of a 32-bit set; no bit for types outside 0..31, which take part in
+// no contact.
+uint32_t TypeBit(int32_t type) { return type >= 0 && type <= 31 ? 1u << type : 0u; }
+
+// The types each type raises contacts with (either order of the rule table), as bits.
+struct PartnerTable {
+  uint32_t partners[32] = {};
+  PartnerTable() {
+    for (int32_t a = 0; a < 32; ++a)
+      for (int32_t b = 0; b < 32; ++b)
+        if (World::ContactTypes(a, b)) partners[a] |= 1u << b;
+  }
+  uint32_t Of(int32_t type) const { return type >= 0 && type <= 31 ? partners[type] : 0u; }
+};
+
+const PartnerTable& Partners() {
+  static const PartnerTable table;
+  return table;
+}
+
+}  // namespace
+
+// The pass walks every object against its neighbours' objects; most pairs can never make
+// contact by type. Objects keep their type while held and the containers keep their shape during
+// the pass (additions wait, removals leave null entries), so the types each sector holds and the
+// free objects' slots are taken once at the start, and a sector or the free set without a
+// partner type is passed over whole. A sector made during the pass holds no object yet.
+struct World::ContactPassState {
+  std::vector<SectorKey> keys;  // in map order, so sorted
+  std::vector<Sector*> sectors;
+  std::vector<uint32_t> types;
+  std::vector<GameObject**> freeSlots;  // the free set's entries, in map order
+  uint32_t freeTypes = 0;
+
+  // Index into keys, or -1.
+  ptrdiff_t Find(int64_t sx, int64_t sy) const {
+    if (sx < INT32_MIN || sx > INT32_MAX || sy < INT32_MIN || sy > INT32_MAX) return -1;
+    const SectorKey key(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+    auto it = std::lower_bound(keys.begin(), keys.end(), key);
+    if (it == keys.end() || *it != key) return -1;
+    return it - keys.begin();
+  }
+};
+
+// The 3 x 3 sectors around one sector in the order the pass visits them (x outer, y inner),
+// absent ones left out.
+struct World::ContactNeighbours {
+  Sector* sectors[9];
+  uint32_t types[9];
+  int count = 0;
+
+  ContactNeighbours(const ContactPassState& pass, int32_t sectorX, int32_t sectorY) {
+    for (int64_t i = -1; i <= 1; ++i) {
+      for (int64_t j = -1; j <= 1; ++j) {
+        const ptrdiff_t k = pass.Find(static_cast<int64_t>(sectorX) + i, static_cast<int64_t>(sectorY) + j);
+        if (k < 0) continue;
+        sectors[count] = pass.sectors[static_cast<size_t>(k)];
+        types[count] = pass.types[static_cast<size_t>(k)];
+        ++count;
+      }
+    }
+  }
+};
+
 void World::ContactPass() {
   WalkScope walk(*this);
   ++contactPass_;
+  ContactPassState pass;
+  pass.keys.reserve(sectors_.size());
+  pass.sectors.reserve(sectors_.size());
+  pass.types.reserve(sectors_.size());
+  uint32_t anyTypes = 0;
   for (auto& entry : sectors_) {
-    const SectorKey key = entry.first;
-    std::vector<GameObject*>& list = entry.second.objects;
+    uint32_t types = 0;
+    for (GameObject* object : entry.second.objects)
+      if (object) types |= TypeBit(object->type);
+    pass.keys.push_back(entry.first);
+    pass.sectors.push_back(&entry.second);
+    pass.types.push_back(types);
+    anyTypes |= types;
+  }
+  pass.freeSlots.reserve(freeObjects_.size());
+  for (auto& entry : freeObjects_) {
+    pass.freeSlots.push_back(&entry.second);
+    if (entry.second) pass.freeTypes |= TypeBit(entry.second->type);
+  }
+  anyTypes |= pass.freeTypes;
+
+  // Only objects with a partner type somewhere in the world have a search to make; the others'
+  // boxes are never asked for in this pass.
+  uint32_t searchingTypes = 0;
+  for (int32_t type = 0; type < 32; ++type)
+    if (Partners().Of(type) & anyTypes) searchingTypes |= 1u << type;
+  for (size_t s = 0; s < pass.keys.size(); ++s) {
+    if ((pass.types[s] & searchingTypes) == 0) continue;
+    const ContactNeighbours around(pass, pass.keys[s].first, pass.keys[s].second);
+    std::vector<GameObject*>& list = pass.sectors[s]->objects;
     for (size_t i = 0; i < list.size(); ++i) {
-      if (GameObject* object = list[i]) ContactsOf(key.first, key.second, *object);
+      if (GameObject* object = list[i]) ContactsOf(pass, around, *object);
     }
   }
-  for (auto& entry : freeObjects_) {
-    GameObject* object = entry.second;
+  for (GameObject** slot : pass.freeSlots) {
+    GameObject* object = *slot;
     if (!object) continue;
     const TilePos tile = WorldToTilePos(object->GetPosition());
-    ContactsOf(tile.sectorX, tile.sectorY, *object);
+    ContactsOf(pass, ContactNeighbours(pass, tile.sectorX, tile.sectorY), *object);
   }
 }
 
-void World::ContactsOf(int32_t sectorX, int32_t sectorY, GameObject& object) {
+void World::ContactsOf(const ContactPassState& pass, const ContactNeighbours& around, GameObject& object) {
   if (object.removeFlag) return;
   // Most kinds of object take part in no contact at all; they need no partner search.
-  if (!HasContactTypes(object.type)) return;
+  const uint32_t partnerTypes = Partners().Of(object.type);
+  if (partnerTypes == 0) return;
   const BoundingBox box = ContactBoxOf(object);
 
   // True once the object is flagged: its pass ends.
   auto tryPartner = [&](GameObject* partner) {
     if (!partner || partner->removeFlag || partner == &object) return false;
-    if (!ContactRule(object, *partner)) return false;
+    if ((partnerTypes & TypeBit(partner->type)) == 0) return false;
     if (!ContactBoxOf(*partner).Intersects(box)) return false;
     RaiseContact(&object, partner);
     RaiseContact(partner, &object);
     return object.removeFlag != 0;
   };
 
-  for (auto& entry : freeObjects_)
-    if (tryPartner(entry.second)) return;
-  for (int64_t i = -1; i <= 1; ++i) {
-    for (int64_t j = -1; j <= 1; ++j) {
-      const int64_t sx = static_cast<int64_t>(sectorX) + i;
-      const int64_t sy = static_cast<int64_t>(sectorY) + j;
-      if (sx < INT32_MIN || sx > INT32_MAX || sy < INT32_MIN || sy > INT32_MAX) continue;
-      Sector* sector = FindSector(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
-      if (!sector) continue;
-      for (size_t k = 0; k < sector->objects.size(); ++k)
-        if (tryPartner(sector->objects[k])) return;
-    }
+  if (pass.freeTypes & partnerTypes) {
+    for (GameObject** slot : pass.freeSlots)
+      if (tryPartner(*slot)) return;
+  }
+  for (int n = 0; n < around.count; ++n) {
+    if ((around.types[n] & partnerTypes) == 0) continue;
+    const std::vector<GameObject*>& objects = around.sectors[n]->objects;
+    for (size_t k = 0; k < objects.size(); ++k)
+      if (tryPartner(objects[k])) return;
   }
 }
