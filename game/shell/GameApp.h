@@ -21,13 +21,6 @@
 
 class XMLElement;
 
-struct ItemInfo {
-  std::string type;
-  std::string desc;
-  std::string section;
-  std::string name;
-};
-
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
  public:
   GameApp();
@@ -69,7 +62,7 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // What the states see (GameContext::Of(state) answers this).
   GameContext& Game() { return *context_; }
 
-  std::map<std::string, ItemInfo> items;
+  ItemList items;
 
   // ------------------------------------------------------------ music state (read by tests)
   const std::string& CurrentMusic() const { return currentMusic_; }
@@ -88,10 +81,14 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // base owns it, so that it outlives the states' last Exit; the settings live in it.
   class Context final : public TarnixAppContext<GameContext> {
    public:
-    explicit Context(GameApp* game) : TarnixAppContext<GameContext>(game) {}
+    explicit Context(GameApp* game) : TarnixAppContext<GameContext>(game), game_(game) {}
     GameSettings& Settings() override { return settings; }
+    const ItemList& Items() const override { return game_->items; }
 
     GameSettings settings;
+
+   private:
+    GameApp* game_;
   };
 
   void SetMusicVolume(float volume);

@@ -8,5 +8,7 @@
 class FakeGameContext : public FakeEngineContextOf<GameContext> {
  public:
   GameSettings& Settings() override { return settings; }
+  const ItemList& Items() const override { return items; }
   GameSettings settings;
+  ItemList items;
 };
