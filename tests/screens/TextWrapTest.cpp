@@ -22,7 +22,8 @@ TEST(TextWrap, BreaksAtMarksAndBeforeTheWidth) {
       {"one\\ntwo", 100, {"one", "two"}},
       {"one\ntwo", 100, {"one", "two"}},
       {"ends\n", 100, {"ends"}},
-      {"aaa bbb ccc", 70, {"aaa bbb", "ccc"}},
+      {"aaa bbb ccc", 80, {"aaa bbb", "ccc"}},  // the blank that ends the line goes
+      {"aaa bbb ccc", 70, {"aaa", "bbb ccc"}},  // a line reaching the width breaks before
       {"abcdefghij", 40, {"abcd", "efgh", "ij"}},  // one long word is cut where it overflows
       {" abcde", 30, {" ab", "cde"}},             // position 0 is no break point
   };
