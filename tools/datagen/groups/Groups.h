@@ -13,11 +13,12 @@ void GenerateMusic(DataSet& data);     // data/*.ogg
 void GenerateItems(DataSet& data);     // data/items.xml
 void GenerateOptions(DataSet& data);   // the default options.dat
 void GenerateObjects(DataSet& data);   // the game objects' meshes, textures, sprites and sounds
+void GenerateShops(DataSet& data);   // the in-game screens' frame, card, sold-out stamp, item pictures, click
 void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
-    GenerateObjects, GenerateWorld,
+    GenerateObjects, GenerateShops, GenerateWorld,
 };
 
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).
