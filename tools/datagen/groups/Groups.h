@@ -14,11 +14,12 @@ void GenerateItems(DataSet& data);     // data/items.xml
 void GenerateOptions(DataSet& data);   // the default options.dat
 void GenerateObjects(DataSet& data);   // the game objects' meshes, textures, sprites and sounds
 void GenerateShops(DataSet& data);   // the in-game screens' frame, card, sold-out stamp, item pictures, click
+void GenerateTerminal(DataSet& data);  // the terminal's other card, key click and wrong-code buzz
 void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
-    GenerateObjects, GenerateShops, GenerateWorld,
+    GenerateObjects, GenerateShops, GenerateTerminal, GenerateWorld,
 };
 
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).
