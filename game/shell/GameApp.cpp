@@ -355,3 +355,12 @@ void GameApp::LoadItems(const std::string& path) {
     items[info.type] = info;
   }
 }
+
+void GameApp::Context::SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  platform::Rect clip;
+  clip.left = left;
+  clip.top = top;
+  clip.right = right;
+  clip.bottom = bottom;
+  game_->SetCursorClip(clip);
+}

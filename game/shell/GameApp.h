@@ -84,6 +84,9 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
     explicit Context(GameApp* game) : TarnixAppContext<GameContext>(game), game_(game) {}
     GameSettings& Settings() override { return settings; }
     const ItemList& Items() const override { return game_->items; }
+    void PlayMusic(const std::string& name, bool immediately) override { game_->PlayMusic(name, immediately); }
+    void SetCursorVisible(bool visible) override { game_->SetCursorVisible(visible); }
+    void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 
     GameSettings settings;
 

@@ -8,6 +8,7 @@
 // Tests hand in FakeGameContext (tests/support/FakeGameContext.h) with settings of their own.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -34,6 +35,13 @@ class GameContext : public EngineContext {
 
   // The running game's settings; what a state changes here is what options.dat saves.
   virtual GameSettings& Settings() = 0;
+
+  // The application's music with its two-second cross-fade (`immediately` skips the fade),
+  // and the mouse cursor: shown or hidden, confined to a client rectangle (an empty one frees
+  // it). A context without an application (a test's) may leave them doing nothing.
+  virtual void PlayMusic(const std::string& /*name*/, bool /*immediately*/) {}
+  virtual void SetCursorVisible(bool /*visible*/) {}
+  virtual void SetCursorClip(int32_t /*left*/, int32_t /*top*/, int32_t /*right*/, int32_t /*bottom*/) {}
 
   // The game context of a state on the game's stack; null for a state on no stack or on a
   // stack whose engine is not the game's (engine tests).

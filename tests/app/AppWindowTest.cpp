@@ -9,6 +9,7 @@
 #include "engine/app/TarnixApp.h"
 #include "engine/graphics/AssetLoader.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -17,14 +18,12 @@ namespace {
 
 using namespace platform;
 
-class WindowApp : public TarnixApp {
+class WindowApp : public fakes::WithFakePlugins<TarnixApp> {
  public:
   ~WindowApp() override {
     DiscardWindow();
     ClearMessageQueue();
-    renderer_ = nullptr;
   }
-  void UseRenderer(fakes::RecordingRenderer* renderer) { renderer_ = renderer; }
   void UseProject(const std::string& path) { SetProjectPath(path); }
   void Render(IRenderer*) override {}
   void Update(float) override { ++updates; }

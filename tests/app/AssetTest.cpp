@@ -8,17 +8,14 @@
 #include "engine/core/XML.h"
 #include "engine/graphics/AssetLoader.h"
 #include "engine/graphics/Spline.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-class AssetApp : public TarnixApp {
- public:
-  void Render(IRenderer*) override {}
-  void Update(float) override {}
-};
+using AssetApp = fakes::FakeApp;
 
 const char* kProject =
     "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n"

@@ -9,6 +9,7 @@
 #include "engine/app/Logger.h"
 #include "engine/core/Service.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedService.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(GlobalRegistry, WhenFullRefusesNewNamesButStillChangesKnownOnes) {
 
 TEST(Logger, ChannelsAreFoundThroughTheServiceName) {
   Logger logger;
-  IEnvironment::Instance().SetService("LoggerUnderTest", &logger);
+  ScopedService loggerService("LoggerUnderTest", &logger);
   Logger* found = IEnvironment::Instance().Get<Logger>("LoggerUnderTest");
   ASSERT_EQ(found, &logger);
   found->SetChannel("gfx", true);

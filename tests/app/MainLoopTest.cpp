@@ -8,12 +8,12 @@
 #include "engine/app/GameState.h"
 #include "engine/app/TarnixApp.h"
 #include "engine/core/StringUtil.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
 
 namespace {
 
-uint64_t g_nowUs = 0;
-uint64_t FakeClock() { return g_nowUs; }
+using fakes::TestClock;
 
 std::vector<std::string>* g_log = nullptr;
 
@@ -37,22 +37,9 @@ class CountingState : public GameState {
   }
 };
 
-class LoopApp : public TarnixApp {
+class LoopApp : public fakes::WithFakePlugins<TarnixApp> {
  public:
-  LoopApp() { SetClock(&FakeClock); }
-  ~LoopApp() override {
-    renderer_ = nullptr;
-    input_ = nullptr;
-    sound_ = nullptr;
-    music_ = nullptr;
-  }
-  void UseFakes(fakes::RecordingRenderer* r, fakes::ScriptedInput* i, fakes::RecordingSound* s = nullptr,
-                fakes::RecordingMusic* m = nullptr) {
-    renderer_ = r;
-    input_ = i;
-    sound_ = s;
-    music_ = m;
-  }
+  LoopApp() { UseTestClock(); }
   bool Init() override { return initResult; }
   void Render(IRenderer*) override {
     if (g_log) g_log->push_back("App.Render");
@@ -75,7 +62,7 @@ class LoopApp : public TarnixApp {
 class MainLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nowUs = 1000000000;  // any start: only differences count
+    TestClock::nowUs = 1000000000;  // any start: only differences count
     g_log = &log;
   }
   void TearDown() override { g_log = nullptr; }
@@ -101,12 +88,12 @@ TEST_F(MainLoopTest, FixedStepsFollowTheLagAndDropABacklogBeyondTwentySteps) {
     auto* state = new CountingState("Top");
     app.PushState(state);
     app.ResetClocks();
-    g_nowUs += c.lagUs;
+    TestClock::nowUs += c.lagUs;
     app.RunFrame();
     EXPECT_EQ(state->ticks, c.steps) << c.lagUs;
     EXPECT_EQ(app.appTicks, c.steps) << c.lagUs;
-    EXPECT_EQ(g_nowUs - app.GameTimeMicroseconds(), c.lagLeftUs) << c.lagUs;
-    EXPECT_EQ(app.LastFrameMicroseconds(), g_nowUs);
+    EXPECT_EQ(TestClock::nowUs - app.GameTimeMicroseconds(), c.lagLeftUs) << c.lagUs;
+    EXPECT_EQ(app.LastFrameMicroseconds(), TestClock::nowUs);
     // Whatever the steps dropped, the top state and the application get the real time.
     const float elapsed = static_cast<float>(c.lagUs / 1e6);
     ASSERT_EQ(state->updates.size(), 1u);
@@ -120,9 +107,9 @@ TEST_F(MainLoopTest, LagCarriesIntoTheNextFrame) {
   auto* state = new CountingState("Top");
   app.PushState(state);
   app.ResetClocks();
-  g_nowUs += 120000;
+  TestClock::nowUs += 120000;
   app.RunFrame();
-  g_nowUs += 30000;  // 0.02 left + 0.03 = one more step
+  TestClock::nowUs += 30000;  // 0.02 left + 0.03 = one more step
   app.RunFrame();
   EXPECT_EQ(state->ticks, 3);
   ASSERT_EQ(state->updates.size(), 2u);
@@ -137,7 +124,7 @@ TEST_F(MainLoopTest, CoveredStatesGetZeroAndTheConsoleStopsTime) {
   app.PushState(bottom);
   app.PushState(top);
   app.ResetClocks();
-  g_nowUs += 100000;
+  TestClock::nowUs += 100000;
   app.RunFrame();
   EXPECT_EQ(bottom->updates, (std::vector<float>{0.0f}));
   EXPECT_FLOAT_EQ(top->updates.at(0), 0.1f);
@@ -145,23 +132,23 @@ TEST_F(MainLoopTest, CoveredStatesGetZeroAndTheConsoleStopsTime) {
   EXPECT_EQ(top->ticks, 2);
 
   app.ToggleConsole();
-  g_nowUs += 100000;
+  TestClock::nowUs += 100000;
   app.RunFrame();
   // Elapsed is 0 for everyone; the lag measured before the reset still runs its steps.
   EXPECT_EQ(top->updates.at(1), 0.0f);
   EXPECT_EQ(app.appUpdates.at(1), 0.0f);
   EXPECT_EQ(top->ticks, 4);
-  EXPECT_EQ(app.GameTimeMicroseconds(), g_nowUs + 100000);
+  EXPECT_EQ(app.GameTimeMicroseconds(), TestClock::nowUs + 100000);
 }
 
 TEST_F(MainLoopTest, OneFrameUpdatesThenDispatchesThenDraws) {
   fakes::RecordingRenderer renderer;
   fakes::ScriptedInput input;
   LoopApp app;
-  app.UseFakes(&renderer, &input);
+  app.UseFakes({.renderer = &renderer, .input = &input});
   app.PushState(new CountingState("A"));
   app.ResetClocks();
-  g_nowUs += 10000;
+  TestClock::nowUs += 10000;
   app.RunFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"A.Update", "App.Update", "App.Render", "A.Render"}));
   EXPECT_EQ(input.updates.size(), 1u);
@@ -180,7 +167,7 @@ TEST_F(MainLoopTest, F3SavesNumberedScreenshotsFromOne) {
   fakes::ScriptedInput input;
   input.keepEdges = true;
   LoopApp app;
-  app.UseFakes(&renderer, &input);
+  app.UseFakes({.renderer = &renderer, .input = &input});
   app.ResetClocks();
   input.pressed.insert(kKeyF3);
   for (int i = 0; i < 3; ++i) app.RunFrame();
@@ -214,7 +201,7 @@ TEST_F(MainLoopTest, ShutdownSequenceStopsPluginsInOrderAndRunsOnce) {
   fakes::RecordingMusic music;
   {
     LoopApp app;
-    app.UseFakes(&renderer, &input, &sound, &music);
+    app.UseFakes({.renderer = &renderer, .input = &input, .sound = &sound, .music = &music});
     app.PushState(new CountingState("A"));
     app.RunShutdownSequence();
     app.RunShutdownSequence();

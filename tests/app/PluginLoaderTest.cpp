@@ -15,16 +15,14 @@
 #include "engine/app/TarnixApp.h"
 #include "engine/interfaces/PluginInterface.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-class LoaderApp : public TarnixApp {
- public:
-  void Render(IRenderer*) override {}
-  void Update(float) override {}
-};
+// Plug-ins loaded here are real: the application stops and unloads them itself.
+using LoaderApp = fakes::FakeApp;
 
 class EventRecorder : public EventListener<AppEvent> {
  public:

@@ -9,7 +9,9 @@
 #include "engine/app/GameState.h"
 #include "engine/app/TarnixApp.h"
 #include "engine/core/Service.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
+#include "tests/support/ScopedService.h"
 
 namespace {
 
@@ -36,23 +38,7 @@ class ShutdownListener : public EventListener<AppEvent> {
   }
 };
 
-class OrderApp : public TarnixApp {
- public:
-  ~OrderApp() override {
-    renderer_ = nullptr;
-    sound_ = nullptr;
-    music_ = nullptr;
-    input_ = nullptr;
-  }
-  void Use(fakes::RecordingRenderer* r, fakes::RecordingSound* s, fakes::RecordingMusic* m, fakes::ScriptedInput* i) {
-    renderer_ = r;
-    sound_ = s;
-    music_ = m;
-    input_ = i;
-  }
-  void Render(IRenderer*) override {}
-  void Update(float) override {}
-};
+using OrderApp = fakes::FakeApp;
 
 class ServiceOrderTest : public ::testing::Test {
  protected:
@@ -83,12 +69,12 @@ TEST_F(ServiceOrderTest, ShutdownAnnouncesPopsThenUnloadsRendererSoundMusicInput
   fakes::ScriptedInput input;
   ShutdownListener listener;
   OrderApp app;
-  app.Use(&renderer, &sound, &music, &input);
+  app.UseFakes({.renderer = &renderer, .input = &input, .sound = &sound, .music = &music});
   IEnvironment& environment = IEnvironment::Instance();
-  environment.SetService("Input", static_cast<Service*>(&input));
-  environment.SetService("Music", &music);
-  environment.SetService("Sound", &sound);
-  environment.SetService("Renderer", &renderer);
+  ScopedService inputService("Input", static_cast<Service*>(&input));
+  ScopedService musicService("Music", &music);
+  ScopedService soundService("Sound", &sound);
+  ScopedService rendererService("Renderer", &renderer);
   app.AppEvents().AddListener(&listener);
   app.PushState(new NotingState());
   g_order.clear();

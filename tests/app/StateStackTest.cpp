@@ -10,6 +10,7 @@
 #include "engine/app/StateStack.h"
 #include "engine/app/TarnixApp.h"
 #include "engine/core/EventQueue.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -170,11 +171,7 @@ TEST(StateTextTest, ParsesNameAndParameters) {
 
 // ---------------------------------------------------------------- state events
 
-class EventApp : public TarnixApp {
- public:
-  void Render(IRenderer*) override {}
-  void Update(float) override {}
-};
+using EventApp = fakes::FakeApp;
 
 class StateEventTest : public StateStackTest {
  protected:

@@ -10,23 +10,17 @@
 #include "engine/app/TarnixApp.h"
 #include "engine/core/StringUtil.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedService.h"
 
 namespace {
 
 using namespace platform;
 
-class ProcApp : public TarnixApp {
+class ProcApp : public fakes::WithFakePlugins<TarnixApp> {
  public:
-  ~ProcApp() override {
-    renderer_ = nullptr;
-    input_ = nullptr;
-  }
-  void UseFakes(fakes::RecordingRenderer* r, fakes::ScriptedInput* i) {
-    renderer_ = r;
-    input_ = i;
-  }
   void Render(IRenderer*) override { ++renders; }
   void Update(float) override {}
   void Shutdown() override { ++shutdowns; }
@@ -104,7 +98,7 @@ TEST(WindowProcTest, ConsoleInputEditing) {
 TEST(WindowProcTest, ConsoleReleasesAndRestartsTheInputDevice) {
   fakes::ScriptedInput input;
   ProcApp app;
-  app.UseFakes(nullptr, &input);
+  app.UseFakes({.input = &input});
   app.ToggleConsole();
   app.ToggleConsole();
   EXPECT_EQ(input.calls, (std::vector<std::string>{"Shutdown", "Init"}));
@@ -166,7 +160,7 @@ TEST(WindowProcTest, ResizeResetsTheRendererAndAnnouncesTheSize) {
   renderer.width = 1024;
   renderer.height = 768;
   ProcApp app;
-  app.UseFakes(&renderer, nullptr);
+  app.UseFakes({.renderer = &renderer});
   Recorder<DeviceEvent> devices;
   Recorder<AppEvent> appEvents;
   app.DeviceEvents().AddListener(&devices);
@@ -189,7 +183,7 @@ TEST(WindowProcTest, MessageResults) {
   EXPECT_EQ(app.WindowProc(WM_GETICON, 0, 0), 0);
   EXPECT_EQ(app.WindowProc(WM_CLOSE, 0, 0), 0);
   EXPECT_TRUE(app.QuitRequested());
-  app.UseFakes(&renderer, nullptr);
+  app.UseFakes({.renderer = &renderer});
   EXPECT_EQ(app.WindowProc(WM_ERASEBKGND, 0, 0), 1);
   app.WindowProc(WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_TRUE(app.IsActive());
@@ -202,8 +196,8 @@ TEST(WindowProcTest, MessageResults) {
 TEST(WindowProcTest, AltLeftShutsTheRendererDownBeforeReleasingIt) {
   fakes::RecordingRenderer renderer;
   ProcApp app;
-  app.UseFakes(&renderer, nullptr);
-  IEnvironment::Instance().SetService("Renderer", &renderer);
+  app.UseFakes({.renderer = &renderer});
+  ScopedService rendererService("Renderer", &renderer);
   Recorder<AppEvent> appEvents;
   app.AppEvents().AddListener(&appEvents);
   EXPECT_EQ(app.WindowProc(WM_SYSKEYDOWN, VK_LEFT, 0), 0);

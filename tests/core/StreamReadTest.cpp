@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Stream.h"
@@ -11,6 +12,9 @@
 namespace {
 
 enum class Kind { File, Memory };
+
+const char* KindName(Kind kind) { return kind == Kind::File ? "File" : "Memory"; }
+void PrintTo(Kind kind, std::ostream* os) { *os << KindName(kind); }
 
 class StreamReads : public ::testing::TestWithParam<Kind> {
  protected:
@@ -31,7 +35,7 @@ class StreamReads : public ::testing::TestWithParam<Kind> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Both, StreamReads, ::testing::Values(Kind::File, Kind::Memory),
-                         [](const auto& info) { return info.param == Kind::File ? "File" : "Memory"; });
+                         [](const auto& info) { return std::string(KindName(info.param)); });
 
 TEST_P(StreamReads, TypedReadsAreLittleEndianAndZeroWhenShort) {
   Stream& s = Over(std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A", 10));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/XmlDump.h"
 #include "engine/core/XML.h"
+#include "support/CaseName.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -15,6 +17,10 @@ struct Accepted {
   std::string input;
   std::string tree;
 };
+
+void PrintTo(const Accepted& c, std::ostream* os) {
+  *os << c.what << ": " << testing::PrintToString(c.input) << " -> " << testing::PrintToString(c.tree);
+}
 
 const Accepted kAccepted[] = {
     {"quotes of both kinds, entity in text", "<a x='1' y=\"2\">hi &amp; bye</a>", "a[x=1,y=2]\"hi & bye\""},
@@ -63,7 +69,7 @@ TEST_P(XmlParserAccepts, BuildsTheTree) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, XmlParserAccepts, testing::ValuesIn(kAccepted),
                          [](const testing::TestParamInfo<Accepted>& info) {
-                           return "Case" + std::to_string(info.index);
+                           return CaseName(info.index, info.param.what);
                          });
 
 struct Refused {
@@ -71,6 +77,11 @@ struct Refused {
   std::string reason;  // the tag parser's or scanner's own line
   std::string tag;     // the tag named by "Error parsing tag", empty when the scanner fails
 };
+
+void PrintTo(const Refused& c, std::ostream* os) {
+  *os << testing::PrintToString(c.input) << " fails with " << testing::PrintToString(c.reason);
+  if (!c.tag.empty()) *os << " in tag " << testing::PrintToString(c.tag);
+}
 
 const Refused kRefused[] = {
     {"<a><b</a>", "Parse Error: Tag not closed b", ""},
@@ -106,7 +117,7 @@ TEST_P(XmlParserRefuses, FailsWithItsLineAndKeepsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, XmlParserRefuses, testing::ValuesIn(kRefused),
                          [](const testing::TestParamInfo<Refused>& info) {
-                           return "Case" + std::to_string(info.index);
+                           return CaseName(info.index, info.param.reason);
                          });
 
 TEST(XmlParser, ExactLinesOfAScannerFailure) {

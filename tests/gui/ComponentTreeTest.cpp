@@ -11,6 +11,7 @@
 #include "support/FakeEngineContext.h"
 #include "support/LogCapture.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "support/ScopedService.h"
 
 namespace {
 

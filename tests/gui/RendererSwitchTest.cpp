@@ -3,6 +3,7 @@
 #include "engine/gui/Button.h"
 #include "gui/GuiTestSupport.h"
 #include "support/FakeEngineContext.h"
+#include "tests/support/ScopedService.h"
 
 namespace {
 

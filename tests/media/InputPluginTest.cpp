@@ -10,6 +10,7 @@
 #include "engine/core/Service.h"
 #include "engine/platform/PlatformWindow.h"
 #include "media/MediaSupport.h"
+#include "tests/support/ScopedService.h"
 
 namespace {
 
@@ -384,7 +385,7 @@ TEST_F(InputPluginTest, ShutdownAndInitAgainKeepTheListenersAndDropTheKeys) {
 TEST_F(InputPluginTest, TheServiceIsFoundAsAnInputInterface) {
   IEnvironment& environment = IEnvironment::Instance();
   ASSERT_EQ(environment.GetService("Input"), nullptr);
-  environment.SetService("Input", input);
+  ScopedService inputService("Input", input);
   EXPECT_EQ(environment.Get<IInput>("Input"), input);
   environment.RemoveService("Input");
 }

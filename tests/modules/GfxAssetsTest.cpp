@@ -5,17 +5,12 @@
 #include "engine/graphics/XMeshFile.h"
 #include "modules/GfxFixture.h"
 #include "support/LogCapture.h"
+#include "support/ScopedService.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 class GfxAssets : public GfxFixture {};
-
-// Registers the loader as "AssetLoader" for as long as it lives.
-struct RegisteredLoader {
-  explicit RegisteredLoader(AssetLoader& loader) { IEnvironment::Instance().SetService("AssetLoader", &loader); }
-  ~RegisteredLoader() { IEnvironment::Instance().RemoveService("AssetLoader"); }
-};
 
 TEST_F(GfxAssets, BuildsTheProjectsEntriesAndReleasesThem) {
   TempFolder folder;
@@ -52,7 +47,7 @@ TEST_F(GfxAssets, BuildsTheProjectsEntriesAndReleasesThem) {
       "</AssetProject>\n");
   AssetLoader loader;
   ASSERT_TRUE(loader.LoadProject(project));
-  RegisteredLoader registered(loader);
+  ScopedService registered("AssetLoader", &loader);
 
   r->Shutdown();
   LogCapture log;
@@ -149,7 +144,7 @@ TEST_F(GfxAssets, SectionsOutsideTheirImageAreRefused) {
           " </AssetGroup>\n</AssetProject>\n");
   AssetLoader loader;
   ASSERT_TRUE(loader.LoadProject(project));
-  RegisteredLoader registered(loader);
+  ScopedService registered("AssetLoader", &loader);
 
   r->Shutdown();
   LogCapture log;

@@ -17,6 +17,7 @@
 #include "game/shell/GSSplashScreen.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameContext.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/FakeEngineContext.h"
 #include "tests/support/FakeGameContext.h"
 #include "tests/support/FakePlugins.h"
@@ -24,23 +25,9 @@
 
 namespace {
 
-uint64_t g_nowUs = 5000000;
-uint64_t FakeClock() { return g_nowUs; }
-
-class ShellApp : public GameApp {
+class ShellApp : public fakes::WithFakePlugins<GameApp> {
  public:
-  ShellApp() { SetClock(&FakeClock); }
-  ~ShellApp() override {
-    renderer_ = nullptr;
-    input_ = nullptr;
-    music_ = nullptr;
-    sound_ = nullptr;
-  }
-  void Use(fakes::RecordingRenderer* r, fakes::ScriptedInput* i, fakes::RecordingMusic* m) {
-    renderer_ = r;
-    input_ = i;
-    music_ = m;
-  }
+  ShellApp() { UseTestClock(); }
 };
 
 std::string Data(const std::string& name) { return ProgramFolder() + "data/" + name; }
@@ -48,7 +35,7 @@ std::string Data(const std::string& name) { return ProgramFolder() + "data/" + n
 TEST(MusicTest, CrossFadeOutThenInOverTwoSeconds) {
   fakes::RecordingMusic music;
   ShellApp app;
-  app.Use(nullptr, nullptr, &music);
+  app.UseFakes({.music = &music});
   app.Settings().MusicVolume = 100;
   app.PlayMusic("Title.ogg", true);
   EXPECT_EQ(music.calls, (std::vector<std::string>{"Load(" + Data("Title.ogg") + ")", "SetVolume(100)", "Play(1)"}));
@@ -66,7 +53,7 @@ TEST(MusicTest, CrossFadeOutThenInOverTwoSeconds) {
 TEST(MusicTest, FadingToNothingStopsAfterOneSecondAndTheSameTrackIsKept) {
   fakes::RecordingMusic music;
   ShellApp app;
-  app.Use(nullptr, nullptr, &music);
+  app.UseFakes({.music = &music});
   app.Settings().MusicVolume = 100;
   app.PlayMusic("Title.ogg", true);
   music.calls.clear();
@@ -100,7 +87,7 @@ TEST(GameAppTest, TheTopStateTicksTwicePerFixedStep) {
   auto* state = new TickingState();
   app.PushState(state);
   app.ResetClocks();
-  g_nowUs += 150000;
+  fakes::TestClock::nowUs += 150000;
   app.RunFrame();
   EXPECT_EQ(state->ticks, 6);
 }
@@ -150,7 +137,7 @@ TEST(GameAppTest, DefaultBindingsFallBackToTheirCodesWithoutInput) {
 TEST(GameAppTest, ItsStatesReachTheEngineAndTheSettingsThroughTheGameContext) {
   fakes::ScriptedInput input;
   ShellApp app;
-  app.Use(nullptr, &input, nullptr);
+  app.UseFakes({.input = &input});
   auto* state = new TickingState();
   app.PushState(state);
   GameContext* game = GameContext::Of(*state);

@@ -4,17 +4,14 @@
 #include <string>
 
 #include "game/shell/GameApp.h"
+#include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-class OptionsApp : public GameApp {
- public:
-  ~OptionsApp() override { input_ = nullptr; }
-  void UseInput(IInput* input) { input_ = input; }
-};
+using OptionsApp = fakes::WithFakePlugins<GameApp>;
 
 const char* kDefaultOptions =
     "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n"

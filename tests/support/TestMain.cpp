@@ -4,10 +4,14 @@
 //  - the runtime folder of the log viewer's sockets is a fresh folder of this run, so no test
 //    ever talks to a viewer or a program of the developer's session;
 //  - a suite's own extra variables (ORBITANE_TEST_EXTRA_ENV, "k=v|k=v") are set.
+// CTest runs one process per suite (cmake/SuiteTests.cmake) and asks, through
+// ORBITANE_TEST_SKIPPED_EXIT, for an exit code of its choice when every case that ran was
+// skipped, so that such a suite shows as skipped and not as passed.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +28,16 @@ std::string MakePrivateRuntimeFolder() {
   if (mkdtemp(pattern.data()) == nullptr) return {};
   setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);  // mkdtemp makes it 0700
   return pattern;
+}
+
+// The exit code CTest asked for when nothing passed, nothing failed and something was skipped.
+int ExitCodeFor(int result) {
+  const char* skipped = std::getenv("ORBITANE_TEST_SKIPPED_EXIT");
+  const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+  if (result != 0 || skipped == nullptr || *skipped == '\0') return result;
+  if (run.failed_test_count() == 0 && run.successful_test_count() == 0 && run.skipped_test_count() > 0)
+    return std::atoi(skipped);
+  return result;
 }
 
 }  // namespace
@@ -49,5 +63,5 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(runtime, ec);
   }
-  return result;
+  return ExitCodeFor(result);
 }

@@ -16,10 +16,12 @@ void GenerateObjects(DataSet& data);   // the game objects' meshes, textures, sp
 void GenerateShops(DataSet& data);   // the in-game screens' frame, card, sold-out stamp, item pictures, click
 void GenerateTerminal(DataSet& data);  // the terminal's other card, key click and wrong-code buzz
 void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
+void GenerateCockpit(DataSet& data);   // the cockpit, radar, compass, hand gun and on-foot HUD
+void GenerateWorlds(DataSet& data);    // data/WORLD.dat and data/STATION.dat, the game's worlds
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
-    GenerateObjects, GenerateShops, GenerateTerminal, GenerateWorld,
+    GenerateObjects, GenerateShops, GenerateTerminal, GenerateWorld, GenerateWorlds, GenerateCockpit,
 };
 
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).

@@ -1,0 +1,341 @@
+// Frames of the game-play state through the renderer plug-in at 800 x 600, against the
+// renderer's own clear-and-swap frame in the same run: a new game in the data set's world
+// "WORLD" (data/TESTWORLD.dat stands in while the data set has no WORLD.dat), one frame on
+// foot and one in the ship, each Update, Tick, and BeginScene, Clear, Render, EndScene,
+// Present. Reports frames per second and prints each frame's cost against the baseline.
+//
+// The real data set is used: the asset project of the program folder is loaded and the
+// renderer builds its textures, sections, fonts and meshes from it. Assets and worlds are
+// named relative to the program folder, which for this program is its own folder, so the
+// data set's folders are linked into it once.
+//
+// Runs headless (SDL_VIDEODRIVER=offscreen unless set). Every frame ends with glFinish, so the
+// time includes the driver's work.
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/EngineContext.h"
+#include "engine/app/GlobalRegistry.h"
+#include "engine/app/StateStack.h"
+#include "engine/core/EventQueue.h"
+#include "engine/core/StringUtil.h"
+#include "engine/graphics/Asset.h"
+#include "engine/graphics/AssetLoader.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlatformWindow.h"
+#include "game/play/GSGame.h"
+#include "game/world/World.h"
+#include "game/world/objects/Player.h"
+
+namespace {
+
+// The engine as the program gives it to game states, over the asset loader the renderer
+// built its assets into. No sound or music: positional sounds find no device and stay silent.
+class BenchEngine : public EngineContext {
+ public:
+  IRenderer* Renderer() const override { return renderer; }
+  IInput* Input() const override { return input; }
+  ISound* SoundDevice() const override { return nullptr; }
+  IMusic* Music() const override { return nullptr; }
+  ::Texture* Texture(const std::string& name) override {
+    auto* asset = loader.FindAs<TextureAsset>(kAssetImage, name);
+    return asset != nullptr ? asset->texture : nullptr;
+  }
+  ImageSection Section(const std::string& name) override {
+    auto* asset = loader.FindAs<SectionAsset>(kAssetImageSection, name);
+    return asset != nullptr ? asset->section : ImageSection();
+  }
+  IFont* Font(const std::string& name) override {
+    auto* asset = loader.FindAs<FontAsset>(kAssetFont, name);
+    return asset != nullptr ? asset->font : nullptr;
+  }
+  SoundSample* Sound(const std::string&) override { return nullptr; }
+  XMesh* Mesh(const std::string& name) override {
+    auto* asset = loader.FindAs<MeshAsset>(kAssetMesh, name);
+    return asset != nullptr ? &asset->mesh : nullptr;
+  }
+  BoundingBox MeshBounds(const std::string& name) override {
+    XMesh* mesh = Mesh(name);
+    return mesh != nullptr ? mesh->GetBounds() : BoundingBox();
+  }
+  intptr_t VertexBuffer(const std::string& name) override {
+    auto* asset = loader.FindAs<MeshAsset>(kAssetMesh, name);
+    return asset != nullptr ? asset->buffer : 0;
+  }
+  const std::vector<Animation>& Animations() const override { return animations; }
+  GlobalRegistry& Registry() override { return registry; }
+  CEventQueue& Events() override { return events; }
+
+  IRenderer* renderer = nullptr;
+  IInput* input = nullptr;
+  AssetLoader loader;
+  std::vector<Animation> animations;
+  GlobalRegistry registry;
+  CEventQueue events;
+};
+
+// A player who keeps still: nothing held, the mouse resting at the centre.
+class StillInput : public IInput {
+ public:
+  void Update(float) override {}
+  bool Init(IEnvironment*, platform::PlatformWindow*) override { return true; }
+  void Shutdown() override {}
+  void SetMouseMode(int32_t, int32_t, int32_t) override {}
+  int32_t GetLastPressed() override { return 0; }
+  bool IsKeyDown(int32_t) override { return false; }
+  bool WasKeyReleased(int32_t) override { return false; }
+  bool WasKeyPressed(int32_t) override { return false; }
+  int32_t MakeBinding(int32_t code) override { return code; }
+  bool IsBindingDown(int32_t) override { return false; }
+  bool WasBindingPressed(int32_t) override { return false; }
+  bool IsBindable(int32_t) override { return true; }
+  std::string GetBindingName(int32_t) override { return std::string(); }
+  bool IsShiftDown() override { return false; }
+  bool IsControlDown() override { return false; }
+  int32_t GetMouseX() override { return 400; }
+  int32_t GetMouseY() override { return 300; }
+  InputPoint& GetMousePosition(InputPoint& point) override {
+    point.x = 400;
+    point.y = 300;
+    return point;
+  }
+  int32_t GetButtonState() override { return 0; }
+};
+
+struct Scene {
+  platform::DynamicLibrary library;
+  platform::WindowHandle window = nullptr;
+  IRenderer* renderer = nullptr;
+  BenchEngine engine;
+  StillInput input;
+  StateStack stack;
+  std::unique_ptr<GSGame> game;
+  std::string worldFile;
+
+  bool Start();
+  void Stop();
+  // A new game, on foot beside the parked ship.
+  void NewGame();
+  // The pilot in the ship, a little above where it was parked, level and slow.
+  void Board();
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+// The data set's folders, linked into this program's folder where they are missing.
+bool LinkDataSet() {
+  const std::filesystem::path from(ORBITANE_PLUGIN_DIR);
+  const std::filesystem::path to(ProgramFolder());
+  for (const char* folder : {"data", "images", "meshes", "fonts"}) {
+    std::error_code error;
+    if (std::filesystem::exists(to / folder, error)) continue;
+    std::filesystem::create_directory_symlink(from / folder, to / folder, error);
+    if (error) {
+      std::fprintf(stderr, "GameBench: cannot link %s: %s\n", folder, error.message().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Scene::Start() {
+  if (!LinkDataSet()) return false;
+  const std::string data = ProgramFolder() + "data/";
+  if (std::filesystem::exists(data + "WORLD.dat")) {
+    worldFile = "WORLD.dat";
+  } else if (std::filesystem::exists(data + "TESTWORLD.dat")) {
+    worldFile = "TESTWORLD.dat";
+  } else {
+    std::fprintf(stderr, "GameBench: the data set has neither WORLD.dat nor TESTWORLD.dat\n");
+    return false;
+  }
+  if (!engine.loader.LoadProject(std::string(ORBITANE_PLUGIN_DIR) + "/orbitane.assetproject")) return false;
+  IEnvironment::Instance().SetService("AssetLoader", &engine.loader);
+
+  if (!library.Open(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll")) return false;
+  auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
+  renderer = entry != nullptr ? entry() : nullptr;
+  platform::WindowParams params;
+  params.title = "game bench";
+  window = platform::CreateAppWindow(params);
+  if (renderer == nullptr || window == nullptr) return false;
+  if (!renderer->Init(800, 600, 16, window, 0, &IEnvironment::Instance())) return false;
+  renderer->SetVSync(false);
+
+  engine.renderer = renderer;
+  engine.input = &input;
+  stack.SetEngine(&engine);
+  NewGame();
+  return game->playerData.player != nullptr && game->playerData.ship != nullptr;
+}
+
+void Scene::NewGame() {
+  if (game != nullptr) game->Exit();
+  game = std::make_unique<GSGame>();
+  game->SetOwner(&stack);
+  game->Init();
+  // The stand-in world is entered the way a door would enter it.
+  if (worldFile != "WORLD.dat") game->ChangeWorld("TESTWORLD", true);
+}
+
+void Scene::Board() {
+  GSGame& g = *game;
+  GameObject* ship = g.playerData.ship;
+  // The ship is the controlled object before the walker goes, so that its removal is no death.
+  g.controlled = ship;
+  if (GameObject* walker = g.playerData.player) {
+    g.world.SetPlayer(nullptr);
+    g.playerData.player = nullptr;
+    g.world.RemoveObject(walker);
+  }
+  if (auto* flying = dynamic_cast<PlayerShip*>(ship)) flying->cockpitView = 1;
+  const Vec3 at = ship->GetPosition() + Vec3(0.0f, 0.0f, 3.0f);
+  ship->SetLookAt(at, at + ship->GetDirection(), Vec3(0.0f, 0.0f, 1.0f));
+  g.picked = nullptr;
+  g.shipMode = true;
+  g.controlled = ship;
+  g.throttle = 25.0f;
+  g.camera.SetLookAt(ship->GetPosition(), ship->GetPosition() + ship->GetDirection(), ship->GetUp());
+}
+
+void Scene::Stop() {
+  if (game != nullptr) game->Exit();
+  game.reset();
+  if (renderer != nullptr) {
+    renderer->Shutdown();
+    renderer->Release();
+  }
+  IEnvironment::Instance().RemoveService("AssetLoader");
+  if (window != nullptr) platform::DestroyWindow(window);
+}
+
+// ---------------------------------------------------------------- frames
+
+void ClearAndSwap(IRenderer& r) {
+  r.BeginScene();
+  r.SetRenderState(kRenderStateClearColour, 0xFF000000);
+  r.Clear(kClearColour, 1.0f);
+  r.EndScene();
+  r.Present();
+  glFinish();
+}
+
+// One frame as the main loop runs it for the top state (a 60 Hz frame: Update with its time,
+// the fixed-step Tick as often as it comes), then drawn.
+void GameFrame(Scene& s, int frame) {
+  constexpr float kFrameSeconds = 1.0f / 60.0f;
+  s.game->Update(kFrameSeconds);
+  if (frame % 3 != 0) s.game->Tick();  // 40 ticks a second
+  IRenderer& r = *s.renderer;
+  r.BeginScene();
+  r.SetRenderState(kRenderStateClearColour, 0xFF000000);
+  r.Clear(kClearColour, 1.0f);
+  s.game->Render(&r);
+  r.EndScene();
+  r.Present();
+  glFinish();
+  s.engine.events.Dispatch();
+}
+
+void ReportFps(benchmark::State& state) {
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ClearAndSwap(benchmark::State& state) {
+  Scene& s = TheScene();
+  for (auto _ : state) ClearAndSwap(*s.renderer);
+  ReportFps(state);
+}
+
+void BM_GameFrameOnFoot(benchmark::State& state) {
+  Scene& s = TheScene();
+  s.NewGame();
+  int frame = 0;
+  for (auto _ : state) GameFrame(s, frame++);
+  ReportFps(state);
+}
+
+void BM_GameFrameInShip(benchmark::State& state) {
+  Scene& s = TheScene();
+  s.NewGame();
+  s.Board();
+  int frame = 0;
+  for (auto _ : state) {
+    GameFrame(s, frame++);
+    // The ship flies on; every few seconds of game time it starts over where it was, so that
+    // every frame sees the same stretch of the world (and a crash cannot end the run).
+    if (frame % 240 == 0 || s.game->controlled == nullptr) {
+      state.PauseTiming();
+      s.NewGame();
+      s.Board();
+      state.ResumeTiming();
+    }
+  }
+  ReportFps(state);
+}
+
+// Wall time: the GL driver does much of its work on threads of its own.
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_GameFrameOnFoot)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_GameFrameInShip)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Keeps the time per iteration of each run so that main can print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) {
+        const std::string name = run.benchmark_name();
+        times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  if (!TheScene().Start()) {
+    std::fprintf(stderr, "GameBench: the renderer plug-in or the game did not start\n");
+    return 1;
+  }
+  std::printf("world: data/%s\n", TheScene().worldFile.c_str());
+  // GAMEBENCH_SHOTS=1 saves one frame of each kind beside the program, to see what is measured.
+  if (std::getenv("GAMEBENCH_SHOTS") != nullptr) {
+    Scene& s = TheScene();
+    s.NewGame();
+    for (int frame = 0; frame < 3; ++frame) GameFrame(s, frame);
+    s.renderer->SaveScreenshot(ProgramFolder() + "GameBench-foot.tga");
+    s.Board();
+    for (int frame = 0; frame < 3; ++frame) GameFrame(s, frame);
+    s.renderer->SaveScreenshot(ProgramFolder() + "GameBench-ship.tga");
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto baseline = reporter.times.find("BM_ClearAndSwap");
+  for (const char* name : {"BM_GameFrameOnFoot", "BM_GameFrameInShip"}) {
+    const auto frame = reporter.times.find(name);
+    if (baseline != reporter.times.end() && frame != reporter.times.end() && baseline->second > 0)
+      std::printf("%s / clear-and-swap frame: %.2f (%.0f against %.0f frames per second)\n", name,
+                  frame->second / baseline->second, 1000.0 / frame->second, 1000.0 / baseline->second);
+  }
+  TheScene().Stop();
+  return 0;
+}

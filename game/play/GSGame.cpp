@@ -1,0 +1,413 @@
+#include "game/play/GSGame.h"
+
+#include <cmath>
+
+#include "engine/app/EngineContext.h"
+#include "engine/core/EventQueue.h"
+#include "engine/core/Log.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringUtil.h"
+#include "engine/graphics/Palette.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
+#include "game/play/SaveGame.h"
+#include "game/shell/GameContext.h"
+#include "game/world/ObjectFactory.h"
+#include "game/world/TilePos.h"
+#include "game/world/objects/Player.h"
+#include "game/world/objects/Scenery.h"
+
+namespace {
+
+ClassRegistrar<GSGame> registrar("GSGame");
+
+const Vec3 kShipPlaceholderPosition(-2.0f, 0.0f, 2.0f);
+const Vec3 kShipPlaceholderTarget(3.0f, 0.0f, 2.0f);
+const Vec3 kShipPlaceholderUp(0.0f, 0.0f, 5.0f);
+
+const Vec3 kNewGamePlayerPosition(-7.388038f, 21.50144f, 0.0f);
+const Vec3 kNewGamePlayerTarget(0.9964917f, -0.08369234f, 0.0f);
+const Vec3 kNewGameShipPosition(-5.407318f, 21.87467f, 0.4000036f);
+const Vec3 kNewGameShipTarget(-4.410826f, 21.79098f, 0.4000036f);
+const Vec3 kUpZ(0.0f, 0.0f, 1.0f);
+
+constexpr float kDarkestLightDistance = 5.0f;
+constexpr uint32_t kDarkGrey = 0xFF404040;
+
+}  // namespace
+
+GSGame::GSGame() { SetName("GSGame"); }
+
+GSGame::GSGame(const GSGame& other)
+    : GameState(other),
+      GameHooks(other),
+      paused(other.paused),
+      skipFrame(other.skipFrame),
+      shipExploding(other.shipExploding),
+      explosionPos(other.explosionPos),
+      explosionTicks(other.explosionTicks),
+      camera(other.camera),
+      world(other.world),
+      shipMode(other.shipMode),
+      mayBoard(other.mayBoard),
+      subScreenOpen(other.subScreenOpen),
+      screenCovered(other.screenCovered),
+      worldName(other.worldName),
+      warpActive(other.warpActive),
+      warpTime(other.warpTime),
+      liftData(other.liftData),
+      messages(other.messages),
+      playerData(other.playerData),
+      radarPlacement(other.radarPlacement),
+      throttle(other.throttle),
+      yawInput(other.yawInput),
+      hitFlash(other.hitFlash),
+      deathTimer(other.deathTimer),
+      spawnCooldown(other.spawnCooldown),
+      actions(other.actions),
+      doorMessageCooldown(other.doorMessageCooldown),
+      shell_(other.contextShell_ ? nullptr : other.shell_) {
+  // The copy's world holds no objects, so nothing may point at the original's.
+  playerData.ship = nullptr;
+  playerData.player = nullptr;
+  world.SetGame(nullptr);
+  world.SetGameHooks(nullptr);
+  world.SetContactCallback(nullptr, nullptr);
+  world.SetRemoveCallback(nullptr, nullptr);
+}
+
+GSGame::~GSGame() {
+  // The world deletes the objects it holds; the removal callback must not reach a state
+  // that is going.
+  world.SetRemoveCallback(nullptr, nullptr);
+  world.SetContactCallback(nullptr, nullptr);
+  world.Clear();
+}
+
+Prototype* GSGame::Clone() const { return CloneState(this, "GSGame"); }
+
+// ---------------------------------------------------------------- seams
+
+namespace {
+// The running game's music, cursor and settings, as the application keeps them.
+class GameContextShell final : public PlayShell {
+ public:
+  explicit GameContextShell(GameContext& game) : game_(game) {}
+  void PlayMusic(const std::string& name) override { game_.PlayMusic(name, false); }
+  void SetCursorVisible(bool visible) override { game_.SetCursorVisible(visible); }
+  void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+    game_.SetCursorClip(left, top, right, bottom);
+  }
+  PlaySettings Settings() const override {
+    const GameSettings& s = game_.Settings();
+    PlaySettings play;
+    play.left = s.bindings[kBindLeft];
+    play.right = s.bindings[kBindRight];
+    play.up = s.bindings[kBindUp];
+    play.down = s.bindings[kBindDown];
+    play.land = s.bindings[kBindLand];
+    play.fire = s.bindings[kBindFire];
+    play.quickSave = s.bindings[kBindQuickSave];
+    play.quickLoad = s.bindings[kBindQuickLoad];
+    play.mouseSensitivityFlightX = s.MouseSensitivityFlightX;
+    play.mouseSensitivityFlightY = s.MouseSensitivityFlightY;
+    play.invertMouse = s.InvertMouse;
+    play.invertMouseWalk = s.InvertMouseWalk;
+    play.mouseAcceleration = s.MouseAcceleration;
+    play.mouseDeadzone = s.MouseDeadzone;
+    return play;
+  }
+
+ private:
+  GameContext& game_;
+};
+}  // namespace
+
+void GSGame::UseContextShell() {
+  if (shell_ != nullptr) return;
+  GameContext* game = GameContext::Of(*this);
+  if (game == nullptr) return;
+  contextShell_ = std::make_unique<GameContextShell>(*game);
+  shell_ = contextShell_.get();
+}
+
+PlaySettings GSGame::Settings() const { return shell_ != nullptr ? shell_->Settings() : PlaySettings(); }
+
+std::string GSGame::WorldFilePath(const std::string& plainName) { return "data\\" + plainName + ".dat"; }
+
+std::string GSGame::PlainWorldName(const std::string& name) {
+  const std::string upper = ToUpperCopy(name);
+  return IsPlainWorldName(upper) ? upper : std::string();
+}
+
+IRenderer* GSGame::RendererOrNull() const {
+  EngineContext* engine = Engine();
+  return engine != nullptr ? engine->Renderer() : nullptr;
+}
+
+void GSGame::ConfineCursor(bool confine) {
+  if (shell_ == nullptr) return;
+  if (confine)
+    shell_->SetCursorClip(0, 0, 800, 600);
+  else
+    shell_->SetCursorClip(0, 0, 0, 0);
+}
+
+void GSGame::ShowCursor(bool visible) {
+  if (shell_ != nullptr) shell_->SetCursorVisible(visible);
+}
+
+void GSGame::ContactThunk(void* user, GameObject* a, GameObject* b) { static_cast<GSGame*>(user)->OnContact(a, b); }
+void GSGame::RemoveThunk(void* user, GameObject* object) { static_cast<GSGame*>(user)->OnObjectRemoved(object); }
+
+std::unique_ptr<GameObject> GSGame::MakeShip() {
+  auto ship = std::make_unique<PlayerShip>(Engine());
+  ship->progressRecord = &playerData;
+  ship->SetLookAt(kShipPlaceholderPosition, kShipPlaceholderTarget, kShipPlaceholderUp);
+  return ship;
+}
+
+void GSGame::SetWorldLight(uint32_t diffuse, uint32_t ambient) {
+  IRenderer* renderer = RendererOrNull();
+  if (renderer == nullptr) return;
+  LightRecord light;
+  light.kind = kLightDirectional;
+  light.diffuse = diffuse;
+  light.ambient = ambient;
+  light.direction[0] = 1.0f;
+  light.direction[1] = 1.2f;
+  light.direction[2] = -3.0f;
+  renderer->SetLight(0, light);
+}
+
+// ---------------------------------------------------------------- life
+
+void GSGame::Init() {
+  UseContextShell();
+  if (shell_ != nullptr) shell_->PlayMusic("Outside.ogg");
+
+  radarPlacement = PositionedObject();
+  radarPlacement.SetScale(0.8f, 0.8f, 0.8f);
+  radarPlacement.RotateAboutX(10.0f);
+  radarPlacement.Move(-0.17445312f, -0.2107969f, 0.52101f);
+
+  world.SetEngine(Engine());
+  world.SetGame(this);
+  world.SetGameHooks(this);
+  shipExploding = false;
+  explosionTicks = 0;
+
+  ConfineCursor(true);
+  ShowCursor(false);
+
+  paused = false;
+  skipFrame = true;
+  deathTimer = 0.0f;
+  doorMessageCooldown = 0.0f;
+  warpActive = false;
+  shipMode = true;
+  mayBoard = false;
+  throttle = 70.0f;
+  yawInput = 0.0f;
+  hitFlash = 0.0f;
+  spawnCooldown = 0.0f;
+
+  worldName = "WORLD";
+  playerData.shipWorld = "WORLD";
+  playerData.location = "Sector Alpha";
+
+  subScreenOpen = false;
+  screenCovered = false;
+  picked = nullptr;
+  playerData.player = nullptr;
+  playerData.ship = nullptr;
+
+  // The callbacks come before any object can be removed.
+  world.SetContactCallback(this, &GSGame::ContactThunk);
+  world.SetRemoveCallback(this, &GSGame::RemoveThunk);
+
+  const std::string savedGame = Params().GetString("LoadSavedGame");
+  if (!savedGame.empty())
+    StartSavedGame(savedGame);
+  else
+    StartNewGame();
+
+  IRenderer* renderer = RendererOrNull();
+  if (renderer != nullptr) renderer->SetRenderState(kRenderStateNoLighting, 1);
+
+  if (controlled != nullptr) camera.SetLookAt(controlled->GetPosition(), controlled->GetTarget(), controlled->GetUp());
+
+  SetWorldLight(world.DiffuseColour(), world.AmbientColour());
+  if (renderer != nullptr) {
+    renderer->SetRenderState(kRenderStateSpecular, 0);
+    renderer->SetRenderState(kRenderStateFogColour, 0xFF000000);
+    renderer->SetRenderState(kRenderStateFogMode, kFogLinear);
+    renderer->SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
+    renderer->SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
+  }
+}
+
+void GSGame::StartSavedGame(const std::string& path) {
+  // A placeholder ship to steer until the file is read; the load replaces it.
+  parkedShip = MakeShip();
+  playerData.ship = parkedShip.get();
+  controlled = parkedShip.get();
+  if (!LoadGame(path)) {
+    CEventQueue& events = Engine() != nullptr ? Engine()->Events() : CEventQueue::Instance();
+    events.Post("App.ChangeState", "GSMenu", 0, 0, 0, 0);
+    return;
+  }
+  controlled = shipMode ? playerData.ship : playerData.player;
+}
+
+void GSGame::StartNewGame() {
+  FileStream file;
+  if (file.Open(AppPath("%s", WorldFilePath(worldName).c_str()), kStreamRead))
+    world.Load(file);
+  else
+    LogError("GSGame::Init cannot open the world file of %s; the game starts in an empty world", worldName.c_str());
+  file.Close();
+  playerData.location = world.Description();
+  world.BuildGeometry(RendererOrNull());
+
+  auto player = std::make_unique<Player>(Engine());
+  player->SetLookAt(kNewGamePlayerPosition, kNewGamePlayerTarget, kUpZ);
+  playerData.player = player.get();
+
+  auto ship = MakeShip();
+  ship->SetLookAt(kNewGameShipPosition, kNewGameShipTarget, kUpZ);
+  static_cast<PlayerShip*>(ship.get())->cockpitView = 0;
+  playerData.ship = ship.get();
+
+  world.SetPlayer(world.AddObject(std::move(player)));
+  world.SetShip(world.AddObject(std::move(ship)));
+  shipMode = false;
+  controlled = playerData.player;
+  ApplyWorldAtmosphere();
+}
+
+void GSGame::Exit() {
+  ShowCursor(true);
+  EngineContext* engine = Engine();
+  if (engine != nullptr && engine->SoundDevice() != nullptr) engine->SoundDevice()->StopAll();
+  ambientLoops.clear();
+  // The ship parked in another world is in no world's lists; it goes with the state.
+  if (parkedShip != nullptr) {
+    if (playerData.ship == parkedShip.get()) playerData.ship = nullptr;
+    parkedShip.reset();
+  }
+  ConfineCursor(false);
+  IRenderer* renderer = RendererOrNull();
+  if (renderer != nullptr) renderer->SetRenderState(kRenderStateClearColour, 0xFF000000);
+}
+
+void GSGame::OnUncovered() {
+  ShowCursor(false);
+  if (paused) {
+    paused = false;
+    screenCovered = false;
+    ConfineCursor(true);
+  }
+  if (subScreenOpen) {
+    subScreenOpen = false;
+    screenCovered = false;
+    ConfineCursor(true);
+  }
+}
+
+// ---------------------------------------------------------------- removal, light
+
+void GSGame::OnObjectRemoved(GameObject* object) {
+  if (object == nullptr || (object != playerData.ship && object != playerData.player)) return;
+  if (object == picked) picked = nullptr;
+  if (object == controlled) {
+    controlled = nullptr;
+    world.SetPlayer(nullptr);
+    deathTimer = 1.0f;
+  }
+  if (object == playerData.player) {
+    playerData.player = nullptr;
+    world.SetPlayer(nullptr);
+  }
+  if (object == playerData.ship) {
+    playerData.ship = nullptr;
+    world.SetShip(nullptr);
+    explosionTicks = 0;
+    hitFlash = 0.5f;
+    deathTimer = 1.0f;
+    shipExploding = true;
+    explosionPos = object->GetPosition();
+  }
+}
+
+void GSGame::UpdateLight() {
+  if ((world.Flags() & kWorldIndoor) == 0) return;
+  const Vec3 eye = camera.GetPosition();
+  const TilePos centre = WorldToTilePos(eye);
+  float nearest = 50000.0f;
+  for (int32_t dx = -2; dx <= 2; ++dx) {
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+      const Sector* sector = world.FindSector(centre.sectorX + dx, centre.sectorY + dy);
+      if (sector == nullptr) continue;
+      for (const GameObject* object : sector->objects) {
+        if (object == nullptr || object->type != kObjectLight) continue;
+        if (static_cast<const Light*>(object)->dark) continue;
+        const float d = (object->GetPosition() - eye).Length();
+        if (d < nearest) nearest = d;
+      }
+    }
+  }
+  const int c = nearest < kDarkestLightDistance ? static_cast<int>(nearest * 51.0f) : 255;
+  SetWorldLight(BlendColor(kDarkGrey, world.DiffuseColour(), c), BlendColor(kDarkGrey, world.AmbientColour(), c));
+}
+
+// ---------------------------------------------------------------- actions, fighters, messages
+
+void GSGame::ProcessActions() {
+  if (actions.empty()) return;
+  const ParamMap action = actions.front();
+  actions.pop_front();
+  if (action.GetString("Action") != "ChangeWorld") return;
+  if (!ChangeWorld(action.GetString("World"), true)) return;
+  if (playerData.ship != nullptr) {
+    GameObject* ship = playerData.ship;
+    const Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), ship->GetZ());
+    if (ship->IsInWorld())
+      world.SetObjectPosition(ship, target);
+    else
+      ship->SetPosition(target);
+  }
+}
+
+bool GSGame::SpawnFighter() {
+  GameObject* ship = world.Ship();
+  if (ship == nullptr) return false;
+  std::unique_ptr<GameObject> fighter = CreateObject(kObjectFighter, Engine());
+  if (fighter == nullptr) return false;
+  const Vec3 centre = ship->GetPosition();
+  for (int32_t attempt = 0; attempt < kFighterPlacementTries; ++attempt) {
+    const float angle = static_cast<float>(std::rand() % 360) * 3.14159265f / 180.0f;
+    const Vec3 place = centre + Vec3(50.0f * std::cos(angle), 50.0f * std::sin(angle), 0.0f);
+    fighter->SetLookAt(place, centre, kUpZ);
+    if (!world.BoxCollides(fighter.get(), fighter->GetBounds())) {
+      world.AddFreeObject(std::move(fighter));
+      return true;
+    }
+  }
+  Log("GSGame::SpawnFighter found no free place around the ship in %d tries", kFighterPlacementTries);
+  return false;
+}
+
+void GSGame::AddMessage(const std::string& text, float seconds) { messages.push_back(TimedMessage{text, seconds}); }
+
+bool GSGame::QuickSave() {
+  const bool saved = SaveGame(AppPath("%s", kQuickSavePath));
+  AddMessage(saved ? "Game quicksaved" : "Quicksave failed", kQuickSaveMessageSeconds);
+  return saved;
+}
+
+bool GSGame::QuickLoad() {
+  const bool loaded = LoadGame(AppPath("%s", kQuickSavePath));
+  if (!loaded) AddMessage("Quickload failed", kQuickSaveMessageSeconds);
+  return loaded;
+}

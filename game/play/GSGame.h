@@ -1,0 +1,317 @@
+// GSGame: the game-play state - walking through a world of sectors, flying the ship over it,
+// using objects, fighting, changing worlds, quick-saving and quick-loading.
+//
+// It owns the loaded World, the camera, the progress record PlayerData, the walking player and
+// the ship, the front messages, the action queue and the looping ambient sounds, and pushes the
+// ATM, terminal, log-book, shop and options screens over itself.
+//
+// The class is split over files by topic, each with its banner section below:
+//   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, actions,
+//                          fighter spawning, the settings and shell seams
+//   GSGameWorldChange.cpp  ChangeWorld and the re-application of the per-world state
+//   GSGameSave.cpp         SaveGame, LoadGame (the file itself: SaveGame.h)
+//   GSGameUpdate.cpp       per-frame update on foot and in the ship
+//   GSGameInteract.cpp     contacts, combat, triggers, tick, sounds
+//   GSGameRender.cpp       drawing, cockpit, HUD
+//
+// Ownership: while the walking player or the ship is in the current world the world holds it
+// (and deletes it with the world); the ship parked in another world is held by `parkedShip`.
+// playerData.ship and playerData.player always name them (not owned). The world's ship and
+// player slots name them only while they are in the current world.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/app/GameState.h"
+#include "engine/core/ParamMap.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/PositionedObject.h"
+#include "engine/graphics/Vec3.h"
+#include "game/world/Extradata.h"
+#include "game/world/GameObject.h"
+#include "game/world/PlayerData.h"
+#include "game/world/World.h"
+#include "game/world/objects/GameHooks.h"
+
+class FileStream;
+class IInput;
+class IRenderer;
+class Shot;
+class Stream;
+struct SaveGameSnapshot;
+struct GUIEvent;
+
+// A front message: shown for `seconds`, oldest first.
+struct TimedMessage {
+  std::string text;
+  float seconds = 0.0f;
+};
+
+using ActionQueue = std::list<ParamMap>;
+
+// The player's settings that game play reads (bindings as the scan codes they were made from).
+struct PlaySettings {
+  int32_t left = 30;
+  int32_t right = 32;
+  int32_t up = 17;
+  int32_t down = 31;
+  int32_t land = 45;
+  int32_t fire = 216;
+  int32_t quickSave = 60;
+  int32_t quickLoad = 62;
+  int32_t mouseSensitivityFlightX = 100;
+  int32_t mouseSensitivityFlightY = 100;
+  bool invertMouse = false;
+  bool invertMouseWalk = false;
+  bool mouseAcceleration = true;
+  int32_t mouseDeadzone = 10;
+};
+
+// What game play asks of the game's application besides the engine: music and the cursor.
+// The application (or a test) hands one in with GSGame::SetShell; without one nothing happens.
+class PlayShell {
+ public:
+  virtual ~PlayShell() = default;
+  // Music by file name with the two-second cross-fade.
+  virtual void PlayMusic(const std::string& name) = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  // Confines the mouse to the client rectangle; an empty one frees it.
+  virtual void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+  // The player's settings as the application keeps them.
+  virtual PlaySettings Settings() const { return PlaySettings(); }
+};
+
+class GSGame : public GameState, public GameHooks {
+ public:
+  // Seconds of the front messages of quick save and quick load.
+  static constexpr float kQuickSaveMessageSeconds = 2.5f;
+  // Tries SpawnFighter makes to find a free place before it gives up.
+  static constexpr int32_t kFighterPlacementTries = 32;
+  // The program-relative path of the quick-save file.
+  static constexpr const char* kQuickSavePath = "savegames\\QuickSave.sav";
+
+  GSGame();
+  // Copies every plain member, the world's settings and the record's values; the copy holds
+  // no objects (a world's objects have one owner), so its object pointers are null.
+  GSGame(const GSGame& other);
+  GSGame& operator=(const GSGame&) = delete;
+  ~GSGame() override;
+
+  // ---------------- life (GSGame.cpp)
+  Prototype* Clone() const override;
+  void Init() override;
+  void Exit() override;
+  void OnCovered() override {}
+  void OnUncovered() override;
+  bool OnGUIEvent(const GUIEvent&) override { return false; }
+
+  // The world's removal callback.
+  void OnObjectRemoved(GameObject* object);
+  // Light 0 of an indoor world from the nearest lit Light.
+  void UpdateLight();
+  // Runs the oldest queued action (one per frame).
+  void ProcessActions();
+  // One Fighter on a free spot 50 units around the ship; gives up after
+  // kFighterPlacementTries spots that collide.
+  bool SpawnFighter();
+  // Appends a front message.
+  void AddMessage(const std::string& text, float seconds);
+  // SaveGame / LoadGame of the quick-save file with the front message of the result.
+  bool QuickSave();
+  bool QuickLoad();
+
+  // Seams: the application's part (music, cursor, settings), and the only read of settings.
+  void SetShell(PlayShell* shell) { shell_ = shell; }
+  PlayShell* Shell() const { return shell_; }
+  PlaySettings Settings() const;
+  // The program-relative path of a world's file ("data\NAME.dat").
+  static std::string WorldFilePath(const std::string& worldName);
+  // A world name as doors, lifts, triggers and savegames give it, raised to upper case; empty
+  // when it is not a plain name (letters, digits, '_').
+  static std::string PlainWorldName(const std::string& name);
+
+  // ---------------- world change (GSGameWorldChange.cpp)
+  // Loads another world and re-applies the persistent state. The name is raised to upper
+  // case; an empty or non-plain name, or a world file that cannot be read, changes nothing
+  // (false, one log line).
+  bool ChangeWorld(const std::string& name, bool shipFollows);
+
+  // ---------------- savegame (GSGameSave.cpp)
+  // False (and one log line) when the file could not be written; the earlier file then stays.
+  // Refused while the death timer runs.
+  bool SaveGame(const std::string& path);
+  // Reads the whole file first; the running game changes only when it is complete and its
+  // world exists. False otherwise, the game unchanged.
+  bool LoadGame(const std::string& path);
+  // The savegame's content as the running game would write it now (name = the file title).
+  SaveGameSnapshot TakeSnapshot(const std::string& saveName) const;
+
+  // ---------------- update on foot and in the ship (GSGameUpdate.cpp)
+  void Update(float elapsedSeconds) override;
+  // The walking player's eyes above its feet.
+  static constexpr float kEyeHeight = 0.6f;
+  // Whether the ship may set down where it is: nearly level, free, and over flat Square
+  // blocks just below it on every tile under its box.
+  bool CanLand(GameObject& ship);
+
+ private:
+  // ---------------- update: private part (GSGameUpdate.cpp)
+  void UpdateElevatorRide(float elapsedSeconds);
+  // The countdowns; false when the frame ends (the death timer ran out).
+  bool UpdateTimers(float elapsedSeconds);
+  void UpdateMessages(float elapsedSeconds);
+  // Escape: the options screen, or game over during the death second. True: the frame ends.
+  bool HandleEscape();
+  void UpdateFlight(float elapsedSeconds, IInput& input, const PlaySettings& settings);
+  void LandShip();
+  void FireShipLasers();
+  void UpdateWalking(float elapsedSeconds, IInput& input, const PlaySettings& settings);
+  // The walk ended at a door side: on into the world behind it.
+  void WalkThroughDoor(const TilePos& doorTile);
+  void UpdateBoarding(IInput& input, const PlaySettings& settings);
+  // The use key on the picked object, by its type.
+  void UseObject(GameObject& object);
+  void FireHandgun();
+  // Posts "App.PushState" for the screen by name with its parameters; the game waits for it
+  // only when the screen exists (else the engine logs it and play goes on).
+  void PushSubScreen(const std::string& stateName, const ParamMap& params, bool coversView);
+  // Places the controlled object through the world (its sector list follows) facing `facing`.
+  void PlaceControlled(const Vec3& position, const Vec3& facing);
+  // The camera at the walking player's eyes, pitched by its view angle.
+  void PlaceCameraAtEyes();
+  // "App.ChangeState" to the end or game-over state, once.
+  void RequestStateChange(const char* stateName);
+  bool stateChangeRequested_ = false;
+
+ public:
+
+  // ---------------- interactions, combat, contacts and triggers (GSGameInteract.cpp)
+  void Tick() override;
+  // The world's contact callback.
+  void OnContact(GameObject* a, GameObject* b);
+  // GameHooks
+  void OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) override;
+  void PlaySoundAt(const std::string& soundName, const Vec3& position) override;
+  void UpdateAmbientSounds();
+  // Find where the shot (or rammer) meets the target and apply the hit (OnShotHit). Scenery
+  // takes the hit on its mesh; actors likewise, except that the walking player (both) and
+  // the ship (actors only) are hit at their origin.
+  void ResolveFixedImpact(GameObject& shot, GameObject& target, bool testMesh);
+  void ResolveActorImpact(GameObject& shot, GameObject& target, bool testMesh);
+  // OnShotHit for any hitter, a shot or a rammer. A hitter already spent (marked for removal)
+  // does nothing: the world may report one contact on every blocked step of a move.
+  void ApplyHit(GameObject& hitter, GameObject& target, const Vec3& hit, const Vec3& normal);
+
+ private:
+  // ---------------- interactions: private part (GSGameInteract.cpp)
+  void ResolveImpact(GameObject& shot, GameObject& target, bool testMesh, bool shipAtOrigin);
+  void TouchDoor(GameObject& door);
+  void FireTrigger(GameObject& trigger);
+  // An explosion sprite of `type` at the hit, facing along the normal.
+  void SpawnSpark(int32_t type, const Vec3& hit, const Vec3& normal);
+
+ public:
+
+  // ---------------- rendering, cockpit and HUD (GSGameRender.cpp)
+  void Render(IRenderer* renderer) override;
+  // The cockpit radar: its plate in the ship's frame and a blip for every free Fighter and
+  // Guardian within kRadarRange of the controlled object.
+  void DrawRadar(IRenderer* renderer);
+  // How many digits the health display holds, and the range of the radar.
+  static constexpr int32_t kHudDigits = 3;
+  static constexpr float kRadarRange = 50.0f;
+  // The value as the digit display shows it: zero-padded to kHudDigits; below 0 shows 0 and
+  // a value with more digits than the display holds shows the largest it can (999).
+  static std::string HudDigits(int32_t value);
+  // The text shown for a picked object of the type; null for types without one.
+  static const char* InteractionHint(int32_t objectType);
+  // Lit segments of a five-segment cockpit bar: upper and lower corner colours of segment i
+  // (0 at the bottom) for a value n of 0..100. A value of 0 lights nothing, 100 everything.
+  static void BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim,
+                                uint32_t& upper, uint32_t& lower);
+
+  // ---------------- members, in record order
+  bool paused = false;
+  bool skipFrame = false;
+  bool shipExploding = false;
+  Vec3 explosionPos;
+  uint32_t explosionTicks = 0;
+  Camera camera;
+  World world;
+  GameObject* controlled = nullptr;  // not owned
+  GameObject* picked = nullptr;      // not owned
+  bool shipMode = false;
+  bool mayBoard = false;
+  bool subScreenOpen = false;
+  bool screenCovered = false;
+  std::string worldName;
+  bool warpActive = false;
+  float warpTime = 0.0f;
+  Extradata liftData;
+  GameObject* liftButton = nullptr;  // not owned
+  std::list<TimedMessage> messages;
+  PlayerData playerData;
+  PositionedObject radarPlacement;
+  float throttle = 0.0f;
+  float yawInput = 0.0f;
+  float hitFlash = 0.0f;
+  float deathTimer = 0.0f;
+  float spawnCooldown = 0.0f;
+  ActionQueue actions;
+  std::map<std::string, intptr_t> ambientLoops;  // sound name -> sound handle
+  float doorMessageCooldown = 0.0f;
+  // The ship while it is in no world's lists (parked in another world, or not placed yet).
+  std::unique_ptr<GameObject> parkedShip;
+
+ private:
+  // ---------------- life: private part (GSGame.cpp)
+  static void ContactThunk(void* user, GameObject* a, GameObject* b);
+  static void RemoveThunk(void* user, GameObject* object);
+  void StartNewGame();
+  void StartSavedGame(const std::string& path);
+  // Light 0: kind 3 with these colours, direction (1, 1.2, -3).
+  void SetWorldLight(uint32_t diffuse, uint32_t ambient);
+  void ConfineCursor(bool confine);
+  void ShowCursor(bool visible);
+  IRenderer* RendererOrNull() const;
+  // A new ship that keeps its health in the record, at the placeholder pose.
+  std::unique_ptr<GameObject> MakeShip();
+
+  // ---------------- world change: private part (GSGameWorldChange.cpp)
+  // Opens the world file and checks that it starts as a world file; false (logged) otherwise.
+  static bool OpenWorldFile(const std::string& plainName, FileStream& file);
+  // The world change once the file is open: `enteringPlayer`, when given, is the walking
+  // player to place (a loaded game's); otherwise the walking player in the world moves over.
+  void EnterWorld(FileStream& file, const std::string& plainName, bool shipFollows,
+                  std::unique_ptr<GameObject> enteringPlayer);
+  // Fog and light of the loaded world.
+  void ApplyWorldAtmosphere();
+
+  // ---------------- rendering: private part (GSGameRender.cpp)
+  // Perspective, view and world transforms and the world itself, banked against the turn in
+  // the ship.
+  void RenderWorldView(IRenderer& renderer);
+  void RenderCockpit(IRenderer& renderer);
+  // Five segments of a bar at x0..x1 in the ship's frame.
+  void RenderCockpitBar(IRenderer& renderer, float x0, float x1, int32_t value, uint32_t bright,
+                        uint32_t dim);
+  void RenderHandGun(IRenderer& renderer);
+  void RenderHud(IRenderer& renderer);
+  void RenderHint(IRenderer& renderer);
+  void RenderFrontMessage(IRenderer& renderer);
+  void RenderDeathFade(IRenderer& renderer);
+
+  // ---------------- savegame: private part (GSGameSave.cpp)
+  // Replaces the running game by the snapshot; the world file is open already.
+  void ApplySnapshot(const SaveGameSnapshot& snapshot, FileStream& worldFile);
+
+  // The shell over the game's context (GameContext.h) when nobody handed one in.
+  void UseContextShell();
+
+  PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
+  std::unique_ptr<PlayShell> contextShell_;
+};

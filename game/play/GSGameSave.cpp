@@ -1,0 +1,179 @@
+// GSGame: saving the progress to a savegame and loading it back.
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/ByteBuffer.h"
+#include "engine/core/Log.h"
+#include "engine/core/NativePath.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringUtil.h"
+#include "engine/platform/Platform.h"
+#include "game/play/GSGame.h"
+#include "game/play/SaveGame.h"
+#include "game/world/objects/Player.h"
+
+namespace {
+
+// Savegames are a few kilobytes; anything near this is not one.
+constexpr uint64_t kMaxSaveGameBytes = 16u * 1024u * 1024u;
+
+SavedPose PoseOf(const GameObject& object) {
+  SavedPose pose;
+  pose.position = object.GetPosition();
+  pose.direction = object.GetDirection();
+  pose.up = object.GetUp();
+  return pose;
+}
+
+void Place(GameObject& object, const SavedPose& pose) {
+  object.SetLookAt(pose.position, pose.position + pose.direction, pose.up);
+}
+
+// The whole file in memory; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, ByteBuffer& bytes) {
+  FileStream file;
+  if (!file.Open(path, kStreamRead)) return false;
+  const uint64_t size = file.Size();
+  if (size > kMaxSaveGameBytes || !bytes.Truncate(static_cast<uint32_t>(size))) return false;
+  return size == 0 || file.Read(bytes.Data(), static_cast<uint32_t>(size)) == size;
+}
+
+}  // namespace
+
+SaveGameSnapshot GSGame::TakeSnapshot(const std::string& saveName) const {
+  SaveGameSnapshot s;
+  const std::tm now = platform::LocalTimeNow();
+  s.hasHeader = true;
+  s.header.day = now.tm_mday;
+  s.header.month = now.tm_mon + 1;
+  s.header.year = now.tm_year + 1900;
+  s.header.hour = now.tm_hour;
+  s.header.minute = now.tm_min;
+  s.header.second = now.tm_sec;
+  s.header.name = saveName;
+  s.header.location = world.Description();
+
+  s.hasPlayerChunk = true;
+  s.shipMode = shipMode;
+  s.worldName = worldName;
+  s.credits = playerData.credits;
+  s.hasPlayer = playerData.player != nullptr;
+  if (s.hasPlayer) s.playerPose = PoseOf(*playerData.player);
+  s.hasShip = playerData.ship != nullptr;
+  s.shipWorld = playerData.shipWorld;
+  if (s.hasShip) s.shipPose = PoseOf(*playerData.ship);
+  s.storyVariables = playerData.storyVariables;
+  s.playerHealth = playerData.playerHealth;
+  s.shipHealth = playerData.shipHealth;
+  s.shipMaximumHealth = playerData.shipMaximumHealth;
+
+  s.destroyed = playerData.destroyed;
+  s.collected = playerData.collected;
+  s.opened = playerData.opened;
+  s.switchStates = playerData.switchStates;
+  s.shopPurchases = playerData.shopPurchases;
+  s.cards = playerData.cards;
+  return s;
+}
+
+bool GSGame::SaveGame(const std::string& path) {
+  if (deathTimer > 0.0f) {
+    Log("GSGame::SaveGame refused: the player is dying");
+    return false;
+  }
+  const std::string nativePath = ToNativePath(path);
+  const std::filesystem::path folder = std::filesystem::path(nativePath).parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+
+  AtomicFileStream out(nativePath);
+  if (!out.IsOpen()) {
+    Log("error while creating save file");
+    return false;
+  }
+  const SaveGameSnapshot snapshot = TakeSnapshot(FileTitle(nativePath, '/'));
+  if (!WriteSaveGame(snapshot, out) || !out.Commit()) {
+    Log("GSGame::SaveGame could not write %s", nativePath.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool GSGame::LoadGame(const std::string& path) {
+  ByteBuffer bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    Log("error while opening savegame file");
+    return false;
+  }
+  MemoryStream stream(bytes.Data(), bytes.Size(), kStreamRead);
+  SaveGameSnapshot snapshot;
+  if (!ReadSaveGame(stream, snapshot)) {
+    Log("GSGame::LoadGame refused %s; the game goes on", path.c_str());
+    return false;
+  }
+  if (snapshot.shipMode && snapshot.shipWorld != snapshot.worldName) {
+    Log("GSGame::LoadGame refused %s: ship mode with the ship in another world", path.c_str());
+    return false;
+  }
+  FileStream worldFile;
+  if (!OpenWorldFile(snapshot.worldName, worldFile)) {
+    Log("GSGame::LoadGame refused %s: its world %s cannot be read", path.c_str(), snapshot.worldName.c_str());
+    return false;
+  }
+  ApplySnapshot(snapshot, worldFile);
+  return true;
+}
+
+void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
+  // The old game goes as a whole: its objects (without removal callbacks, which would start
+  // the death timer), the parked or placeholder ship, and every timer of the running game.
+  world.SetShip(nullptr);
+  world.SetPlayer(nullptr);
+  world.Clear();
+  parkedShip.reset();
+  playerData.Reset();
+  playerData.switchStates.clear();
+  controlled = nullptr;
+  picked = nullptr;
+  liftButton = nullptr;
+  warpActive = false;
+  warpTime = 0.0f;
+  deathTimer = 0.0f;
+  shipExploding = false;
+  explosionTicks = 0;
+  hitFlash = 0.0f;
+  actions.clear();
+
+  playerData.location = s.header.location;
+  playerData.credits = s.credits;
+  playerData.storyVariables = s.storyVariables;
+  playerData.playerHealth = s.playerHealth;
+  playerData.shipHealth = s.shipHealth;
+  playerData.shipMaximumHealth = s.shipMaximumHealth;
+  playerData.destroyed = s.destroyed;
+  playerData.collected = s.collected;
+  playerData.opened = s.opened;
+  playerData.switchStates = s.switchStates;
+  playerData.shopPurchases = s.shopPurchases;
+  playerData.cards = s.cards;
+  playerData.shipWorld = s.shipWorld;
+  shipMode = s.shipMode;
+
+  parkedShip = MakeShip();
+  if (s.hasShip) Place(*parkedShip, s.shipPose);
+  parkedShip->SetHealth(s.shipHealth);
+  static_cast<PlayerShip*>(parkedShip.get())->cockpitView = shipMode ? 1 : 0;
+  playerData.ship = parkedShip.get();
+
+  std::unique_ptr<GameObject> player;
+  if (s.hasPlayer) {
+    player = std::make_unique<Player>(Engine());
+    Place(*player, s.playerPose);
+    player->SetHealth(s.playerHealth);
+    playerData.player = player.get();
+    mayBoard = false;
+  }
+  EnterWorld(worldFile, s.worldName, false, std::move(player));
+  controlled = shipMode ? playerData.ship : playerData.player;
+}

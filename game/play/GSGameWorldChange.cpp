@@ -1,0 +1,180 @@
+// GSGame: the change of world and the re-application of what the player changed there.
+#include <string>
+#include <vector>
+
+#include "engine/app/EngineContext.h"
+#include "engine/core/Log.h"
+#include "engine/core/PositionalFormat.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringUtil.h"
+#include "engine/graphics/Palette.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
+#include "game/play/GSGame.h"
+#include "game/play/PersistentWorldState.h"
+#include "game/world/ObjectFactory.h"
+#include "game/world/objects/Mechanics.h"
+#include "game/world/objects/Player.h"
+
+namespace {
+
+constexpr int32_t kFirstShieldTank = 15;
+constexpr int32_t kLastShieldTank = 31;
+constexpr uint32_t kIndoorColourScale = 0xFF808080;
+
+bool VariableIsSet(const ParamMap& variables, const std::string& name) {
+  return variables.count(name) != 0 && ParamMap::GetInt(variables, name) != 0;
+}
+
+bool AllShieldTanksFull(const ParamMap& variables) {
+  for (int32_t n = kFirstShieldTank; n <= kLastShieldTank; ++n)
+    if (!VariableIsSet(variables, PositionalFormat("Tank%1%").Arg(n).ToString())) return false;
+  return true;
+}
+
+// Puts the switch into the position its history gives it. Every use flips both the handle
+// and the switch's story variable, so the handle stands as loaded exactly when the variable
+// is clear; a switch without a variable stands opposite to the position it had when last used.
+void RestoreSwitch(Switch& sw, const Extradata& record, const ParamMap& variables,
+                   const std::map<int32_t, bool>& states) {
+  const bool loadedOn = sw.on != 0;
+  bool wantOn = loadedOn;
+  if (!record.text.empty()) {
+    wantOn = loadedOn != (ParamMap::GetInt(variables, record.text) != 0);
+  } else {
+    auto used = states.find(sw.id);
+    if (used == states.end()) return;
+    wantOn = !used->second;
+  }
+  if (wantOn != loadedOn) sw.Toggle(true);
+}
+
+}  // namespace
+
+void ApplyPersistentWorldState(World& world, PlayerData& record, const std::string& worldName) {
+  const ObjectIdSet& collected = record.collected[worldName];
+  const ObjectIdSet& destroyed = record.destroyed[worldName];
+  const ObjectIdSet& opened = record.opened[worldName];
+  const std::map<int32_t, bool>& switches = record.switchStates[worldName];
+  const ParamMap& variables = record.storyVariables;
+
+  std::vector<GameObject*> gone;
+  world.ForEachSectorObject([&](Sector&, GameObject& object) {
+    if (collected.count(object.id) != 0) {
+      if (object.type == kObjectLiftButton) Log("Lift button collected??");
+      gone.push_back(&object);
+      return;
+    }
+    if (destroyed.count(object.id) != 0) {
+      if (object.type == kObjectLiftButton || object.type == kObjectDeco)
+        Log("skip Lift button or deco shot??");
+      else
+        gone.push_back(&object);
+      return;
+    }
+    const Extradata& data = world.GetExtradata(object.extradataId);
+    switch (object.type) {
+      case kObjectSwitch:
+        RestoreSwitch(static_cast<Switch&>(object), data, variables, switches);
+        break;
+      case kObjectDoor: {
+        Door& door = static_cast<Door&>(object);
+        if (data.text.rfind("Switch", 0) == 0 && VariableIsSet(variables, data.text)) door.Open(true);
+        if (opened.count(object.id) != 0) door.Open(true);
+        break;
+      }
+      case kObjectGate:
+        if (VariableIsSet(variables, data.text)) static_cast<Gate&>(object).Open(true);
+        break;
+      case kObjectShield:
+        if (AllShieldTanksFull(variables)) object.MarkForRemoval();
+        break;
+      default:
+        break;
+    }
+  });
+  // Taken out after the walk; deleting a detached object raises no removal callback.
+  for (GameObject* object : gone) world.DetachObject(object).reset();
+}
+
+bool GSGame::OpenWorldFile(const std::string& plainName, FileStream& file) {
+  if (!file.Open(AppPath("%s", WorldFilePath(plainName).c_str()), kStreamRead)) {
+    Log("GSGame::ChangeWorld cannot open the world file of %s", plainName.c_str());
+    return false;
+  }
+  const uint16_t firstChunk = file.ReadU16();
+  if (file.IsEOF() || firstChunk != kChunkWorld || file.Seek(0, kSeekBegin) != 0) {
+    Log("GSGame::ChangeWorld the file of %s is not a world file", plainName.c_str());
+    file.Close();
+    return false;
+  }
+  return true;
+}
+
+bool GSGame::ChangeWorld(const std::string& name, bool shipFollows) {
+  const std::string plain = PlainWorldName(name);
+  if (plain.empty()) {
+    Log("GSGame::ChangeWorld refused the world name \"%s\"", name.c_str());
+    return false;
+  }
+  FileStream file;
+  if (!OpenWorldFile(plain, file)) return false;
+  EnterWorld(file, plain, shipFollows, nullptr);
+  return true;
+}
+
+void GSGame::EnterWorld(FileStream& file, const std::string& plainName, bool shipFollows,
+                        std::unique_ptr<GameObject> enteringPlayer) {
+  EngineContext* engine = Engine();
+  ISound* sound = engine != nullptr ? engine->SoundDevice() : nullptr;
+  for (const auto& [soundName, handle] : ambientLoops)
+    if (sound != nullptr) sound->StopChannel(handle);
+  ambientLoops.clear();
+  picked = nullptr;
+  liftButton = nullptr;
+
+  std::unique_ptr<GameObject> player = std::move(enteringPlayer);
+  if (player == nullptr && playerData.player != nullptr) player = world.DetachObject(playerData.player);
+  if (playerData.ship != nullptr && playerData.ship->IsInWorld()) {
+    parkedShip = world.DetachObject(playerData.ship);
+  }
+  world.SetShip(nullptr);
+  world.SetPlayer(nullptr);
+
+  world.Load(file);
+  file.Close();
+  playerData.location = world.Description();
+
+  if (player != nullptr) {
+    playerData.player = player.get();
+    world.SetPlayer(world.AddObject(std::move(player)));
+  }
+  worldName = plainName;
+  if (shipFollows) playerData.shipWorld = plainName;
+  if (playerData.shipWorld == worldName && parkedShip != nullptr)
+    world.SetShip(world.AddObject(std::move(parkedShip)));
+
+  ApplyPersistentWorldState(world, playerData, worldName);
+  world.BuildGeometry(engine != nullptr ? engine->Renderer() : nullptr);
+  skipFrame = true;
+  ApplyWorldAtmosphere();
+}
+
+void GSGame::ApplyWorldAtmosphere() {
+  float fogStart = 20.0f;
+  float fogEnd = 50.0f;
+  uint32_t diffuse = world.DiffuseColour();
+  uint32_t ambient = world.AmbientColour();
+  if ((world.Flags() & kWorldIndoor) != 0) {
+    fogStart = 15.0f;
+    fogEnd = 20.0f;
+    diffuse = ModulateColor(diffuse, kIndoorColourScale);
+    ambient = ModulateColor(ambient, kIndoorColourScale);
+  }
+  IRenderer* renderer = RendererOrNull();
+  if (renderer != nullptr) {
+    renderer->SetRenderState(kRenderStateFogStart, RenderStateFloat(fogStart));
+    renderer->SetRenderState(kRenderStateFogEnd, RenderStateFloat(fogEnd));
+  }
+  SetWorldLight(diffuse, ambient);
+}

@@ -1,0 +1,441 @@
+#include "game/play/SaveGame.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/ByteBuffer.h"
+#include "engine/core/Chunk.h"
+#include "engine/core/Log.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringUtil.h"
+
+namespace {
+
+constexpr size_t kMaxWorldNameLength = 64;
+
+// ---------------------------------------------------------------- reading a payload
+
+// Reads the fields of one chunk's payload. Every read checks the bytes left first; the first
+// read that cannot be served makes the reader fail for good, so a caller checks once at the end.
+class PayloadReader {
+ public:
+  PayloadReader(const uint8_t* data, uint32_t size) : data_(data), size_(size) {}
+
+  bool U32(uint32_t& value) {
+    if (!Take(4)) return Fail(value);
+    std::memcpy(&value, data_ + at_ - 4, 4);
+    return true;
+  }
+  bool U64(uint64_t& value) {
+    if (!Take(8)) return Fail(value);
+    std::memcpy(&value, data_ + at_ - 8, 8);
+    return true;
+  }
+  bool F32(float& value) {
+    if (!Take(4)) return Fail(value);
+    std::memcpy(&value, data_ + at_ - 4, 4);
+    return true;
+  }
+  bool S32(int32_t& value) {
+    uint32_t raw = 0;
+    const bool ok = U32(raw);
+    value = static_cast<int32_t>(raw);
+    return ok;
+  }
+  bool Flag(bool& value) {
+    uint32_t raw = 0;
+    const bool ok = U32(raw);
+    value = raw != 0;
+    return ok;
+  }
+  bool String(std::string& text) {
+    uint32_t length = 0;
+    text.clear();
+    if (!U32(length) || length > Left()) return failed_ = true, false;
+    text.assign(reinterpret_cast<const char*>(data_ + at_), length);
+    at_ += length;
+    return true;
+  }
+  bool Vector(Vec3& v) { return F32(v.x) && F32(v.y) && F32(v.z); }
+  // A count of items of at least `bytesEach` bytes that the bytes left can hold.
+  bool Count(uint32_t& n, uint32_t bytesEach) {
+    if (!U32(n)) return false;
+    if (static_cast<uint64_t>(n) * bytesEach > Left()) {
+      failed_ = true;
+      return false;
+    }
+    return true;
+  }
+  // `length` bytes at the read position, skipped over.
+  bool Bytes(uint32_t length, const uint8_t*& bytes) {
+    if (!Take(length)) return false;
+    bytes = data_ + at_ - length;
+    return true;
+  }
+
+  uint32_t Left() const { return size_ - at_; }
+  bool Ok() const { return !failed_; }
+
+ private:
+  bool Take(uint32_t n) {
+    if (failed_ || n > Left()) {
+      failed_ = true;
+      return false;
+    }
+    at_ += n;
+    return true;
+  }
+  template <class T>
+  bool Fail(T& value) {
+    value = T();
+    return false;
+  }
+
+  const uint8_t* data_;
+  uint32_t size_;
+  uint32_t at_ = 0;
+  bool failed_ = false;
+};
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+bool IsSoundPose(const SavedPose& pose) {
+  return IsFinite(pose.position) && IsFinite(pose.direction) && IsFinite(pose.up) && !IsZero(pose.direction) &&
+         !IsZero(pose.up);
+}
+
+// The world name raised to upper case; false when it is not a plain name.
+bool ReadWorldName(PayloadReader& in, std::string& name) {
+  if (!in.String(name)) return false;
+  name = ToUpperCopy(name);
+  return IsPlainWorldName(name);
+}
+
+bool ReadHeader(PayloadReader& in, SaveGameInfo& info) {
+  uint32_t reserved = 0;
+  in.S32(info.day);
+  in.S32(info.month);
+  in.S32(info.year);
+  in.S32(info.hour);
+  in.S32(info.minute);
+  in.S32(info.second);
+  in.U32(reserved);
+  std::memcpy(&info.reserved, &reserved, 4);
+  in.String(info.name);
+  in.String(info.location);
+  return in.Ok();
+}
+
+bool ReadPose(PayloadReader& in, SavedPose& pose) {
+  return in.Vector(pose.position) && in.Vector(pose.direction) && in.Vector(pose.up);
+}
+
+// The player chunk; `why` names what was wrong.
+bool ReadPlayer(PayloadReader& in, SaveGameSnapshot& s, const char*& why) {
+  why = "the player chunk is cut short";
+  s.hasPlayerChunk = true;
+  if (!in.Flag(s.shipMode)) return false;
+  if (!ReadWorldName(in, s.worldName)) return in.Ok() ? (why = "the world name is not a plain name", false) : false;
+  in.U64(s.credits);
+  in.Flag(s.hasPlayer);
+  ReadPose(in, s.playerPose);
+  in.Flag(s.hasShip);
+  if (!in.Ok()) return false;
+  if (!in.String(s.shipWorld)) return false;
+  s.shipWorld = ToUpperCopy(s.shipWorld);
+  // A ship that was never placed may carry no world; any other name must be a plain one.
+  if (!s.shipWorld.empty() && !IsPlainWorldName(s.shipWorld)) return why = "the ship's world is not a plain name", false;
+  ReadPose(in, s.shipPose);
+  uint32_t variablesSize = 0;
+  const uint8_t* variables = nullptr;
+  if (!in.U32(variablesSize) || !in.Bytes(variablesSize, variables)) return false;
+  MemoryStream variableStream(variables, variablesSize, kStreamRead);
+  if (variablesSize == 0 || !ParamMap::Read(s.storyVariables, variableStream))
+    return why = "the story variables are cut short", false;
+  in.S32(s.playerHealth);
+  in.S32(s.shipHealth);
+  in.S32(s.shipMaximumHealth);
+  if (!in.Ok()) return false;
+  // A pose without its object is written as zeros; keep nothing of it.
+  if (!s.hasPlayer) s.playerPose = SavedPose();
+  if (!s.hasShip) s.shipPose = SavedPose();
+  if ((s.hasPlayer && !IsSoundPose(s.playerPose)) || (s.hasShip && !IsSoundPose(s.shipPose)))
+    return why = "a pose is not finite or has a zero direction or up vector", false;
+  return true;
+}
+
+// Per-world id sets (destroyed, collected, opened).
+bool ReadIdSets(PayloadReader& in, WorldObjectSets& sets) {
+  uint32_t worlds = 0;
+  if (!in.Count(worlds, 8)) return false;
+  for (uint32_t w = 0; w < worlds; ++w) {
+    std::string name;
+    uint32_t n = 0;
+    if (!ReadWorldName(in, name) || !in.Count(n, 4)) return false;
+    ObjectIdSet& set = sets[name];
+    for (uint32_t i = 0; i < n; ++i) {
+      int32_t id = 0;
+      if (!in.S32(id)) return false;
+      set.insert(id);
+    }
+  }
+  return in.Ok();
+}
+
+bool ReadSwitches(PayloadReader& in, SwitchStateMap& switches) {
+  uint32_t worlds = 0;
+  if (!in.Count(worlds, 8)) return false;
+  for (uint32_t w = 0; w < worlds; ++w) {
+    std::string name;
+    uint32_t n = 0;
+    if (!ReadWorldName(in, name) || !in.Count(n, 8)) return false;
+    std::map<int32_t, bool>& states = switches[name];
+    for (uint32_t i = 0; i < n; ++i) {
+      int32_t id = 0;
+      bool state = false;
+      if (!in.S32(id) || !in.Flag(state)) return false;
+      states[id] = state;
+    }
+  }
+  return in.Ok();
+}
+
+bool ReadPurchases(PayloadReader& in, ShopPurchaseMap& purchases) {
+  uint32_t worlds = 0;
+  if (!in.Count(worlds, 8)) return false;
+  for (uint32_t w = 0; w < worlds; ++w) {
+    std::string name;
+    uint32_t shops = 0;
+    if (!ReadWorldName(in, name) || !in.Count(shops, 12)) return false;
+    auto& world = purchases[name];
+    for (uint32_t s = 0; s < shops; ++s) {
+      ShopTile tile;
+      uint32_t m = 0;
+      if (!in.S32(tile.first) || !in.S32(tile.second) || !in.Count(m, 4)) return false;
+      std::set<int32_t>& items = world[tile];
+      for (uint32_t i = 0; i < m; ++i) {
+        int32_t item = 0;
+        if (!in.S32(item)) return false;
+        items.insert(item);
+      }
+    }
+  }
+  return in.Ok();
+}
+
+bool ReadCards(PayloadReader& in, std::map<std::string, CardInfo>& cards) {
+  uint32_t count = 0;
+  if (!in.Count(count, 16)) return false;
+  for (uint32_t c = 0; c < count; ++c) {
+    std::string key;
+    CardInfo card;
+    if (!in.String(key) || !in.S32(card.value) || !in.String(card.code) || !in.S32(card.type)) return false;
+    if (card.code == kLegacyCardCode) {
+      // The code was changed in the worlds; a card picked up before must still open its door.
+      card.code = kReplacedCardCode;
+      key = kReplacedCardCode;
+      cards.erase(kLegacyCardCode);
+      Log("Fixed card");
+    }
+    cards[key] = card;
+  }
+  return in.Ok();
+}
+
+// ---------------------------------------------------------------- writing
+
+void AppendIdSets(ByteBuffer& out, const WorldObjectSets& sets) {
+  out.AppendU32(static_cast<uint32_t>(sets.size()));
+  for (const auto& [name, ids] : sets) {
+    out.AppendString(name);
+    out.AppendU32(static_cast<uint32_t>(ids.size()));
+    for (int32_t id : ids) out.AppendS32(id);
+  }
+}
+
+void AppendPose(ByteBuffer& out, bool present, const SavedPose& pose) {
+  const SavedPose zero;
+  const SavedPose& p = present ? pose : zero;
+  for (const Vec3* v : {&p.position, &p.direction, &p.up}) {
+    out.AppendFloat(v->x);
+    out.AppendFloat(v->y);
+    out.AppendFloat(v->z);
+  }
+}
+
+}  // namespace
+
+bool IsPlainWorldName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxWorldNameLength) return false;
+  for (char c : name) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
+  Chunk header(kSaveChunkHeader);
+  const SaveGameInfo& h = s.header;
+  for (int32_t v : {h.day, h.month, h.year, h.hour, h.minute, h.second}) header.bytes.AppendS32(v);
+  header.bytes.AppendU32(0);
+  header.bytes.AppendString(h.name);
+  header.bytes.AppendString(h.location);
+
+  Chunk player(kSaveChunkPlayer);
+  ByteBuffer& p = player.bytes;
+  p.AppendU32(s.shipMode ? 1 : 0);
+  p.AppendString(s.worldName);
+  p.AppendU64(s.credits);
+  p.AppendU32(s.hasPlayer ? 1 : 0);
+  AppendPose(p, s.hasPlayer, s.playerPose);
+  p.AppendU32(s.hasShip ? 1 : 0);
+  p.AppendString(s.shipWorld);
+  AppendPose(p, s.hasShip, s.shipPose);
+  ByteBuffer variables;
+  MemoryStream variableStream(&variables, kStreamWrite);
+  if (!ParamMap::Write(s.storyVariables, variableStream)) return false;
+  p.AppendU32(variables.Size());
+  p.AppendBuffer(variables);
+  p.AppendS32(s.playerHealth);
+  p.AppendS32(s.shipHealth);
+  p.AppendS32(s.shipMaximumHealth);
+
+  Chunk switches(kSaveChunkSwitches);
+  switches.bytes.AppendU32(static_cast<uint32_t>(s.switchStates.size()));
+  for (const auto& [name, states] : s.switchStates) {
+    switches.bytes.AppendString(name);
+    switches.bytes.AppendU32(static_cast<uint32_t>(states.size()));
+    for (const auto& [id, state] : states) {
+      switches.bytes.AppendS32(id);
+      switches.bytes.AppendU32(state ? 1 : 0);
+    }
+  }
+
+  Chunk destroyed(kSaveChunkDestroyed);
+  AppendIdSets(destroyed.bytes, s.destroyed);
+  Chunk collected(kSaveChunkCollected);
+  AppendIdSets(collected.bytes, s.collected);
+
+  Chunk purchases(kSaveChunkPurchases);
+  purchases.bytes.AppendU32(static_cast<uint32_t>(s.shopPurchases.size()));
+  for (const auto& [name, shops] : s.shopPurchases) {
+    purchases.bytes.AppendString(name);
+    purchases.bytes.AppendU32(static_cast<uint32_t>(shops.size()));
+    for (const auto& [tile, items] : shops) {
+      purchases.bytes.AppendS32(tile.first);
+      purchases.bytes.AppendS32(tile.second);
+      purchases.bytes.AppendU32(static_cast<uint32_t>(items.size()));
+      for (int32_t item : items) purchases.bytes.AppendS32(item);
+    }
+  }
+
+  Chunk cards(kSaveChunkCards);
+  cards.bytes.AppendU32(static_cast<uint32_t>(s.cards.size()));
+  for (const auto& [key, card] : s.cards) {
+    cards.bytes.AppendString(key);
+    cards.bytes.AppendS32(card.value);
+    cards.bytes.AppendString(card.code);
+    cards.bytes.AppendS32(card.type);
+  }
+
+  Chunk opened(kSaveChunkOpened);
+  AppendIdSets(opened.bytes, s.opened);
+
+  // The order of kSaveChunkOrder.
+  for (const Chunk* chunk : {&header, &player, &switches, &destroyed, &collected, &purchases, &cards, &opened})
+    if (!chunk->Write(stream)) return false;
+  return true;
+}
+
+bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
+  snapshot = SaveGameSnapshot();
+  std::set<uint16_t> seen;
+  const uint64_t size = stream.Size();
+  for (;;) {
+    const uint64_t at = stream.Tell();
+    const bool atEnd = at != kStreamNoPosition && size != kStreamNoPosition && at >= size;
+    Chunk chunk;
+    if (!chunk.Read(stream)) {
+      if (atEnd) break;
+      Log("ReadSaveGame: the file ends inside a chunk");
+      return false;
+    }
+    seen.insert(chunk.Id());
+    PayloadReader in(chunk.bytes.Data(), chunk.bytes.Size());
+    const char* why = "a chunk is cut short or counts more than it holds";
+    bool ok = true;
+    switch (chunk.Id()) {
+      case kSaveChunkHeader:
+        snapshot.hasHeader = true;
+        ok = ReadHeader(in, snapshot.header);
+        break;
+      case kSaveChunkPlayer:
+        // A later player chunk replaces an earlier one as a whole.
+        snapshot.hasPlayer = snapshot.hasShip = false;
+        snapshot.playerPose = snapshot.shipPose = SavedPose();
+        snapshot.storyVariables.clear();
+        ok = ReadPlayer(in, snapshot, why);
+        break;
+      case kSaveChunkDestroyed:
+        ok = ReadIdSets(in, snapshot.destroyed);
+        break;
+      case kSaveChunkCollected:
+        ok = ReadIdSets(in, snapshot.collected);
+        break;
+      case kSaveChunkOpened:
+        ok = ReadIdSets(in, snapshot.opened);
+        break;
+      case kSaveChunkSwitches:
+        ok = ReadSwitches(in, snapshot.switchStates);
+        break;
+      case kSaveChunkPurchases:
+        ok = ReadPurchases(in, snapshot.shopPurchases);
+        break;
+      case kSaveChunkCards:
+        ok = ReadCards(in, snapshot.cards);
+        break;
+      default:
+        Log("Error while loading, unknown chunk type %x", static_cast<unsigned>(chunk.Id()));
+        break;
+    }
+    if (!ok || !in.Ok()) {
+      Log("ReadSaveGame: chunk %x refused: %s", static_cast<unsigned>(chunk.Id()), why);
+      return false;
+    }
+  }
+  // The writer always writes every chunk: a file without one was cut short at a chunk's end.
+  for (uint16_t id : kSaveChunkOrder) {
+    if (seen.count(id) == 0) {
+      Log("ReadSaveGame: the file holds no chunk %x", static_cast<unsigned>(id));
+      return false;
+    }
+  }
+  if (snapshot.shipMaximumHealth == 0) snapshot.shipMaximumHealth = 100;
+  return true;
+}
+
+bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info) {
+  info = SaveGameInfo();
+  bool found = false;
+  Chunk chunk;
+  while (chunk.Read(stream)) {
+    if (chunk.Id() != kSaveChunkHeader) continue;
+    PayloadReader in(chunk.bytes.Data(), chunk.bytes.Size());
+    SaveGameInfo header;
+    // A damaged header is passed over; the last sound one wins.
+    if (!ReadHeader(in, header)) continue;
+    info = header;
+    found = true;
+  }
+  return found;
+}
+
+SaveGameInfo ReadSaveGameInfo(const std::string& path) {
+  FileStream file;
+  SaveGameInfo info;
+  if (!file.Open(path, kStreamRead)) return info;
+  ReadSaveGameInfo(file, info);
+  return info;
+}

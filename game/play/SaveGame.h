@@ -1,0 +1,125 @@
+// The savegame file: a sequence of chunks holding the player's progress, not the world (the
+// world is re-read by name and the per-world state re-applied to it).
+//
+// Chunks, written in this order (readers accept any order):
+//   0x1000 header     day, month, year, hour, minute, second, reserved (u32 0), name, location
+//   0x1001 player     shipMode, world, credits (u64), hasPlayer + 9 f32 pose, hasShip,
+//                     shipWorld + 9 f32 pose, story variables (u32 size + ParamMap bytes),
+//                     player health, ship health, ship maximum health
+//   0x1015 switches   worlds: name, n, n x (id, state)
+//   0x1010 destroyed, 0x1011 collected, 0x1014 opened doors
+//                     worlds: name, n, n ids ascending
+//   0x1012 purchases  worlds: name, shops: tile x, tile y, m, m item indices ascending
+//   0x1013 cards      count, per card: key, value, code, kind
+// Integers are little-endian u32 unless said; strings are a u32 length and the bytes.
+//
+// The file is outside data: the reader bounds every count and length by the bytes left,
+// refuses a file that ends inside a chunk or a field or lacks one of the chunks, poses that are not finite or have a
+// zero direction or up vector, and world names that are not plain names. It reads into a
+// SaveGameSnapshot only; applying one to the running game is GSGame's business.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/ParamMap.h"
+#include "engine/graphics/Vec3.h"
+#include "game/world/PlayerData.h"
+
+class Stream;
+
+enum SaveGameChunk : uint16_t {
+  kSaveChunkHeader = 0x1000,
+  kSaveChunkPlayer = 0x1001,
+  kSaveChunkDestroyed = 0x1010,
+  kSaveChunkCollected = 0x1011,
+  kSaveChunkPurchases = 0x1012,
+  kSaveChunkCards = 0x1013,
+  kSaveChunkOpened = 0x1014,
+  kSaveChunkSwitches = 0x1015,
+};
+
+// The order the writer puts the chunks in; a complete file holds each of them.
+inline constexpr SaveGameChunk kSaveChunkOrder[] = {kSaveChunkHeader,    kSaveChunkPlayer,    kSaveChunkSwitches,
+                                                    kSaveChunkDestroyed, kSaveChunkCollected, kSaveChunkPurchases,
+                                                    kSaveChunkCards,     kSaveChunkOpened};
+
+// A card code of an older version of the worlds and the code that replaced it.
+inline constexpr const char* kLegacyCardCode = "451";
+inline constexpr const char* kReplacedCardCode = "4512";
+
+// The header of a savegame as the load and save screens list it.
+struct SaveGameInfo {
+  std::string name;
+  std::string location;
+  int32_t day = 0;
+  int32_t month = 0;
+  int32_t year = 0;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t second = 0;
+  float reserved = 0.0f;
+
+  bool operator==(const SaveGameInfo& other) const = default;
+};
+
+struct SavedPose {
+  Vec3 position;
+  Vec3 direction;  // unit
+  Vec3 up;
+
+  bool operator==(const SavedPose& other) const = default;
+};
+
+using SwitchStateMap = std::map<std::string, std::map<int32_t, bool>>;
+using ShopPurchaseMap = std::map<std::string, std::map<ShopTile, std::set<int32_t>>>;
+
+// Everything a savegame holds.
+struct SaveGameSnapshot {
+  bool hasHeader = false;
+  SaveGameInfo header;
+
+  bool hasPlayerChunk = false;
+  bool shipMode = false;
+  std::string worldName;
+  uint64_t credits = 0;
+  bool hasPlayer = false;
+  SavedPose playerPose;
+  bool hasShip = false;
+  std::string shipWorld;
+  SavedPose shipPose;
+  ParamMap storyVariables;
+  int32_t playerHealth = 0;
+  int32_t shipHealth = 0;
+  int32_t shipMaximumHealth = 0;
+
+  WorldObjectSets destroyed;
+  WorldObjectSets collected;
+  WorldObjectSets opened;
+  SwitchStateMap switchStates;
+  ShopPurchaseMap shopPurchases;
+  std::map<std::string, CardInfo> cards;
+
+  bool operator==(const SaveGameSnapshot& other) const = default;
+};
+
+// Writes the chunks in the file's order; false as soon as the stream takes fewer bytes.
+bool WriteSaveGame(const SaveGameSnapshot& snapshot, Stream& stream);
+
+// Reads a whole savegame from the stream's position to its end into `snapshot` (emptied
+// first). False, with one log line, for a file that is not complete and sound: a chunk or a
+// field cut short, a missing chunk, a count beyond the bytes left, a bad pose or world name.
+// Unknown chunks are logged and skipped; a card under the legacy code moves to its new code
+// ("Fixed card").
+bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot);
+
+// The last header chunk of the file, or an empty record when the file cannot be opened or
+// holds no sound header. Never fails loudly: one bad file must not stop a listing.
+SaveGameInfo ReadSaveGameInfo(const std::string& path);
+// The same over a stream; false (and an empty record) without a sound header.
+bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info);
+
+// Whether the name is a plain world name: 1 to 64 letters, digits or '_'.
+bool IsPlainWorldName(const std::string& name);

@@ -1,0 +1,462 @@
+// Interactions of the game-play state: the rule tables (contacts, damage, trigger texts,
+// volumes, spark poses, messages), doors and cards, triggers and their world change, rams,
+// shots and damage, the tick's explosion sounds, positional and ambient sounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/XMesh.h"
+#include "game/play/GSGame.h"
+#include "game/play/PlayRules.h"
+#include "game/world/ObjectFactory.h"
+#include "game/world/objects/Mechanics.h"
+#include "game/world/objects/Player.h"
+#include "game/world/objects/Scenery.h"
+#include "game/world/objects/Shots.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+using play::ContactEffect;
+using playtest::PlayFixture;
+
+// A box centred on the origin whose faces all look outward (the line tests are one-sided).
+XMesh BoxMesh(float half) {
+  XMesh mesh;
+  auto triangle = [&](Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 centre = (a + b + c) * (1.0f / 3.0f);
+    if ((b - a).Cross(c - a).Dot(centre) < 0.0f) std::swap(b, c);
+    mesh.AddTriangle(a, 0, 0, b, 0, 0, c, 0, 0);
+  };
+  const float h = half;
+  const Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {-h, h, -h}, {h, h, -h}, {-h, -h, h}, {h, -h, h}, {-h, h, h}, {h, h, h}};
+  const int quads[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 4, 5}, {2, 3, 6, 7}, {0, 2, 4, 6}, {1, 3, 5, 7}};
+  for (const auto& q : quads) {
+    triangle(p[q[0]], p[q[1]], p[q[2]]);
+    triangle(p[q[2]], p[q[1]], p[q[3]]);
+  }
+  mesh.ComputeNormals();
+  mesh.ComputeBounds();
+  return mesh;
+}
+
+// ---------------------------------------------------------------- rule tables
+
+TEST(PlayRulesTest, TriggerTextBecomesAnAction) {
+  struct Case {
+    const char* text;
+    std::map<std::string, std::string> expected;
+  };
+  const Case cases[] = {
+      {"Action=ChangeWorld\nWorld=room\nTargetX=3\nTargetY=4",
+       {{"Action", "ChangeWorld"}, {"World", "room"}, {"TargetX", "3"}, {"TargetY", "4"}}},
+      // Carriage returns trimmed from the value only; the key stands as written.
+      {"Action=ChangeWorld\r\n World =\rX\r\r\n", {{"Action", "ChangeWorld"}, {" World ", "X"}}},
+      // Lines without '=' are skipped; the first '=' splits; a later key wins.
+      {"no equals\nA=1\nB=x=y\nA=2", {{"A", "2"}, {"B", "x=y"}}},
+      {"", {}},
+      {"=value", {{"", "value"}}},
+  };
+  for (const Case& c : cases) {
+    const ParamMap action = play::ParseTriggerText(c.text);
+    const std::map<std::string, std::string> got(action.begin(), action.end());
+    EXPECT_EQ(got, c.expected) << c.text;
+  }
+}
+
+TEST(PlayRulesTest, ContactTable) {
+  struct Case {
+    int32_t a, b;
+    ContactEffect effect;
+  };
+  const Case cases[] = {
+      {kObjectPlayer, kObjectDoor, ContactEffect::kDoorKey},
+      {kObjectDoor, kObjectPlayer, ContactEffect::kNone},
+      {kObjectPlayer, kObjectTrigger, ContactEffect::kTrigger},
+      {kObjectPlayerShip, kObjectTrigger, ContactEffect::kTrigger},
+      {kObjectPlayerShip, kObjectGuardian, ContactEffect::kRam},
+      {kObjectPlayerShip, kObjectFighter, ContactEffect::kRam},
+      {kObjectPlayerShip, kObjectDoor, ContactEffect::kNone},
+      {kObjectPlayerShot, kObjectDoor, ContactEffect::kFixedImpact},
+      {kObjectPlayerShot, kObjectGate, ContactEffect::kFixedImpact},
+      {kObjectPlayerShot, kObjectTerminal, ContactEffect::kFixedImpact},
+      {kObjectPlayerShot, kObjectTurret, ContactEffect::kActorImpact},
+      {kObjectPlayerShot, kObjectEnemyBase, ContactEffect::kActorImpact},
+      {kObjectPlayerShot, kObjectPlayer, ContactEffect::kNone},
+      {kObjectEnemyShot, kObjectGate, ContactEffect::kNone},
+      {kObjectEnemyShot, kObjectATM, ContactEffect::kFixedImpact},
+      {kObjectEnemyShot, kObjectPlayer, ContactEffect::kActorImpact},
+      {kObjectEnemyShot, kObjectPlayerShip, ContactEffect::kActorImpact},
+      {kObjectEnemyShot, kObjectLaserBot, ContactEffect::kNone},
+      {kObjectTrigger, kObjectPlayer, ContactEffect::kNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(play::ContactEffectOf(c.a, c.b), c.effect) << c.a << " " << c.b;
+}
+
+TEST(PlayRulesTest, DamageTable) {
+  struct Case {
+    int32_t hitter, target;
+    bool damages;
+  };
+  const Case cases[] = {
+      {kObjectGuardian, kObjectPlayerShip, true},   {kObjectFighter, kObjectPlayer, true},
+      {kObjectFighter, kObjectTurret, false},       {kObjectPlayerShot, kObjectGuardian, true},
+      {kObjectPlayerShot, kObjectLaserBot, true},   {kObjectPlayerShot, kObjectDoor, false},
+      {kObjectPlayerShot, kObjectPlayerShip, false}, {kObjectEnemyShot, kObjectPlayer, true},
+      {kObjectEnemyShot, kObjectCeilingTurret, true}, {kObjectEnemyShot, kObjectLaserBot, false},
+      {kObjectEnemyShot, kObjectDeco, false},       {kObjectDoor, kObjectPlayer, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(play::HitDamages(c.hitter, c.target), c.damages) << c.hitter << " " << c.target;
+  EXPECT_EQ(play::NonNegative(-5), 0);
+  EXPECT_EQ(play::NonNegative(7), 7);
+}
+
+TEST(PlayRulesTest, PositionalVolumes) {
+  EXPECT_EQ(play::PositionalVolume(0.0f), 100);
+  EXPECT_EQ(play::PositionalVolume(24.9f), 1);
+  EXPECT_EQ(play::PositionalVolume(25.0f), std::nullopt);
+  EXPECT_EQ(play::PositionalVolume(NAN), std::nullopt);
+  EXPECT_EQ(play::PositionalVolume(10.0f), 60);
+}
+
+TEST(PlayRulesTest, AmbientVolumeIsTheAverageOfTheEmitters) {
+  play::AmbientMix mix;
+  mix.Add("Hum", 2.0f);
+  mix.Add("Hum", 8.0f);
+  mix.Add("Far", 10.0f);   // at the edge: silent
+  mix.Add("Drip", 9.95f);  // a fraction of a step: truncated to 0, not played
+  const auto volumes = mix.Volumes();
+  ASSERT_EQ(volumes.size(), 1u);
+  EXPECT_EQ(volumes.at("Hum"), 50);
+}
+
+TEST(PlayRulesTest, SparkPoseNeverHasAZeroUpVector) {
+  struct Case {
+    Vec3 hit, normal;
+  };
+  const Case cases[] = {
+      {Vec3(0, 0, 0), Vec3(0, 0, 1)},  // at the origin: (H + N) x H vanishes
+      {Vec3(0, 0, 3), Vec3(0, 0, 1)},  // along the normal's line through the origin
+      {Vec3(2, 3, 1), Vec3(0, 0, 0)},  // no normal at all
+      {Vec3(0, 0, 0), Vec3(0, 0, 0)},
+      {Vec3(0, 0, 0), Vec3(1, 0, 0)},
+      {Vec3(4, 1, 0), Vec3(0, 1, 0)},  // the ordinary case
+  };
+  for (const Case& c : cases) {
+    Vec3 target, up;
+    play::SparkPose(c.hit, c.normal, target, up);
+    EXPECT_GT(up.LengthSquared(), 0.0f);
+    EXPECT_GT((target - c.hit).LengthSquared(), 0.0f);
+    EXPECT_GT((target - c.hit).Normalized().Cross(up.Normalized()).LengthSquared(), 0.01f);
+  }
+  // The ordinary case keeps the rule's up vector.
+  Vec3 target, up;
+  play::SparkPose(Vec3(4, 1, 0), Vec3(0, 1, 0), target, up);
+  EXPECT_EQ(up, Vec3(4, 2, 0).Cross(Vec3(4, 1, 0)));
+}
+
+TEST(PlayRulesTest, PlaceTargetsAndMessages) {
+  EXPECT_EQ(play::SplitPlaceTarget("ROOM").world, "ROOM");
+  EXPECT_EQ(play::SplitPlaceTarget("ROOM").height, 0.0f);
+  EXPECT_EQ(play::SplitPlaceTarget("ROOM,2.5").world, "ROOM");
+  EXPECT_EQ(play::SplitPlaceTarget("ROOM,2.5").height, 2.5f);
+  EXPECT_EQ(play::SplitPlaceTarget(",3").world, "");
+  EXPECT_EQ(play::LockedDoorMessage("SwitchA"), "Door is locked");
+  EXPECT_EQ(play::LockedDoorMessage("12"), "Keycard 12 required");
+  EXPECT_EQ(play::LockedDoorMessage(""), "Keycard  required");
+  EXPECT_EQ(play::CardCollectedMessage(0, "7"), "Keycard 7 collected");
+  EXPECT_EQ(play::CardCollectedMessage(1, "7"), "Cashcard 7 collected");
+  EXPECT_EQ(play::CardCollectedMessage(3, "7"), "Codecard 7 collected");
+  EXPECT_EQ(play::CardCollectedMessage(9, "7"), "");
+}
+
+// ---------------------------------------------------------------- in the running game
+
+class InteractTest : public PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    engine.sounds["Door.Open"] = FakeSample(1);
+    engine.sounds["Explosion.Small"] = FakeSample(2);
+    engine.sounds["Explosion.Big.1"] = FakeSample(3);
+    engine.sounds["Explosion.Big.2"] = FakeSample(3);
+    engine.sounds["ShipExplode"] = FakeSample(4);
+    engine.sounds["Hum"] = FakeSample(5);
+    StartNewGame();
+    engine.recordingSound.calls.clear();
+  }
+
+  static SoundSample* FakeSample(intptr_t n) { return reinterpret_cast<SoundSample*>(n * 16); }
+
+  size_t SoundCalls(const std::string& prefix) const {
+    size_t n = 0;
+    for (const std::string& call : engine.recordingSound.calls)
+      if (call.compare(0, prefix.size(), prefix) == 0) ++n;
+    return n;
+  }
+
+  Door* FirstDoor() { return dynamic_cast<Door*>(Find(kObjectDoor, 0)); }
+
+  GameObject* AddToWorld(int32_t type, const Vec3& position) {
+    std::unique_ptr<GameObject> object = CreateObject(type, &engine);
+    object->SetPosition(position);
+    return game->world.AddObject(std::move(object));
+  }
+};
+
+TEST_F(InteractTest, DoorWithTheCardOpensAndSoundsOnceHoweverOftenItIsTouched) {
+  Door* door = FirstDoor();
+  ASSERT_NE(door, nullptr);
+  game->playerData.cards[playtest::kCardCode] = CardInfo{kCardCash, playtest::kCardCode, 0};  // any kind will do
+  GameObject* player = game->playerData.player;
+  // A walk pressed against the door reports the contact on every blocked step.
+  for (int step = 0; step < 3; ++step) game->OnContact(player, door);
+  EXPECT_TRUE(door->opening || door->open);
+  EXPECT_EQ(game->playerData.opened["WORLD"].count(door->id), 1u);
+  EXPECT_EQ(SoundCalls("PlayEx("), 1u);
+  EXPECT_TRUE(game->messages.empty());
+}
+
+TEST_F(InteractTest, LockedDoorSaysWhyOncePerTwoSeconds) {
+  Door* keyDoor = FirstDoor();
+  Door* switchDoor = dynamic_cast<Door*>(Find(kObjectDoor, 1));
+  ASSERT_NE(switchDoor, nullptr);
+  GameObject* player = game->playerData.player;
+  for (int step = 0; step < 5; ++step) game->OnContact(player, keyDoor);
+  ASSERT_EQ(game->messages.size(), 1u);
+  EXPECT_EQ(game->messages.front().text, "Keycard 7 required");
+  EXPECT_EQ(game->messages.front().seconds, 2.0f);
+  EXPECT_EQ(game->doorMessageCooldown, 2.0f);
+  EXPECT_FALSE(keyDoor->opening || keyDoor->open);
+  game->doorMessageCooldown = 0.0f;
+  game->OnContact(player, switchDoor);
+  ASSERT_EQ(game->messages.size(), 2u);
+  EXPECT_EQ(game->messages.back().text, "Door is locked");
+}
+
+TEST_F(InteractTest, TriggerQueuesItsActionOnce) {
+  GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
+  trigger->extradataId = game->world.NewExtradataId();
+  game->world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=3.5"));
+  game->OnContact(game->playerData.player, trigger);
+  game->OnContact(game->playerData.player, trigger);
+  ASSERT_EQ(game->actions.size(), 1u);
+  EXPECT_EQ(game->actions.front().GetString("World"), "room");
+  EXPECT_EQ(dynamic_cast<Trigger*>(trigger)->fired, 1);
+}
+
+TEST_F(InteractTest, TriggerWorldChangeLoadsTheUpperCasedWorldAndPlacesTheShipThroughTheWorld) {
+  GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
+  trigger->extradataId = game->world.NewExtradataId();
+  game->world.SetExtradata(trigger->extradataId,
+                           playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=5.5\nTargetY=6.5"));
+  game->OnContact(game->playerData.ship, trigger);
+  GameObject* ship = game->playerData.ship;
+  const float shipZ = ship->GetZ();
+  game->ProcessActions();
+  EXPECT_EQ(game->worldName, "ROOM");
+  EXPECT_EQ(game->playerData.shipWorld, "ROOM");
+  ASSERT_EQ(game->world.Ship(), ship);
+  EXPECT_EQ(ship->GetPosition(), Vec3(5.5f, 6.5f, shipZ));
+  // In the list of the sector it now stands in, and in no other.
+  const TilePos tile = WorldToTilePos(ship->GetPosition());
+  const Sector* sector = game->world.FindSector(tile.sectorX, tile.sectorY);
+  ASSERT_NE(sector, nullptr);
+  EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), ship), sector->objects.end());
+  EXPECT_EQ(game->world.SectorObjectCount(), 1u + 1u + 1u);  // the light, the walking player, the ship
+}
+
+TEST_F(InteractTest, TriggerIntoAWorldThatIsNoPlainNameChangesNothing) {
+  GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
+  trigger->extradataId = game->world.NewExtradataId();
+  game->world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=../ROOM"));
+  game->OnContact(game->playerData.ship, trigger);
+  const Vec3 before = game->playerData.ship->GetPosition();
+  game->ProcessActions();
+  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_EQ(game->playerData.ship->GetPosition(), before);
+}
+
+TEST_F(InteractTest, RamDealsTwentyOnceAndRemovesTheRammer) {
+  GameObject* ship = game->playerData.ship;
+  ship->SetHealth(50);
+  GameObject* guardian = AddToWorld(kObjectGuardian, ship->GetPosition() + Vec3(1.0f, 0.0f, 0.0f));
+  // Every blocked step of one move reports the same contact.
+  for (int step = 0; step < 4; ++step) game->OnContact(ship, guardian);
+  EXPECT_EQ(ship->GetHealth(), 30);
+  EXPECT_EQ(game->playerData.shipHealth, 30);
+  EXPECT_EQ(guardian->removeFlag, 1);
+  EXPECT_EQ(ship->removeFlag, 0);
+}
+
+TEST_F(InteractTest, DamageTable) {
+  struct Case {
+    int32_t power, health;
+    bool destroyed;
+    int32_t left;
+  };
+  const Case cases[] = {{10, 10, true, 0}, {10, 11, false, 1}, {0, 5, false, 5}, {-30, 5, false, 5}, {3, -4, true, 0}};
+  for (const Case& c : cases) {
+    GameObject* turret = AddToWorld(kObjectTurret, Vec3(-3.0f, 21.0f, 0.0f));
+    turret->id = 42;
+    turret->SetHealth(c.health);
+    GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
+    ParamMap::SetInt(shot->properties, "Power", c.power);
+    game->playerData.destroyed.clear();
+    game->ApplyHit(*shot, *turret, Vec3(-3.5f, 21.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(shot->removeFlag, 1);
+    EXPECT_EQ(turret->removeFlag != 0, c.destroyed) << c.power << " vs " << c.health;
+    EXPECT_EQ(game->playerData.destroyed["WORLD"].count(42), c.destroyed ? 1u : 0u);
+    if (!c.destroyed) EXPECT_EQ(turret->GetHealth(), c.left) << c.power << " vs " << c.health;
+    // A spent shot reported again deals nothing more.
+    const int32_t healthNow = turret->GetHealth();
+    game->ApplyHit(*shot, *turret, Vec3(), Vec3());
+    EXPECT_EQ(turret->GetHealth(), healthNow);
+  }
+}
+
+TEST_F(InteractTest, ShotsAtTurretsCallAFighterOutdoorsOncePerCooldown) {
+  auto fighters = [&] {
+    size_t n = 0;
+    for (const auto& [sequence, object] : game->world.FreeObjects())
+      if (object && object->type == kObjectFighter) ++n;
+    return n;
+  };
+  GameObject* turret = AddToWorld(kObjectTurret, Vec3(-3.0f, 21.0f, 0.0f));
+  turret->SetHealth(100);
+  for (int shotNumber = 0; shotNumber < 2; ++shotNumber) {
+    GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
+    ParamMap::SetInt(shot->properties, "Power", 1);
+    game->OnContact(shot, turret);
+  }
+  EXPECT_EQ(game->spawnCooldown, 2.0f);
+  EXPECT_EQ(fighters(), 1u);
+
+  // Indoors no fighter comes.
+  game->spawnCooldown = 0.0f;
+  game->world.SetFlags(kWorldIndoor);
+  GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
+  game->OnContact(shot, turret);
+  EXPECT_EQ(game->spawnCooldown, 0.0f);
+  EXPECT_EQ(fighters(), 1u);
+}
+
+TEST_F(InteractTest, ObjectsMadeInPlayAreNeverRecordedAsDestroyed) {
+  GameObject* turret = AddToWorld(kObjectTurret, Vec3(-3.0f, 21.0f, 0.0f));
+  turret->SetHealth(1);
+  GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
+  ParamMap::SetInt(shot->properties, "Power", 5);
+  game->ApplyHit(*shot, *turret, Vec3(), Vec3(0, 0, 1));
+  EXPECT_EQ(turret->removeFlag, 1);
+  EXPECT_TRUE(game->playerData.destroyed["WORLD"].empty());
+}
+
+TEST_F(InteractTest, HitsOnThePlayerAndTheShipKeepTheRecordAndNeverGoNegative) {
+  GameObject* player = game->playerData.player;
+  player->SetHealth(30);
+  GameObject* shot = AddToWorld(kObjectEnemyShot, player->GetPosition() + Vec3(1, 0, 0));
+  ParamMap::SetInt(shot->properties, "Power", 12);
+  game->OnContact(shot, player);
+  EXPECT_EQ(player->GetHealth(), 18);
+  EXPECT_EQ(game->playerData.playerHealth, 18);
+
+  GameObject* ship = game->playerData.ship;
+  ship->SetHealth(5);
+  GameObject* second = AddToWorld(kObjectEnemyShot, ship->GetPosition() + Vec3(1, 0, 0));
+  ParamMap::SetInt(second->properties, "Power", 12);
+  game->OnContact(second, ship);
+  EXPECT_EQ(game->hitFlash, 0.5f);
+  EXPECT_EQ(ship->removeFlag, 1);
+  EXPECT_EQ(game->playerData.shipHealth, 0);
+}
+
+TEST_F(InteractTest, ShotsAtSceneryNeedTheMeshAndDealNoDamage) {
+  Door* door = FirstDoor();
+  GameObject* shot = AddToWorld(kObjectPlayerShot, door->GetPosition() + Vec3(2.0f, 0.0f, 0.0f));
+  shot->SetDirection(Vec3(-1.0f, 0.0f, 0.0f));
+  // Without a mesh there is nothing to hit.
+  game->OnContact(shot, door);
+  EXPECT_EQ(shot->removeFlag, 0);
+
+  XMesh box = BoxMesh(0.5f);
+  engine.meshes[door->meshName] = &box;
+  const size_t before = game->world.FreeObjects().size();
+  game->OnContact(shot, door);
+  EXPECT_EQ(shot->removeFlag, 1);
+  EXPECT_EQ(door->removeFlag, 0);
+  EXPECT_EQ(game->world.FreeObjects().size(), before + 1);  // the spark
+  EXPECT_EQ(SoundCalls("PlayEx(sound"), 1u);                 // small, at the shot
+  engine.meshes.clear();
+}
+
+TEST_F(InteractTest, SparkOfAHitAtTheOriginHasAnOrientation) {
+  GameObject* turret = AddToWorld(kObjectTurret, Vec3(0.5f, 0.5f, 0.0f));
+  turret->SetHealth(100);
+  GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(1.0f, 0.5f, 0.0f));
+  ParamMap::SetInt(shot->properties, "Power", 1);
+  game->ApplyHit(*shot, *turret, Vec3(0, 0, 0), Vec3(0, 0, 1));
+  const GameObject* spark = nullptr;
+  for (const auto& [sequence, object] : game->world.FreeObjects())
+    if (object && object->type == kObjectExplosion) spark = object;
+  ASSERT_NE(spark, nullptr);
+  EXPECT_GT(spark->GetUp().LengthSquared(), 0.5f);
+  const matrix4 m = spark->GetTransform();
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(m.m[i])) << i;
+}
+
+TEST_F(InteractTest, ShipExplosionSoundsOnTheEighthToThirtySecondTick) {
+  game->shipExploding = true;
+  game->explosionPos = game->camera.GetPosition();
+  std::vector<uint32_t> sounded;
+  for (int tick = 0; tick < 48; ++tick) {
+    const size_t before = SoundCalls("PlayEx(");
+    game->Tick();
+    if (SoundCalls("PlayEx(") > before) sounded.push_back(game->explosionTicks);
+  }
+  EXPECT_EQ(sounded, (std::vector<uint32_t>{8, 16, 24, 32}));
+}
+
+TEST_F(InteractTest, PositionalSoundFadesWithDistance) {
+  const Vec3 ear = game->camera.GetPosition();
+  game->PlaySoundAt("Door.Open", ear + Vec3(25.0f, 0.0f, 0.0f));
+  game->PlaySoundAt("Door.Open", ear + Vec3(0.0f, 24.9f, 0.0f));
+  game->PlaySoundAt("Door.Open", ear);
+  EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"PlayEx(sound,1,0,0,0)", "PlayEx(sound,100,0,0,0)"}));
+}
+
+TEST_F(InteractTest, AmbientLoopsFollowTheCamera) {
+  const Vec3 ear = game->camera.GetPosition();
+  auto addEmitter = [&](const Vec3& at, const std::string& condition) {
+    auto* emitter = dynamic_cast<Sound*>(AddToWorld(kObjectSound, at));
+    emitter->soundName = "Hum";
+    emitter->condition = condition;
+    return emitter;
+  };
+  addEmitter(ear + Vec3(2.0f, 0.0f, 0.0f), "");
+  addEmitter(ear + Vec3(0.0f, 8.0f, 0.0f), "");
+  addEmitter(ear + Vec3(1.0f, 0.0f, 0.0f), "PowerOn");  // muted: the variable is missing
+  game->UpdateAmbientSounds();
+  const intptr_t handle = reinterpret_cast<intptr_t>(FakeSample(5));
+  EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"PlayEx(sound,50,0,0,1)"}));
+  EXPECT_EQ(game->ambientLoops.at("Hum"), handle);
+
+  engine.recordingSound.calls.clear();
+  game->playerData.storyVariables.SetInt("PowerOn", 1);
+  game->UpdateAmbientSounds();
+  EXPECT_EQ(engine.recordingSound.calls,
+            (std::vector<std::string>{"SetChannelVolume(" + std::to_string(handle) + ",63)"}));
+
+  engine.recordingSound.calls.clear();
+  game->camera.SetLookAt(ear + Vec3(0.0f, -30.0f, 0.0f), ear + Vec3(1.0f, -30.0f, 0.0f), Vec3(0, 0, 1));
+  game->UpdateAmbientSounds();
+  EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"StopChannel(" + std::to_string(handle) + ")"}));
+  EXPECT_TRUE(game->ambientLoops.empty());
+}
+
+}  // namespace

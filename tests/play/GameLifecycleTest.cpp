@@ -1,0 +1,413 @@
+// The game-play state's life: a new game, leaving and re-entering the state, world changes with
+// the per-world state put back, the ship parked in another world, removal, light, actions and
+// fighter placement.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/PositionalFormat.h"
+#include "engine/interfaces/IRenderer.h"
+#include "game/play/PersistentWorldState.h"
+#include "game/world/objects/Mechanics.h"
+#include "game/world/objects/Player.h"
+#include "tests/play/PlayFixture.h"
+#include "tests/support/LogCapture.h"
+
+using playtest::PlayFixture;
+
+namespace {
+
+// Ids of the outdoor fixture world's objects (their load order).
+enum FixtureId : int32_t {
+  kIdCard = 1,
+  kIdCardDoor,
+  kIdSwitchDoor,
+  kIdGate,
+  kIdVariableSwitch,
+  kIdPlainSwitch,
+  kIdShield,
+  kIdLiftButton,
+  kIdDeco,
+  kIdHealthStation,
+};
+
+bool Called(const std::vector<std::string>& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+std::string StateCall(int32_t state, uint32_t value) {
+  return "SetRenderState(" + std::to_string(state) + "," + std::to_string(value) + ")";
+}
+
+class GameLifecycleTest : public PlayFixture {};
+
+}  // namespace
+
+TEST_F(GameLifecycleTest, NewGameStartsOnFootBesideTheParkedShip) {
+  StartNewGame();
+  GSGame& g = *game;
+  ASSERT_NE(g.playerData.player, nullptr);
+  ASSERT_NE(g.playerData.ship, nullptr);
+  EXPECT_FALSE(g.shipMode);
+  EXPECT_EQ(g.controlled, g.playerData.player);
+  EXPECT_EQ(g.world.Player(), g.playerData.player);
+  EXPECT_EQ(g.world.Ship(), g.playerData.ship);
+  EXPECT_EQ(g.playerData.player->GetPosition(), Vec3(-7.388038f, 21.50144f, 0.0f));
+  EXPECT_EQ(g.playerData.ship->GetPosition(), Vec3(-5.407318f, 21.87467f, 0.4000036f));
+  EXPECT_EQ(static_cast<PlayerShip*>(g.playerData.ship)->cockpitView, 0);
+  EXPECT_EQ(static_cast<PlayerShip*>(g.playerData.ship)->progressRecord, &g.playerData);
+  EXPECT_EQ(g.throttle, 70.0f);
+  EXPECT_TRUE(g.skipFrame);
+  EXPECT_EQ(g.worldName, "WORLD");
+  EXPECT_EQ(g.playerData.shipWorld, "WORLD");
+  EXPECT_EQ(g.playerData.location, "Landing field");
+  EXPECT_EQ(g.deathTimer, 0.0f);
+  EXPECT_EQ(g.parkedShip, nullptr);
+  EXPECT_EQ(shell.music, std::vector<std::string>{"Outside.ogg"});
+  EXPECT_FALSE(shell.cursorVisible);
+  EXPECT_EQ(shell.clip, (std::vector<int32_t>{0, 0, 800, 600}));
+  EXPECT_EQ(g.camera.GetPosition(), g.playerData.player->GetPosition());
+  const auto& calls = engine.recordingRenderer.calls;
+  EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogStart, RenderStateFloat(20.0f))));
+  EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogEnd, RenderStateFloat(50.0f))));
+  EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogMode, kFogLinear)));
+  EXPECT_TRUE(engine.PostsOf("App.ChangeState").empty());
+}
+
+TEST_F(GameLifecycleTest, ExitShowsTheCursorAndUncoveringResumes) {
+  StartNewGame();
+  game->paused = game->screenCovered = true;
+  shell.clip = {0, 0, 0, 0};
+  game->OnUncovered();
+  EXPECT_FALSE(game->paused);
+  EXPECT_FALSE(game->screenCovered);
+  EXPECT_EQ(shell.clip, (std::vector<int32_t>{0, 0, 800, 600}));
+  game->Exit();
+  EXPECT_TRUE(shell.cursorVisible);
+  EXPECT_EQ(shell.clip, (std::vector<int32_t>{0, 0, 0, 0}));
+  EXPECT_EQ(engine.recordingSound.calls.back(), "StopAll()");
+}
+
+TEST_F(GameLifecycleTest, ChangingWorldCarriesTheWalkerAndParksTheShip) {
+  StartNewGame();
+  GameObject* player = game->playerData.player;
+  GameObject* ship = game->playerData.ship;
+  game->skipFrame = false;
+  ASSERT_TRUE(game->ChangeWorld("room", false));
+  EXPECT_EQ(game->worldName, "ROOM");
+  EXPECT_EQ(game->playerData.location, "Small room");
+  EXPECT_TRUE(game->skipFrame);
+  EXPECT_EQ(game->world.Player(), player);
+  EXPECT_TRUE(player->IsInWorld());
+  // The ship stays behind: in no world's lists, held by the state.
+  EXPECT_EQ(game->world.Ship(), nullptr);
+  EXPECT_EQ(game->parkedShip.get(), ship);
+  EXPECT_FALSE(ship->IsInWorld());
+  EXPECT_EQ(game->playerData.shipWorld, "WORLD");
+  // Indoors: fog 15 to 20.
+  const auto& calls = engine.recordingRenderer.calls;
+  EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogStart, RenderStateFloat(15.0f))));
+  EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogEnd, RenderStateFloat(20.0f))));
+
+  ASSERT_TRUE(game->ChangeWorld("WORLD", false));
+  EXPECT_EQ(game->world.Ship(), ship);
+  EXPECT_TRUE(ship->IsInWorld());
+  EXPECT_EQ(game->parkedShip, nullptr);
+}
+
+TEST_F(GameLifecycleTest, LeavingTheStateWithTheShipParkedElsewhereDeletesItOnce) {
+  StartNewGame();
+  ASSERT_TRUE(game->ChangeWorld("ROOM", false));
+  ASSERT_NE(game->parkedShip, nullptr);
+  game->Exit();
+  EXPECT_EQ(game->parkedShip, nullptr);
+  EXPECT_EQ(game->playerData.ship, nullptr);
+  game.reset();  // the sanitizer reports a second deletion or a leak
+}
+
+TEST_F(GameLifecycleTest, TheShipFollowsWhenAskedTo) {
+  StartNewGame();
+  GameObject* ship = game->playerData.ship;
+  ASSERT_TRUE(game->ChangeWorld("ROOM", true));
+  EXPECT_EQ(game->playerData.shipWorld, "ROOM");
+  EXPECT_EQ(game->world.Ship(), ship);
+}
+
+TEST_F(GameLifecycleTest, WorldNamesThatAreNotPlainOrHaveNoFileChangeNothing) {
+  StartNewGame();
+  const size_t objects = game->world.SectorObjectCount();
+  LogCapture log;
+  for (const char* name : {"", "../data/ROOM", "ROOM.dat", "data\\ROOM", "/tmp/ROOM", "ROOM,1", "NOWHERE"}) {
+    SCOPED_TRACE(name);
+    game->skipFrame = false;
+    EXPECT_FALSE(game->ChangeWorld(name, true));
+    EXPECT_EQ(game->worldName, "WORLD");
+    EXPECT_EQ(game->playerData.shipWorld, "WORLD");
+    EXPECT_EQ(game->world.SectorObjectCount(), objects);
+    EXPECT_EQ(game->world.Player(), game->playerData.player);
+    EXPECT_FALSE(game->skipFrame);
+  }
+  EXPECT_TRUE(log.Contains("GSGame::ChangeWorld"));
+}
+
+TEST_F(GameLifecycleTest, AFileThatIsNotAWorldIsRefusedBeforeTheWorldGoes) {
+  StartNewGame();
+  const std::string path = ToNativePath(AppPath("data\\BROKEN.dat"));
+  {
+    AtomicFileStream out(path);
+    ASSERT_TRUE(out.IsOpen());
+    out.WriteU16(0x1234);
+    out.WriteU32(0);
+    ASSERT_TRUE(out.Commit());
+  }
+  EXPECT_FALSE(game->ChangeWorld("BROKEN", false));
+  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_NE(Find(kObjectCard), nullptr);
+}
+
+// ---------------------------------------------------------------- the per-world state
+
+struct ReentryCase {
+  const char* name;
+  std::function<void(PlayerData&)> change;
+  std::function<void(const PlayFixture&, GSGame&)> expect;
+};
+
+class WorldReentryTest : public PlayFixture, public ::testing::WithParamInterface<ReentryCase> {
+ public:
+  using PlayFixture::Find;
+  using PlayFixture::FindId;
+};
+
+TEST_P(WorldReentryTest, StateIsPutBackOnEntry) {
+  StartNewGame();
+  ASSERT_TRUE(game->ChangeWorld("ROOM", false));
+  GetParam().change(game->playerData);
+  ASSERT_TRUE(game->ChangeWorld("WORLD", false));
+  GetParam().expect(*this, *game);
+}
+
+namespace {
+
+Switch* SwitchOf(const WorldReentryTest& t, int32_t id) { return static_cast<Switch*>(t.FindId(id)); }
+RisingBarrier* BarrierOf(const WorldReentryTest& t, int32_t id) { return static_cast<RisingBarrier*>(t.FindId(id)); }
+
+void SetTanks(PlayerData& record, int32_t from, int32_t to) {
+  for (int32_t n = from; n <= to; ++n) ParamMap::SetInt(record.storyVariables, PositionalFormat("Tank%1%").Arg(n).ToString(), 1);
+}
+
+const ReentryCase kReentryCases[] = {
+    {"Nothing", [](PlayerData&) {},
+     [](const PlayFixture&, GSGame& g) {
+       EXPECT_EQ(g.world.SectorObjectCount(), 10u + 2u);  // ten objects, the walker and the ship
+     }},
+    {"CollectedCardIsGone", [](PlayerData& r) { r.collected["WORLD"].insert(kIdCard); },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(static_cast<const WorldReentryTest&>(t).FindId(kIdCard), nullptr); }},
+    {"DestroyedDoorIsGone", [](PlayerData& r) { r.destroyed["WORLD"].insert(kIdCardDoor); },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(static_cast<const WorldReentryTest&>(t).FindId(kIdCardDoor), nullptr); }},
+    {"DestroyedLiftButtonAndDecoStay",
+     [](PlayerData& r) { r.destroyed["WORLD"] = {kIdLiftButton, kIdDeco}; },
+     [](const PlayFixture& t, GSGame&) {
+       const auto& f = static_cast<const WorldReentryTest&>(t);
+       EXPECT_NE(f.FindId(kIdLiftButton), nullptr);
+       EXPECT_NE(f.FindId(kIdDeco), nullptr);
+     }},
+    {"StateOfAnotherWorldDoesNothingHere", [](PlayerData& r) { r.collected["ROOM"].insert(kIdCard); },
+     [](const PlayFixture& t, GSGame&) { EXPECT_NE(static_cast<const WorldReentryTest&>(t).FindId(kIdCard), nullptr); }},
+    {"OpenedDoorIsOpen", [](PlayerData& r) { r.opened["WORLD"].insert(kIdCardDoor); },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(BarrierOf(static_cast<const WorldReentryTest&>(t), kIdCardDoor)->open, 1); }},
+    {"SwitchVariableOpensItsDoor", [](PlayerData& r) { ParamMap::SetInt(r.storyVariables, "SwitchDoor", 1); },
+     [](const PlayFixture& t, GSGame&) {
+       const auto& f = static_cast<const WorldReentryTest&>(t);
+       EXPECT_EQ(BarrierOf(f, kIdSwitchDoor)->open, 1);
+       EXPECT_EQ(BarrierOf(f, kIdCardDoor)->open, 0);
+     }},
+    {"SwitchVariableAtZeroLeavesItsDoorShut", [](PlayerData& r) { ParamMap::SetInt(r.storyVariables, "SwitchDoor", 0); },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(BarrierOf(static_cast<const WorldReentryTest&>(t), kIdSwitchDoor)->open, 0); }},
+    {"GateVariableOpensTheGate", [](PlayerData& r) { ParamMap::SetInt(r.storyVariables, "GateOpen", 1); },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(BarrierOf(static_cast<const WorldReentryTest&>(t), kIdGate)->open, 1); }},
+    {"ShieldGoesWithAllSeventeenTanks", [](PlayerData& r) { SetTanks(r, 15, 31); },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(static_cast<const WorldReentryTest&>(t).FindId(kIdShield)->removeFlag, 1); }},
+    {"ShieldStaysWithSixteenTanks", [](PlayerData& r) { SetTanks(r, 15, 30); },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(static_cast<const WorldReentryTest&>(t).FindId(kIdShield)->removeFlag, 0); }},
+    // A use stores the position before the swing and flips the variable.
+    {"VariableSwitchUsedOnce",
+     [](PlayerData& r) {
+       r.switchStates["WORLD"][kIdVariableSwitch] = true;
+       ParamMap::SetInt(r.storyVariables, "SwitchDoor", 1);
+     },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(SwitchOf(static_cast<const WorldReentryTest&>(t), kIdVariableSwitch)->on, 0); }},
+    {"VariableSwitchUsedTwice",
+     [](PlayerData& r) {
+       r.switchStates["WORLD"][kIdVariableSwitch] = false;
+       ParamMap::SetInt(r.storyVariables, "SwitchDoor", 0);
+     },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(SwitchOf(static_cast<const WorldReentryTest&>(t), kIdVariableSwitch)->on, 1); }},
+    {"PlainSwitchUsedOnce", [](PlayerData& r) { r.switchStates["WORLD"][kIdPlainSwitch] = true; },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(SwitchOf(static_cast<const WorldReentryTest&>(t), kIdPlainSwitch)->on, 0); }},
+    {"PlainSwitchUsedTwice", [](PlayerData& r) { r.switchStates["WORLD"][kIdPlainSwitch] = false; },
+     [](const PlayFixture& t, GSGame&) { EXPECT_EQ(SwitchOf(static_cast<const WorldReentryTest&>(t), kIdPlainSwitch)->on, 1); }},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WorldReentryTest, ::testing::ValuesIn(kReentryCases),
+                         [](const ::testing::TestParamInfo<ReentryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameLifecycleTest, ShotLiftButtonIsLoggedAndKept) {
+  StartNewGame();
+  game->playerData.destroyed["WORLD"].insert(kIdLiftButton);
+  game->playerData.collected["WORLD"].insert(kIdLiftButton);
+  LogCapture log;
+  ASSERT_TRUE(game->ChangeWorld("WORLD", false));
+  EXPECT_TRUE(log.Contains("Lift button collected??"));
+  EXPECT_EQ(FindId(kIdLiftButton), nullptr);  // collected wins over destroyed
+  game->playerData.collected["WORLD"].clear();
+  log.Clear();
+  ASSERT_TRUE(game->ChangeWorld("WORLD", false));
+  EXPECT_TRUE(log.Contains("skip Lift button or deco shot??"));
+  EXPECT_NE(FindId(kIdLiftButton), nullptr);
+}
+
+TEST_F(GameLifecycleTest, EnteringCreatesTheWorldsEmptyEntries) {
+  StartNewGame();
+  ASSERT_TRUE(game->ChangeWorld("ROOM", false));
+  EXPECT_EQ(game->playerData.collected.count("ROOM"), 1u);
+  EXPECT_EQ(game->playerData.destroyed.count("ROOM"), 1u);
+  EXPECT_EQ(game->playerData.switchStates.count("ROOM"), 1u);
+}
+
+// ---------------------------------------------------------------- removal, light, actions, fighters
+
+TEST_F(GameLifecycleTest, LosingTheShipWhileWalkingStartsTheDeathTimer) {
+  StartNewGame();
+  GameObject* ship = game->playerData.ship;
+  const Vec3 where = ship->GetPosition();
+  game->world.RemoveObject(ship);
+  EXPECT_EQ(game->playerData.ship, nullptr);
+  EXPECT_EQ(game->world.Ship(), nullptr);
+  EXPECT_TRUE(game->shipExploding);
+  EXPECT_EQ(game->explosionPos, where);
+  EXPECT_EQ(game->hitFlash, 0.5f);
+  EXPECT_EQ(game->deathTimer, 1.0f);
+  EXPECT_EQ(game->controlled, game->playerData.player);  // still walking
+}
+
+TEST_F(GameLifecycleTest, LosingTheWalkerClearsEveryReference) {
+  StartNewGame();
+  game->picked = game->playerData.player;
+  game->world.RemoveObject(game->playerData.player);
+  EXPECT_EQ(game->controlled, nullptr);
+  EXPECT_EQ(game->playerData.player, nullptr);
+  EXPECT_EQ(game->world.Player(), nullptr);
+  EXPECT_EQ(game->picked, nullptr);
+  EXPECT_EQ(game->deathTimer, 1.0f);
+  EXPECT_FALSE(game->shipExploding);
+}
+
+TEST_F(GameLifecycleTest, IndoorLightDimsAwayFromTheLamp) {
+  StartNewGame();
+  ASSERT_TRUE(game->ChangeWorld("ROOM", false));
+  const uint32_t diffuse = game->world.DiffuseColour();
+  auto& calls = engine.recordingRenderer.calls;
+  game->camera.SetLookAt(Vec3(2.5f, 2.5f, 2.0f), Vec3(3.5f, 2.5f, 2.0f), Vec3(0, 0, 1));
+  calls.clear();
+  game->UpdateLight();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "SetLight(0,3," + fakes::Hex(diffuse) + "," + fakes::Hex(game->world.AmbientColour()) + ")");
+  game->camera.SetLookAt(Vec3(7.5f, 7.5f, 2.0f), Vec3(8.5f, 7.5f, 2.0f), Vec3(0, 0, 1));
+  game->UpdateLight();
+  EXPECT_EQ(calls.back(), "SetLight(0,3,0xFF404040,0xFF404040)");
+  // Outdoors nothing changes.
+  ASSERT_TRUE(game->ChangeWorld("WORLD", false));
+  calls.clear();
+  game->UpdateLight();
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GameLifecycleTest, ChangeWorldActionRaisesTheNameAndPlacesTheShip) {
+  StartNewGame();
+  ParamMap ignored;
+  ignored.SetString("Action", "Explode");
+  ParamMap change;
+  change.SetString("Action", "ChangeWorld");
+  change.SetString("World", "room");
+  change.SetString("TargetX", "3.5");
+  change.SetString("TargetY", "4.5");
+  game->actions = {ignored, change};
+  const float shipZ = game->playerData.ship->GetZ();
+  game->ProcessActions();
+  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_EQ(game->actions.size(), 1u);
+  game->ProcessActions();
+  EXPECT_EQ(game->worldName, "ROOM");
+  EXPECT_EQ(game->playerData.shipWorld, "ROOM");
+  EXPECT_EQ(game->playerData.ship->GetPosition(), Vec3(3.5f, 4.5f, shipZ));
+  EXPECT_TRUE(game->actions.empty());
+}
+
+TEST_F(GameLifecycleTest, ChangeWorldActionWithoutAWorldChangesNothing) {
+  StartNewGame();
+  ParamMap change;
+  change.SetString("Action", "ChangeWorld");
+  game->actions = {change};
+  const Vec3 shipAt = game->playerData.ship->GetPosition();
+  game->ProcessActions();
+  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_EQ(game->playerData.ship->GetPosition(), shipAt);
+}
+
+TEST_F(GameLifecycleTest, FighterAppearsOnAFreeSpotAroundTheShip) {
+  StartNewGame();
+  ASSERT_TRUE(game->SpawnFighter());
+  ASSERT_EQ(game->world.FreeObjects().size(), 1u);
+  const GameObject* fighter = game->world.FreeObjects().begin()->second;
+  EXPECT_EQ(fighter->type, kObjectFighter);
+  const Vec3 offset = fighter->GetPosition() - game->playerData.ship->GetPosition();
+  EXPECT_NEAR(offset.Length(), 50.0f, 1e-3f);
+}
+
+TEST_F(GameLifecycleTest, FighterPlacementGivesUpWhenNoSpotIsFree) {
+  StartNewGame();
+  // Below the world's floor plane every spot collides.
+  game->world.SetObjectPosition(game->playerData.ship, Vec3(0.0f, 0.0f, -40.0f));
+  LogCapture log;
+  EXPECT_FALSE(game->SpawnFighter());
+  EXPECT_TRUE(game->world.FreeObjects().empty());
+  EXPECT_TRUE(log.Contains("GSGame::SpawnFighter"));
+}
+
+TEST_F(GameLifecycleTest, NoFighterWithoutTheShipInTheWorld) {
+  StartNewGame();
+  ASSERT_TRUE(game->ChangeWorld("ROOM", false));
+  EXPECT_FALSE(game->SpawnFighter());
+}
+
+TEST_F(GameLifecycleTest, AddressesTravelAsFullPointerText) {
+  // A state handed to another travels as its address; above 4 GiB it must survive whole.
+  ParamMap params;
+  auto* high = reinterpret_cast<GSGame*>(uintptr_t{0x7FFF12345678});
+  params.SetPointer("GSGame", high);
+  EXPECT_EQ(params.GetString("GSGame"), std::to_string(uintptr_t{0x7FFF12345678}));
+  EXPECT_EQ(params.GetPointerAs<GSGame>("GSGame"), high);
+  params.SetPointer("PlayerData", &game->playerData);
+  EXPECT_EQ(params.GetPointerAs<PlayerData>("PlayerData"), &game->playerData);
+}
+
+TEST_F(GameLifecycleTest, CloneIsAGSGameWithoutObjects) {
+  StartNewGame();
+  std::unique_ptr<Prototype> copy(game->Clone());
+  auto* clone = dynamic_cast<GSGame*>(copy.get());
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetName(), "GSGame");
+  EXPECT_EQ(clone->worldName, "WORLD");
+  EXPECT_EQ(clone->playerData.ship, nullptr);
+  EXPECT_EQ(clone->controlled, nullptr);
+  EXPECT_EQ(clone->world.SectorObjectCount(), 0u);
+}
+
+TEST(GameFactoryTest, GSGameIsRegisteredByName) {
+  std::unique_ptr<Prototype> made = ClassFactory::Create("GSGame");
+  ASSERT_NE(dynamic_cast<GSGame*>(made.get()), nullptr);
+  EXPECT_EQ(made->GetName(), "GSGame");
+}

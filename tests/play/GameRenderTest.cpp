@@ -1,0 +1,502 @@
+// Drawing the game-play state against the recording renderer: the frame's call sequence on
+// foot and in the ship, the health digits, the cockpit bars and radar blips, hints, front
+// messages and the fades.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/Matrix4.h"
+#include "game/world/ObjectFactory.h"
+#include "game/world/objects/Player.h"
+#include "tests/play/PlayFixture.h"
+
+using playtest::PlayFixture;
+
+namespace {
+
+// The recording renderer that also keeps the texture coordinates of every 3D quad's section.
+class SectionRecorder : public fakes::RecordingRenderer {
+ public:
+  using RecordingRenderer::DrawQuad3D;
+  void DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr, const ImageSection& s,
+                  const uint32_t c[4]) override {
+    quadSections.push_back(s);
+    RecordingRenderer::DrawQuad3D(ul, ur, ll, lr, s, c);
+  }
+  std::vector<ImageSection> quadSections;
+};
+
+// The numbers in a recorded call, in order ("DrawColoredQuad3D((1,2,0),...)" gives 1, 2, 0...).
+std::vector<float> NumbersIn(const std::string& call) {
+  std::vector<float> numbers;
+  const char* p = call.c_str();
+  while (*p != '\0') {
+    if ((*p == '-' || *p == '.' || (*p >= '0' && *p <= '9')) && (p == call.c_str() || p[-1] == '(' || p[-1] == ',')) {
+      char* end = nullptr;
+      const float value = std::strtof(p, &end);
+      if (end != p) {
+        numbers.push_back(value);
+        p = end;
+        continue;
+      }
+    }
+    ++p;
+  }
+  return numbers;
+}
+
+// A 256 x 256 texture; every section gets its own x so that a recorded DrawSection names it.
+constexpr int32_t kDigitX0 = 100;
+
+class GameRenderTest : public PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    engine.renderer = &recorder;
+    engine.textures["PlayerGun"] = &texture;
+    engine.vertexBuffers["Player.Gun"] = kGunBuffer;
+    engine.vertexBuffers["Cockpit"] = kCockpitBuffer;
+    engine.sections["Player.GUI.Health"] = ImageSection(&texture, 0, 0, 32, 32);
+    for (int digit = 0; digit < 10; ++digit)
+      engine.sections["Player.GUI." + std::to_string(digit)] = ImageSection(&texture, kDigitX0 + digit, 0, 32, 32);
+    engine.sections["Crosshair"] = ImageSection(&texture, 50, 0, 62, 62);
+    engine.sections["Compass"] = ImageSection(&texture, 0, 64, 256, 16);
+    engine.sections["Ship.Health"] = ImageSection(&texture, 0, 80, 8, 8);
+    engine.sections["Ship.Radar"] = ImageSection(&texture, 0, 128, 128, 128);
+    engine.fonts["GUI.Default"] = &smallFont;
+    engine.fonts["Big"] = &bigFont;
+  }
+
+  // A new game on foot, with the recording cleared.
+  void StartOnFoot() {
+    StartNewGame();
+    recorder.ClearCalls();
+    recorder.quadSections.clear();
+  }
+  // The same with the pilot in the ship, at (0, 20, 0.4) facing `facing` in the ground plane.
+  void StartInShip(const Vec3& facing = Vec3(1.0f, 0.0f, 0.0f)) {
+    StartOnFoot();
+    game->shipMode = true;
+    game->controlled = game->playerData.ship;
+    const Vec3 at(0.0f, 20.0f, 0.4f);
+    game->controlled->SetLookAt(at, at + facing, Vec3(0.0f, 0.0f, 1.0f));
+    game->camera.SetLookAt(at, at + facing, Vec3(0.0f, 0.0f, 1.0f));
+  }
+
+  void Render() {
+    recorder.ClearCalls();
+    recorder.quadSections.clear();
+    game->Render(&recorder);
+  }
+  // The calls after the last one equal to `marker`.
+  std::vector<std::string> CallsAfter(const std::string& marker) const {
+    const auto& calls = recorder.calls;
+    for (size_t i = calls.size(); i-- > 0;)
+      if (calls[i] == marker) return std::vector<std::string>(calls.begin() + static_cast<long>(i) + 1, calls.end());
+    ADD_FAILURE() << "no call " << marker;
+    return {};
+  }
+  std::vector<std::string> CallsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& call : recorder.calls)
+      if (call.rfind(prefix, 0) == 0) found.push_back(call);
+    return found;
+  }
+  // A free object of `type` at the position.
+  GameObject* AddFree(int32_t type, const Vec3& position) {
+    std::unique_ptr<GameObject> object = CreateObject(type, nullptr);
+    object->SetPosition(position);
+    return game->world.AddFreeObject(std::move(object));
+  }
+
+  static constexpr intptr_t kGunBuffer = 41;
+  static constexpr intptr_t kCockpitBuffer = 42;
+  SectionRecorder recorder;
+  fakes::FakeTexture texture{256, 256, 7};
+  fakes::FixedFont smallFont{6, 12, "Small"};
+  fakes::FixedFont bigFont{10, 22, "Big"};
+};
+
+// Expected calls: an entry ending in '*' matches any call starting with the rest.
+void ExpectCalls(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+  ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string& want = expected[i];
+    if (!want.empty() && want.back() == '*')
+      EXPECT_EQ(actual[i].rfind(want.substr(0, want.size() - 1), 0), 0u) << "call " << i << ": " << actual[i];
+    else
+      EXPECT_EQ(actual[i], want) << "call " << i;
+  }
+}
+
+std::string Section(int32_t x, int32_t y, int32_t sectionX, int32_t w, int32_t h) {
+  return "DrawSection(" + std::to_string(x) + "," + std::to_string(y) + ",tex," + std::to_string(sectionX) + ",0," +
+         std::to_string(w) + "," + std::to_string(h) + ",0xFFFFFFFF,-1,-1)";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- small rules
+
+TEST(GameRenderRules, HealthDigitsAreClampedToTheDisplay) {
+  const struct {
+    int32_t value;
+    const char* shown;
+  } cases[] = {
+      {7, "007"}, {0, "000"}, {42, "042"}, {100, "100"}, {999, "999"},
+      {1000, "999"}, {123456, "999"}, {INT_MAX, "999"}, {-1, "000"}, {INT_MIN, "000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GSGame::HudDigits(c.value), c.shown) << c.value;
+}
+
+TEST(GameRenderRules, HintsByObjectType) {
+  const struct {
+    int32_t type;
+    const char* hint;
+  } cases[] = {
+      {kObjectCard, "Pick up Card"},       {kObjectDoor, "Open Door"},
+      {kObjectATM, "Access ATM"},          {kObjectLiftButton, "Activate Elevator"},
+      {kObjectTerminal, "Access Terminal"}, {kObjectDiary, "Read Log Book"},
+      {kObjectDisc, "Pick up Data Disc"},  {kObjectShop, "Go Shopping"},
+      {kObjectSwitch, "Toggle Switch"},    {kObjectHealthStation, "Use Medical Applicance"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(GSGame::InteractionHint(c.type), nullptr) << c.type;
+    EXPECT_STREQ(GSGame::InteractionHint(c.type), c.hint);
+  }
+  for (int32_t type : std::initializer_list<int32_t>{0, kObjectPlayer, kObjectGuardian, kObjectDeco, kObjectTrigger, kObjectGate, kObjectShield, 31, -1})
+    EXPECT_EQ(GSGame::InteractionHint(type), nullptr) << type;
+}
+
+// ---------------------------------------------------------------- the frame
+
+TEST_F(GameRenderTest, CoveredScreenDrawsNothing) {
+  StartOnFoot();
+  game->screenCovered = true;
+  game->messages.push_back({"Hello", 1.0f});
+  game->deathTimer = 0.5f;
+  Render();
+  EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(GameRenderTest, LogBookLeavesTheGameDrawingBeneath) {
+  StartOnFoot();
+  game->subScreenOpen = true;  // the log book opens without covering the view
+  Render();
+  EXPECT_FALSE(recorder.calls.empty());
+}
+
+TEST_F(GameRenderTest, FrameStartsWithTheViewAndProjection) {
+  StartOnFoot();
+  Render();
+  const std::vector<std::string> start(recorder.calls.begin(), recorder.calls.begin() + 8);
+  ExpectCalls(start, {"SetBlendMode(1)", "SetTransform(2)", "SetTransform(1)", "SetTransform(0)",
+                      "SetRenderState(0,0)", "SetRenderState(1,0)", "SetRenderState(2,0)", "SetRenderState(39,0)"});
+  EXPECT_EQ(recorder.transforms[kTransformProjection], matrix4::Perspective(45.0f, 800.0f / 600.0f, 0.1f, 100.0f));
+}
+
+TEST_F(GameRenderTest, ProjectionFollowsTheRendererAndSurvivesNoHeight) {
+  StartOnFoot();
+  recorder.width = 1024;
+  recorder.height = 512;
+  Render();
+  EXPECT_EQ(recorder.transforms[kTransformProjection], matrix4::Perspective(45.0f, 2.0f, 0.1f, 100.0f));
+  recorder.height = 0;
+  Render();
+  EXPECT_EQ(recorder.transforms[kTransformProjection], matrix4::Perspective(45.0f, 800.0f / 600.0f, 0.1f, 100.0f));
+}
+
+TEST_F(GameRenderTest, OnFootFrameDrawsTheGunHealthAndCrosshair) {
+  StartOnFoot();
+  game->playerData.playerHealth = 57;
+  auto* walker = static_cast<Player*>(game->controlled);
+  walker->viewPitch = 12.0f;
+  Render();
+  ExpectCalls(CallsAfter("SetRenderState(39,1)"),
+              {
+                  "Clear(0,1)", "SetRenderState(2,0)", "SetBlendMode(1)", "SetTransform(0)", "SetTexture(0,tex)",
+                  "DrawVertexBuffer(41)", "SetBlendMode(3)", "SetBlendMode(6)", Section(4, 540, 0, 32, 32),
+                  Section(36, 540, kDigitX0 + 0, 32, 32), Section(68, 540, kDigitX0 + 5, 32, 32),
+                  Section(100, 540, kDigitX0 + 7, 32, 32), "SetBlendMode(6)", Section(369, 269, 50, 62, 62),
+              });
+  const matrix4 gun = matrix4::RotationX(12.0f) * matrix4::Translation(0.15f, 0.4f, 0.2f) * walker->GetTransform();
+  EXPECT_EQ(recorder.transforms[kTransformWorld], gun);
+  // The world is drawn between the set-up and the fog switch: its floor planes at least.
+  EXPECT_GE(CallsStartingWith("DrawQuad3D(").size(), 50u);
+}
+
+TEST_F(GameRenderTest, HealthDisplayOfOutOfRangeValues) {
+  const struct {
+    int32_t health;
+    int digits[3];
+  } cases[] = {{7, {0, 0, 7}}, {1000, {9, 9, 9}}, {-20, {0, 0, 0}}};
+  for (const auto& c : cases) {
+    StartOnFoot();
+    game->playerData.playerHealth = c.health;
+    Render();
+    for (int i = 0; i < 3; ++i) {
+      const std::string digit = Section(36 + 32 * i, 540, kDigitX0 + c.digits[i], 32, 32);
+      EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), digit), 1) << c.health << " digit " << i;
+    }
+    game->Exit();
+  }
+}
+
+TEST_F(GameRenderTest, PickedObjectShowsItsHintInsteadOfTheCrosshair) {
+  StartOnFoot();
+  game->picked = Find(kObjectSwitch);
+  ASSERT_NE(game->picked, nullptr);
+  Render();
+  const std::vector<std::string> after = CallsAfter(Section(100, 540, kDigitX0 + 0, 32, 32));
+  ExpectCalls(after, {"DrawText(Small,401,561,Toggle Switch,0xFF000000)", "DrawText(Small,400,560,Toggle Switch,0xFFFFFFFF)"});
+}
+
+TEST_F(GameRenderTest, ObjectsWithoutAHintShowNothing) {
+  StartOnFoot();
+  game->picked = Find(kObjectDeco);
+  ASSERT_NE(game->picked, nullptr);
+  Render();
+  EXPECT_TRUE(CallsStartingWith("DrawText").empty());
+  EXPECT_TRUE(CallsStartingWith("DrawSection(369,269").empty());
+}
+
+TEST_F(GameRenderTest, HintShowsInTheShipToo) {
+  StartInShip();
+  game->picked = Find(kObjectCard);
+  Render();
+  EXPECT_EQ(CallsStartingWith("DrawText(").size(), 2u);
+  EXPECT_TRUE(CallsStartingWith("DrawSection(").empty());  // no HUD in the ship
+}
+
+TEST_F(GameRenderTest, FrontMessageIsCentredInTheBigFont) {
+  StartOnFoot();
+  game->messages.push_back({"Game quicksaved", 2.5f});  // 15 characters of 10 pixels
+  game->messages.push_back({"Injuries tended", 5.0f});
+  Render();
+  ExpectCalls(CallsStartingWith("DrawText("), {"DrawText(Big,325,380,Game quicksaved,0xFFFFFFFF)"});
+}
+
+TEST_F(GameRenderTest, TextsWithoutTheirFontAreSkipped) {
+  StartOnFoot();
+  engine.fonts.clear();
+  game->picked = Find(kObjectCard);
+  game->messages.push_back({"Keycard 7 collected", 5.0f});
+  Render();
+  EXPECT_TRUE(CallsStartingWith("DrawText").empty());
+  EXPECT_FALSE(recorder.calls.empty());
+}
+
+// ---------------------------------------------------------------- fades
+
+TEST_F(GameRenderTest, DeathFadeClearsAsTheSecondRunsOut) {
+  const struct {
+    float timer;
+    const char* fill;
+  } cases[] = {{1.0f, "FillRect(0,0,800,600,0xFFFFFFFF)"},
+               {0.5f, "FillRect(0,0,800,600,0x7FFFFFFF)"},
+               {0.01f, "FillRect(0,0,800,600,0x02FFFFFF)"},
+               {3.0f, "FillRect(0,0,800,600,0xFFFFFFFF)"}};  // longer than its second: clamped, not wrapped
+  for (const auto& c : cases) {
+    StartOnFoot();
+    game->deathTimer = c.timer;
+    game->controlled = nullptr;  // the player was removed
+    Render();
+    const std::vector<std::string> tail(recorder.calls.end() - 4, recorder.calls.end());
+    ExpectCalls(tail, {"SetBlendMode(3)", "SetBlendMode(4)", "SetTexture(0,null)", c.fill});
+    EXPECT_TRUE(CallsStartingWith("DrawSection").empty());  // no HUD without a controlled object
+    game->Exit();
+  }
+}
+
+TEST_F(GameRenderTest, ElevatorFadeIsBlackAtTheMiddleOfTheRide) {
+  const struct {
+    float time;
+    const char* fill;
+  } cases[] = {{0.0f, "FillRect(0,0,800,600,0x00000000)"},
+               {0.25f, "FillRect(0,0,800,600,0x7F000000)"},
+               {0.5f, "FillRect(0,0,800,600,0xFF000000)"},
+               {0.75f, "FillRect(0,0,800,600,0x7F000000)"},
+               {0.99f, "FillRect(0,0,800,600,0x05000000)"}};
+  for (const auto& c : cases) {
+    StartOnFoot();
+    game->warpActive = true;
+    game->warpTime = c.time;
+    Render();
+    ExpectCalls(CallsAfter("DrawVertexBuffer(41)"), {"SetBlendMode(6)", "SetTexture(0,null)", c.fill, "SetBlendMode(3)", "*", "*", "*",
+                                                     "*", "*", "*", "*"});
+    game->Exit();
+  }
+}
+
+// ---------------------------------------------------------------- the cockpit
+
+TEST_F(GameRenderTest, CockpitFrame) {
+  StartInShip();
+  game->throttle = 90.0f;
+  game->playerData.shipHealth = 100;
+  game->yawInput = 2.0f;
+  Render();
+  const std::string bright = "0xFFFFF007,0xFFFFF007,0xFFFFF007,0xFFFFF007)";
+  ExpectCalls(CallsAfter("SetRenderState(39,1)"),
+              {
+                  "SetRenderState(2,1)", "SetTransform(2)", "SetBlendMode(1)", "SetTexture(0,null)",
+                  "DrawLine(380,297,420,297,0xFF00FF00)", "DrawLine(390,303,410,303,0xFF00FF00)", "SetRenderState(0,0)",
+                  "SetRenderState(2,0)", "SetTransform(0)", "Clear(0,1)", "SetTexture(0,null)", "DrawVertexBuffer(42)",
+                  "SetBlendMode(1)", "DrawQuad3D((-0.08,-0.134,0.5),(0.08,-0.134,0.5),(-0.08,-0.166,0.48),(0.08,-0.166,0.48),tex,*",
+                  "SetRenderState(2,1)",
+                  // throttle, then ship health, bottom segment first
+                  "DrawQuad3D((0.13,-0.19,0.508),(0.145,-0.19,0.508),(0.13,-0.2,0.5),(0.145,-0.2,0.5),tex,0xFFFFF007,*",
+                  "DrawQuad3D(*", "DrawQuad3D(*", "DrawQuad3D(*", "DrawQuad3D(*",
+                  "DrawQuad3D((0.15,-0.19,0.508),(0.165,-0.19,0.508),(0.15,-0.2,0.5),(0.165,-0.2,0.5),tex,0xFFA0FFA0,*",
+                  "DrawQuad3D(*", "DrawQuad3D(*", "DrawQuad3D(*", "DrawQuad3D(*",
+                  // the radar
+                  "SetTransform(0)", "SetBlendMode(3)", "DrawQuad3D((0,0.1,0),(0.1,0.1,0),(0,0,0),(0.1,0,0),tex,0xFFFFFFFF,*",
+                  "SetBlendMode(2)", "SetBlendMode(3)",
+              });
+  EXPECT_EQ(recorder.transforms[kTransformWorld],
+            game->radarPlacement.GetTransform() * game->controlled->GetTransform());
+  // The cockpit leans a quarter of the turn.
+  Camera lean = game->camera;
+  lean.Roll(0.5f);
+  EXPECT_EQ(recorder.transforms[kTransformView], lean.GetViewMatrix());
+  // The world itself was drawn banked against the turn: the view set just before it.
+  EXPECT_EQ(recorder.calls.at(8), "SetTransform(2)");
+}
+
+TEST_F(GameRenderTest, DamageFlashVeilsTheCockpit) {
+  const struct {
+    float flash;
+    const char* fill;
+  } cases[] = {{0.5f, "FillRect(0,0,800,600,0x80BC00D7)"}, {0.25f, "FillRect(0,0,800,600,0x3FBC00D7)"},
+               {2.0f, "FillRect(0,0,800,600,0x80BC00D7)"}};
+  for (const auto& c : cases) {
+    StartInShip();
+    game->hitFlash = c.flash;
+    Render();
+    const std::vector<std::string> after = CallsAfter("SetRenderState(39,1)");
+    ASSERT_GE(after.size(), 6u);
+    ExpectCalls(std::vector<std::string>(after.begin(), after.begin() + 6),
+                {"SetRenderState(2,1)", "SetRenderState(0,1)", "SetBlendMode(4)", "SetTexture(0,null)", c.fill, "SetTransform(2)"});
+    game->Exit();
+  }
+}
+
+TEST_F(GameRenderTest, ThrottleBarSegments) {
+  const std::string B = "0xFFFFF007", D = "0xFFC3B60E";
+  const struct {
+    float throttle;
+    std::vector<std::string> segments;  // upper, lower of segments 0..4
+  } cases[] = {
+      {10.0f, {D + D, D + D, D + D, D + D, D + D}},
+      {90.0f, {B + B, B + B, B + B, B + B, B + B}},
+      {50.0f, {B + B, B + B, D + B, D + D, D + D}},
+      {26.0f, {B + B, D + D, D + D, D + D, D + D}},  // n = 20: the first segment full, nothing of the next
+      {27.0f, {B + B, D + B, D + D, D + D, D + D}},  // n = 21
+  };
+  for (const auto& c : cases) {
+    StartInShip();
+    game->throttle = c.throttle;
+    Render();
+    const std::vector<std::string> quads = CallsStartingWith("DrawQuad3D((0.13,");
+    ASSERT_EQ(quads.size(), 5u) << c.throttle;
+    for (size_t i = 0; i < 5; ++i) {
+      const std::string upper = c.segments[i].substr(0, 10), lower = c.segments[i].substr(10);
+      const std::string colours = "tex," + upper + "," + upper + "," + lower + "," + lower + ")";
+      EXPECT_NE(quads[i].find(colours), std::string::npos) << c.throttle << " segment " << i << ": " << quads[i];
+    }
+    game->Exit();
+  }
+}
+
+TEST(GameRenderRules, BarSegmentsOfAnEmptyAndAFullBar) {
+  for (int32_t segment = 0; segment < 5; ++segment) {
+    uint32_t upper = 0, lower = 0;
+    GSGame::BarSegmentColours(0, segment, 1, 2, upper, lower);
+    EXPECT_EQ(upper, 2u);
+    EXPECT_EQ(lower, 2u) << segment;
+    GSGame::BarSegmentColours(100, segment, 1, 2, upper, lower);
+    EXPECT_EQ(upper, 1u);
+    EXPECT_EQ(lower, 1u);
+  }
+}
+
+TEST_F(GameRenderTest, ShipHealthBarSegments) {
+  StartInShip();
+  game->playerData.shipHealth = 30;
+  Render();
+  const std::vector<std::string> quads = CallsStartingWith("DrawQuad3D((0.15,");
+  ASSERT_EQ(quads.size(), 5u);
+  const std::string B = "0xFFA0FFA0", D = "0xFFFFA0A0";
+  const std::string expected[5] = {B + "," + B + "," + B + "," + B, D + "," + D + "," + B + "," + B,
+                                   D + "," + D + "," + D + "," + D, D + "," + D + "," + D + "," + D,
+                                   D + "," + D + "," + D + "," + D};
+  for (size_t i = 0; i < 5; ++i) EXPECT_NE(quads[i].find("tex," + expected[i] + ")"), std::string::npos) << i;
+}
+
+TEST_F(GameRenderTest, CompassScrollsWithTheHeading) {
+  StartInShip(Vec3(0.0f, 1.0f, 0.0f));  // heading 90 degrees
+  Render();
+  const ImageSection base = engine.sections["Compass"];
+  const std::vector<std::string> quads = CallsStartingWith("DrawQuad3D(");
+  ASSERT_EQ(quads.size(), recorder.quadSections.size());
+  size_t index = 0;
+  while (index < quads.size() && quads[index].rfind("DrawQuad3D((-0.08,-0.134,0.5)", 0) != 0) ++index;
+  ASSERT_LT(index, quads.size());
+  const ImageSection& compass = recorder.quadSections[index];
+  EXPECT_FLOAT_EQ(compass.u0, base.u0 + 0.25f);
+  EXPECT_FLOAT_EQ(compass.u1, base.u1 + 0.25f);
+  EXPECT_EQ(compass.v0, base.v0);
+  EXPECT_EQ(compass.v1, base.v1);
+}
+
+TEST_F(GameRenderTest, RadarShowsFreeFightersAndGuardiansWithinRange) {
+  StartInShip();  // at (0, 20, 0.4) facing +x
+  AddFree(kObjectFighter, Vec3(50.0f, 20.0f, 0.4f));     // exactly at the rim, straight ahead
+  AddFree(kObjectFighter, Vec3(-50.1f, 20.0f, 0.4f));    // just out of range
+  AddFree(kObjectGuardian, Vec3(0.0f, 30.0f, 0.4f));     // 10 to the south (+y)
+  AddFree(kObjectPlayerShot, Vec3(5.0f, 20.0f, 0.4f));   // not a radar target
+  playtest::PlaceObject(game->world, kObjectFighter, Vec3(-5.0f, 20.0f, 0.4f));  // in a sector list: not shown
+  Render();
+  const std::vector<std::string> blips = CallsStartingWith("DrawColoredQuad3D(");
+  ASSERT_EQ(blips.size(), 2u);
+  struct Centre {
+    float x, y;
+  };
+  // Straight ahead shows above the centre, at the rim; the guardian's bearing of 90 degrees
+  // gives a = 180 - (90 - 0) = 90 degrees: X = 0.01, Y = 0.
+  const Centre centres[2] = {{0.05f, 0.1f}, {0.06f, 0.05f}};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::vector<float> n = NumbersIn(blips[i]);
+    ASSERT_EQ(n.size(), 16u) << blips[i];  // four corners and four colours
+    EXPECT_NEAR(n[0], centres[i].x - 0.0025f, 1e-6f) << blips[i];  // upper left
+    EXPECT_NEAR(n[1], centres[i].y + 0.0025f, 1e-6f);
+    EXPECT_NEAR(n[9], centres[i].x + 0.0025f, 1e-6f);  // lower right
+    EXPECT_NEAR(n[10], centres[i].y - 0.0025f, 1e-6f);
+    EXPECT_EQ(n[2], 0.0f);
+    EXPECT_NE(blips[i].find("0xFFFFFFFF,0xFFFFFFFF,0xFFFFFFFF,0xFFFFFFFF)"), std::string::npos);
+  }
+}
+
+TEST_F(GameRenderTest, RadarTurnsWithTheShip) {
+  StartInShip(Vec3(0.0f, 1.0f, 0.0f));  // facing +y
+  AddFree(kObjectFighter, Vec3(0.0f, 40.0f, 0.4f));  // 20 ahead
+  Render();
+  const std::vector<std::string> blips = CallsStartingWith("DrawColoredQuad3D(");
+  ASSERT_EQ(blips.size(), 1u);
+  const std::vector<float> n = NumbersIn(blips[0]);
+  EXPECT_NEAR(n[0], 0.05f - 0.0025f, 1e-6f);
+  EXPECT_NEAR(n[1], 0.07f + 0.0025f, 1e-6f);
+}
+
+TEST_F(GameRenderTest, RadarWithoutAControlledObjectDrawsNothing) {
+  StartInShip();
+  game->controlled = nullptr;
+  recorder.ClearCalls();
+  game->DrawRadar(&recorder);
+  game->DrawRadar(nullptr);
+  EXPECT_TRUE(recorder.calls.empty());
+}

@@ -1,0 +1,550 @@
+// The game-play state's per-frame update against scripted input: skipped and paused frames,
+// quick save and quick load, the elevator ride, landing limits, boarding, door sides crossed
+// forwards and backwards, the use key on each kind of object, the weapons, turning, and the
+// switches to the options, game-over and end screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/graphics/XMesh.h"
+#include "engine/interfaces/IInput.h"
+#include "game/play/GSGame.h"
+#include "game/world/Block.h"
+#include "game/world/BlockShapes.h"
+#include "game/world/ObjectFactory.h"
+#include "game/world/objects/Mechanics.h"
+#include "game/world/objects/Player.h"
+#include "game/world/objects/Stations.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+using playtest::PlayFixture;
+
+constexpr float kFrame = 0.05f;
+constexpr int32_t kKeyUp = 17, kKeyDown = 31, kKeyLeft = 30, kKeyRight = 32, kKeyLand = 45, kKeyFire = 216;
+constexpr int32_t kKeyQuickSave = 60, kKeyQuickLoad = 62;
+
+// A box centred on the origin whose faces all look outward (the line tests are one-sided).
+XMesh BoxMesh(float half) {
+  XMesh mesh;
+  auto triangle = [&](Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 centre = (a + b + c) * (1.0f / 3.0f);
+    if ((b - a).Cross(c - a).Dot(centre) < 0.0f) std::swap(b, c);
+    mesh.AddTriangle(a, 0, 0, b, 0, 0, c, 0, 0);
+  };
+  const float h = half;
+  const Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {-h, h, -h}, {h, h, -h}, {-h, -h, h}, {h, -h, h}, {-h, h, h}, {h, h, h}};
+  const int quads[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 4, 5}, {2, 3, 6, 7}, {0, 2, 4, 6}, {1, 3, 5, 7}};
+  for (const auto& q : quads) {
+    triangle(p[q[0]], p[q[1]], p[q[2]]);
+    triangle(p[q[2]], p[q[1]], p[q[3]]);
+  }
+  mesh.ComputeNormals();
+  mesh.ComputeBounds();
+  return mesh;
+}
+
+class GameUpdateTest : public PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    shell.settings.mouseAcceleration = false;
+    box_ = BoxMesh(0.15f);
+    for (const char* name : {"Card", "ATM", "Terminal", "Diary", "Shop", "HealthStation", "Switch", "LiftButton"})
+      engine.meshes[name] = &box_;
+    for (const char* name : {"Elevator", "HealthKit", "ToggleSwitch", "Gun.Laser", "Ship.Laser"})
+      engine.sounds[name] = reinterpret_cast<SoundSample*>(static_cast<intptr_t>(64));
+    StartNewGame();
+    Frame();  // the skipped first frame
+  }
+
+  // One frame: the update, then the device starts its next frame (edges cleared).
+  void Frame(float seconds = kFrame) {
+    game->Update(seconds);
+    engine.scriptedInput.Update(seconds);
+  }
+  void Press(int32_t code) { engine.scriptedInput.Press(code); }
+  void Hold(int32_t code) { engine.scriptedInput.held.insert(code); }
+  void Let(int32_t code) { engine.scriptedInput.held.erase(code); }
+
+  GameObject* Player() const { return game->playerData.player; }
+  GameObject* Ship() const { return game->playerData.ship; }
+
+  // Stands the walking player at `feet` facing `facing`, through the world.
+  void Stand(const Vec3& feet, const Vec3& facing) {
+    game->world.SetObjectPosition(Player(), feet);
+    Player()->SetLookAt(feet, feet + facing, Vec3(0, 0, 1));
+  }
+
+  // An object of `type` at eye height just ahead of a player standing at (x, y) facing +x.
+  GameObject* ObjectAhead(int32_t type, float x, float y, const Extradata* data = nullptr) {
+    std::unique_ptr<GameObject> object = CreateObject(type, &engine);
+    object->SetPosition(Vec3(x + 0.3f, y, GSGame::kEyeHeight));
+    if (data) {
+      object->extradataId = game->world.NewExtradataId();
+      game->world.SetExtradata(object->extradataId, *data);
+    }
+    GameObject* placed = game->world.AddObject(std::move(object));
+    Stand(Vec3(x, y, 0.0f), Vec3(1, 0, 0));
+    Frame();  // the camera follows the player
+    return placed;
+  }
+
+  // The walking player boards the ship the way a player does: away from it, back, Land.
+  void Board() {
+    const Vec3 shipAt = Ship()->GetPosition();
+    Stand(shipAt + Vec3(0.0f, 3.0f, -shipAt.z), Vec3(1, 0, 0));
+    Frame();
+    Stand(Vec3(shipAt.x, shipAt.y, 0.0f), Vec3(1, 0, 0));
+    Press(kKeyLand);
+    Frame();
+    ASSERT_TRUE(game->shipMode);
+  }
+
+  std::vector<std::string> Posts(const char* name) { return engine.PostsOf(name); }
+
+  XMesh box_;
+};
+
+// ---------------------------------------------------------------- frames
+
+TEST_F(GameUpdateTest, FrameAfterAWorldChangeMovesNothing) {
+  ASSERT_TRUE(game->ChangeWorld("ROOM", false));
+  const Vec3 before = Player()->GetPosition();
+  Hold(kKeyUp);
+  Frame();
+  EXPECT_EQ(Player()->GetPosition(), before);
+  EXPECT_FALSE(game->skipFrame);
+  Frame();
+  EXPECT_NE(Player()->GetPosition(), before);
+}
+
+TEST_F(GameUpdateTest, PausedAndCoveredGamesStandStill) {
+  const Vec3 before = Player()->GetPosition();
+  Hold(kKeyUp);
+  game->paused = true;
+  Frame();
+  game->paused = false;
+  game->subScreenOpen = true;
+  Frame();
+  EXPECT_EQ(Player()->GetPosition(), before);
+}
+
+// ---------------------------------------------------------------- quick save and load
+
+TEST_F(GameUpdateTest, QuickSaveThenQuickLoadPutsThePlayerBack) {
+  Stand(Vec3(-3.5f, 25.5f, 0.0f), Vec3(0, 1, 0));
+  Frame();
+  const Vec3 saved = Player()->GetPosition();
+  const Vec3 facing = Player()->GetDirection();
+  Press(kKeyQuickSave);
+  Frame();
+  ASSERT_FALSE(game->messages.empty());
+  EXPECT_EQ(game->messages.back().text, "Game quicksaved");
+  EXPECT_EQ(game->messages.back().seconds, 2.5f);
+
+  Hold(kKeyUp);
+  for (int i = 0; i < 10; ++i) Frame();
+  Let(kKeyUp);
+  ASSERT_GT((Player()->GetPosition() - saved).Length(), 0.5f);
+
+  Press(kKeyQuickLoad);
+  Frame();
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_LT((Player()->GetPosition() - saved).Length(), 1e-4f);
+  EXPECT_LT((Player()->GetDirection() - facing).Length(), 1e-4f);
+  EXPECT_EQ(game->controlled, Player());
+}
+
+TEST_F(GameUpdateTest, TwoQuickSavesShowTheirMessagesOneAfterTheOther) {
+  Press(kKeyQuickSave);
+  Frame();
+  Press(kKeyQuickSave);
+  Frame();
+  ASSERT_EQ(game->messages.size(), 2u);
+  // The first counts down alone; the second waits with its whole time.
+  EXPECT_EQ(game->messages.back().seconds, 2.5f);
+  for (int i = 0; i < 50; ++i) Frame();
+  ASSERT_EQ(game->messages.size(), 1u);
+  EXPECT_GT(game->messages.front().seconds, 2.4f);
+}
+
+// ---------------------------------------------------------------- elevator
+
+TEST_F(GameUpdateTest, ElevatorChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSecond) {
+  const Extradata lift = playtest::Text("room,0", 0, 2, 2);
+  GameObject* button = ObjectAhead(kObjectLiftButton, -3.5f, 25.5f, &lift);
+  button->SetDirection(Vec3(-1, 0, 0));
+  engine.recordingSound.calls.clear();
+  Press(kKeyFire);
+  Frame();
+  ASSERT_TRUE(game->warpActive);
+  EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"Play(sound,0)"}));
+
+  std::vector<std::string> worlds;
+  std::vector<bool> riding;
+  for (int i = 0; i < 7; ++i) {
+    Frame(0.2f);
+    worlds.push_back(game->worldName);
+    riding.push_back(game->warpActive);
+  }
+  // 0.2, 0.4, 0.6 (the change), skipped, 0.8, 1.0 (the end).
+  EXPECT_EQ(worlds, (std::vector<std::string>{"WORLD", "WORLD", "ROOM", "ROOM", "ROOM", "ROOM", "ROOM"}));
+  EXPECT_EQ(riding, (std::vector<bool>{true, true, true, true, true, false, false}));
+  EXPECT_EQ(Player()->GetPosition(), Vec3(2.5f, 2.5f, 0.0f));
+  // Facing away from the button, which faced -x.
+  EXPECT_LT((Player()->GetDirection() - Vec3(1, 0, 0)).Length(), 1e-5f);
+  EXPECT_EQ(game->liftButton, nullptr);
+}
+
+TEST_F(GameUpdateTest, ElevatorWithoutAWorldMovesWithinTheWorld) {
+  const Extradata lift = playtest::Text("", 0, -2, 28);
+  ObjectAhead(kObjectLiftButton, -3.5f, 25.5f, &lift);
+  Press(kKeyFire);
+  Frame();
+  ASSERT_TRUE(game->warpActive);
+  for (int i = 0; i < 6; ++i) Frame(0.2f);
+  EXPECT_FALSE(game->warpActive);
+  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_EQ(Player()->GetPosition(), Vec3(-1.5f, 28.5f, 0.0f));
+  // Through the world: in the list of the sector it stands in.
+  const TilePos tile = WorldToTilePos(Player()->GetPosition());
+  const Sector* sector = game->world.FindSector(tile.sectorX, tile.sectorY);
+  ASSERT_NE(sector, nullptr);
+  EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), Player()), sector->objects.end());
+}
+
+TEST_F(GameUpdateTest, ElevatorIntoAWorldThatIsNoPlainNameLeavesThePlayer) {
+  const Extradata lift = playtest::Text("../ROOM", 0, 2, 2);
+  ObjectAhead(kObjectLiftButton, -3.5f, 25.5f, &lift);
+  const Vec3 before = Player()->GetPosition();
+  Press(kKeyFire);
+  Frame();
+  for (int i = 0; i < 6; ++i) Frame(0.2f);
+  EXPECT_FALSE(game->warpActive);
+  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_EQ(Player()->GetPosition(), before);
+}
+
+// ---------------------------------------------------------------- landing and boarding
+
+TEST_F(GameUpdateTest, LandingLimits) {
+  Board();
+  GameObject& ship = *Ship();
+  struct Case {
+    Vec3 position;
+    float tilt;  // degrees of the up vector away from the vertical
+    bool lands;
+  };
+  const Case cases[] = {
+      {Vec3(-3.5f, 25.5f, 0.45f), 0.0f, true},   // 0.05 above the pad
+      {Vec3(-3.5f, 25.5f, 0.59f), 0.0f, true},   // just under 0.2
+      {Vec3(-3.5f, 25.5f, 0.65f), 0.0f, false},  // too high
+      {Vec3(-3.5f, 25.5f, 0.45f), 24.0f, true},
+      {Vec3(-3.5f, 25.5f, 0.45f), 24.99f, true},
+      {Vec3(-3.5f, 25.5f, 0.45f), 25.0f, false},
+      {Vec3(15.7f, 25.5f, 0.45f), 0.0f, false},  // the box reaches past the pad's edge
+  };
+  for (const Case& c : cases) {
+    const float t = c.tilt * kDegreesToRadians;
+    game->world.SetObjectPosition(&ship, c.position);
+    ship.SetLookAt(c.position, c.position + Vec3(std::cos(t), 0, -std::sin(t)), Vec3(std::sin(t), 0, std::cos(t)));
+    EXPECT_EQ(game->CanLand(ship), c.lands) << c.position.x << "," << c.position.z << " tilt " << c.tilt;
+  }
+}
+
+TEST_F(GameUpdateTest, LandingNeedsTheThrottleUnderTwenty) {
+  Board();
+  for (float throttle : {20.0f, 19.9f}) {
+    const Vec3 pad(-3.5f, 25.5f, 0.45f);
+    game->world.SetObjectPosition(Ship(), pad);
+    Ship()->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
+    Ship()->velocity = Vec3();
+    game->throttle = throttle;
+    engine.scriptedInput.mouseX = 400;
+    engine.scriptedInput.mouseY = 300;
+    Frame(0.001f);
+    EXPECT_EQ(game->shipMode, throttle >= 20.0f) << throttle;
+  }
+  // Landed: on foot, standing on the floor under the ship, in its box, not yet free to board.
+  ASSERT_FALSE(game->shipMode);
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_EQ(game->controlled, Player());
+  EXPECT_EQ(Player()->GetZ(), 0.0f);
+  EXPECT_TRUE(Player()->GetBounds().Intersects(Ship()->GetBounds()));
+  EXPECT_FALSE(game->mayBoard);
+  EXPECT_EQ(Ship()->velocity, Vec3());
+  EXPECT_EQ(static_cast<PlayerShip*>(Ship())->cockpitView, 0);
+}
+
+TEST_F(GameUpdateTest, BoardingNeedsTheBoxLeftOnceAndLand) {
+  const Vec3 shipAt = Ship()->GetPosition();
+  Stand(Vec3(shipAt.x, shipAt.y, 0.0f), Vec3(1, 0, 0));
+  game->mayBoard = false;
+  Press(kKeyLand);
+  Frame();
+  EXPECT_FALSE(game->shipMode);  // never left the box
+
+  Stand(shipAt + Vec3(0.0f, 3.0f, -shipAt.z), Vec3(1, 0, 0));
+  Frame();
+  EXPECT_TRUE(game->mayBoard);
+  Stand(Vec3(shipAt.x, shipAt.y, 0.0f), Vec3(1, 0, 0));
+  Frame();
+  EXPECT_FALSE(game->shipMode);  // back in the box, but no Land
+  Press(kKeyLand);
+  Frame();
+  ASSERT_TRUE(game->shipMode);
+  EXPECT_EQ(game->controlled, Ship());
+  EXPECT_EQ(game->playerData.player, nullptr);
+  EXPECT_EQ(game->world.Player(), nullptr);
+  EXPECT_EQ(game->throttle, 10.0f);
+  EXPECT_EQ(static_cast<PlayerShip*>(Ship())->cockpitView, 1);
+  EXPECT_NEAR(Ship()->GetZ(), shipAt.z + 0.3f, 0.05f);
+  EXPECT_EQ(game->deathTimer, 0.0f);
+}
+
+// ---------------------------------------------------------------- flight
+
+TEST_F(GameUpdateTest, ThrottleStaysBetweenTenAndNinety) {
+  Board();
+  Hold(kKeyUp);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(game->throttle, 90.0f);
+  Let(kKeyUp);
+  Hold(kKeyDown);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(game->throttle, 10.0f);
+}
+
+TEST_F(GameUpdateTest, ShipFiresTwoLasers) {
+  Board();
+  const size_t before = game->world.FreeObjects().size();
+  Press(kKeyFire);
+  Frame();
+  size_t shots = 0;
+  for (const auto& [sequence, object] : game->world.FreeObjects()) {
+    if (!object || object->type != kObjectPlayerShot) continue;
+    ++shots;
+    EXPECT_EQ(object->properties.GetInt("Power"), 50);
+    EXPECT_EQ(object->speedFactor, 40.0f);
+  }
+  EXPECT_EQ(shots, 2u);
+  EXPECT_GE(game->world.FreeObjects().size(), before + 2);
+}
+
+// ---------------------------------------------------------------- walking through doors
+
+TEST_F(GameUpdateTest, WalkingForwardsThroughADoorSideEntersItsWorld) {
+  Stand(Vec3(3.5f, 20.5f, 0.0f), Vec3(1, 0, 0));
+  Hold(kKeyUp);
+  for (int i = 0; i < 20 && game->worldName == "WORLD"; ++i) Frame();
+  EXPECT_EQ(game->worldName, "ROOM");
+  EXPECT_EQ(Player()->GetPosition(), Vec3(2.5f, 2.5f, 0.0f));
+  EXPECT_LT((Player()->GetDirection() - Vec3(1, 0, 0)).Length(), 1e-5f);  // keeps its heading
+  const TilePos tile = WorldToTilePos(Player()->GetPosition());
+  const Sector* sector = game->world.FindSector(tile.sectorX, tile.sectorY);
+  ASSERT_NE(sector, nullptr);
+  EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), Player()), sector->objects.end());
+}
+
+TEST_F(GameUpdateTest, BackingOrStrafingThroughADoorSideChangesNothing) {
+  struct Case {
+    Vec3 facing;
+    int32_t key;
+  };
+  // Right is up x direction: facing +y, the left key moves toward +x.
+  const Case cases[] = {{Vec3(-1, 0, 0), kKeyDown}, {Vec3(0, 1, 0), kKeyLeft}, {Vec3(0, -1, 0), kKeyRight}};
+  for (const Case& c : cases) {
+    Stand(Vec3(3.5f, 20.5f, 0.0f), c.facing);
+    Hold(c.key);
+    for (int i = 0; i < 20; ++i) Frame();
+    Let(c.key);
+    EXPECT_EQ(game->worldName, "WORLD") << c.key;
+    EXPECT_LT(Player()->GetX(), 4.0f) << c.key;
+  }
+}
+
+TEST_F(GameUpdateTest, DoorIntoAWorldThatIsNoPlainNameStaysShut) {
+  Block door(2.0f, 0.0f, kShapeSquare);
+  door.flags = kBlockDoorW;
+  door.doorTarget = "../ROOM";
+  playtest::PutBlock(game->world, 4, 26, door);
+  Stand(Vec3(3.5f, 26.5f, 0.0f), Vec3(1, 0, 0));
+  Hold(kKeyUp);
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_LT(Player()->GetX(), 4.0f);
+}
+
+// ---------------------------------------------------------------- the use key
+
+TEST_F(GameUpdateTest, CardIsCollectedOnceWithItsMessage) {
+  GameObject* object = ObjectAhead(kObjectCard, -3.5f, 25.5f);
+  auto* card = static_cast<Card*>(object);
+  card->id = 77;
+  card->card = CardInfo{kCardCash, "C9", -40};
+  Press(kKeyFire);
+  Frame();
+  ASSERT_EQ(game->messages.size(), 1u);
+  EXPECT_EQ(game->messages.front().text, "Cashcard C9 collected");
+  EXPECT_EQ(game->messages.front().seconds, 5.0f);
+  EXPECT_EQ(game->playerData.collected["WORLD"].count(77), 1u);
+  // A negative balance is kept as none: drawing the card never takes credits away.
+  EXPECT_EQ(game->playerData.cards.at("C9"), (CardInfo{kCardCash, "C9", 0}));
+  Frame();
+  EXPECT_EQ(CountOf(kObjectCard), 1u);  // the fixture's own card is all that is left
+}
+
+TEST_F(GameUpdateTest, TakenCardIsNotLeftUnderTheCrosshairWhenTheFrameEndsEarly) {
+  ObjectAhead(kObjectCard, -3.5f, 25.5f);
+  Frame();  // picked with the camera the last frame left
+  ASSERT_NE(game->picked, nullptr);
+  Press(kKeyFire);
+  Frame();
+  // The next frame's world update deletes the card; Escape ends the frame before the walk.
+  Press(kKeyEscape);
+  Frame();
+  EXPECT_EQ(game->picked, nullptr);
+}
+
+TEST_F(GameUpdateTest, SwitchFlipsItsVariableAndRemembersItsPosition) {
+  const Extradata data = playtest::Text("LightsOn");
+  GameObject* lever = ObjectAhead(kObjectSwitch, -3.5f, 25.5f, &data);
+  lever->id = 55;
+  Press(kKeyFire);
+  Frame();
+  EXPECT_EQ(game->playerData.storyVariables.GetInt("LightsOn"), 1);
+  ASSERT_EQ(game->playerData.switchStates["WORLD"].count(55), 1u);
+  EXPECT_EQ(game->playerData.switchStates["WORLD"][55], static_cast<Switch*>(lever)->on != 0);
+  // While it swings, another press does nothing.
+  Press(kKeyFire);
+  Frame();
+  EXPECT_EQ(game->playerData.storyVariables.GetInt("LightsOn"), 1);
+  for (int i = 0; i < 20; ++i) Frame();
+  Press(kKeyFire);
+  Frame();
+  EXPECT_EQ(game->playerData.storyVariables.GetInt("LightsOn"), 0);
+}
+
+TEST_F(GameUpdateTest, HealthStationTendsInjuriesOnly) {
+  ObjectAhead(kObjectHealthStation, -3.5f, 25.5f);
+  Press(kKeyFire);
+  Frame();
+  EXPECT_TRUE(game->messages.empty());  // at full health nothing happens
+  game->playerData.playerHealth = 40;
+  Player()->SetHealth(40);
+  Press(kKeyFire);
+  Frame();
+  EXPECT_EQ(game->playerData.playerHealth, 100);
+  EXPECT_EQ(Player()->GetHealth(), 100);
+  ASSERT_EQ(game->messages.size(), 1u);
+  EXPECT_EQ(game->messages.front().text, "Injuries tended");
+}
+
+TEST_F(GameUpdateTest, StationsPushTheirScreensByName) {
+  struct Case {
+    int32_t type;
+    const char* screen;
+    std::vector<const char*> keys;
+  };
+  const Case cases[] = {
+      {kObjectATM, "GSATM(", {"PlayerData="}},
+      {kObjectTerminal, "GSTerminal(", {"PlayerData=", "ExtraData="}},
+      {kObjectDiary, "GSLog(", {"PlayerData=", "ExtraData="}},
+      {kObjectShop, "GSShop(", {"PlayerData=", "ExtraData=", "World=WORLD", "ShopX=", "ShopY="}},
+  };
+  float y = 20.5f;
+  for (const Case& c : cases) {
+    const Extradata data = playtest::Text("<Script/>");
+    ObjectAhead(c.type, 0.5f, y, &data);
+    y += 2.0f;
+    const size_t before = Posts("App.PushState").size();
+    Press(kKeyFire);
+    Frame();
+    const std::vector<std::string> pushes = Posts("App.PushState");
+    ASSERT_EQ(pushes.size(), before + 1) << c.screen;
+    const std::string& text = pushes.back();
+    EXPECT_EQ(text.rfind(c.screen, 0), 0u) << text;
+    for (const char* key : c.keys) EXPECT_NE(text.find(key), std::string::npos) << text;
+    // These screens are not registered here: the game must not wait for them.
+    EXPECT_FALSE(game->subScreenOpen) << c.screen;
+    EXPECT_FALSE(game->screenCovered) << c.screen;
+  }
+}
+
+TEST_F(GameUpdateTest, HandgunFiresWithTheStoryPowerNeverBelowZero) {
+  for (int32_t power : {3, -8}) {
+    game->playerData.storyVariables.SetInt(kHandgunPowerVariable, power);
+    Press(kKeyFire);
+    Frame();
+    const GameObject* shot = nullptr;
+    for (const auto& [sequence, object] : game->world.FreeObjects())
+      if (object && object->type == kObjectPlayerShot) shot = object;
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->properties.GetInt("Power"), std::max(power, 0));
+    EXPECT_EQ(shot->speedFactor, 20.0f);
+    for (int i = 0; i < 40; ++i) Frame();  // the shot flies off
+  }
+}
+
+// ---------------------------------------------------------------- turning
+
+TEST_F(GameUpdateTest, TurningByMousePositionOrByAcceleratedCodes) {
+  Stand(Vec3(-3.5f, 25.5f, 0.0f), Vec3(1, 0, 0));
+  engine.scriptedInput.mouseX = 500;  // 100 right of the centre, deadzone 10: 9 degrees x 4 a second
+  Frame(0.5f);
+  const float heading = std::atan2(Player()->GetDirection().y, Player()->GetDirection().x) / kDegreesToRadians;
+  EXPECT_NEAR(heading, 18.0f, 0.05f);
+
+  shell.settings.mouseAcceleration = true;
+  Stand(Vec3(-3.5f, 25.5f, 0.0f), Vec3(1, 0, 0));
+  Player()->yawAcceleration = 0.0f;
+  Frame(0.001f);
+  EXPECT_EQ(Player()->GetDirection(), Vec3(1, 0, 0));  // the position does not turn
+  Hold(kKeyMouseRightMove);
+  Player()->yawAcceleration = 0.0f;
+  game->Update(0.0f);
+  EXPECT_EQ(Player()->yawAcceleration, 240.0f);
+  EXPECT_NE(std::find(engine.scriptedInput.calls.begin(), engine.scriptedInput.calls.end(), "SetMouseMode(-1,1,-1)"),
+            engine.scriptedInput.calls.end());
+}
+
+// ---------------------------------------------------------------- leaving the game
+
+TEST_F(GameUpdateTest, EscapeOpensTheOptionsScreenByName) {
+  Press(kKeyEscape);
+  Frame();
+  const std::vector<std::string> pushes = Posts("App.PushState");
+  ASSERT_EQ(pushes.size(), 1u);
+  EXPECT_EQ(pushes[0].rfind("GSOptions(", 0), 0u);
+  EXPECT_NE(pushes[0].find("InGame=1"), std::string::npos);
+  EXPECT_NE(pushes[0].find("GSGame=" + std::to_string(reinterpret_cast<intptr_t>(game.get()))), std::string::npos);
+  EXPECT_FALSE(game->paused);  // no options screen here: play goes on
+}
+
+TEST_F(GameUpdateTest, EscapeDuringTheDeathSecondEndsTheGame) {
+  game->deathTimer = 0.8f;
+  Press(kKeyEscape);
+  Frame();
+  EXPECT_TRUE(Posts("App.PushState").empty());
+  EXPECT_EQ(Posts("App.ChangeState"), (std::vector<std::string>{"GSGameOver"}));
+}
+
+TEST_F(GameUpdateTest, DeathTimerRunsOutIntoGameOverOnce) {
+  game->deathTimer = 0.1f;
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(Posts("App.ChangeState"), (std::vector<std::string>{"GSGameOver"}));
+}
+
+TEST_F(GameUpdateTest, FinishedGameGoesToTheEnd) {
+  game->playerData.finished = 1;
+  Frame();
+  EXPECT_EQ(Posts("App.ChangeState"), (std::vector<std::string>{"GSExtro"}));
+}
+
+}  // namespace

@@ -1,0 +1,525 @@
+// The savegame file (writer, reader, header listing) and the game's SaveGame and LoadGame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "engine/core/ByteBuffer.h"
+#include "engine/core/Chunk.h"
+#include "engine/core/Stream.h"
+#include "game/play/SaveGame.h"
+#include "game/world/objects/Player.h"
+#include "tests/play/PlayFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+SavedPose Pose(float x, float y, float z) {
+  SavedPose pose;
+  pose.position = Vec3(x, y, z);
+  pose.direction = Vec3(0.0f, 1.0f, 0.0f);
+  pose.up = Vec3(0.0f, 0.0f, 1.0f);
+  return pose;
+}
+
+// A snapshot with something in every field and every chunk.
+SaveGameSnapshot FullSnapshot() {
+  SaveGameSnapshot s;
+  s.hasHeader = true;
+  s.header = {"My Game", "Landing field", 24, 12, 2026, 23, 59, 58, 0.0f};
+  s.hasPlayerChunk = true;
+  s.shipMode = false;
+  s.worldName = "WORLD";
+  s.credits = (uint64_t{1} << 40) + 5;
+  s.hasPlayer = true;
+  s.playerPose = Pose(-7.5f, 21.25f, 0.0f);
+  s.hasShip = true;
+  s.shipWorld = "ROOM";
+  s.shipPose = Pose(3.0f, 4.0f, 0.5f);
+  s.storyVariables = {{"Player.Handgun.Power", "3"}, {"SwitchDoor", "1"}};
+  s.playerHealth = 42;
+  s.shipHealth = 17;
+  s.shipMaximumHealth = 120;
+  s.destroyed = {{"WORLD", {2, 9}}, {"ROOM", {1}}};
+  s.collected = {{"WORLD", {1}}};
+  s.opened = {{"WORLD", {3, 4}}};
+  s.switchStates = {{"WORLD", {{5, true}, {6, false}}}};
+  s.shopPurchases = {{"ROOM", {{{3, 4}, {0, 2}}, {{1, 9}, {5}}}}};
+  s.cards = {{"7", {kCardKey, "7", 0}}, {"C1", {kCardCash, "C1", 300}}};
+  return s;
+}
+
+ByteBuffer Written(const SaveGameSnapshot& s) {
+  ByteBuffer bytes;
+  MemoryStream out(&bytes, kStreamWrite);
+  EXPECT_TRUE(WriteSaveGame(s, out));
+  return bytes;
+}
+
+bool ReadBack(const ByteBuffer& bytes, SaveGameSnapshot& s, uint32_t size = UINT32_MAX) {
+  MemoryStream in(bytes.Data(), std::min(size, bytes.Size()), kStreamRead);
+  return ReadSaveGame(in, s);
+}
+
+ByteBuffer WithChunk(ByteBuffer bytes, const Chunk& chunk) {
+  MemoryStream out(&bytes, kStreamWrite);
+  EXPECT_TRUE(chunk.Write(out));
+  return bytes;
+}
+
+// The payload of a player chunk as the writer lays it out, with the parts a test changes.
+Chunk PlayerChunk(const std::string& world, const SavedPose& player, const SavedPose& ship, uint32_t shipMaximum = 100) {
+  Chunk chunk(kSaveChunkPlayer);
+  ByteBuffer& b = chunk.bytes;
+  b.AppendU32(0);
+  b.AppendString(world);
+  b.AppendU64(0);
+  b.AppendU32(1);
+  for (const Vec3* v : {&player.position, &player.direction, &player.up}) {
+    b.AppendFloat(v->x);
+    b.AppendFloat(v->y);
+    b.AppendFloat(v->z);
+  }
+  b.AppendU32(1);
+  b.AppendString(world);
+  for (const Vec3* v : {&ship.position, &ship.direction, &ship.up}) {
+    b.AppendFloat(v->x);
+    b.AppendFloat(v->y);
+    b.AppendFloat(v->z);
+  }
+  b.AppendU32(4);
+  b.AppendU32(0);  // no story variables
+  b.AppendU32(100);
+  b.AppendU32(25);
+  b.AppendU32(shipMaximum);
+  return chunk;
+}
+
+// A complete file whose player chunk is `player`.
+ByteBuffer JustPlayer(const Chunk& player) {
+  const ByteBuffer full = Written(SaveGameSnapshot());
+  MemoryStream in(full.Data(), full.Size(), kStreamRead);
+  ByteBuffer bytes;
+  Chunk chunk;
+  while (chunk.Read(in)) bytes = WithChunk(bytes, chunk.Id() == kSaveChunkPlayer ? player : chunk);
+  return bytes;
+}
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-5f);
+  EXPECT_NEAR(a.y, b.y, 1e-5f);
+  EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+// A pose comes back through SetLookAt, which normalises again: equal within rounding.
+void ExpectPoseNear(const SavedPose& a, const SavedPose& b) {
+  EXPECT_EQ(a.position, b.position);
+  ExpectNear(a.direction, b.direction);
+  ExpectNear(a.up, b.up);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the file
+
+TEST(SaveGameFileTest, EveryChunkRoundTrips) {
+  const SaveGameSnapshot s = FullSnapshot();
+  SaveGameSnapshot back;
+  ASSERT_TRUE(ReadBack(Written(s), back));
+  EXPECT_EQ(back, s);
+  EXPECT_EQ(back.credits, (uint64_t{1} << 40) + 5);
+}
+
+TEST(SaveGameFileTest, ChunksAreWrittenInTheFilesOrder) {
+  const ByteBuffer bytes = Written(FullSnapshot());
+  MemoryStream in(bytes.Data(), bytes.Size(), kStreamRead);
+  std::vector<uint16_t> ids;
+  Chunk chunk;
+  while (chunk.Read(in)) ids.push_back(chunk.Id());
+  EXPECT_EQ(ids, (std::vector<uint16_t>{0x1000, 0x1001, 0x1015, 0x1010, 0x1011, 0x1012, 0x1013, 0x1014}));
+}
+
+TEST(SaveGameFileTest, HeaderAndPlayerChunkBytes) {
+  SaveGameSnapshot s;
+  s.header = {"Ab", "Cd", 1, 2, 2003, 4, 5, 6, 0.0f};
+  s.worldName = "W";
+  s.shipWorld = "W";
+  s.credits = 0x0102030405060708ull;
+  s.shipMaximumHealth = 100;
+  const ByteBuffer bytes = Written(s);
+  const std::vector<uint8_t> header = {
+      0x00, 0x10, 40, 0, 0, 0,                    // id 0x1000, 40 bytes
+      1, 0, 0, 0, 2, 0, 0, 0, 0xD3, 0x07, 0, 0,   // day, month, year
+      4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0,         // hour, minute, second
+      0, 0, 0, 0,                                 // reserved
+      2, 0, 0, 0, 'A', 'b', 2, 0, 0, 0, 'C', 'd'  // name, location
+  };
+  ASSERT_GE(bytes.Size(), header.size());
+  EXPECT_EQ(std::vector<uint8_t>(bytes.Data(), bytes.Data() + header.size()), header);
+  // The player chunk: ship mode, the world, then the credits as u64.
+  const uint8_t* player = bytes.Data() + header.size();
+  EXPECT_EQ(player[0], 0x01);
+  EXPECT_EQ(player[1], 0x10);
+  const std::vector<uint8_t> start = {0, 0, 0, 0, 1, 0, 0, 0, 'W', 8, 7, 6, 5, 4, 3, 2, 1};
+  EXPECT_EQ(std::vector<uint8_t>(player + 6, player + 6 + start.size()), start);
+}
+
+TEST(SaveGameFileTest, EveryCutShortFileIsRefused) {
+  const ByteBuffer bytes = Written(FullSnapshot());
+  LogCapture log;
+  for (uint32_t size = 0; size < bytes.Size(); ++size) {
+    SaveGameSnapshot s;
+    EXPECT_FALSE(ReadBack(bytes, s, size)) << "cut at " << size;
+  }
+}
+
+TEST(SaveGameFileTest, UnknownChunkIsLoggedAndSkipped) {
+  Chunk extra(0x1020);
+  extra.bytes.AppendU32(77);
+  const ByteBuffer bytes = WithChunk(Written(FullSnapshot()), extra);
+  LogCapture log;
+  SaveGameSnapshot s;
+  ASSERT_TRUE(ReadBack(bytes, s));
+  EXPECT_TRUE(log.Contains("Error while loading, unknown chunk type 1020"));
+  EXPECT_EQ(s, FullSnapshot());
+}
+
+TEST(SaveGameFileTest, LegacyCardMovesToItsNewCode) {
+  SaveGameSnapshot old = FullSnapshot();
+  old.cards = {{kLegacyCardCode, {kCardCode, kLegacyCardCode, 12}}, {"7", {kCardKey, "7", 0}}};
+  LogCapture log;
+  SaveGameSnapshot s;
+  ASSERT_TRUE(ReadBack(Written(old), s));
+  EXPECT_EQ(s.cards.count(kLegacyCardCode), 0u);
+  ASSERT_EQ(s.cards.count(kReplacedCardCode), 1u);
+  EXPECT_EQ(s.cards[kReplacedCardCode], (CardInfo{kCardCode, kReplacedCardCode, 12}));
+  EXPECT_EQ(s.cards["7"], (CardInfo{kCardKey, "7", 0}));
+  EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                          [](const std::string& line) { return line.find("Fixed card") != std::string::npos; }),
+            1);
+}
+
+TEST(SaveGameFileTest, ZeroShipMaximumHealthReadsAsHundred) {
+  SaveGameSnapshot s;
+  ASSERT_TRUE(ReadBack(JustPlayer(PlayerChunk("WORLD", Pose(0, 0, 0), Pose(1, 1, 1), 0)), s));
+  EXPECT_EQ(s.shipMaximumHealth, 100);
+}
+
+TEST(SaveGameFileTest, UnsoundPosesAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  SavedPose nanPosition = Pose(nan, 0, 0);
+  SavedPose infinitePosition = Pose(0, inf, 0);
+  SavedPose zeroDirection = Pose(0, 0, 0);
+  zeroDirection.direction = Vec3();
+  SavedPose zeroUp = Pose(0, 0, 0);
+  zeroUp.up = Vec3();
+  SavedPose nanUp = Pose(0, 0, 0);
+  nanUp.up = Vec3(0, nan, 1);
+  LogCapture log;
+  for (const SavedPose& bad : {nanPosition, infinitePosition, zeroDirection, zeroUp, nanUp}) {
+    SaveGameSnapshot s;
+    EXPECT_FALSE(ReadBack(JustPlayer(PlayerChunk("WORLD", bad, Pose(0, 0, 0))), s));
+    EXPECT_FALSE(ReadBack(JustPlayer(PlayerChunk("WORLD", Pose(0, 0, 0), bad)), s));
+  }
+  EXPECT_TRUE(log.Contains("pose"));
+}
+
+TEST(SaveGameFileTest, WorldNamesAreRaisedAndMustBePlain) {
+  SaveGameSnapshot s;
+  ASSERT_TRUE(ReadBack(JustPlayer(PlayerChunk("room_2", Pose(0, 0, 0), Pose(0, 0, 0))), s));
+  EXPECT_EQ(s.worldName, "ROOM_2");
+  EXPECT_EQ(s.shipWorld, "ROOM_2");
+  LogCapture log;
+  for (const char* bad : {"", "../WORLD", "data\\WORLD", "WORLD.dat", "W ORLD", "/etc/passwd"}) {
+    EXPECT_FALSE(ReadBack(JustPlayer(PlayerChunk(bad, Pose(0, 0, 0), Pose(0, 0, 0))), s)) << bad;
+  }
+}
+
+TEST(SaveGameFileTest, CountsBeyondTheBytesLeftAreRefused) {
+  const ByteBuffer base = JustPlayer(PlayerChunk("WORLD", Pose(0, 0, 0), Pose(0, 0, 0)));
+  Chunk worlds(kSaveChunkDestroyed);
+  worlds.bytes.AppendU32(0xFFFFFFFF);
+  Chunk ids(kSaveChunkCollected);
+  ids.bytes.AppendU32(1);
+  ids.bytes.AppendString("WORLD");
+  ids.bytes.AppendU32(1000000);
+  ids.bytes.AppendU32(1);
+  Chunk cards(kSaveChunkCards);
+  cards.bytes.AppendU32(0x40000000);
+  Chunk longName(kSaveChunkOpened);
+  longName.bytes.AppendU32(1);
+  longName.bytes.AppendU32(0x7FFFFFFF);
+  Chunk variables(kSaveChunkPlayer);
+  variables.bytes = PlayerChunk("WORLD", Pose(0, 0, 0), Pose(0, 0, 0)).bytes;
+  // The variables' size field sits after the two poses: push it past the payload.
+  const uint32_t sizeAt = 4 + 4 + 5 + 8 + 4 + 36 + 4 + 4 + 5 + 36;
+  const uint32_t huge = 0x10000000;
+  std::memcpy(variables.bytes.Data() + sizeAt, &huge, 4);
+  LogCapture log;
+  for (const Chunk* bad : {&worlds, &ids, &cards, &longName}) {
+    SaveGameSnapshot s;
+    EXPECT_FALSE(ReadBack(WithChunk(base, *bad), s)) << std::hex << bad->Id();
+  }
+  SaveGameSnapshot s;
+  EXPECT_FALSE(ReadBack(JustPlayer(variables), s));
+}
+
+TEST(SaveGameFileTest, AFileWithoutAPlayerChunkIsRefused) {
+  SaveGameSnapshot header;
+  header.header.name = "x";
+  ByteBuffer bytes = Written(header);
+  // Keep only the header chunk.
+  MemoryStream in(bytes.Data(), bytes.Size(), kStreamRead);
+  Chunk first;
+  ASSERT_TRUE(first.Read(in));
+  LogCapture log;
+  SaveGameSnapshot s;
+  EXPECT_FALSE(ReadBack(WithChunk(ByteBuffer(), first), s));
+  EXPECT_TRUE(log.Contains("no chunk 1001"));
+}
+
+TEST(SaveGameFileTest, ALaterPlayerChunkReplacesTheEarlierOne) {
+  ByteBuffer bytes = JustPlayer(PlayerChunk("WORLD", Pose(1, 1, 1), Pose(2, 2, 2)));
+  bytes = WithChunk(bytes, PlayerChunk("ROOM", Pose(3, 3, 3), Pose(4, 4, 4)));
+  SaveGameSnapshot s;
+  ASSERT_TRUE(ReadBack(bytes, s));
+  EXPECT_EQ(s.worldName, "ROOM");
+  EXPECT_EQ(s.playerPose.position, Vec3(3, 3, 3));
+}
+
+TEST(SaveGameInfoTest, HeaderOfAFileAndOfBadFiles) {
+  TempFolder folder;
+  const SaveGameSnapshot s = FullSnapshot();
+  const ByteBuffer bytes = Written(s);
+  const std::string good = folder.Write("good.sav", std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
+  EXPECT_EQ(ReadSaveGameInfo(good), s.header);
+  EXPECT_EQ(ReadSaveGameInfo(folder.File("missing.sav")), SaveGameInfo());
+  EXPECT_EQ(ReadSaveGameInfo(folder.Write("junk.sav", "\x00\x10\xFF\xFF\xFF\x7F junk")), SaveGameInfo());
+  EXPECT_EQ(ReadSaveGameInfo(folder.Write("empty.sav", "")), SaveGameInfo());
+  // A header whose strings run past its chunk is no header.
+  Chunk cut(kSaveChunkHeader);
+  for (int i = 0; i < 7; ++i) cut.bytes.AppendU32(1);
+  cut.bytes.AppendU32(1000);
+  const ByteBuffer cutBytes = WithChunk(ByteBuffer(), cut);
+  EXPECT_EQ(ReadSaveGameInfo(folder.Write("cut.sav", std::string(reinterpret_cast<const char*>(cutBytes.Data()), cutBytes.Size()))),
+            SaveGameInfo());
+  // The header survives a damaged chunk behind it.
+  const std::string tail = std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()) + "\x01\x10\xFF\xFF";
+  EXPECT_EQ(ReadSaveGameInfo(folder.Write("tail.sav", tail)), s.header);
+}
+
+// ---------------------------------------------------------------- the game's save and load
+
+namespace {
+
+class GameSaveTest : public playtest::PlayFixture {
+ protected:
+  std::string SavePath(const std::string& name) const { return folder.File("savegames/" + name); }
+  TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(GameSaveTest, SaveAndLoadBringEverythingBack) {
+  StartNewGame();
+  PlayerData& r = game->playerData;
+  r.credits = (uint64_t{1} << 33) + 7;
+  r.storyVariables.SetInt("GateOpen", 1);
+  r.cards["7"] = CardInfo{kCardKey, "7", 0};
+  r.collected["WORLD"] = {1};
+  r.destroyed["WORLD"] = {7};
+  r.opened["WORLD"] = {2};
+  r.switchStates["WORLD"][6] = true;
+  r.shopPurchases["WORLD"][{3, 4}] = {1, 2};
+  r.playerHealth = 64;
+  r.shipHealth = 20;
+  r.shipMaximumHealth = 90;
+  game->world.SetObjectPosition(r.player, Vec3(-6.0f, 20.0f, 0.0f));
+  const SaveGameSnapshot before = game->TakeSnapshot("Before");
+  const std::string path = SavePath("Before.sav");
+  ASSERT_TRUE(game->SaveGame(path));
+  EXPECT_EQ(ReadSaveGameInfo(path).name, "Before");
+  EXPECT_EQ(ReadSaveGameInfo(path).location, "Landing field");
+
+  auto loaded = std::make_unique<GSGame>();
+  loaded->SetOwner(&stack);
+  loaded->SetShell(&shell);
+  game->Exit();
+  game = std::move(loaded);
+  StartSavedGame(path);
+  EXPECT_TRUE(engine.PostsOf("App.ChangeState").empty());
+  SaveGameSnapshot after = game->TakeSnapshot("Before");
+  after.header = before.header;  // saved at another second
+  ExpectPoseNear(after.playerPose, before.playerPose);
+  ExpectPoseNear(after.shipPose, before.shipPose);
+  after.playerPose = before.playerPose;
+  after.shipPose = before.shipPose;
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(game->controlled, game->playerData.player);
+  EXPECT_EQ(game->playerData.player->GetHealth(), 64);
+  EXPECT_EQ(game->playerData.ship->GetHealth(), 20);
+  EXPECT_EQ(game->world.Ship(), game->playerData.ship);
+  EXPECT_EQ(FindId(1), nullptr);  // collected card stays collected
+  EXPECT_EQ(CountOf(kObjectPlayerShip), 1u);
+  EXPECT_EQ(game->parkedShip, nullptr);
+}
+
+TEST_F(GameSaveTest, ShipModeSaveHasNoWalker) {
+  StartNewGame();
+  GameObject* ship = game->playerData.ship;
+  game->shipMode = true;
+  game->controlled = ship;
+  game->world.RemoveObject(game->playerData.player);
+  ASSERT_EQ(game->deathTimer, 0.0f);
+  const std::string path = SavePath("Flying.sav");
+  ASSERT_TRUE(game->SaveGame(path));
+  const SaveGameSnapshot saved = game->TakeSnapshot("Flying");
+  EXPECT_FALSE(saved.hasPlayer);
+  EXPECT_TRUE(saved.shipMode);
+
+  game->playerData.credits = 99;
+  ASSERT_TRUE(game->LoadGame(path));
+  EXPECT_EQ(game->playerData.credits, 0u);
+  EXPECT_EQ(game->playerData.player, nullptr);
+  ASSERT_NE(game->playerData.ship, nullptr);
+  EXPECT_EQ(game->controlled, game->playerData.ship);
+  EXPECT_EQ(game->world.Ship(), game->playerData.ship);
+  EXPECT_EQ(static_cast<PlayerShip*>(game->playerData.ship)->cockpitView, 1);
+  EXPECT_EQ(CountOf(kObjectPlayer), 0u);
+}
+
+TEST_F(GameSaveTest, ShipParkedInAnotherWorldLoadsIntoNoWorld) {
+  StartNewGame();
+  ASSERT_TRUE(game->ChangeWorld("ROOM", false));
+  const std::string path = SavePath("Room.sav");
+  ASSERT_TRUE(game->SaveGame(path));
+  ASSERT_TRUE(game->LoadGame(path));
+  EXPECT_EQ(game->worldName, "ROOM");
+  EXPECT_EQ(game->playerData.shipWorld, "WORLD");
+  EXPECT_EQ(game->world.Ship(), nullptr);
+  ASSERT_NE(game->parkedShip, nullptr);
+  EXPECT_EQ(game->parkedShip.get(), game->playerData.ship);
+  ASSERT_TRUE(game->ChangeWorld("WORLD", false));
+  EXPECT_EQ(game->world.Ship(), game->playerData.ship);
+}
+
+TEST_F(GameSaveTest, ALoadResetsTheTimersOfTheRunningGame) {
+  StartNewGame();
+  const std::string path = SavePath("Calm.sav");
+  ASSERT_TRUE(game->SaveGame(path));
+  game->deathTimer = 0.6f;
+  game->shipExploding = true;
+  game->explosionTicks = 12;
+  game->hitFlash = 0.3f;
+  game->warpActive = true;
+  game->actions.push_back(ParamMap{{"Action", "ChangeWorld"}, {"World", "ROOM"}});
+  ASSERT_TRUE(game->LoadGame(path));
+  EXPECT_EQ(game->deathTimer, 0.0f);
+  EXPECT_FALSE(game->shipExploding);
+  EXPECT_EQ(game->explosionTicks, 0u);
+  EXPECT_EQ(game->hitFlash, 0.0f);
+  EXPECT_FALSE(game->warpActive);
+  EXPECT_TRUE(game->actions.empty());
+  EXPECT_TRUE(game->skipFrame);
+}
+
+TEST_F(GameSaveTest, AFailedLoadLeavesTheGameAsItWas) {
+  StartNewGame();
+  SaveGameSnapshot elsewhere = game->TakeSnapshot("Elsewhere");
+  elsewhere.worldName = "NOWHERE";
+  ByteBuffer nowhere;
+  MemoryStream out(&nowhere, kStreamWrite);
+  ASSERT_TRUE(WriteSaveGame(elsewhere, out));
+  const ByteBuffer good = Written(game->TakeSnapshot("Good"));
+  const std::string cut(reinterpret_cast<const char*>(good.Data()), good.Size() - 3);
+
+  GameObject* player = game->playerData.player;
+  GameObject* ship = game->playerData.ship;
+  game->playerData.credits = 1234;
+  const size_t objects = game->world.SectorObjectCount();
+  LogCapture log;
+  for (const std::string& path :
+       {folder.File("missing.sav"), folder.Write("cut.sav", cut),
+        folder.Write("nowhere.sav", std::string(reinterpret_cast<const char*>(nowhere.Data()), nowhere.Size())),
+        folder.Write("junk.sav", "not a savegame")}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(game->LoadGame(path));
+    EXPECT_EQ(game->playerData.player, player);
+    EXPECT_EQ(game->playerData.ship, ship);
+    EXPECT_EQ(game->controlled, player);
+    EXPECT_EQ(game->playerData.credits, 1234u);
+    EXPECT_EQ(game->world.SectorObjectCount(), objects);
+    EXPECT_EQ(game->worldName, "WORLD");
+  }
+  EXPECT_TRUE(log.Contains("error while opening savegame file"));
+}
+
+TEST_F(GameSaveTest, StartingFromABadSavegameGoesBackToTheMenu) {
+  StartSavedGame(folder.Write("junk.sav", "junk"));
+  EXPECT_EQ(engine.PostsOf("App.ChangeState"), std::vector<std::string>{"GSMenu"});
+  // Still a whole state: the placeholder ship is owned and steered until the change.
+  EXPECT_EQ(game->controlled, game->playerData.ship);
+  EXPECT_EQ(game->parkedShip.get(), game->playerData.ship);
+}
+
+TEST_F(GameSaveTest, SaveMakesTheFolderAndReportsFailure) {
+  StartNewGame();
+  const std::string path = folder.File("new/folder/Game.sav");
+  ASSERT_TRUE(game->SaveGame(path));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  // A folder that cannot be made: a file stands in its place.
+  folder.Write("blocker", "x");
+  LogCapture log;
+  EXPECT_FALSE(game->SaveGame(folder.File("blocker/Game.sav")));
+  EXPECT_TRUE(log.Contains("error while creating save file"));
+}
+
+TEST_F(GameSaveTest, NoSaveWhileDyingAndTheOldFileStays) {
+  StartNewGame();
+  const std::string path = SavePath("Keep.sav");
+  ASSERT_TRUE(game->SaveGame(path));
+  const std::string before = TempFolder::Read(path);
+  game->playerData.credits = 555;
+  game->deathTimer = 0.5f;
+  EXPECT_FALSE(game->SaveGame(path));
+  EXPECT_EQ(TempFolder::Read(path), before);
+  EXPECT_FALSE(game->QuickSave());
+  ASSERT_FALSE(game->messages.empty());
+  EXPECT_EQ(game->messages.back().text, "Quicksave failed");
+  EXPECT_EQ(game->messages.back().seconds, 2.5f);
+}
+
+TEST_F(GameSaveTest, QuickSaveShowsItsMessage) {
+  StartNewGame();
+  ASSERT_TRUE(game->QuickSave());
+  ASSERT_EQ(game->messages.size(), 1u);
+  EXPECT_EQ(game->messages.front().text, "Game quicksaved");
+  EXPECT_EQ(ReadSaveGameInfo(AppPath("savegames\\QuickSave.sav")).name, "QuickSave");
+}
+
+TEST_F(GameSaveTest, TwoPlayerChunksMakeOneShip) {
+  StartNewGame();
+  const SaveGameSnapshot s = game->TakeSnapshot("Twice");
+  ByteBuffer bytes = Written(s);
+  MemoryStream in(bytes.Data(), bytes.Size(), kStreamRead);
+  Chunk header, player;
+  ASSERT_TRUE(header.Read(in));
+  ASSERT_TRUE(player.Read(in));
+  bytes = WithChunk(bytes, player);
+  const std::string path = folder.Write("twice.sav", std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
+  ASSERT_TRUE(game->LoadGame(path));
+  EXPECT_EQ(CountOf(kObjectPlayerShip), 1u);
+  EXPECT_EQ(CountOf(kObjectPlayer), 1u);
+  EXPECT_EQ(game->parkedShip, nullptr);
+}
+
+TEST_F(GameSaveTest, SwitchStatesOfTheOldGameDoNotSurviveALoad) {
+  StartNewGame();
+  const std::string path = SavePath("Clean.sav");
+  ASSERT_TRUE(game->SaveGame(path));
+  game->playerData.switchStates["WORLD"][6] = true;
+  ASSERT_TRUE(game->LoadGame(path));
+  EXPECT_TRUE(game->playerData.switchStates["WORLD"].empty());
+}
