@@ -554,4 +554,45 @@ TEST_F(TerminalTest, ClickSoundAndTheFactoryName) {
   EXPECT_EQ(copy->GetName(), "GSTerminal");
 }
 
+// ---------------------------------------------------------------- the game's road
+
+TEST_F(TerminalTest, TheGamesPushTextOpensTheTerminalOnItsRecord) {
+  // As the game posts it: the state's name and the two addresses as decimal text.
+  data.param1 = 1;
+  data.text = "<Screen Name=\"Start\"><Choice Action=\"ToggleVar\" Key=\"Gate.7\">Gate</Choice></Screen>";
+  ParamMap handed;
+  handed.SetPointer("PlayerData", &record);
+  handed.SetPointer("ExtraData", &data);
+  std::string text = "GSTerminal(";
+  for (const auto& [key, value] : handed) text += (text.back() == '(' ? "" : ",") + key + "=" + value;
+  text += ")";
+  std::string name;
+  ParamMap params;
+  ParseStateText(text, name, params);
+  std::unique_ptr<Prototype> made = ClassFactory::Create(name);
+  auto* terminal = dynamic_cast<GSTerminal*>(made.get());
+  ASSERT_NE(terminal, nullptr) << text;
+  made.release();
+  terminal->SetParams(params);
+  stack.PushStateAndInit(terminal);
+  ASSERT_EQ(terminal->Mode(), kTerminalChoices);
+  Choose(*terminal, 0);
+  EXPECT_EQ(record.storyVariables.GetInt("Gate.7"), 1);
+  data.text.clear();
+  EXPECT_EQ(terminal->Screens().size(), 1u) << "the terminal keeps its own copy of the script";
+}
+
+TEST_F(TerminalTest, TheKeyListenerFollowsAnInputSwitch) {
+  record.cards["1345"] = CardInfo{kCardCash, "1345", 5};
+  GSTerminal& terminal = Open(9);
+  ClickMouseAt(terminal, 150, 530);
+  fakes::ScriptedInput next;
+  engine.SwitchInputTo(&next);
+  EXPECT_EQ(next.Listeners().size(), 1u);
+  next.Send(kInputEventChar, 0, 0, '1');
+  EXPECT_EQ(terminal.TypedText(), "1");
+  engine.SwitchInputTo(&engine.scriptedInput);
+  EXPECT_TRUE(next.Listeners().empty());
+}
+
 }  // namespace
