@@ -51,6 +51,8 @@ DefaultLabel* MakeLabel(int32_t x, int32_t y, int32_t w, int32_t h, const char* 
 GSTerminal::GSTerminal() { SetName("GSTerminal"); }
 
 // Listener and observer registrations belong to the original; the copy starts without them.
+// The copy names the original's pages but does not own them: the GUI does, and only the
+// terminal that built them hands them back in Exit.
 GSTerminal::GSTerminal(const GSTerminal& other)
     : GameState(other), EventListener<GUIEvent>(), InputListener(), PluginObserver(),
       mode(other.mode), screens(other.screens), cardPage(other.cardPage), codePage(other.codePage),
@@ -61,7 +63,7 @@ GSTerminal::GSTerminal(const GSTerminal& other)
       chosenCard(other.chosenCard), chosenIndex(other.chosenIndex), terminalData(other.terminalData),
       terminalDataGiven(other.terminalDataGiven), loginWord(other.loginWord),
       systemName(other.systemName), currentScreen(other.currentScreen), textLines(other.textLines),
-      scrollOffset(other.scrollOffset), ready(other.ready) {}
+      scrollOffset(other.scrollOffset), ready(false) {}
 
 GSTerminal::~GSTerminal() {
   DetachInput();
@@ -82,6 +84,7 @@ void GSTerminal::Init() {
   chosenIndex = -1;
   scrollOffset = 0;
   mode = kTerminalCardChoice;
+  closeRequested = false;
   // A text needs no record (the title menu shows one without a game); everything else reads
   // or changes it.
   const bool needsRecord = !(terminalDataGiven && terminalData.param1 == 2);
@@ -443,8 +446,14 @@ void GSTerminal::PlaySound(const char* name) {
   if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound(name), 0);
 }
 
+// Once per terminal: Escape and a closing button in the same frame must not pop the game
+// beneath as well.
 void GSTerminal::PostPop() {
-  if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPopState, "", 0, 0, 0, 0);
+  if (closeRequested) return;
+  EngineContext* engine = Engine();
+  if (engine == nullptr) return;
+  closeRequested = true;
+  engine->Events().Post(event_name::kPopState, "", 0, 0, 0, 0);
 }
 
 void GSTerminal::AttachInput(IInput* input) {

@@ -186,6 +186,8 @@ class GSTerminal : public GameState,
   int32_t scrollOffset = 0;
   // Set once Init built the pages; a terminal that closed itself at once has none.
   bool ready = false;
+  // Set by the first request to close; later ones are dropped.
+  bool closeRequested = false;
   IInput* attachedInput = nullptr;
   EngineContext* observedEngine = nullptr;
 };

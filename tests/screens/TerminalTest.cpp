@@ -402,7 +402,7 @@ TEST_F(TerminalTest, TheActionTableOnOneScript) {
   EXPECT_EQ(record.finished, 0);
   Choose(terminal, 1);
   EXPECT_EQ(record.finished, 1);
-  EXPECT_EQ(Pops(), 1u);
+  EXPECT_EQ(Pops(), 0u) << "already closing: one pop per terminal";
 
   terminal.ShowScreen("Empty");
   EXPECT_TRUE(Captions(terminal).empty());
@@ -533,6 +533,15 @@ TEST_F(TerminalTest, EscapeClosesEveryModeAndExitRemovesThePages) {
   EXPECT_EQ(engine.recordingRenderer.Count("SetRenderState(21,4278190080)"), 1u);
 }
 
+TEST_F(TerminalTest, EscapeAndAClosingButtonInOneFrameCloseOnlyTheTerminal) {
+  GSTerminal& terminal = Open(0);
+  engine.scriptedInput.pressed = {kKeyEscape};
+  terminal.Update(0.02f);
+  Choose(terminal, 3);  // "Leave"
+  terminal.OnAbort();
+  EXPECT_EQ(Pops(), 1u) << "a second pop would close the game beneath";
+}
+
 TEST_F(TerminalTest, AbortClosesOnlyInTheModesThatOfferIt) {
   GSTerminal& terminal = Open(1, kFixtureScript);
   terminal.OnAbort();  // the script menu has no Abort button
@@ -552,6 +561,9 @@ TEST_F(TerminalTest, ClickSoundAndTheFactoryName) {
   ASSERT_NE(dynamic_cast<GSTerminal*>(made.get()), nullptr);
   std::unique_ptr<Prototype> copy(terminal.Clone());
   EXPECT_EQ(copy->GetName(), "GSTerminal");
+  static_cast<GSTerminal*>(copy.get())->Exit();  // a copy hands back no pages of the original
+  manager.FlushDeletions();
+  EXPECT_EQ(manager.Children().size(), 4u);
 }
 
 // ---------------------------------------------------------------- the game's road
