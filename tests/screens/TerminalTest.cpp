@@ -542,6 +542,13 @@ TEST_F(TerminalTest, EscapeAndAClosingButtonInOneFrameCloseOnlyTheTerminal) {
   EXPECT_EQ(Pops(), 1u) << "a second pop would close the game beneath";
 }
 
+TEST_F(TerminalTest, FinaleSetsTheFinishedFlagAndCloses) {
+  GSTerminal& terminal = Open(1, "<Screen Name=\"Start\"><Choice Action=\"Finale\" Screen=\"Start\">End</Choice></Screen>");
+  Choose(terminal, 0);
+  EXPECT_EQ(record.finished, 1);
+  EXPECT_EQ(Pops(), 1u);
+}
+
 TEST_F(TerminalTest, AbortClosesOnlyInTheModesThatOfferIt) {
   GSTerminal& terminal = Open(1, kFixtureScript);
   terminal.OnAbort();  // the script menu has no Abort button
