@@ -21,13 +21,6 @@
 
 class XMLElement;
 
-struct ItemInfo {
-  std::string type;
-  std::string desc;
-  std::string section;
-  std::string name;
-};
-
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
  public:
   GameApp();
@@ -69,7 +62,7 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // What the states see (GameContext::Of(state) answers this).
   GameContext& Game() { return *context_; }
 
-  std::map<std::string, ItemInfo> items;
+  ItemList items;
 
   // ------------------------------------------------------------ music state (read by tests)
   const std::string& CurrentMusic() const { return currentMusic_; }
@@ -90,6 +83,7 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
    public:
     explicit Context(GameApp* game) : TarnixAppContext<GameContext>(game), game_(game) {}
     GameSettings& Settings() override { return settings; }
+    const ItemList& Items() const override { return game_->items; }
     void PlayMusic(const std::string& name, bool immediately) override { game_->PlayMusic(name, immediately); }
     void SetCursorVisible(bool visible) override { game_->SetCursorVisible(visible); }
     void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override;

@@ -9,14 +9,30 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/app/EngineContext.h"
 #include "engine/app/GameState.h"
 #include "game/shell/GameSettings.h"
 
+// One entry of the item list data\items.xml, by item type.
+struct ItemInfo {
+  std::string type;
+  std::string desc;
+  std::string section;
+  std::string name;
+};
+using ItemList = std::map<std::string, ItemInfo>;
+
 class GameContext : public EngineContext {
  public:
+  // The item list read at start-up (the shop shows and sells from it); empty when none was read.
+  virtual const ItemList& Items() const {
+    static const ItemList none;
+    return none;
+  }
+
   // The running game's settings; what a state changes here is what options.dat saves.
   virtual GameSettings& Settings() = 0;
 

@@ -2,8 +2,8 @@
 """Fails when a source file includes across a forbidden edge of the layer order.
 
 From the bottom: engine/platform, engine/core, engine/interfaces, engine/graphics,
-engine/app, engine/gui, game/world, game/shell; then game/play, game/frontend and
-game/editor side by side (none includes another); the entry point game/shell/main.cpp on
+engine/app, engine/gui, game/world, game/shell; then game/play, game/screens, game/frontend
+and game/editor side by side (none includes another); the entry point game/shell/main.cpp on
 top. A layer includes only itself and the layers below it. modules/<plug-in> includes
 engine/*, its own folder and modules/shared (header-only helpers the plug-ins share);
 tools/ includes engine/*, game/world and the header-only options layout of game/shell;
@@ -26,7 +26,7 @@ ORDER = [
     "game/world",
     "game/shell",
 ]
-SIDE_BY_SIDE = ["game/play", "game/frontend", "game/editor"]
+SIDE_BY_SIDE = ["game/play", "game/screens", "game/frontend", "game/editor"]
 ENTRY_POINT = "game/shell/main.cpp"
 # Headers of game/shell that the data-set generator may use: they hold plain tables.
 TOOLS_MAY_USE = {"game/shell/GameSettings.h"}

@@ -4,6 +4,8 @@
 // switches to the options, game-over and end screens.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -472,9 +474,13 @@ TEST_F(GameUpdateTest, StationsPushTheirScreensByName) {
     const std::string& text = pushes.back();
     EXPECT_EQ(text.rfind(c.screen, 0), 0u) << text;
     for (const char* key : c.keys) EXPECT_NE(text.find(key), std::string::npos) << text;
-    // These screens are not registered here: the game must not wait for them.
-    EXPECT_FALSE(game->subScreenOpen) << c.screen;
-    EXPECT_FALSE(game->screenCovered) << c.screen;
+    // The game waits under a screen only when one is registered to close again.
+    const std::string name(c.screen, std::strlen(c.screen) - 1);
+    const bool registered = ClassFactory::IsRegistered(name);
+    EXPECT_EQ(game->subScreenOpen, registered) << c.screen;
+    // The log book is drawn over the world; the other screens cover it.
+    EXPECT_EQ(game->screenCovered, registered && c.type != kObjectDiary) << c.screen;
+    if (registered) game->OnUncovered();  // the screen closed again
   }
 }
 

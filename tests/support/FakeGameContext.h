@@ -20,6 +20,8 @@ class FakeGameContext : public FakeEngineContextOf<GameContext> {
     std::string name;
     bool immediately = false;
   };
+  const ItemList& Items() const override { return items; }
   GameSettings settings;
+  ItemList items;
   std::vector<MusicRequest> musicRequests;
 };

@@ -13,6 +13,8 @@ void GenerateMusic(DataSet& data);     // data/*.ogg
 void GenerateItems(DataSet& data);     // data/items.xml
 void GenerateOptions(DataSet& data);   // the default options.dat
 void GenerateObjects(DataSet& data);   // the game objects' meshes, textures, sprites and sounds
+void GenerateShops(DataSet& data);   // the in-game screens' frame, card, sold-out stamp, item pictures, click
+void GenerateTerminal(DataSet& data);  // the terminal's other card, key click and wrong-code buzz
 void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
 void GenerateCockpit(DataSet& data);   // the cockpit, radar, compass, hand gun and on-foot HUD
 void GenerateWorlds(DataSet& data);    // data/WORLD.dat and data/STATION.dat, the game's worlds
@@ -21,7 +23,8 @@ void GenerateSequences(DataSet& data); // "Extro.Man" of the end sequence
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
-    GenerateObjects, GenerateWorld, GenerateWorlds, GenerateCockpit, GenerateMenu, GenerateSequences,
+    GenerateObjects, GenerateShops, GenerateTerminal, GenerateWorld, GenerateWorlds, GenerateCockpit,
+    GenerateMenu, GenerateSequences,
 };
 
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).

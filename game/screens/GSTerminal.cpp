@@ -1,0 +1,482 @@
+// The terminal: life, pages, modes and input.
+#include "game/screens/GSTerminal.h"
+
+#include "engine/app/ClassFactory.h"
+#include "engine/core/EventNames.h"
+#include "engine/core/EventQueue.h"
+#include "engine/core/Log.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GameLooks.h"
+#include "engine/gui/Label.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
+#include "game/screens/TextWrap.h"
+
+namespace {
+ClassRegistrar<GSTerminal> g_registrar("GSTerminal");
+
+constexpr uint32_t kButtonStyle = 0x80000000u;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kGrey = 0xFF808080u;
+constexpr uint32_t kMessageRed = 0xFFAF3636u;
+constexpr uint32_t kScreenClearColour = 0xFF97B496u;
+// The card page's "Leave" button sits between the greeting and the card slots (y 500 to
+// 560), so that a click on it is never also a click on a card.
+constexpr int32_t kLeaveX = 295;
+constexpr int32_t kLeaveY = 420;
+
+template <class Owner, void (Owner::*Method)()>
+void Call(void* owner, const GUIEvent&) {
+  (static_cast<Owner*>(owner)->*Method)();
+}
+void CallHandleChoice(void* owner, const GUIEvent& event) { static_cast<GSTerminal*>(owner)->HandleChoice(event); }
+
+void StyleButton(DefaultButton* button, IFont* big) {
+  button->SetFont(big);
+  button->SetEdge(10, 0);
+  button->SetColor(gui_color::kDarkShadow3D, kBlack);
+  button->SetColor(gui_color::kWindowText, kBlack);
+  button->SetColor(gui_color::kHighlightText, kGrey);
+}
+
+DefaultLabel* MakeLabel(int32_t x, int32_t y, int32_t w, int32_t h, const char* caption, IFont* big) {
+  auto* label = new DefaultLabel(x, y, w, h, caption, 0);
+  label->SetFont(big);
+  label->SetEdge(8, 0);
+  return label;
+}
+}  // namespace
+
+GSTerminal::GSTerminal() { SetName("GSTerminal"); }
+
+// Listener and observer registrations belong to the original; the copy starts without them.
+// The copy names the original's pages but does not own them: the GUI does, and only the
+// terminal that built them hands them back in Exit.
+GSTerminal::GSTerminal(const GSTerminal& other)
+    : GameState(other), EventListener<GUIEvent>(), InputListener(), PluginObserver(),
+      mode(other.mode), screens(other.screens), cardPage(other.cardPage), codePage(other.codePage),
+      choicePage(other.choicePage), messagePage(other.messagePage), codeLabel(other.codeLabel),
+      messageLabel(other.messageLabel), choiceButtons(other.choiceButtons),
+      leaveButton(other.leaveButton), titleLabel(other.titleLabel), tankValues(other.tankValues),
+      textScrollbar(other.textScrollbar), typedText(other.typedText), playerData(other.playerData),
+      chosenCard(other.chosenCard), chosenIndex(other.chosenIndex), terminalData(other.terminalData),
+      terminalDataGiven(other.terminalDataGiven), loginWord(other.loginWord),
+      systemName(other.systemName), currentScreen(other.currentScreen), textLines(other.textLines),
+      scrollOffset(other.scrollOffset), ready(false) {}
+
+GSTerminal::~GSTerminal() {
+  DetachInput();
+  if (observedEngine != nullptr) observedEngine->RemovePluginObserver(this);
+}
+
+void GSTerminal::SetTerminalData(const Extradata& data) {
+  terminalData = data;
+  terminalDataGiven = true;
+}
+
+// ---------------------------------------------------------------- life
+
+void GSTerminal::Init() {
+  EngineContext* engine = Engine();
+  playerData = Params().GetPointerAs<PlayerData>("PlayerData");
+  if (const Extradata* given = Params().GetPointerAs<Extradata>("ExtraData")) SetTerminalData(*given);
+  chosenIndex = -1;
+  scrollOffset = 0;
+  mode = kTerminalCardChoice;
+  closeRequested = false;
+  // A text needs no record (the title menu shows one without a game); everything else reads
+  // or changes it.
+  const bool needsRecord = !(terminalDataGiven && terminalData.param1 == 2);
+  if (!terminalDataGiven || (needsRecord && playerData == nullptr)) {
+    LogError("GSTerminal::Init %s missing: the terminal closes",
+             terminalDataGiven ? "PlayerData" : "ExtraData");
+    PostPop();
+    return;
+  }
+
+  if (engine != nullptr) {
+    observedEngine = engine;
+    engine->AddPluginObserver(this);
+    AttachInput(engine->Input());
+  }
+  GUIManager& gui = GUIManager::Instance();
+  if (IInput* input = engine != nullptr ? engine->Input() : nullptr) {
+    // The GUI learns where the mouse is, with the button taken as held, so that the use click
+    // that opened the terminal does not also press a control of it.
+    InputEvent mouse;
+    mouse.type = kInputEventMouse;
+    mouse.b = static_cast<int16_t>(input->GetMouseX());
+    mouse.a = static_cast<int16_t>(input->GetMouseY());
+    mouse.c = input->GetButtonState() | 1;
+    gui.TranslateInput(mouse);
+  }
+  BuildPages();
+  ready = true;
+
+  const bool generatorsRun =
+      playerData == nullptr || terminal_energy::GeneratorsRunning(playerData->location, playerData->storyVariables);
+  if (!generatorsRun) {
+    ShowFinalNotice(kTerminalLowEnergy);
+  } else {
+    switch (terminalData.param1) {
+      case 0:
+        ShowFinalNotice(kTerminalOutOfOrder);
+        break;
+      case 1:
+        LoadScript(terminalData.text);
+        if (mode != kTerminalLogin) {
+          ShowScreen("Start");
+          SetMode(kTerminalChoices);
+        }
+        break;
+      case 2:
+        StartText();
+        break;
+      case 3:
+        StartTanks();
+        break;
+      default:
+        break;  // the card slot
+    }
+  }
+  if (engine != nullptr && engine->Renderer() != nullptr)
+    engine->Renderer()->SetRenderState(kRenderStateClearColour, kScreenClearColour);
+}
+
+void GSTerminal::Exit() {
+  DetachInput();
+  if (observedEngine != nullptr) {
+    observedEngine->RemovePluginObserver(this);
+    observedEngine = nullptr;
+  }
+  if (ready) {
+    GUIManager& gui = GUIManager::Instance();
+    for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui.DestroyChildLater(page);
+    cardPage = codePage = choicePage = messagePage = nullptr;
+    textScrollbar = nullptr;
+    ready = false;
+  }
+  EngineContext* engine = Engine();
+  if (engine != nullptr && engine->Renderer() != nullptr)
+    engine->Renderer()->SetRenderState(kRenderStateClearColour, kBlack);
+}
+
+void GSTerminal::BuildPages() {
+  EngineContext* engine = Engine();
+  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  cardPage = new Screen(0, 0, 800, 600, 0);
+  codePage = new Screen(0, 0, 800, 600, 0);
+  choicePage = new Screen(0, 0, 800, 600, 0);
+  messagePage = new Screen(0, 0, 800, 600, 0);
+  codePage->Show(false);
+  choicePage->Show(false);
+  messagePage->Show(false);
+
+  leaveButton = new DefaultButton(kLeaveX, kLeaveY, 210, 40, "Leave", 0, kButtonStyle);
+  StyleButton(leaveButton, big);
+  leaveButton->AddHandler(gui_evt::kClicked, this, Call<GSTerminal, &GSTerminal::OnLeave>);
+  cardPage->AddChild(leaveButton);
+
+  auto* codeAbort = new DefaultButton(420, 400, 210, 40, "Abort", 0, kButtonStyle);
+  StyleButton(codeAbort, big);
+  codeAbort->AddHandler(gui_evt::kClicked, this, Call<GSTerminal, &GSTerminal::OnAbort>);
+  codePage->AddChild(codeAbort);
+  codeLabel = MakeLabel(200, 310, 350, 40, "----", big);
+  codeLabel->SetColor(gui_color::kWindowText, kGrey);
+  codePage->AddChild(codeLabel);
+
+  for (int32_t i = 0; i < kChoiceButtons; ++i) {
+    choiceButtons[i] = new DefaultButton(295, 300 + 60 * i, 210, 40, "xx", 0, kButtonStyle);
+    StyleButton(choiceButtons[i], big);
+    choiceButtons[i]->AddHandler(gui_evt::kClicked, this, CallHandleChoice);
+    choicePage->AddChild(choiceButtons[i]);
+  }
+  titleLabel = MakeLabel(190, 200, 420, 40, "xx", big);
+  titleLabel->SetColor(gui_color::kDarkShadow3D, kBlack);
+  titleLabel->SetColor(gui_color::kWindowText, kBlack);
+  titleLabel->SetColor(gui_color::kHighlightText, kGrey);
+  choicePage->AddChild(titleLabel);
+
+  auto* messageAbort = new DefaultButton(420, 400, 210, 40, "Abort", 0, kButtonStyle);
+  StyleButton(messageAbort, big);
+  messageAbort->AddHandler(gui_evt::kClicked, this, Call<GSTerminal, &GSTerminal::OnAbort>);
+  messagePage->AddChild(messageAbort);
+  messageLabel = MakeLabel(200, 310, 350, 40, "", big);
+  messageLabel->SetColor(gui_color::kWindowText, kMessageRed);
+  messagePage->AddChild(messageLabel);
+
+  GUIManager& gui = GUIManager::Instance();
+  for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui.AddChild(page);
+}
+
+// ---------------------------------------------------------------- modes and pages
+
+void GSTerminal::ShowOnly(Screen* page) {
+  for (Screen* p : {cardPage, codePage, choicePage, messagePage})
+    if (p != nullptr) p->Show(p == page);
+}
+
+void GSTerminal::SetMode(int32_t newMode) {
+  mode = newMode;
+  if (!ready) return;
+  switch (newMode) {
+    case kTerminalChoices:
+      ShowOnly(choicePage);
+      break;
+    case kTerminalMessage:
+      ShowOnly(messagePage);
+      messageLabel->SetCaption("Wrong Code");
+      break;
+    case kTerminalLogin:
+      codeLabel->SetCaption("-----");
+      ShowOnly(codePage);
+      break;
+    default:
+      break;
+  }
+}
+
+// Out of order and low energy: a page with a single way out, "Leave", run as a script choice.
+void GSTerminal::ShowFinalNotice(int32_t finalMode) {
+  mode = finalMode;
+  ShowOnly(choicePage);
+  for (DefaultButton* button : choiceButtons) {
+    button->Show(false);
+    button->SetUserValue(0);
+  }
+  titleLabel->Show(false);
+  TerminalScreen& dummy = screens["Dummy"];
+  dummy = TerminalScreen();
+  dummy.name = "Dummy";
+  dummy.choices.push_back(ParamMap{{"Action", "Abort"}});
+  DefaultButton* leave = choiceButtons[kChoiceButtons - 1];
+  leave->SetCaption("Leave");
+  leave->SetUserValue(reinterpret_cast<intptr_t>(&dummy.choices.front()));
+  leave->Show(true);
+}
+
+void GSTerminal::ShowCardAccepted() {
+  ShowFinalNotice(kTerminalChoices);
+  titleLabel->SetCaption("Code accepted");
+  titleLabel->Show(true);
+}
+
+void GSTerminal::StartText() {
+  SetMode(kTerminalText);
+  EngineContext* engine = Engine();
+  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  WrapRect rect{0, 0, 600, 100000};
+  WrapText(big, terminalData.text, rect, textLines);
+  const int32_t count = static_cast<int32_t>(textLines.size());
+  const int32_t fontHeight = big != nullptr ? big->GetTextHeight("") : 0;
+  int64_t height = static_cast<int64_t>(count) * fontHeight;
+  if (count >= 2) height += static_cast<int64_t>(kTextLinePitch - fontHeight) * (count - 1);
+  textScrollbar = new FramedScrollbar(708, 52, 40, 400, 0, 0);
+  if (height + 30 < 400) {
+    textScrollbar->SetRange(0, 0, 0);
+  } else {
+    const int64_t maximum = height - 370;
+    textScrollbar->SetRange(0, static_cast<int32_t>(maximum > INT32_MAX ? INT32_MAX : maximum), 400);
+  }
+  if (textScrollbar->Thumb() != nullptr) {
+    textScrollbar->Thumb()->SetEdge(8, 0);
+    textScrollbar->Thumb()->SetColor(gui_color::kDarkShadow3D, kBlack);
+  }
+  for (DefaultButton* arrow : {textScrollbar->FirstArrow(), textScrollbar->SecondArrow()})
+    if (arrow != nullptr) arrow->SetColor(gui_color::kDarkShadow3D, kBlack);
+  textScrollbar->AddHandler(gui_evt::kScrollPosition, this, Call<GSTerminal, &GSTerminal::OnScroll>);
+  cardPage->AddChild(textScrollbar);
+  leaveButton->Show(false);
+  titleLabel->Show(false);
+}
+
+void GSTerminal::StartTanks() {
+  SetMode(kTerminalTanks);
+  tankValues = terminal_energy::TankValues(playerData->storyVariables);
+  leaveButton->Show(false);
+}
+
+// ---------------------------------------------------------------- per frame
+
+void GSTerminal::Update(float) {
+  EngineContext* engine = Engine();
+  IInput* input = engine != nullptr ? engine->Input() : nullptr;
+  if (input == nullptr || !ready) return;
+  if (input->WasKeyPressed(kKeyEscape)) PostPop();
+  if (mode != kTerminalCardChoice || !input->WasKeyPressed(kKeyMouseButton1)) return;
+  InputPoint mouse;
+  input->GetMousePosition(mouse);
+  bool chosen = false;
+  if (mouse.y >= 500 && mouse.y < 560) {
+    for (int32_t i = 0; i < kCardSlots && playerData != nullptr; ++i) {
+      if (mouse.x < 100 + 160 * i || mouse.x >= 200 + 160 * i) continue;
+      if (static_cast<int32_t>(playerData->cards.size()) < i + 1) break;
+      auto card = playerData->cards.begin();
+      std::advance(card, i);
+      chosenIndex = i;
+      chosenCard = card->second;
+      chosen = true;
+      OnCardChosen();
+      break;
+    }
+  }
+  if (!chosen) chosenIndex = -1;
+}
+
+void GSTerminal::OnCardChosen() {
+  if (chosenIndex == -1 || !ready) return;
+  if (chosenCard.type == kCardCash) {
+    mode = kTerminalCodeEntry;
+    codeLabel->SetCaption("----");
+    typedText.clear();
+    ShowOnly(codePage);
+  } else {
+    mode = kTerminalMessage;
+    ShowOnly(messagePage);
+    messageLabel->SetCaption("Invalid Card");
+  }
+}
+
+void GSTerminal::OnAbort() {
+  switch (mode) {
+    case kTerminalCodeEntry:
+    case kTerminalMessage:
+    case kTerminalOutOfOrder:
+    case kTerminalLogin:
+    case kTerminalLowEnergy:
+      PostPop();
+      break;
+    default:
+      break;
+  }
+}
+
+void GSTerminal::OnLeave() { PostPop(); }
+
+void GSTerminal::OnScroll() {
+  if (textScrollbar != nullptr) scrollOffset = textScrollbar->GetPosition();
+}
+
+bool GSTerminal::OnGUIEvent(const GUIEvent& event) {
+  if (event.code == gui_evt::kClicked) PlaySound("Button");
+  return false;
+}
+
+// ---------------------------------------------------------------- keys
+
+bool GSTerminal::HandleTerminalKey(const InputEvent& event) {
+  if (!ready) return true;
+  switch (event.type) {
+    case kInputEventChar: {
+      const char ch = static_cast<char>(event.c & 0xFF);
+      if (mode != kTerminalLogin && mode != kTerminalCodeEntry) break;
+      const int32_t maximum = mode == kTerminalLogin ? kLoginLength : kCodeLength;
+      if (event.c == 8) EraseCharacter(maximum);
+      else TypeCharacter(ch, maximum);
+      break;
+    }
+    case kInputEventWheelUp:
+      if (textScrollbar != nullptr) textScrollbar->ScrollBy(kTextLinePitch);
+      break;
+    case kInputEventWheelDown:
+      if (textScrollbar != nullptr) textScrollbar->ScrollBy(-kTextLinePitch);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void GSTerminal::TypeCharacter(char ch, int32_t maximum) {
+  if (mode == kTerminalLogin) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch < 'A' || ch > 'Z') return;
+  } else if (ch < '0' || ch > '9') {
+    return;
+  }
+  if (static_cast<int32_t>(typedText.size()) >= maximum) return;
+  PlaySound("TypeLetter");
+  typedText += ch;
+  codeLabel->SetCaption((typedText + "-----").substr(0, maximum));
+  if (static_cast<int32_t>(typedText.size()) == maximum) CheckEntry();
+}
+
+void GSTerminal::EraseCharacter(int32_t maximum) {
+  if (typedText.empty()) return;
+  PlaySound("TypeLetter");
+  typedText.pop_back();
+  std::string shown = typedText;
+  shown.resize(maximum, '-');
+  codeLabel->SetCaption(shown);
+}
+
+void GSTerminal::CheckEntry() {
+  if (mode == kTerminalLogin) {
+    if (typedText == loginWord) {
+      ShowScreen("Start");
+      mode = kTerminalChoices;
+      ShowOnly(choicePage);
+    } else {
+      ShowWrongCode();
+    }
+    return;
+  }
+  if (typedText == chosenCard.code) ShowCardAccepted();
+  else ShowWrongCode();
+}
+
+void GSTerminal::ShowWrongCode() {
+  PlaySound("WrongCode");
+  mode = kTerminalMessage;
+  ShowOnly(messagePage);
+  messageLabel->SetCaption("Wrong Code");
+}
+
+// ---------------------------------------------------------------- helpers
+
+std::string GSTerminal::CardCodeText(const std::string& code) {
+  if (code.empty()) return std::string();
+  return code.substr(0, 1) + "-" + code.substr(1);
+}
+
+void GSTerminal::PlaySound(const char* name) {
+  EngineContext* engine = Engine();
+  if (engine == nullptr) return;
+  if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound(name), 0);
+}
+
+// Once per terminal: Escape and a closing button in the same frame must not pop the game
+// beneath as well.
+void GSTerminal::PostPop() {
+  if (closeRequested) return;
+  EngineContext* engine = Engine();
+  if (engine == nullptr) return;
+  closeRequested = true;
+  engine->Events().Post(event_name::kPopState, "", 0, 0, 0, 0);
+}
+
+void GSTerminal::AttachInput(IInput* input) {
+  DetachInput();
+  if (input == nullptr) return;
+  input->AddListener(this);
+  attachedInput = input;
+}
+
+void GSTerminal::DetachInput() {
+  if (attachedInput != nullptr) attachedInput->RemoveListener(this);
+  attachedInput = nullptr;
+}
+
+void GSTerminal::OnInputGoing(IInput* input) {
+  if (input == attachedInput) DetachInput();
+}
+
+void GSTerminal::OnInputCame(IInput* input) {
+  if (ready) AttachInput(input);
+}
+
+void GSTerminal::OnEngineGoing() {
+  DetachInput();
+  observedEngine = nullptr;
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "engine/gui/Label.h"
+#include "engine/interfaces/ScanCodes.h"
+#include "game/screens/GSATM.h"
+#include "tests/screens/ScreenTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+class AtmTest : public ScreenTest {
+ protected:
+  void AddCash(const std::string& code, int32_t value) { player.cards[code] = CardInfo{kCardCash, code, value}; }
+  void Type(const std::string& text) {
+    for (char c : text) game.scriptedInput.Send(kInputEventChar, 0, 0, static_cast<unsigned char>(c));
+  }
+  // Moves the mouse over card i and clicks.
+  void ClickCard(size_t i) {
+    const GSATM::CardArea area = atm.CardHitArea(i);
+    game.scriptedInput.mouseX = area.left;
+    game.scriptedInput.mouseY = area.bottom - 1;
+    game.scriptedInput.Press(kKeyMouseButton1);
+    atm.Update(0.05f);
+    game.scriptedInput.Update(0.05f);
+  }
+  GSATM atm;
+};
+
+TEST_F(AtmTest, HitAreasOfOneAndThreeCards) {
+  AddCash("1111", 5);
+  Open(atm);
+  EXPECT_EQ(atm.CardHitArea(0).left, 100);
+  EXPECT_EQ(atm.CardHitArea(0).right, 200);
+  atm.Exit();
+  AddCash("2222", 5);
+  AddCash("3333", 5);
+  player.cards["9999"] = CardInfo{kCardKey, "9999", 0};
+  GSATM three;
+  Open(three);
+  ASSERT_EQ(three.CashCards().size(), 3u);
+  EXPECT_EQ(three.CardHitArea(0).left, 100);
+  EXPECT_EQ(three.CardHitArea(0).right, 266);
+  EXPECT_EQ(three.CardHitArea(1).left, 266);
+  EXPECT_EQ(three.CardHitArea(2).left, 432);
+  EXPECT_EQ(three.CardHitArea(2).right, 532);
+  three.Exit();
+}
+
+TEST_F(AtmTest, HoveredCardRisesAndSinks) {
+  AddCash("1111", 5);
+  Open(atm);
+  game.scriptedInput.mouseX = 150;
+  game.scriptedInput.mouseY = 550;
+  atm.Update(0.1f);
+  EXPECT_FLOAT_EQ(atm.CardRaise()[0], 20.0f);
+  atm.Update(1.0f);
+  EXPECT_FLOAT_EQ(atm.CardRaise()[0], 50.0f);
+  game.scriptedInput.mouseX = 700;
+  atm.Update(0.5f);
+  EXPECT_FLOAT_EQ(atm.CardRaise()[0], 20.0f);
+  EXPECT_EQ(atm.ChosenIndex(), -1);
+}
+
+TEST_F(AtmTest, CodeEntryWithBackspaceAndIgnoredCharacters) {
+  AddCash("1789", 250);
+  Open(atm);
+  ClickCard(0);
+  ASSERT_EQ(atm.CurrentPage(), GSATM::kCodePage);
+  EXPECT_EQ(atm.CodeLabel()->GetCaption(), "----");
+  Type("1a2");
+  EXPECT_EQ(atm.CodeLabel()->GetCaption(), "12--");
+  Type("\b");
+  EXPECT_EQ(atm.EnteredCode(), "1");
+  Type("789");
+  EXPECT_EQ(atm.CurrentPage(), GSATM::kAccountPage);
+  Type("5");
+  EXPECT_EQ(atm.EnteredCode(), "1789");
+}
+
+TEST_F(AtmTest, WrongCodeShowsErrorAndAbortCloses) {
+  AddCash("1789", 250);
+  Open(atm);
+  ClickCard(0);
+  Type("0000");
+  EXPECT_EQ(atm.CurrentPage(), GSATM::kErrorPage);
+  EXPECT_EQ(atm.MessageLabel()->GetCaption(), "Wrong Code");
+  atm.OtherCard();
+  EXPECT_EQ(atm.CurrentPage(), GSATM::kCardPage);
+  ClickCard(0);
+  Type("1111");
+  atm.Back();
+  EXPECT_EQ(Pops(), 1u);
+}
+
+TEST_F(AtmTest, WithdrawMovesBalanceAndTakesCard) {
+  player.credits = 10;
+  AddCash("1789", 250);
+  AddCash("5555", 7);
+  Open(atm);
+  ClickCard(0);
+  Type("1789");
+  atm.Withdraw();
+  EXPECT_EQ(player.credits, 260u);
+  EXPECT_EQ(player.cards.count("1789"), 0u);
+  EXPECT_EQ(atm.CashCards().size(), 1u);
+  EXPECT_EQ(atm.ChosenCard().value, 0);
+  atm.Withdraw();
+  EXPECT_EQ(player.credits, 260u);
+  atm.Back();
+  EXPECT_EQ(atm.CurrentPage(), GSATM::kCardPage);
+}
+
+TEST_F(AtmTest, EmptyBalanceIsNotWithdrawn) {
+  AddCash("1789", 0);
+  Open(atm);
+  ClickCard(0);
+  Type("1789");
+  atm.Withdraw();
+  EXPECT_EQ(player.cards.count("1789"), 1u);
+  EXPECT_EQ(atm.CashCards().size(), 1u);
+}
+
+TEST(AtmCardText, CodeTextTable) {
+  EXPECT_EQ(GSATM::CardCodeText("1789"), "1-789");
+  EXPECT_EQ(GSATM::CardCodeText("7"), "7-");
+  EXPECT_EQ(GSATM::CardCodeText(""), "-");
+}
+
+TEST_F(AtmTest, RenderShowsEmptyCodeCardWithoutFault) {
+  AddCash("", 3);
+  Open(atm);
+  game.recordingRenderer.ClearCalls();
+  atm.Render(game.renderer);
+  bool hyphen = false;
+  for (const std::string& call : game.recordingRenderer.calls)
+    if (call.find(",-,") != std::string::npos) hyphen = true;
+  EXPECT_TRUE(hyphen);
+}
+
+TEST_F(AtmTest, EscapeAndLeaveClose) {
+  Open(atm);
+  game.scriptedInput.Press(kKeyEscape);
+  atm.Update(0.05f);
+  EXPECT_EQ(Pops(), 1u);
+  atm.Leave();
+  EXPECT_EQ(Pops(), 2u);
+}
+
+TEST_F(AtmTest, ListensForCodesOnlyWhileOpen) {
+  Open(atm);
+  atm.Exit();
+  Type("1234");  // would reach a deleted state if the listener stayed
+  EXPECT_TRUE(atm.EnteredCode().empty());
+}
+
+TEST_F(AtmTest, WithoutPlayerDataLogsAndCloses) {
+  atm.SetOwner(&stack);
+  LogCapture log;
+  atm.Init();
+  atm.Update(0.05f);
+  atm.Render(game.renderer);
+  atm.Withdraw();
+  atm.Exit();
+  EXPECT_EQ(Pops(), 1u);
+  EXPECT_TRUE(log.Contains("GSATM::Init no PlayerData"));
+}
+
+}  // namespace
