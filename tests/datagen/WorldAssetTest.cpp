@@ -1,5 +1,6 @@
 // The data set's worlds name assets too: every block face its section, every decoration the
-// mesh and texture of its text. A name the project lacks leaves a face or a decoration out.
+// mesh and texture of its text, every sound emitter its loop. A name the project lacks leaves
+// a face or a decoration out, or an emitter silent.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +11,7 @@
 #include "engine/graphics/AssetLoader.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "game/world/objects/Scenery.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ const std::string kProgramFolder = ORBITANE_BIN_DIR;
 struct WorldNames {
   std::set<std::string> sections;
   std::set<std::string> decorations;
+  std::set<std::string> sounds;
 };
 
 void CollectBlockSections(const Tile& tile, std::set<std::string>& sections) {
@@ -39,6 +42,10 @@ bool LoadWorldNames(const std::string& file, WorldNames& names) {
       for (int32_t x = 0; x < sector.tiles.Width(); ++x) CollectBlockSections(sector.tiles.GetCell(x, y), names.sections);
   }
   world.ForEachSectorObject([&](Sector&, GameObject& object) {
+    if (const auto* emitter = dynamic_cast<const Sound*>(&object)) {
+      if (!emitter->soundName.empty()) names.sounds.insert(emitter->soundName);
+      return;
+    }
     if (object.type != kObjectDeco) return;
     const std::string text = world.GetExtradata(object.extradataId).text;
     if (!text.empty()) names.decorations.insert(text);
@@ -60,6 +67,8 @@ TEST_P(WorldAssetTest, EveryNameTheWorldUsesIsInTheProject) {
     if (loader.FindEntry(kAssetMesh, name) == nullptr) missing += "\n  decoration mesh \"" + name + "\"";
     if (loader.FindEntry(kAssetImage, name) == nullptr) missing += "\n  decoration texture \"" + name + "\"";
   }
+  for (const std::string& name : names.sounds)
+    if (loader.FindEntry(kAssetSound, name) == nullptr) missing += "\n  sound \"" + name + "\"";
   EXPECT_FALSE(names.sections.empty());
   EXPECT_TRUE(missing.empty()) << "data/" << GetParam() << " names assets the project lacks:" << missing;
 }
