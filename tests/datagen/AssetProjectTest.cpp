@@ -1,6 +1,6 @@
 // The generated program folder against what the game asks for: every asset name the code
-// looks up is in the asset project with the right type, and every file the project (and the
-// item list) names is in the program folder.
+// looks up is in the asset project with the right type, every item picture is a section, and
+// every file the project names or the game opens by path is in the program folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +68,13 @@ TEST_F(AssetProjectTest, EveryFileTheProjectNamesIsInTheProgramFolder) {
   }
   EXPECT_GT(files, 0u);
   EXPECT_TRUE(missing.empty()) << "files the asset project names that are not there:" << missing;
+}
+
+TEST(GameFilesTest, EveryFileTheGameOpensIsInTheProgramFolder) {
+  std::string missing;
+  for (const std::string& file : datagen_test::GameFiles())
+    if (!std::filesystem::is_regular_file(InProgramFolder(file))) missing += "\n  " + file;
+  EXPECT_TRUE(missing.empty()) << "files the game opens that the data set lacks:" << missing;
 }
 
 TEST_F(AssetProjectTest, EverySectionCutsFromAnImageOfTheProject) {

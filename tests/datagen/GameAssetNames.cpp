@@ -132,6 +132,11 @@ std::vector<GameAssetName> GameAssetNames() {
   return names;
 }
 
+std::vector<std::string> GameFiles() {
+  return {"images/splash800x600.png", "data/items.xml", "options.dat", "data/Title.ogg",
+          "data/Outside.ogg",         "data/WORLD.dat", "data/STATION.dat"};
+}
+
 const char* AssetTypeText(AssetKind kind) {
   switch (kind) {
     case K::kImage: return "Image";

@@ -23,6 +23,10 @@ struct GameAssetName {
 // Every name the game code looks up, the patterns expanded.
 std::vector<GameAssetName> GameAssetNames();
 
+// The program folder's files the game opens by path rather than through the asset project
+// (splash picture, item list, default options, music, the worlds it starts in and travels to).
+std::vector<std::string> GameFiles();
+
 // The asset project's group type of a kind ("Image", "ImageSection", ...).
 const char* AssetTypeText(AssetKind kind);
 
