@@ -405,6 +405,82 @@ Clip SmallExplosion() {
   return clip;
 }
 
+// A big blast: a longer roar of noise over a deep falling boom; `pitch` varies the two.
+Clip BigExplosion(double pitch) {
+  Clip clip;
+  Mix(clip, {Wave::Noise, 0, 0, 0.9, 0.7, 0.003, 0.7}, 0.0);
+  Mix(clip, {Wave::Sine, 110 * pitch, 30 * pitch, 0.8, 0.6, 0.003, 0.6}, 0.0);
+  Mix(clip, {Wave::Noise, 0, 0, 0.4, 0.4, 0.01, 0.3}, 0.15);
+  Normalise(clip, 0.85);
+  return clip;
+}
+
+// The ship breaking up: two blasts one after the other and a low rumble under both.
+Clip ShipExplosion() {
+  Clip clip;
+  Mix(clip, {Wave::Noise, 0, 0, 0.8, 0.7, 0.003, 0.6}, 0.0);
+  Mix(clip, {Wave::Noise, 0, 0, 1.0, 0.7, 0.003, 0.8}, 0.35);
+  Mix(clip, {Wave::Sine, 90, 25, 1.4, 0.6, 0.01, 1.0}, 0.0);
+  Normalise(clip, 0.85);
+  return clip;
+}
+
+// A laser shot: a fast falling zap; the ship's is deeper and longer than the hand gun's.
+Clip LaserShot(double startHz, double endHz, double seconds) {
+  Clip clip;
+  Mix(clip, {Wave::Square, startHz, endHz, seconds, 0.35, 0.002, seconds * 0.6}, 0.0);
+  Mix(clip, {Wave::Sine, startHz * 1.5, endHz * 1.5, seconds, 0.25, 0.002, seconds * 0.6}, 0.0);
+  Normalise(clip, 0.7);
+  return clip;
+}
+
+// A door sliding up: a rising hum over a soft hiss.
+Clip DoorOpening() {
+  Clip clip;
+  Mix(clip, {Wave::Saw, 70, 140, 0.8, 0.3, 0.05, 0.2}, 0.0);
+  Mix(clip, {Wave::Noise, 0, 0, 0.8, 0.12, 0.1, 0.3}, 0.0);
+  Normalise(clip, 0.6);
+  return clip;
+}
+
+// The lift: a chime of two notes, then the hum of the ride.
+Clip LiftChime() {
+  Clip clip;
+  Mix(clip, {Wave::Sine, NoteHz(76), NoteHz(76), 0.25, 0.4, 0.005, 0.15}, 0.0);
+  Mix(clip, {Wave::Sine, NoteHz(72), NoteHz(72), 0.4, 0.4, 0.005, 0.3}, 0.22);
+  Mix(clip, {Wave::Triangle, 60, 60, 0.6, 0.15, 0.1, 0.3}, 0.2);
+  Normalise(clip, 0.6);
+  return clip;
+}
+
+// A lever thrown: a click and a clack.
+Clip SwitchToggle() {
+  Clip clip;
+  Mix(clip, {Wave::Noise, 0, 0, 0.02, 0.6, 0.001, 0.015}, 0.0);
+  Mix(clip, {Wave::Square, 900, 500, 0.03, 0.3, 0.001, 0.02}, 0.0);
+  Mix(clip, {Wave::Noise, 0, 0, 0.03, 0.5, 0.001, 0.02}, 0.08);
+  Normalise(clip, 0.6);
+  return clip;
+}
+
+// Healing: three rising notes.
+Clip HealthChime() {
+  Clip clip;
+  const int notes[] = {72, 76, 79};
+  for (int i = 0; i < 3; ++i) {
+    const double hz = NoteHz(notes[i]);
+    Mix(clip, {Wave::Triangle, hz, hz, 0.2, 0.4, 0.005, 0.1}, i * 0.1);
+  }
+  Normalise(clip, 0.6);
+  return clip;
+}
+
+void WriteSound(DataSet& data, const std::string& name, const Clip& clip) {
+  const std::string file = "sounds/" + name + ".wav";
+  if (!WriteWav(data.Path(file), clip)) data.Fail(file + " not written");
+  data.AddSound(name, file);
+}
+
 // Meshes go through a memory stream so that the file, like every file of the data set, is
 // written beside its target and renamed over it, its folder made first.
 bool WriteMesh(const std::string& path, const XMesh& mesh) {
@@ -438,9 +514,16 @@ void GenerateObjects(DataSet& data) {
   WriteTexture(data, "Objects.Sprites", BlinkLightSprite());
   data.AddSection("BlinkLight", "Objects.Sprites", 0, 0, 32, 32);
 
-  const std::string sound = "sounds/Explosion.Small.wav";
-  if (!WriteWav(data.Path(sound), SmallExplosion())) data.Fail(sound + " not written");
-  data.AddSound("Explosion.Small", sound);
+  WriteSound(data, "Explosion.Small", SmallExplosion());
+  WriteSound(data, "Explosion.Big.1", BigExplosion(1.0));
+  WriteSound(data, "Explosion.Big.2", BigExplosion(0.8));
+  WriteSound(data, "ShipExplode", ShipExplosion());
+  WriteSound(data, "Ship.Laser", LaserShot(1400, 300, 0.25));
+  WriteSound(data, "Gun.Laser", LaserShot(2200, 700, 0.15));
+  WriteSound(data, "Door.Open", DoorOpening());
+  WriteSound(data, "Elevator", LiftChime());
+  WriteSound(data, "ToggleSwitch", SwitchToggle());
+  WriteSound(data, "HealthKit", HealthChime());
 }
 
 }  // namespace datagen
