@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that a screenshot (an uncompressed TGA) shows the title menu: a picture that is not
-black, and the four light button captions in the panel at the lower left."""
+black, and the four light button captions in the panel at the lower left, one in each of the
+buttons' rows (the other screens' light text lies elsewhere), with no play HUD."""
 import sys
 
 from check_splash_shot import read_tga
@@ -21,6 +22,15 @@ def main():
     bright = sum(1 for x in range(70, 330) for y in range(400, 555) if brightness(pixel(x, y)) > 170)
     if bright < 400:
         raise SystemExit("no menu buttons in the panel (%d light pixels)" % bright)
+    # START NEW GAME, CONTINUE GAME, OPTIONS and QUIT GAME: white captions in their own rows.
+    rows = [sum(1 for x in range(70, 330) for y in range(top, top + 35) if min(pixel(x, y)) > 170)
+            for top in (400, 440, 480, 520)]
+    if min(rows) < 60:
+        raise SystemExit("not four button captions in the panel (white pixels per row %s)" % rows)
+    cross = sum(1 for x in range(6, 36) for y in range(546, 580)
+                if pixel(x, y)[0] > 150 and pixel(x, y)[1] < 100)
+    if cross >= 50:
+        raise SystemExit("the play HUD is drawn")
     print("menu screenshot ok")
 
 
