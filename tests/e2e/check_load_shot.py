@@ -16,7 +16,8 @@ def main():
                if 100 < pixel(x, y)[0] < 140 and 170 < pixel(x, y)[1] < 200 and pixel(x, y)[2] > 215)
     if pale < 10000:
         raise SystemExit("no save list on the screen (%d pale samples)" % pale)
-    light = lambda y0: sum(1 for x in range(480, 740) for y in range(y0, y0 + 18) if min(pixel(x, y)) > 220)
+    light = lambda y0: sum(1 for x in range(480, 740) for y in range(y0, y0 + 18)
+                           if pixel(x, y)[0] >= 160 and pixel(x, y)[1] >= 200)
     first, second = light(84), light(104)
     if first < 100:
         raise SystemExit("the list's first row has no name (%d light pixels)" % first)

@@ -15,7 +15,7 @@ work=$(mktemp -d /tmp/orbitane-e2e-XXXXXX)
 keep=0
 trap '[ "$keep" -eq 1 ] || rm -rf "$work"' EXIT
 cp -r "$program_folder"/. "$work/game"
-rm -f "$work"/game/shot*.tga "$work"/game/savegames/QuickSave.sav
+rm -rf "$work"/game/shot*.tga "$work"/game/savegames
 mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 export ASAN_OPTIONS=detect_leaks=0  # the X and GL libraries keep allocations until exit
