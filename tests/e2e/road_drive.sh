@@ -41,11 +41,15 @@ shoot() {
 # reach <step> <tries> <nudge> <checker> [checker arguments after the shot]: shoots once a
 # second until the checker accepts; after each refused shot runs "<nudge> <shot>" (a key
 # lost while the window was busy, a screen that needs another press).
+# The whole road stays well inside the test's time limit, so that a step that never comes is
+# reported by name rather than by the limit.
+deadline=$((SECONDS + 200))
 shot=""
 reach() {
   local step=$1 tries=$2 nudge=$3 checker=$4
   shift 4
   for _ in $(seq 1 "$tries"); do
+    [ "$SECONDS" -lt "$deadline" ] || break
     sleep 1
     shot=$(shoot)
     if [ -n "$shot" ] && shows "$checker" "$shot" "$@"; then echo "$step $shot" >> road.txt; return 0; fi
@@ -66,6 +70,9 @@ towards_world() {
 back_to_world() { if shows options "$1"; then press Escape; fi; }
 again_escape() { if shows world "$1"; then press Escape; fi; }
 to_load_screen() { if shows menu "$1"; then click_at 200 457; fi; }
+# The quick save's row, then the Load Game button under the list.
+load_quick_save() { click_at 300 92; sleep 0.3; click_at 190 540; }
+load_again() { if shows load "$1"; then load_quick_save; fi; }
 
 walk() {
   local before=$shot
@@ -112,6 +119,8 @@ road() {
   reach menu_again 20 none menu || return
   click_at 200 457
   reach load_screen 15 to_load_screen load || return
+  load_quick_save
+  reach loaded 30 load_again world || return
 }
 road
 

@@ -3,7 +3,7 @@
 # picture, a key to the title menu, START NEW GAME, the intro skipped with Escape, the world
 # "WORLD", a few steps forward on W, a quick save on F2 (savegames/QuickSave.sav), Escape to
 # the options and back, the options' Quit Game to the title menu, its CONTINUE GAME to the
-# load screen listing the quick save, and quitting through the console (F11, "quit"), which
+# load screen listing the quick save, loading it back into the world, and quitting through the console (F11, "quit"), which
 # saves options.dat. Every step is proven by a screenshot (F3) and a checker in this folder.
 # On a failure it names the step and the shot, prints the checker's verdict and the log, and
 # keeps the work folder with the shots. Usage: road_e2e.sh <program folder>
@@ -48,7 +48,7 @@ if failed=$(grep '^FAILED ' "$road" 2>/dev/null); then
   case $step in
     splash) checker=splash ;;
     menu | menu_again) checker=menu ;;
-    world | walked | back_in_world) checker=world ;;
+    world | walked | back_in_world | loaded) checker=world ;;
     options | options_again) checker=options ;;
     load_screen) checker=load ;;
     *) checker="" ;;
@@ -62,8 +62,8 @@ fi
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ -f "$work/game/shot1.tga" ] || fail "F3 wrote no shot1.tga"
 [ "$(stat -c %Y "$work/game/options.dat")" -gt 946771200 ] || fail "options.dat was not saved on exit"
-for step in splash menu world walked quicksaved options back_in_world options_again menu_again load_screen; do
+for step in splash menu world walked quicksaved options back_in_world options_again menu_again load_screen loaded; do
   grep -q "^$step " "$road" || fail "the road has no step '$step'"
 done
 echo "e2e: splash, title menu, intro skipped, world shown, walked, quick saved, options and back," \
-  "title menu, load screen lists the quick save, console quit, options saved"
+  "title menu, load screen lists the quick save, loaded it into the world, console quit, options saved"
