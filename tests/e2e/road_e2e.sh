@@ -3,10 +3,10 @@
 # picture, a key to the title menu, START NEW GAME, the intro skipped with Escape, the world
 # "WORLD", a few steps forward on W, a quick save on F2 (savegames/QuickSave.sav), Escape to
 # the options and back, the options' Quit Game to the title menu, its CONTINUE GAME to the
-# load screen listing the quick save, loading it back into the world, and quitting through the console (F11, "quit"), which
-# saves options.dat. Every step is proven by a screenshot (F3) and a checker in this folder.
-# On a failure it names the step and the shot, prints the checker's verdict and the log, and
-# keeps the work folder with the shots. Usage: road_e2e.sh <program folder>
+# load screen listing the quick save, loading it back into the world, and quitting through
+# the console (F11, "quit"), which saves options.dat. Every step is proven by a screenshot
+# (F3) and a checker in this folder. On a failure it names the step and the shot, prints the
+# checker's verdict and the log, and keeps the work folder with the shots. Usage: road_e2e.sh <program folder>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program_folder=$(cd "$1" && pwd)
