@@ -67,6 +67,8 @@ start_new_game() { click_at 200 417; }
 towards_world() {
   if shows menu "$1"; then start_new_game; else press Escape; fi
 }
+quit_to_menu() { click_at 630 520; }
+quit_again() { if shows options "$1"; then quit_to_menu; fi; }
 back_to_world() { if shows options "$1"; then press Escape; fi; }
 again_escape() { if shows world "$1"; then press Escape; fi; }
 to_load_screen() { if shows menu "$1"; then click_at 200 457; fi; }
@@ -115,8 +117,8 @@ road() {
   # The options' Quit Game leads to the title menu, whose CONTINUE GAME opens the load screen.
   press Escape
   reach options_again 15 again_escape options || return
-  click_at 630 520
-  reach menu_again 20 none menu || return
+  quit_to_menu
+  reach menu_again 20 quit_again menu || return
   click_at 200 457
   reach load_screen 15 to_load_screen load || return
   load_quick_save
