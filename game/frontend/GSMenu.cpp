@@ -143,14 +143,18 @@ void GSMenu::Render(IRenderer* renderer) {
   renderer->SetTransform(kTransformWorld, matrix4());
 
   renderer->SetBlendMode(kBlendCustom);
-  renderer->SetRenderState(kRenderStateColourOp, 13);
-  renderer->SetRenderState(kRenderStateAlphaOp, 10);
+  renderer->SetRenderState(kRenderStateColourOp, kTextureOpBlendAlpha);
+  renderer->SetRenderState(kRenderStateAlphaOp, kTextureOpAdd);
   renderer->SetRenderState(kRenderStateNoLighting, 1);
   const matrix4 stretch = matrix4::Scaling(1.0f, 1.0f, 2.0f);
   for (const auto& letter : titleLetters2_) {
     renderer->SetTransform(kTransformWorld, stretch * letter->GetTransform());
     letter->Render(*renderer);
   }
+  // The texture stages stay set for every later drawing, the GUI's text and the game's HUD
+  // included: left on "add" alpha, every glyph and icon would cover its whole box.
+  renderer->SetRenderState(kRenderStateColourOp, kTextureOpModulate);
+  renderer->SetRenderState(kRenderStateAlphaOp, kTextureOpModulate);
   renderer->SetBlendMode(kBlendOpaque);
   const matrix4 lifted = stretch * matrix4::Translation(0.0f, 0.2f, 0.0f);
   for (const auto& letter : titleLetters_) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that a screenshot (an uncompressed TGA) shows the title menu: a picture that is not
-black, and the four light button captions in the panel at the lower left."""
+black, not the splash, and the four button captions in the dark panel at the lower left, one
+in each of the buttons' rows (the other screens' text lies elsewhere), with no play HUD."""
 import sys
 
 from check_splash_shot import read_tga
@@ -18,9 +19,21 @@ def main():
     band = [brightness(pixel(x, 592)) for x in range(0, 800, 8)]
     if min(band) > 150:
         raise SystemExit("still the splash screen")
-    bright = sum(1 for x in range(70, 330) for y in range(400, 555) if brightness(pixel(x, y)) > 170)
-    if bright < 400:
-        raise SystemExit("no menu buttons in the panel (%d light pixels)" % bright)
+    # START NEW GAME, CONTINUE GAME, OPTIONS and QUIT GAME: light blue or white captions, each
+    # in its own row of the dark panel (the load screen's pale list covers the panel's top).
+    caption = lambda p: p[1] > 120 and p[2] > 150
+    rows = [sum(1 for x in range(70, 330) for y in range(top, top + 35) if caption(pixel(x, y)))
+            for top in (400, 440, 480, 520)]
+    dark = [sum(1 for x in range(70, 330) for y in range(top, top + 35) if brightness(pixel(x, y)) < 60)
+            for top in (400, 440, 480, 520)]
+    if min(rows) < 300:
+        raise SystemExit("not four button captions in the panel (caption pixels per row %s)" % rows)
+    if min(dark) < 260 * 35 // 2:
+        raise SystemExit("the panel behind the captions is not dark (dark pixels per row %s)" % dark)
+    cross = sum(1 for x in range(6, 36) for y in range(546, 580)
+                if pixel(x, y)[0] > 150 and pixel(x, y)[1] < 100)
+    if cross >= 50:
+        raise SystemExit("the play HUD is drawn")
     print("menu screenshot ok")
 
 

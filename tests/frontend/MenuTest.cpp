@@ -172,4 +172,23 @@ TEST_F(MenuTest, CreditsAreSkippedWithoutTheirFont) {
   EXPECT_EQ(game.recordingRenderer.Count("DrawText"), 8u);
 }
 
+// The back layer of the title letters needs its own texture stages; the menu sets them back
+// to "texture times colour" afterwards, as every later drawing (the GUI's text, the game's
+// HUD) expects them.
+TEST_F(MenuTest, RenderLeavesTheTextureStagesModulating) {
+  GSMenu* menu = Open();
+  game.recordingRenderer.ClearCalls();
+  menu->Render(&game.recordingRenderer);
+  const auto lastValue = [&](int32_t state) {
+    const std::string prefix = "SetRenderState(" + std::to_string(state) + ",";
+    std::string last;
+    for (const std::string& call : game.recordingRenderer.calls)
+      if (call.compare(0, prefix.size(), prefix) == 0) last = call.substr(prefix.size());
+    return last;
+  };
+  const std::string modulate = std::to_string(kTextureOpModulate) + ")";
+  EXPECT_EQ(lastValue(kRenderStateColourOp), modulate);
+  EXPECT_EQ(lastValue(kRenderStateAlphaOp), modulate);
+}
+
 }  // namespace

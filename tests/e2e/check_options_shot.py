@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""Checks that a screenshot (an uncompressed TGA) shows the in-game options screen: the light
+captions of the tabs Game, Sound, Mouse and Controls along the top and of the three commands
+Resume Game, Save Game and Quit Game along the bottom, and no play HUD."""
+import sys
+
+from check_splash_shot import read_tga
+
+
+def main():
+    width, height, pixel = read_tga(sys.argv[1])
+    if (width, height) != (800, 600):
+        raise SystemExit("screenshot is %dx%d" % (width, height))
+    caption = lambda p: p[1] > 120 and p[2] > 150  # light blue, or white for the open tab
+    light = lambda x0, y0, w, h: sum(1 for x in range(x0, x0 + w) for y in range(y0, y0 + h)
+                                     if caption(pixel(x, y)))
+    tabs = [light(x, 20, 180, 30) for x in (40, 220, 400, 580)]
+    if min(tabs) < 150:
+        raise SystemExit("no tab captions along the top (light pixels %s)" % tabs)
+    commands = [light(x, 500, 220, 40) for x in (40, 280, 520)]
+    if min(commands) < 300:
+        raise SystemExit("no command captions along the bottom (light pixels %s)" % commands)
+    cross = sum(1 for x in range(6, 36) for y in range(546, 580)
+                if pixel(x, y)[0] > 150 and pixel(x, y)[1] < 100)
+    if cross >= 50:
+        raise SystemExit("the play HUD is still drawn")
+    print("options screenshot ok")
+
+
+if __name__ == "__main__":
+    main()
