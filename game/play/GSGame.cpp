@@ -377,6 +377,15 @@ void GSGame::ProcessActions() {
     else
       ship->SetPosition(target);
   }
+  // On foot the walker would keep the coordinates it had in the old world: a trigger that
+  // names a target puts it there, on the floor, through the world.
+  const bool onFoot = controlled != nullptr && controlled != playerData.ship;
+  if (onFoot && (action.count("TargetX") > 0 || action.count("TargetY") > 0)) {
+    Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), 0.0f);
+    target.z = world.FloorHeightAt(target);
+    PlaceControlled(target, controlled->GetDirection());
+    PlaceCameraAtEyes();
+  }
 }
 
 bool GSGame::SpawnFighter() {

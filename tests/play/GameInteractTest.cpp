@@ -272,6 +272,25 @@ TEST_F(InteractTest, TriggerWorldChangeLoadsTheUpperCasedWorldAndPlacesTheShipTh
   EXPECT_EQ(game->world.SectorObjectCount(), 1u + 1u + 1u);  // the light, the walking player, the ship
 }
 
+TEST_F(InteractTest, TriggerWorldChangeOnFootPlacesTheWalkerAtTheTargetThroughTheWorld) {
+  GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
+  trigger->extradataId = game->world.NewExtradataId();
+  game->world.SetExtradata(trigger->extradataId,
+                           playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=5.5\nTargetY=6.5"));
+  GameObject* walker = game->playerData.player;
+  ASSERT_EQ(game->controlled, walker);
+  game->OnContact(walker, trigger);
+  game->ProcessActions();
+  EXPECT_EQ(game->worldName, "ROOM");
+  EXPECT_EQ(walker->GetX(), 5.5f);
+  EXPECT_EQ(walker->GetY(), 6.5f);
+  EXPECT_EQ(walker->GetZ(), game->world.FloorHeightAt(walker->GetPosition()));
+  const TilePos tile = WorldToTilePos(walker->GetPosition());
+  const Sector* sector = game->world.FindSector(tile.sectorX, tile.sectorY);
+  ASSERT_NE(sector, nullptr);
+  EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), walker), sector->objects.end());
+}
+
 TEST_F(InteractTest, TriggerIntoAWorldThatIsNoPlainNameChangesNothing) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
   trigger->extradataId = game->world.NewExtradataId();
