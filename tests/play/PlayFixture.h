@@ -34,85 +34,15 @@
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "tests/support/FakeEngineContext.h"
 #include "tests/support/FakePlugins.h"
 
 namespace playtest {
 
 // ---------------------------------------------------------------- fakes
 
-class PlayEngine : public EngineContext {
- public:
-  PlayEngine() {
-    for (const char* name : {"App.ChangeState", "App.PushState", "App.PopState"}) events_.RegisterEvent(name);
-    events_.AddListener(&recorder_);
-  }
-  ~PlayEngine() override { events_.RemoveListener(&recorder_); }
-
-  fakes::RecordingRenderer recordingRenderer;
-  fakes::ScriptedInput scriptedInput;
-  fakes::RecordingSound recordingSound;
-  fakes::RecordingMusic recordingMusic;
-  IRenderer* renderer = &recordingRenderer;
-  IInput* input = &scriptedInput;
-  ISound* sound = &recordingSound;
-  IMusic* music = &recordingMusic;
-  std::map<std::string, ::Texture*> textures;
-  std::map<std::string, ImageSection> sections;
-  std::map<std::string, IFont*> fonts;
-  std::map<std::string, SoundSample*> sounds;
-  std::map<std::string, XMesh*> meshes;
-  std::map<std::string, BoundingBox> meshBounds;
-  std::map<std::string, intptr_t> vertexBuffers;
-
-  IRenderer* Renderer() const override { return renderer; }
-  IInput* Input() const override { return input; }
-  ISound* SoundDevice() const override { return sound; }
-  IMusic* Music() const override { return music; }
-  ::Texture* Texture(const std::string& name) override { return Find(textures, name, nullptr); }
-  ImageSection Section(const std::string& name) override { return Find(sections, name, ImageSection()); }
-  IFont* Font(const std::string& name) override { return Find(fonts, name, nullptr); }
-  SoundSample* Sound(const std::string& name) override { return Find(sounds, name, nullptr); }
-  XMesh* Mesh(const std::string& name) override { return Find(meshes, name, nullptr); }
-  BoundingBox MeshBounds(const std::string& name) override { return Find(meshBounds, name, BoundingBox()); }
-  intptr_t VertexBuffer(const std::string& name) override { return Find(vertexBuffers, name, intptr_t{0}); }
-  const std::vector<Animation>& Animations() const override { return animations_; }
-  GlobalRegistry& Registry() override { return registry_; }
-  CEventQueue& Events() override { return events_; }
-  void AddPluginObserver(PluginObserver*) override {}
-  void RemovePluginObserver(PluginObserver*) override {}
-
-  // The texts of the events posted under `name` so far (dispatches the queue first).
-  std::vector<std::string> PostsOf(const std::string& name) {
-    events_.Dispatch();
-    std::vector<std::string> texts;
-    for (const QueueEvent& event : recorder_.events)
-      if (event.id == events_.FindEvent(name)) texts.push_back(event.text);
-    return texts;
-  }
-  // The events posted under `name` so far, whole.
-  std::vector<QueueEvent> EventsOf(const std::string& name) {
-    events_.Dispatch();
-    std::vector<QueueEvent> found;
-    for (const QueueEvent& event : recorder_.events)
-      if (event.id == events_.FindEvent(name)) found.push_back(event);
-    return found;
-  }
-
- private:
-  struct Recorder : QueueListener {
-    void OnEvent(const QueueEvent& event) override { events.push_back(event); }
-    std::vector<QueueEvent> events;
-  };
-  template <class Map>
-  static typename Map::mapped_type Find(const Map& map, const std::string& name, typename Map::mapped_type fallback) {
-    auto it = map.find(name);
-    return it == map.end() ? fallback : it->second;
-  }
-  std::vector<Animation> animations_;
-  GlobalRegistry registry_;
-  CEventQueue events_;
-  Recorder recorder_;
-};
+// The shared fake engine: recording plug-ins, assets by name, its own events and variables.
+using PlayEngine = FakeEngineContext;
 
 class FakeShell : public PlayShell {
  public:
