@@ -17,13 +17,14 @@ void GenerateShops(DataSet& data);   // the in-game screens' frame, card, sold-o
 void GenerateTerminal(DataSet& data);  // the terminal's other card, key click and wrong-code buzz
 void GenerateWorld(DataSet& data);     // block textures, "Floor", "Animated.1", data/TESTWORLD.dat
 void GenerateCockpit(DataSet& data);   // the cockpit, radar, compass, hand gun and on-foot HUD
-void GenerateWorlds(DataSet& data);    // data/WORLD.dat and data/STATION.dat, the game's worlds
+void GenerateOutdoorWorld(DataSet& data);   // data/WORLD.dat, outdoors
+void GenerateStationWorlds(DataSet& data);  // the station's worlds
 void GenerateMenu(DataSet& data);      // the title letters, "Screen.Back", option controls, menu sound
 void GenerateSequences(DataSet& data); // "Extro.Man" of the end sequence
 
 inline constexpr GroupGenerator kGroups[] = {
     GenerateFonts, GenerateSplash, GenerateGuiSkin, GenerateMusic, GenerateItems, GenerateOptions,
-    GenerateObjects, GenerateShops, GenerateTerminal, GenerateWorld, GenerateWorlds, GenerateCockpit,
+    GenerateObjects, GenerateShops, GenerateTerminal, GenerateWorld, GenerateOutdoorWorld, GenerateStationWorlds, GenerateCockpit,
     GenerateMenu, GenerateSequences,
 };
 

@@ -13,6 +13,7 @@
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/FileOut.h"
 #include "tools/datagen/groups/Groups.h"
+#include "tools/datagen/groups/WorldKit.h"
 
 namespace datagen {
 
@@ -132,16 +133,7 @@ void WriteTextures(DataSet& data) {
 // ---------------------------------------------------------------- the test world
 
 Block Textured(float top, float bottom, int32_t shape, const char* walls = "Block.Wall") {
-  Block block(top, bottom, shape);
-  block.ceilingSection = "Block.Floor";
-  block.floorSection = "Block.Ceiling";
-  for (std::string& side : block.wallSections) side = walls;
-  return block;
-}
-
-void Put(World& world, int32_t absoluteX, int32_t absoluteY, const Block& block) {
-  const TilePos tile = GridToTilePos(absoluteX, absoluteY);
-  if (Tile* cell = world.GetOrCreateSector(tile).tiles.EditCell(tile.tileX, tile.tileY)) cell->AddBlock(block);
+  return Surface(top, bottom, shape, walls);
 }
 
 // Sector (0, 0) and (1, 0): a floor one unit thick with its top at 0, walled round by sector
@@ -157,8 +149,10 @@ World BuildTestWorld() {
       const bool edge = x == 0 || y == 0 || x == 31 || y == 15;
       if (edge) Put(world, x, y, Textured(3.0f, 0.0f, kShapeSectorWall));
       // The ceiling of the rooms.
+      // Nobody walks on the rooms' ceiling; its top face is never seen.
       Block ceiling(4.0f, 3.0f, kShapeSquare);
       ceiling.floorSection = "Block.Ceiling";
+      ceiling.flags = kBlockNotWalkable;
       Put(world, x, y, ceiling);
     }
   // Every shape, one per tile along rows 3 and 5 of sector (0, 0).
@@ -201,16 +195,7 @@ World BuildTestWorld() {
 
 void WriteTestWorld(DataSet& data) {
   World world = BuildTestWorld();
-  ByteBuffer bytes;
-  MemoryStream stream;
-  if (!stream.OpenBuffer(&bytes, kStreamWrite) || !world.Save(stream)) {
-    data.Fail("data/TESTWORLD.dat not built");
-    return;
-  }
-  stream.Close();
-  if (!WriteFileReplacing(data.Path("data/TESTWORLD.dat"),
-                          std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size())))
-    data.Fail("data/TESTWORLD.dat not written");
+  WriteWorld(data, world, "data/TESTWORLD.dat");
 }
 
 }  // namespace

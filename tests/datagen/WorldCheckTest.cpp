@@ -1,0 +1,78 @@
+// Every world of the data set loads without a log line and passes the editor's check pass
+// with no finding: the pass repairs nothing (the saved bytes stay the same) and reports no
+// door twice. New worlds are picked up from the program folder's data/ by themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/ByteBuffer.h"
+#include "engine/core/Stream.h"
+#include "game/editor/EditorCommands.h"
+#include "game/world/World.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+const std::string kDataFolder = std::string(ORBITANE_BIN_DIR) + "/data/";
+
+std::vector<std::string> DataSetWorlds() {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(kDataFolder, error))
+    if (entry.path().extension() == ".dat") files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Saved(World& world) {
+  ByteBuffer bytes;
+  MemoryStream stream;
+  if (!stream.OpenBuffer(&bytes, kStreamWrite) || !world.Save(stream)) return {};
+  stream.Close();
+  return std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size());
+}
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& skipPrefix = {}) {
+  std::string text;
+  for (const std::string& line : lines)
+    if (skipPrefix.empty() || line.find(skipPrefix) == std::string::npos) text += "\n  " + line;
+  return text;
+}
+
+TEST(WorldCheckTest, TheDataSetHasItsWorlds) {
+  const std::vector<std::string> files = DataSetWorlds();
+  for (const char* name : {"WORLD.dat", "TESTWORLD.dat"})
+    EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name;
+}
+
+TEST(WorldCheckTest, EveryWorldLoadsQuietlyAndPassesTheEditorCheck) {
+  for (const std::string& file : DataSetWorlds()) {
+    SCOPED_TRACE(file);
+    World world;
+    FileStream in;
+    ASSERT_TRUE(in.Open(kDataFolder + file, kStreamRead));
+    {
+      LogCapture log;
+      ASSERT_TRUE(world.Load(in));
+      EXPECT_TRUE(log.Lines().empty()) << "loading logged:" << Joined(log.Lines());
+    }
+    const std::string before = Saved(world);
+    ASSERT_FALSE(before.empty());
+    LogCapture log;
+    editcmd::Validate(world);
+    // The pass lists cards, text terminals, log books and shops as it goes; those are no findings.
+    std::vector<std::string> findings;
+    for (const std::string& line : log.Lines())
+      if (line.rfind("Card: ", 0) != 0 && line.rfind("Terminal: ", 0) != 0 && line.rfind("Logbook: ", 0) != 0 &&
+          line.rfind("Shop: ", 0) != 0)
+        findings.push_back(line);
+    EXPECT_TRUE(findings.empty()) << "the check reported:" << Joined(findings);
+    EXPECT_TRUE(Saved(world) == before) << "the check repaired something (a square block without a top face, "
+                                           "or a trigger of size 0)";
+  }
+}
+
+}  // namespace
