@@ -134,7 +134,8 @@ std::vector<GameAssetName> GameAssetNames() {
 
 std::vector<std::string> GameFiles() {
   return {"images/splash800x600.png", "data/items.xml", "options.dat", "data/Title.ogg",
-          "data/Outside.ogg",         "data/WORLD.dat", "data/STATION.dat"};
+          "data/Outside.ogg",         "data/WORLD.dat", "data/ALPHA.dat",
+          "data/BETA.dat",            "data/DELTA.dat", "data/EPSILON.dat"};
 }
 
 const char* AssetTypeText(AssetKind kind) {

@@ -73,6 +73,7 @@ TEST_P(WorldAssetTest, EveryNameTheWorldUsesIsInTheProject) {
   EXPECT_TRUE(missing.empty()) << "data/" << GetParam() << " names assets the project lacks:" << missing;
 }
 
-INSTANTIATE_TEST_SUITE_P(DataSetWorlds, WorldAssetTest, ::testing::Values("WORLD.dat", "STATION.dat", "TESTWORLD.dat"));
+INSTANTIATE_TEST_SUITE_P(DataSetWorlds, WorldAssetTest, ::testing::Values("WORLD.dat", "ALPHA.dat", "BETA.dat", "DELTA.dat",
+                                                                  "EPSILON.dat", "TESTWORLD.dat"));
 
 }  // namespace

@@ -1,13 +1,64 @@
-// The station's worlds. "STATION", indoors, "Station Alpha": one walled room of 8 x 8 tiles
-// with a ceiling, a lamp, a health station, a lift back and a door side at tile (0, 4) back
-// onto the field west of the wall.
+// The station's four indoor worlds. Tiles are absolute (x east, y south); "(x, y)" is a tile,
+// an object stands at its tile's centre unless a height is given. Objects that are used stand
+// in the floor tile next to a wall and face away from it; "stand" is the free tile in front of
+// them. Every world has floors at height 0, walls 3 high and a ceiling at 3, and all four lie
+// within sectors (0..2, 0..2).
+//
+// ALPHA, "Alpha Sector" - the entrance and the generators.
+//   Entrance hall x 1..8, y 3..10; corridor x 9..20, y 7..8 east from it; generator room
+//   x 12..18, y 1..5 north of the corridor behind the key-card door; office x 12..18,
+//   y 10..14 south of it through an opening at (14..15, 9).
+//   Route: arrival from WORLD (2, 8) (door side (0, 8) leads back to WORLD (-2, 19)); lift
+//   arrival (5, 5), lift button "WORLD,0" (5, 3) stand (5, 4); health station (1, 5) stand
+//   (2, 5); door "1234" (15, 6); switches Generator.1 / .2 / .3 at (13, 1), (15, 1), (17, 1),
+//   stand (13, 2), (15, 2), (17, 2); cash card "4711" (1000 credits) on the table (12, 11)
+//   stand (13, 11); log book with the PIN and a data disc on the table (12, 13) stand (13, 13);
+//   ATM (18, 11) stand (17, 11); terminal "Alpha control" (15, 14) stand (15, 13), choice
+//   "Unlock Beta Sector" sets SwitchBetaLock = 1; door side (21, 7) into BETA (2, 4).
+//
+// BETA, "Beta Sector" - trade, the second generators, security.
+//   Antechamber x 1..6, y 2..6; hall x 8..21, y 2..9 behind the door "SwitchBetaLock" at
+//   (7, 4); crew room x 17..21, y 11..14 through an opening at (19..20, 10); maintenance
+//   corridor of the laser robots down from an opening at (8..9, 10): x 8..9, y 11..12, then
+//   west x 2..9, y 13..14, round a corner so that the robots never see the hall.
+//   Route: arrival (2, 4) (door side (0, 4) leads back to ALPHA (20, 7)); ceiling turret over
+//   (1, 2), out of sight of the hall; door (7, 4); health station (8, 7) stand (9, 7); shop
+//   (10, 2) stand (10, 3); switches BetaGenerator.1 / .2 / .3 at (13, 2), (15, 2), (17, 2),
+//   stand (13, 3), (15, 3), (17, 3); log book with VIRGO and a disc on the table (21, 4)
+//   stand (20, 4); login terminal VIRGO (21, 6) stand (20, 6), choice sets GateDelta = 1;
+//   door side (22, 8) into DELTA (2, 8). Off the route along the south wall: tank overview
+//   (10, 9), text terminal (12, 9), out-of-order terminal (14, 9), card slot (16, 9), stand
+//   one tile north of each; Jake in the crew room (19, 13); laser robots patrolling
+//   x 2..6 of the maintenance corridor.
+//
+// DELTA, "Delta Sector" - the tank hall.
+//   Vestibule x 1..4, y 6..10; tank hall x 6..24, y 3..13 behind the gate "GateDelta" at
+//   (5, 8).
+//   Route: arrival (2, 8) (door side (0, 8) leads back to BETA (21, 8)); ceiling turret over
+//   (3, 9), which sees the hall only through the gate; gate (5, 8); valves Tank15 ... Tank31
+//   at (7, 3) ... (23, 3), stand (7, 4) ... (23, 4); health station (8, 13) stand (8, 12);
+//   log book with OMEGA and a disc on the table (12, 13) stand (12, 12); lift button
+//   "WORLD,0" (24, 8) stand (23, 8).
+//
+// EPSILON, "Epsilon Sector" - the core, entered from the roof hangar.
+//   Arrival hall x 1..5, y 5..11; corridor x 6..13, y 7..8; core room x 15..22, y 3..12
+//   through an opening at (14, 7..8).
+//   Route: arrival (2, 8) (door side (0, 8) leads back to WORLD (14, 27)); health station
+//   (3, 5) stand (3, 6); ceiling turret over (7, 7); the shield across the corridor, box
+//   x 9..10, y 7..9; finale terminal (22, 8) stand (21, 8): login "OMEGA" at "Station Core",
+//   choice "Release all door locks" (Action Finale).
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/graphics/PositionedObject.h"
 #include "game/world/Block.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
+#include "game/world/objects/Mechanics.h"
+#include "tools/datagen/Audio.h"
 #include "tools/datagen/groups/Groups.h"
 #include "tools/datagen/groups/WorldKit.h"
 
@@ -15,35 +66,428 @@ namespace datagen {
 
 namespace {
 
-void BuildStation(World& world) {
-  world.SetDescription("Station Alpha");
-  world.SetFlags(kWorldIndoor);
-  for (int32_t x = 0; x < 8; ++x)
-    for (int32_t y = 0; y < 8; ++y) {
-      Put(world, x, y, Surface(0.0f, -1.0f, kShapeSquare));
-      const bool edge = x == 0 || y == 0 || x == 7 || y == 7;
-      if (x == 0 && y == 4)
-        Put(world, x, y, DoorWall("WORLD", -2, 19, kBlockDoorE | kBlockDoorW));
-      else if (edge)
-        Put(world, x, y, Surface(3.0f, 0.0f, kShapeSectorWall));
-      Block ceiling(4.0f, 3.0f, kShapeSquare);
-      ceiling.floorSection = "Block.Ceiling";
-      ceiling.flags = kBlockNotWalkable;
-      Put(world, x, y, ceiling);
+constexpr int32_t kStationSide = 48;  // 3 x 3 sectors of 16 tiles
+constexpr float kWallTop = 3.0f;
+constexpr float kLampHeight = 2.95f;
+constexpr float kTableTop = 0.5f;
+constexpr float kBlinkHeight = 2.2f;
+constexpr uint32_t kStationLight = 0xFFFFFFFF;
+
+// The tiles of one world while it is laid out: ' ' nothing, '#' wall, '.' floor, 'X' a door
+// side (its block comes from the door-side list).
+class Plan {
+ public:
+  Plan() : rows_(kStationSide, std::string(kStationSide, ' ')) {}
+
+  // A room of the inner tiles x0..x1, y0..y1 with walls round it. Inner tiles become floor
+  // even where another room had its wall (that joins the two); walls never cover floor.
+  void Room(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    for (int32_t y = y0 - 1; y <= y1 + 1; ++y)
+      for (int32_t x = x0 - 1; x <= x1 + 1; ++x) {
+        const bool inner = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+        if (inner) Set(x, y, '.');
+        else if (At(x, y) == ' ') Set(x, y, '#');
+      }
+  }
+  // A gap in a wall (for a door, a gate or an opening).
+  void Open(int32_t x, int32_t y) { Set(x, y, '.'); }
+  void DoorSide(int32_t x, int32_t y, const std::string& target, int32_t targetX, int32_t targetY) {
+    Set(x, y, 'X');
+    doors_.push_back({x, y, target, targetX, targetY});
+  }
+
+  void Build(World& world) const {
+    for (int32_t y = 0; y < kStationSide; ++y)
+      for (int32_t x = 0; x < kStationSide; ++x) {
+        const char c = At(x, y);
+        if (c == ' ' || c == 'X') continue;
+        Put(world, x, y, Surface(0.0f, -1.0f, kShapeSquare));
+        if (c == '#') Put(world, x, y, Surface(kWallTop, 0.0f, kShapeSectorWall));
+        Put(world, x, y, Ceiling());
+      }
+    for (const DoorSideAt& door : doors_) {
+      Put(world, door.x, door.y, Surface(0.0f, -1.0f, kShapeSquare));
+      Put(world, door.x, door.y, DoorWall(door.target, door.targetX, door.targetY, kBlockDoorE | kBlockDoorW));
+      Put(world, door.x, door.y, Ceiling());
     }
-  const Extradata lamp = Record("", 0);
-  Place(world, kObjectLight, Vec3(4.5f, 4.5f, 2.5f), &lamp);
-  Place(world, kObjectHealthStation, Vec3(6.5f, 2.5f, 0.0f));
+  }
+
+ private:
+  struct DoorSideAt {
+    int32_t x, y;
+    std::string target;
+    int32_t targetX, targetY;
+  };
+
+  static Block Ceiling() {
+    Block ceiling(4.0f, kWallTop, kShapeSquare);
+    ceiling.floorSection = "Block.Ceiling";
+    ceiling.flags = kBlockNotWalkable;
+    return ceiling;
+  }
+  char At(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= kStationSide || y >= kStationSide) return '?';
+    return rows_[static_cast<size_t>(y)][static_cast<size_t>(x)];
+  }
+  void Set(int32_t x, int32_t y, char c) {
+    if (x < 0 || y < 0 || x >= kStationSide || y >= kStationSide) return;
+    rows_[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
+  }
+
+  std::vector<std::string> rows_;
+  std::vector<DoorSideAt> doors_;
+};
+
+// The way an object looks (its front, the side one uses it from): away from its wall.
+enum class Facing { kNorth, kSouth, kEast, kWest };
+
+// The turn about z that points an object's +x front the given way, in the loader's sense.
+float TurnFor(Facing facing) {
+  PositionedObject probe;
+  probe.SetLookAt(Vec3(), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+  probe.RotateZ(90.0f);
+  // +90 turns the front to +y (south) or to -y (north), depending on the axes' handedness.
+  const float towardSouth = probe.GetDirection().y > 0.0f ? 90.0f : -90.0f;
+  switch (facing) {
+    case Facing::kEast: return 0.0f;
+    case Facing::kWest: return 180.0f;
+    case Facing::kSouth: return towardSouth;
+    case Facing::kNorth: return -towardSouth;
+  }
+  return 0.0f;
+}
+
+Vec3 Centre(int32_t x, int32_t y, float z = 0.0f) {
+  return Vec3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, z);
+}
+
+void PlaceAt(World& world, int32_t type, int32_t x, int32_t y, Facing facing, const Extradata* data = nullptr,
+             float z = 0.0f) {
+  Place(world, type, Centre(x, y, z), data, TurnFor(facing));
+}
+
+// A door or gate in a gap of a wall that runs north-south (`acrossX`) or east-west.
+void PlaceBarrier(World& world, int32_t type, int32_t x, int32_t y, bool inNorthSouthWall, const std::string& text) {
+  const Extradata data = Record(text);
+  Place(world, type, Centre(x, y), &data, inNorthSouthWall ? 0.0f : TurnFor(Facing::kSouth));
+}
+
+// A lever that starts off and flips `variable`.
+void PlaceSwitch(World& world, int32_t x, int32_t y, Facing facing, const std::string& variable) {
+  const Extradata data = Record(variable, 1, 0, 0.0f, Switch::kExtradataType);
+  PlaceAt(world, kObjectSwitch, x, y, facing, &data);
+}
+
+void PlaceTerminal(World& world, int32_t x, int32_t y, Facing facing, int32_t kind, const std::string& text = "") {
+  const Extradata data = Record(text, kind);
+  PlaceAt(world, kObjectTerminal, x, y, facing, &data);
+}
+
+void PlaceTable(World& world, int32_t x, int32_t y) {
+  const Extradata table = Record("Table");
+  PlaceAt(world, kObjectDeco, x, y, Facing::kEast, &table);
+}
+
+// A log book on a table, a data disc beside it.
+void PlaceLogTable(World& world, int32_t x, int32_t y, Facing facing, const std::string& log) {
+  PlaceTable(world, x, y);
+  const Extradata diary = Record(log);
+  Place(world, kObjectDiary, Vec3(x + 0.5f, y + 0.35f, kTableTop), &diary, TurnFor(facing));
+  Place(world, kObjectDisc, Vec3(x + 0.5f, y + 0.75f, kTableTop), nullptr, TurnFor(facing));
+}
+
+void PlaceHealthStation(World& world, int32_t x, int32_t y, Facing facing) {
+  PlaceAt(world, kObjectHealthStation, x, y, facing);
+}
+
+void PlaceLift(World& world, int32_t x, int32_t y, Facing facing) {
   const Extradata lift = Record("WORLD,0", -6, 19);
-  Place(world, kObjectLiftButton, Vec3(5.5f, 6.5f, 0.6f), &lift);
+  PlaceAt(world, kObjectLiftButton, x, y, facing, &lift);
+}
+
+void PlaceLamp(World& world, int32_t x, int32_t y, bool flickering = false) {
+  const Extradata lamp = Record("", flickering ? 1 : 0);
+  Place(world, kObjectLight, Centre(x, y, kLampHeight), &lamp);
+}
+
+void PlaceBlinker(World& world, float x, float y, const std::string& colour, bool pulsing) {
+  const Extradata light = Record(colour, pulsing ? 1 : 0, 0, 0.12f);
+  Place(world, kObjectBlinkingLight, Vec3(x, y, kBlinkHeight), &light);
+}
+
+void PlaceSound(World& world, int32_t x, int32_t y, const std::string& loopAndCondition) {
+  const Extradata sound = Record(loopAndCondition);
+  Place(world, kObjectSound, Centre(x, y, 1.0f), &sound);
+}
+
+void PlaceCeilingTurret(World& world, int32_t x, int32_t y) {
+  Place(world, kObjectCeilingTurret, Centre(x, y, kLampHeight));
+}
+
+void StartIndoorWorld(World& world, const std::string& location) {
+  world.SetDescription(location);
+  world.SetFlags(kWorldIndoor);
+  world.SetAmbientColour(kStationLight);
+  world.SetDiffuseColour(kStationLight);
+}
+
+// ---------------------------------------------------------------- the texts
+
+const char kPinLog[] =
+    "Log - R. Castell, stores\n\n"
+    "The AI shut the generators\n"
+    "down and locked every door.\n"
+    "The generator room takes\n"
+    "the old key card 1234.\n\n"
+    "Our cash card lies on the\n"
+    "table here. The ATM wants\n"
+    "its PIN: 4711\n\n"
+    "Beta is sealed until\n"
+    "Alpha control unlocks it.";
+
+const char kAlphaControl[] =
+    "<Screen Name=\"Start\"><Label>Alpha control</Label>"
+    "<Choice Action=\"SetVar\" Key=\"SwitchBetaLock\" Value=\"1\" Screen=\"Unlocked\">"
+    "Unlock Beta Sector[SwitchBetaLock=1: - done]</Choice>"
+    "<Choice Action=\"Abort\">Log off</Choice></Screen>"
+    "<Screen Name=\"Unlocked\"><Label>Beta Sector lock released</Label>"
+    "<Choice Action=\"Abort\">Log off</Choice></Screen>";
+
+const char kShopItems[] =
+    "<Item Type=\"Handgun.Booster\" Price=\"300\"/><Item Type=\"Ship.ShieldBooster\" Price=\"500\"/>";
+
+const char kVirgoLog[] =
+    "Security log, Beta\n\n"
+    "Start all three generators\n"
+    "or no terminal here works.\n\n"
+    "The Delta gate opens from\n"
+    "the security terminal.\n"
+    "Login word: VIRGO\n\n"
+    "Keep out of the service\n"
+    "corridor: the laser robots\n"
+    "shoot at anything now.";
+
+const char kBetaSecurity[] =
+    "<Login System=\"Beta Security\">VIRGO</Login>"
+    "<Screen Name=\"Start\"><Label>Beta security</Label>"
+    "<Choice Action=\"SetVar\" Key=\"GateDelta\" Value=\"1\" Screen=\"Opened\">"
+    "Open the Delta gate[GateDelta=1: - open]</Choice>"
+    "<Choice Action=\"Abort\">Log off</Choice></Screen>"
+    "<Screen Name=\"Opened\"><Label>Delta gate released</Label>"
+    "<Choice Action=\"Abort\">Log off</Choice></Screen>";
+
+const char kBetaNotice[] =
+    "STATION NOTICE\n\n"
+    "During the shutdown the station AI took over the door locks of every sector. "
+    "The crew is asked to stay in the rooms they are in.\n\n"
+    "The AI draws its shield energy from the Delta tanks 15 to 31. Venting them "
+    "starves the shield that guards the core in Epsilon.\n\n"
+    "The core can be reached only through the roof hangar.";
+
+const char kOmegaLog[] =
+    "Chief engineer's log\n\n"
+    "Vent tanks 15 to 31 here:\n"
+    "they feed the AI's shield\n"
+    "in front of the core.\n\n"
+    "The core lies under the\n"
+    "roof hangar - fly there.\n"
+    "Repair the ship first on\n"
+    "the red pad outside.\n\n"
+    "Core login: OMEGA";
+
+const char kFinale[] =
+    "<Login System=\"Station Core\">OMEGA</Login>"
+    "<Screen Name=\"Start\"><Label>Station Core - door locks</Label>"
+    "<Choice Action=\"Finale\">Release all door locks</Choice>"
+    "<Choice Action=\"Abort\">Log off</Choice></Screen>";
+
+// ---------------------------------------------------------------- the worlds
+
+void BuildAlpha(World& world) {
+  StartIndoorWorld(world, "Alpha Sector");
+  Plan plan;
+  plan.Room(1, 3, 8, 10);     // entrance hall
+  plan.Room(12, 1, 18, 5);    // generator room
+  plan.Room(12, 10, 18, 14);  // office
+  plan.Room(9, 7, 20, 8);     // corridor
+  plan.Open(15, 6);
+  plan.Open(14, 9);
+  plan.Open(15, 9);
+  plan.DoorSide(0, 8, "WORLD", -2, 19);
+  plan.DoorSide(21, 7, "BETA", 2, 4);
+  plan.Build(world);
+
+  PlaceLift(world, 5, 3, Facing::kSouth);
+  PlaceHealthStation(world, 1, 5, Facing::kEast);
+  PlaceLamp(world, 4, 6);
+  PlaceBarrier(world, kObjectDoor, 15, 6, false, "1234");
+  PlaceSwitch(world, 13, 1, Facing::kSouth, "Generator.1");
+  PlaceSwitch(world, 15, 1, Facing::kSouth, "Generator.2");
+  PlaceSwitch(world, 17, 1, Facing::kSouth, "Generator.3");
+  PlaceSound(world, 15, 3, "Generator.Hum,Generator.1");
+  PlaceLamp(world, 15, 3, true);
+  PlaceTable(world, 12, 11);
+  const Extradata cash = Record("4711", kCardCash, 1000);
+  Place(world, kObjectCard, Vec3(12.5f, 11.5f, kTableTop), &cash);
+  PlaceLogTable(world, 12, 13, Facing::kEast, kPinLog);
+  PlaceAt(world, kObjectATM, 18, 11, Facing::kWest);
+  PlaceTerminal(world, 15, 14, Facing::kNorth, 1, kAlphaControl);
+  PlaceLamp(world, 15, 12);
+  PlaceLamp(world, 14, 7);
+  PlaceBlinker(world, 20.5f, 7.5f, "FF30FF30", true);
+  PlaceBlinker(world, 15.5f, 6.9f, "FFFF3030", false);
+}
+
+void BuildBeta(World& world) {
+  StartIndoorWorld(world, "Beta Sector");
+  Plan plan;
+  plan.Room(1, 2, 6, 6);      // antechamber
+  plan.Room(8, 2, 21, 9);     // hall
+  plan.Room(17, 11, 21, 14);  // crew room
+  plan.Room(8, 11, 9, 12);    // maintenance corridor, down from the hall
+  plan.Room(2, 13, 9, 14);    // and west round the corner
+  plan.Open(7, 4);
+  plan.Open(19, 10);
+  plan.Open(20, 10);
+  plan.Open(8, 10);
+  plan.Open(9, 10);
+  plan.DoorSide(0, 4, "ALPHA", 20, 7);
+  plan.DoorSide(22, 8, "DELTA", 2, 8);
+  plan.Build(world);
+
+  PlaceCeilingTurret(world, 1, 2);
+  PlaceLamp(world, 4, 4);
+  PlaceBarrier(world, kObjectDoor, 7, 4, true, "SwitchBetaLock");
+  PlaceBlinker(world, 6.9f, 3.5f, "FFFF3030", true);
+  PlaceHealthStation(world, 8, 7, Facing::kEast);
+  const Extradata shop = Record(kShopItems);
+  PlaceAt(world, kObjectShop, 10, 2, Facing::kSouth, &shop);
+  PlaceSwitch(world, 13, 2, Facing::kSouth, "BetaGenerator.1");
+  PlaceSwitch(world, 15, 2, Facing::kSouth, "BetaGenerator.2");
+  PlaceSwitch(world, 17, 2, Facing::kSouth, "BetaGenerator.3");
+  PlaceSound(world, 15, 4, "Generator.Hum,BetaGenerator.1");
+  PlaceLogTable(world, 21, 4, Facing::kWest, kVirgoLog);
+  PlaceTerminal(world, 21, 6, Facing::kWest, 1, kBetaSecurity);
+  PlaceTerminal(world, 10, 9, Facing::kNorth, 3);
+  PlaceTerminal(world, 12, 9, Facing::kNorth, 2, kBetaNotice);
+  PlaceTerminal(world, 14, 9, Facing::kNorth, 0);
+  PlaceTerminal(world, 16, 9, Facing::kNorth, 4);
+  PlaceLamp(world, 11, 5);
+  PlaceLamp(world, 18, 5);
+  PlaceBlinker(world, 21.5f, 8.5f, "FF30FF30", true);
+  const Extradata jake = Record("", 0);
+  Place(world, kObjectJake, Centre(19, 13), &jake);
+  PlaceLamp(world, 19, 12);
+  const Extradata patrolWest = Record("4,0\n-4,0");
+  Place(world, kObjectLaserBot, Centre(2, 13), &patrolWest);
+  const Extradata patrolEast = Record("-4,0\n4,0");
+  Place(world, kObjectLaserBot, Centre(6, 14), &patrolEast);
+  PlaceCeilingTurret(world, 3, 13);
+  PlaceLamp(world, 5, 13, true);
+}
+
+void BuildDelta(World& world) {
+  StartIndoorWorld(world, "Delta Sector");
+  Plan plan;
+  plan.Room(1, 6, 4, 10);   // vestibule
+  plan.Room(6, 3, 24, 13);  // tank hall
+  plan.Open(5, 8);
+  plan.DoorSide(0, 8, "BETA", 21, 8);
+  plan.Build(world);
+
+  PlaceCeilingTurret(world, 3, 9);
+  PlaceBarrier(world, kObjectGate, 5, 8, true, "GateDelta");
+  for (int32_t tank = 15; tank <= 31; ++tank) {
+    const int32_t x = tank - 8;  // Tank15 at x 7 ... Tank31 at x 23
+    PlaceSwitch(world, x, 3, Facing::kSouth, "Tank" + std::to_string(tank));
+    if (tank % 4 == 3) PlaceBlinker(world, x + 0.5f, 3.2f, "FFFFA020", true);
+  }
+  PlaceHealthStation(world, 8, 13, Facing::kNorth);
+  PlaceLogTable(world, 12, 13, Facing::kNorth, kOmegaLog);
+  PlaceLift(world, 24, 8, Facing::kWest);
+  PlaceSound(world, 15, 8, "Station.Hum");
+  PlaceLamp(world, 2, 8);
+  PlaceLamp(world, 10, 8);
+  PlaceLamp(world, 20, 8);
+  PlaceLamp(world, 15, 11, true);
+}
+
+void BuildEpsilon(World& world) {
+  StartIndoorWorld(world, "Epsilon Sector");
+  Plan plan;
+  plan.Room(1, 5, 5, 11);    // arrival hall
+  plan.Room(15, 3, 22, 12);  // core room
+  plan.Room(6, 7, 13, 8);    // corridor
+  plan.Open(14, 7);
+  plan.Open(14, 8);
+  plan.DoorSide(0, 8, "WORLD", 14, 27);
+  plan.Build(world);
+
+  PlaceHealthStation(world, 3, 5, Facing::kSouth);
+  PlaceLamp(world, 3, 8);
+  PlaceCeilingTurret(world, 7, 7);
+  const Extradata shield = Record("", 1, 2, kWallTop);
+  Place(world, kObjectShield, Vec3(9.0f, 7.0f, 0.0f), &shield);
+  PlaceTerminal(world, 22, 8, Facing::kWest, 1, kFinale);
+  PlaceSound(world, 18, 8, "Core.Hum");
+  PlaceLamp(world, 18, 5);
+  PlaceLamp(world, 18, 10);
+  PlaceBlinker(world, 22.5f, 7.2f, "FFFF3030", true);
+  PlaceBlinker(world, 22.5f, 9.8f, "FFFF3030", true);
+  PlaceBlinker(world, 15.2f, 3.5f, "FF3060FF", false);
+}
+
+// ---------------------------------------------------------------- the ambient loops
+
+// Loops: whole periods of every voice, no fade, so the end meets the start.
+Clip GeneratorHum() {
+  Clip clip;
+  Mix(clip, {Wave::Saw, 50, 50, 2.0, 0.35, 0.0, 0.0}, 0.0);
+  Mix(clip, {Wave::Sine, 100, 100, 2.0, 0.3, 0.0, 0.0}, 0.0);
+  Mix(clip, {Wave::Sine, 150, 150, 2.0, 0.1, 0.0, 0.0}, 0.0);
+  Normalise(clip, 0.5);
+  return clip;
+}
+
+Clip StationHum() {
+  Clip clip;
+  Mix(clip, {Wave::Triangle, 60, 60, 2.0, 0.3, 0.0, 0.0}, 0.0);
+  Mix(clip, {Wave::Noise, 0, 0, 2.0, 0.05, 0.0, 0.0}, 0.0);
+  Normalise(clip, 0.4);
+  return clip;
+}
+
+Clip CoreHum() {
+  Clip clip;
+  Mix(clip, {Wave::Sine, 40, 40, 2.0, 0.4, 0.0, 0.0}, 0.0);
+  Mix(clip, {Wave::Sine, 80, 80, 2.0, 0.2, 0.0, 0.0}, 0.0);
+  Mix(clip, {Wave::Square, 120, 120, 2.0, 0.04, 0.0, 0.0}, 0.0);
+  Normalise(clip, 0.5);
+  return clip;
+}
+
+void WriteLoop(DataSet& data, const std::string& name, const Clip& clip) {
+  const std::string file = "sounds/" + name + ".wav";
+  if (!WriteWav(data.Path(file), clip)) data.Fail(file + " not written");
+  data.AddSound(name, file);
+}
+
+void WriteStationWorld(DataSet& data, void (*build)(World&), const std::string& file) {
+  World world;
+  build(world);
+  WriteWorld(data, world, file);
 }
 
 }  // namespace
 
 void GenerateStationWorlds(DataSet& data) {
-  World station;
-  BuildStation(station);
-  WriteWorld(data, station, "data/STATION.dat");
+  WriteLoop(data, "Generator.Hum", GeneratorHum());
+  WriteLoop(data, "Station.Hum", StationHum());
+  WriteLoop(data, "Core.Hum", CoreHum());
+  WriteStationWorld(data, BuildAlpha, "data/ALPHA.dat");
+  WriteStationWorld(data, BuildBeta, "data/BETA.dat");
+  WriteStationWorld(data, BuildDelta, "data/DELTA.dat");
+  WriteStationWorld(data, BuildEpsilon, "data/EPSILON.dat");
 }
 
 }  // namespace datagen
