@@ -1,0 +1,318 @@
+// The station's worlds as the story plays them: every script a terminal or shop runs parses
+// and names only screens it has; every way out (door side, lift) leads to a world that
+// exists onto free floor; every object stands on floor, a used one with a free tile in front;
+// and the variables and codes the story's steps hand on to each other are there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Stream.h"
+#include "engine/core/StringUtil.h"
+#include "game/screens/ShopScript.h"
+#include "game/screens/TerminalScript.h"
+#include "game/world/Block.h"
+#include "game/world/ObjectFactory.h"
+#include "game/world/PlayerData.h"
+#include "game/world/TilePos.h"
+#include "game/world/World.h"
+#include "game/world/objects/Mechanics.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+const std::string kDataFolder = std::string(ORBITANE_BIN_DIR) + "/data/";
+
+struct StationWorld {
+  const char* name;
+  const char* location;
+};
+
+const StationWorld kStationWorlds[] = {
+    {"ALPHA", "Alpha Sector"},
+    {"BETA", "Beta Sector"},
+    {"DELTA", "Delta Sector"},
+    {"EPSILON", "Epsilon Sector"},
+};
+
+std::unique_ptr<World> LoadWorld(const std::string& name) {
+  auto world = std::make_unique<World>();
+  FileStream in;
+  if (!in.Open(kDataFolder + name + ".dat", kStreamRead) || !world->Load(in)) return nullptr;
+  return world;
+}
+
+// A walkable block with head room over it: no solid block reaches into the walker's height.
+bool FreeFloor(const World& world, int32_t x, int32_t y) {
+  const Tile& tile = world.TileAt(GridToTilePos(x, y));
+  for (const Block& floor : tile.blocks) {
+    if ((floor.flags & kBlockNotWalkable) != 0 || !World::IsWalkSolidShape(floor.shape)) continue;
+    bool blocked = false;
+    for (const Block& other : tile.blocks)
+      if (&other != &floor && World::IsWalkSolidShape(other.shape) && other.bottom < floor.top + 1.0f &&
+          other.top > floor.top + 0.3f)
+        blocked = true;
+    if (!blocked) return true;
+  }
+  return false;
+}
+
+int32_t TileOf(float coordinate) { return static_cast<int32_t>(std::floor(coordinate)); }
+
+// What the tests read of one world: its objects with their records.
+struct Placed {
+  const GameObject* object;
+  Extradata record;
+};
+
+std::vector<Placed> ObjectsOf(World& world) {
+  std::vector<Placed> objects;
+  world.ForEachSectorObject(
+      [&](Sector&, GameObject& object) { objects.push_back({&object, world.GetExtradata(object.extradataId)}); });
+  return objects;
+}
+
+std::vector<const Placed*> OfType(const std::vector<Placed>& objects, int32_t type) {
+  std::vector<const Placed*> found;
+  for (const Placed& placed : objects)
+    if (placed.object->type == type) found.push_back(&placed);
+  return found;
+}
+
+class StationWorldTest : public ::testing::TestWithParam<StationWorld> {
+ protected:
+  void SetUp() override {
+    world = LoadWorld(GetParam().name);
+    ASSERT_NE(world, nullptr) << "data/" << GetParam().name << ".dat does not load";
+    objects = ObjectsOf(*world);
+  }
+
+  std::unique_ptr<World> world;
+  std::vector<Placed> objects;
+};
+
+TEST_P(StationWorldTest, IsAnIndoorWorldNamedAfterItsLocation) {
+  EXPECT_EQ(world->Description(), GetParam().location);
+  EXPECT_NE(world->Flags() & kWorldIndoor, 0u);
+  for (const auto& [key, sector] : world->Sectors()) {
+    EXPECT_GE(key.first, 0);
+    EXPECT_LE(key.first, 2);
+    EXPECT_GE(key.second, 0);
+    EXPECT_LE(key.second, 2);
+  }
+}
+
+TEST_P(StationWorldTest, EveryScriptParsesAndNamesOnlyItsOwnScreens) {
+  for (const Placed* terminal : OfType(objects, kObjectTerminal)) {
+    if (terminal->record.param1 != 1) continue;
+    SCOPED_TRACE(terminal->record.text);
+    TerminalScript script;
+    LogCapture log;
+    ASSERT_TRUE(LoadTerminalScript(terminal->record.text, script));
+    EXPECT_TRUE(log.Lines().empty());
+    ASSERT_EQ(script.screens.count("Start"), 1u);
+    if (script.hasLogin) {
+      EXPECT_EQ(script.loginWord.size(), 5u);
+      for (char letter : script.loginWord) EXPECT_TRUE(letter >= 'A' && letter <= 'Z') << script.loginWord;
+    }
+    for (const auto& [name, screen] : script.screens) {
+      EXPECT_FALSE(screen.choices.empty()) << name;
+      for (const ParamMap& choice : screen.choices) {
+        const std::string next = choice.GetString("Screen");
+        if (!next.empty()) EXPECT_EQ(script.screens.count(next), 1u) << name << " names " << next;
+        const std::string action = choice.GetString("Action");
+        EXPECT_TRUE(action == "SetVar" || action == "ToggleVar" || action == "Abort" || action == "Finale" ||
+                    action == "RepairShip")
+            << action;
+      }
+    }
+  }
+  for (const Placed* shop : OfType(objects, kObjectShop)) {
+    std::vector<ShopItemEntry> items;
+    ASSERT_TRUE(ReadShopScript(shop->record.text, items));
+    EXPECT_FALSE(items.empty());
+    for (const ShopItemEntry& item : items) EXPECT_TRUE(ShopPrice(item.price).has_value()) << item.price;
+  }
+}
+
+TEST_P(StationWorldTest, EveryWayOutLeadsOntoFreeFloorOfAWorldThatExists) {
+  std::map<std::string, std::unique_ptr<World>> targets;
+  auto target = [&](const std::string& name) -> World* {
+    auto& slot = targets[name];
+    if (!slot) slot = LoadWorld(name);
+    return slot.get();
+  };
+  int32_t wayOuts = 0;
+  for (const auto& [key, sector] : world->Sectors())
+    for (int32_t y = 0; y < sector.tiles.Height(); ++y)
+      for (int32_t x = 0; x < sector.tiles.Width(); ++x)
+        for (const Block& block : sector.tiles.GetCell(x, y).blocks) {
+          if ((block.flags & kBlockDoorSides) == 0 || block.doorTarget.empty()) continue;
+          ++wayOuts;
+          SCOPED_TRACE(block.doorTarget);
+          EXPECT_NE(block.doorTarget, "STATION");
+          World* next = target(block.doorTarget);
+          ASSERT_NE(next, nullptr) << "no world " << block.doorTarget;
+          EXPECT_TRUE(FreeFloor(*next, block.doorX, block.doorY)) << block.doorX << "," << block.doorY;
+        }
+  for (const Placed* lift : OfType(objects, kObjectLiftButton)) {
+    ++wayOuts;
+    std::vector<std::string> parts;
+    SplitString(parts, lift->record.text, ',');
+    ASSERT_EQ(parts.size(), 2u) << lift->record.text;
+    World* next = target(parts[0]);
+    ASSERT_NE(next, nullptr) << "no world " << parts[0];
+    EXPECT_TRUE(FreeFloor(*next, lift->record.param1, lift->record.param2)) << lift->record.text;
+  }
+  EXPECT_GT(wayOuts, 0);
+}
+
+TEST_P(StationWorldTest, EveryObjectStandsOnFloorAndEveryUsedOneHasRoomInFront) {
+  const std::set<int32_t> used = {kObjectTerminal, kObjectSwitch,       kObjectATM,  kObjectShop,
+                                  kObjectDiary,    kObjectHealthStation, kObjectLiftButton};
+  for (const Placed& placed : objects) {
+    const Vec3 at = placed.object->GetPosition();
+    SCOPED_TRACE(testing::Message() << "object type " << placed.object->type << " at " << at.x << "," << at.y);
+    EXPECT_TRUE(FreeFloor(*world, TileOf(at.x), TileOf(at.y)));
+    if (used.count(placed.object->type) == 0) continue;
+    const Vec3 front = at + placed.object->GetDirection() * 1.0f;
+    EXPECT_TRUE(FreeFloor(*world, TileOf(front.x), TileOf(front.y))) << "in front " << front.x << "," << front.y;
+  }
+  for (const Placed* robot : OfType(objects, kObjectLaserBot)) {
+    int32_t x = robot->object->spawnTileX;
+    int32_t y = robot->object->spawnTileY;
+    std::vector<std::string> steps;
+    SplitString(steps, robot->record.text, '\n');
+    EXPECT_FALSE(steps.empty());
+    for (const std::string& step : steps) {
+      std::vector<std::string> d;
+      SplitString(d, step, ',');
+      ASSERT_EQ(d.size(), 2u) << step;
+      const int32_t dx = static_cast<int32_t>(StringToInt(d[0], 10));
+      const int32_t dy = static_cast<int32_t>(StringToInt(d[1], 10));
+      ASSERT_TRUE(dx == 0 || dy == 0) << step;
+      const int32_t length = std::abs(dx) + std::abs(dy);
+      for (int32_t k = 1; k <= length; ++k)
+        EXPECT_TRUE(FreeFloor(*world, x + dx / length * k, y + dy / length * k)) << "patrol step " << step;
+      x += dx;
+      y += dy;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Station, StationWorldTest, ::testing::ValuesIn(kStationWorlds),
+                         [](const testing::TestParamInfo<StationWorld>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- the story's hand-overs
+
+class StationStoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (size_t k = 0; k < 4; ++k) {
+      worlds[k] = LoadWorld(kStationWorlds[k].name);
+      ASSERT_NE(worlds[k], nullptr) << kStationWorlds[k].name;
+      objects[kStationWorlds[k].name] = ObjectsOf(*worlds[k]);
+    }
+  }
+
+  // The texts of the objects of one type in one world.
+  std::vector<Extradata> Records(const std::string& world, int32_t type) {
+    std::vector<Extradata> records;
+    for (const Placed* placed : OfType(objects[world], type)) records.push_back(placed->record);
+    return records;
+  }
+
+  // The switches of a world that start off, by their variable.
+  std::set<std::string> OffSwitches(const std::string& world) {
+    std::set<std::string> names;
+    for (const Extradata& record : Records(world, kObjectSwitch))
+      if (record.type == Switch::kExtradataType && record.param1 == 1) names.insert(record.text);
+    return names;
+  }
+
+  bool HasTextWith(const std::string& world, int32_t type, const std::string& part) {
+    for (const Extradata& record : Records(world, type))
+      if (record.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  bool HasBarrier(const std::string& world, int32_t type, const std::string& text) {
+    for (const Extradata& record : Records(world, type))
+      if (record.text == text) return true;
+    return false;
+  }
+
+  // A script terminal of the world with this login (none: "") and a choice of these attributes.
+  bool HasChoice(const std::string& world, const std::string& login, const std::string& system,
+                 const std::map<std::string, std::string>& attributes) {
+    for (const Extradata& record : Records(world, kObjectTerminal)) {
+      if (record.param1 != 1) continue;
+      TerminalScript script;
+      if (!LoadTerminalScript(record.text, script) || script.loginWord != login) continue;
+      if (!system.empty() && script.systemName != system) continue;
+      for (const auto& [name, screen] : script.screens)
+        for (const ParamMap& choice : screen.choices) {
+          bool all = true;
+          for (const auto& [key, value] : attributes)
+            if (choice.GetString(key) != value) all = false;
+          if (all) return true;
+        }
+    }
+    return false;
+  }
+
+  std::unique_ptr<World> worlds[4];
+  std::map<std::string, std::vector<Placed>> objects;
+};
+
+TEST_F(StationStoryTest, AlphaPowersUpPaysAndUnlocksBeta) {
+  for (const char* generator : {"Generator.1", "Generator.2", "Generator.3"})
+    EXPECT_EQ(OffSwitches("ALPHA").count(generator), 1u) << generator;
+  EXPECT_TRUE(HasBarrier("ALPHA", kObjectDoor, "1234"));
+  bool cash = false;
+  for (const Extradata& card : Records("ALPHA", kObjectCard))
+    cash = cash || (card.text == "4711" && card.param1 == kCardCash && card.param2 == 1000);
+  EXPECT_TRUE(cash);
+  EXPECT_EQ(Records("ALPHA", kObjectATM).size(), 1u);
+  EXPECT_TRUE(HasTextWith("ALPHA", kObjectDiary, "4711"));
+  EXPECT_TRUE(HasChoice("ALPHA", "", "", {{"Action", "SetVar"}, {"Key", "SwitchBetaLock"}, {"Value", "1"}}));
+}
+
+TEST_F(StationStoryTest, BetaSellsPowersUpAndOpensTheDeltaGate) {
+  EXPECT_TRUE(HasBarrier("BETA", kObjectDoor, "SwitchBetaLock"));
+  for (const char* generator : {"BetaGenerator.1", "BetaGenerator.2", "BetaGenerator.3"})
+    EXPECT_EQ(OffSwitches("BETA").count(generator), 1u) << generator;
+  std::set<std::string> sold;
+  for (const Extradata& shop : Records("BETA", kObjectShop)) {
+    std::vector<ShopItemEntry> items;
+    ReadShopScript(shop.text, items);
+    for (const ShopItemEntry& item : items) sold.insert(item.type + "=" + item.price);
+  }
+  EXPECT_EQ(sold, (std::set<std::string>{"Handgun.Booster=300", "Ship.ShieldBooster=500"}));
+  EXPECT_TRUE(HasTextWith("BETA", kObjectDiary, "VIRGO"));
+  EXPECT_TRUE(HasChoice("BETA", "VIRGO", "", {{"Action", "SetVar"}, {"Key", "GateDelta"}, {"Value", "1"}}));
+  std::set<int32_t> kinds;
+  for (const Extradata& terminal : Records("BETA", kObjectTerminal)) kinds.insert(terminal.param1);
+  for (int32_t kind : {0, 1, 2, 3, 4}) EXPECT_EQ(kinds.count(kind), 1u) << "terminal kind " << kind;
+  EXPECT_FALSE(Records("BETA", kObjectJake).empty());
+  EXPECT_FALSE(Records("BETA", kObjectLaserBot).empty());
+}
+
+TEST_F(StationStoryTest, DeltaVentsTheShieldTanksAndLiftsBackOut) {
+  EXPECT_TRUE(HasBarrier("DELTA", kObjectGate, "GateDelta"));
+  const std::set<std::string> valves = OffSwitches("DELTA");
+  for (int32_t tank = 15; tank <= 31; ++tank) EXPECT_EQ(valves.count("Tank" + std::to_string(tank)), 1u) << tank;
+  EXPECT_TRUE(HasTextWith("DELTA", kObjectDiary, "OMEGA"));
+  EXPECT_TRUE(HasTextWith("DELTA", kObjectLiftButton, "WORLD,0"));
+}
+
+TEST_F(StationStoryTest, EpsilonHasTheShieldAndTheFinale) {
+  EXPECT_EQ(Records("EPSILON", kObjectShield).size(), 1u);
+  EXPECT_TRUE(HasChoice("EPSILON", "OMEGA", "Station Core", {{"Action", "Finale"}}));
+}
+
+}  // namespace
