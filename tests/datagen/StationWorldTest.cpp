@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct StationWorld {
   const char* name;
   const char* location;
 };
+
+void PrintTo(const StationWorld& world, std::ostream* out) { *out << world.name; }
 
 const StationWorld kStationWorlds[] = {
     {"ALPHA", "Alpha Sector"},

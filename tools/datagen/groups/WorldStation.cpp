@@ -4,6 +4,14 @@
 // them. Every world has floors at height 0, walls 3 high and a ceiling at 3, and all four lie
 // within sectors (0..2, 0..2).
 //
+// Using: an object answers the use key when the eyes are near enough (terminals, ATM, shop,
+// log books and cards 1.0, lift buttons 0.6, switches and health stations 0.4) and look at
+// its mesh. So one walks from the stand tile up to the object until it stops the walk and
+// looks at it: terminals, ATM and shop at eye height, log books and cards on their tables a
+// little below, switches and health stations a little above (they hang at 0.45), lift
+// buttons at eye height. Objects used from the south side (the walker's box reaches 0.4
+// ahead when walking south, 0.2 otherwise) are only those of range 1.0.
+//
 // ALPHA, "Alpha Sector" - the entrance and the generators.
 //   Entrance hall x 1..8, y 3..10; corridor x 9..20, y 7..8 east from it; generator room
 //   x 12..18, y 1..5 north of the corridor behind the key-card door; office x 12..18,
@@ -36,7 +44,7 @@
 //   (5, 8).
 //   Route: arrival (2, 8) (door side (0, 8) leads back to BETA (21, 8)); ceiling turret over
 //   (3, 9), which sees the hall only through the gate; gate (5, 8); valves Tank15 ... Tank31
-//   at (7, 3) ... (23, 3), stand (7, 4) ... (23, 4); health station (8, 13) stand (8, 12);
+//   at (7, 3) ... (23, 3), stand (7, 4) ... (23, 4); health station (6, 3) stand (6, 4);
 //   log book with OMEGA and a disc on the table (12, 13) stand (12, 12); lift button
 //   "WORLD,0" (24, 8) stand (23, 8).
 //
@@ -72,6 +80,11 @@ constexpr float kLampHeight = 2.95f;
 constexpr float kTableTop = 0.5f;
 constexpr float kBlinkHeight = 2.2f;
 constexpr uint32_t kStationLight = 0xFFFFFFFF;
+// Switches and health stations are picked only within 0.4 of the eyes (0.6 above the feet),
+// lift buttons within 0.6: they hang so that a walker pressed against them reaches them.
+constexpr float kSwitchHeight = 0.45f;
+constexpr float kHealthStationHeight = 0.45f;
+constexpr float kLiftButtonHeight = 0.15f;
 
 // The tiles of one world while it is laid out: ' ' nothing, '#' wall, '.' floor, 'X' a door
 // side (its block comes from the door-side list).
@@ -175,7 +188,7 @@ void PlaceBarrier(World& world, int32_t type, int32_t x, int32_t y, bool inNorth
 // A lever that starts off and flips `variable`.
 void PlaceSwitch(World& world, int32_t x, int32_t y, Facing facing, const std::string& variable) {
   const Extradata data = Record(variable, 1, 0, 0.0f, Switch::kExtradataType);
-  PlaceAt(world, kObjectSwitch, x, y, facing, &data);
+  PlaceAt(world, kObjectSwitch, x, y, facing, &data, kSwitchHeight);
 }
 
 void PlaceTerminal(World& world, int32_t x, int32_t y, Facing facing, int32_t kind, const std::string& text = "") {
@@ -197,12 +210,12 @@ void PlaceLogTable(World& world, int32_t x, int32_t y, Facing facing, const std:
 }
 
 void PlaceHealthStation(World& world, int32_t x, int32_t y, Facing facing) {
-  PlaceAt(world, kObjectHealthStation, x, y, facing);
+  PlaceAt(world, kObjectHealthStation, x, y, facing, nullptr, kHealthStationHeight);
 }
 
 void PlaceLift(World& world, int32_t x, int32_t y, Facing facing) {
   const Extradata lift = Record("WORLD,0", -6, 19);
-  PlaceAt(world, kObjectLiftButton, x, y, facing, &lift);
+  PlaceAt(world, kObjectLiftButton, x, y, facing, &lift, kLiftButtonHeight);
 }
 
 void PlaceLamp(World& world, int32_t x, int32_t y, bool flickering = false) {
@@ -402,7 +415,7 @@ void BuildDelta(World& world) {
     PlaceSwitch(world, x, 3, Facing::kSouth, "Tank" + std::to_string(tank));
     if (tank % 4 == 3) PlaceBlinker(world, x + 0.5f, 3.2f, "FFFFA020", true);
   }
-  PlaceHealthStation(world, 8, 13, Facing::kNorth);
+  PlaceHealthStation(world, 6, 3, Facing::kSouth);
   PlaceLogTable(world, 12, 13, Facing::kNorth, kOmegaLog);
   PlaceLift(world, 24, 8, Facing::kWest);
   PlaceSound(world, 15, 8, "Station.Hum");
