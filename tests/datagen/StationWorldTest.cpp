@@ -297,7 +297,7 @@ TEST_F(StationStoryTest, BetaSellsPowersUpAndOpensTheDeltaGate) {
   }
   EXPECT_EQ(sold, (std::set<std::string>{"Handgun.Booster=300", "Ship.ShieldBooster=500"}));
   EXPECT_TRUE(HasTextWith("BETA", kObjectDiary, "VIRGO"));
-  EXPECT_TRUE(HasChoice("BETA", "VIRGO", "", {{"Action", "SetVar"}, {"Key", "GateDelta"}, {"Value", "1"}}));
+  EXPECT_TRUE(HasChoice("BETA", "VIRGO", "", {{"Action", "SetVar"}, {"Key", "SwitchDeltaLock"}, {"Value", "1"}}));
   std::set<int32_t> kinds;
   for (const Extradata& terminal : Records("BETA", kObjectTerminal)) kinds.insert(terminal.param1);
   for (int32_t kind : {0, 1, 2, 3, 4}) EXPECT_EQ(kinds.count(kind), 1u) << "terminal kind " << kind;
@@ -306,7 +306,8 @@ TEST_F(StationStoryTest, BetaSellsPowersUpAndOpensTheDeltaGate) {
 }
 
 TEST_F(StationStoryTest, DeltaVentsTheShieldTanksAndLiftsBackOut) {
-  EXPECT_TRUE(HasBarrier("DELTA", kObjectGate, "GateDelta"));
+  EXPECT_TRUE(HasBarrier("DELTA", kObjectGate, "SwitchDeltaLock"));
+  EXPECT_TRUE(HasBarrier("DELTA", kObjectDoor, "SwitchDeltaLock"));
   const std::set<std::string> valves = OffSwitches("DELTA");
   for (int32_t tank = 15; tank <= 31; ++tank) EXPECT_EQ(valves.count("Tank" + std::to_string(tank)), 1u) << tank;
   EXPECT_TRUE(HasTextWith("DELTA", kObjectDiary, "OMEGA"));

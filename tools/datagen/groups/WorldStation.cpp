@@ -33,14 +33,15 @@
 //   (1, 2), out of sight of the hall; door (7, 4); health station (8, 7) stand (9, 7); shop
 //   (10, 2) stand (10, 3); switches BetaGenerator.1 / .2 / .3 at (13, 2), (15, 2), (17, 2),
 //   stand (13, 3), (15, 3), (17, 3); log book with VIRGO and a disc on the table (21, 4)
-//   stand (20, 4); login terminal VIRGO (21, 6) stand (20, 6), choice sets GateDelta = 1;
+//   stand (20, 4); login terminal VIRGO (21, 6) stand (20, 6), choice sets SwitchDeltaLock = 1;
 //   door side (22, 8) into DELTA (2, 8). Off the route along the south wall: tank overview
 //   (10, 9), text terminal (12, 9), out-of-order terminal (14, 9), card slot (16, 9), stand
 //   one tile north of each; Jake in the crew room (19, 13); laser robots patrolling
 //   x 2..6 of the maintenance corridor.
 //
 // DELTA, "Delta Sector" - the tank hall.
-//   Vestibule x 1..4, y 6..10; tank hall x 6..24, y 3..13 behind the gate "GateDelta" at
+//   Vestibule x 1..4, y 6..10; tank hall x 6..24, y 3..13 behind the gate and the switch door
+//   "SwitchDeltaLock" (the gate stops ships, the door walkers) at
 //   (5, 8).
 //   Route: arrival (2, 8) (door side (0, 8) leads back to BETA (21, 8)); ceiling turret over
 //   (3, 9), which sees the hall only through the gate; gate (5, 8); valves Tank15 ... Tank31
@@ -283,8 +284,8 @@ const char kVirgoLog[] =
 const char kBetaSecurity[] =
     "<Login System=\"Beta Security\">VIRGO</Login>"
     "<Screen Name=\"Start\"><Label>Beta security</Label>"
-    "<Choice Action=\"SetVar\" Key=\"GateDelta\" Value=\"1\" Screen=\"Opened\">"
-    "Open the Delta gate[GateDelta=1: - open]</Choice>"
+    "<Choice Action=\"SetVar\" Key=\"SwitchDeltaLock\" Value=\"1\" Screen=\"Opened\">"
+    "Open the Delta gate[SwitchDeltaLock=1: - open]</Choice>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>"
     "<Screen Name=\"Opened\"><Label>Delta gate released</Label>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>";
@@ -409,7 +410,10 @@ void BuildDelta(World& world) {
   plan.Build(world);
 
   PlaceCeilingTurret(world, 3, 9);
-  PlaceBarrier(world, kObjectGate, 5, 8, true, "GateDelta");
+  // Gates stop ships, not walkers: the switch door in the gate's frame holds the walker back,
+  // and both open with the one variable.
+  PlaceBarrier(world, kObjectGate, 5, 8, true, "SwitchDeltaLock");
+  PlaceBarrier(world, kObjectDoor, 5, 8, true, "SwitchDeltaLock");
   for (int32_t tank = 15; tank <= 31; ++tank) {
     const int32_t x = tank - 8;  // Tank15 at x 7 ... Tank31 at x 23
     PlaceSwitch(world, x, 3, Facing::kSouth, "Tank" + std::to_string(tank));
