@@ -28,7 +28,10 @@ std::vector<std::string> DataSetWorlds() {
 }
 
 std::string Saved(World& world) {
+  // The buffer grows by exactly what is appended and a world is written in three pieces a
+  // tile: room made first keeps a large world from being copied once per piece.
   ByteBuffer bytes;
+  bytes.Reserve(8u << 20);
   MemoryStream stream;
   if (!stream.OpenBuffer(&bytes, kStreamWrite) || !world.Save(stream)) return {};
   stream.Close();

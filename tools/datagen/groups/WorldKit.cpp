@@ -59,7 +59,11 @@ Block DoorWall(const std::string& target, int32_t x, int32_t y, uint32_t doorSid
 }
 
 void WriteWorld(DataSet& data, World& world, const std::string& file) {
+  // A byte buffer grows by exactly what is appended, and a world is written in three pieces a
+  // tile: without room made first, a large world would be copied once per piece.
+  constexpr uint32_t kWorldFileRoom = 8u << 20;
   ByteBuffer bytes;
+  bytes.Reserve(kWorldFileRoom);
   MemoryStream stream;
   if (!stream.OpenBuffer(&bytes, kStreamWrite) || !world.Save(stream)) {
     data.Fail(file + " not built");

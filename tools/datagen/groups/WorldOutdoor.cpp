@@ -1,15 +1,43 @@
-// "WORLD", outdoors, "Sector Alpha": a landing field of Square blocks round the new game's
-// start (-7.39, 21.50) and the parked ship (-5.41, 21.87); a key card "1234" and the door it
-// opens, a health station, a lift to the station, a wall along x = 0 with a door side at
-// tile (0, 19) into the station, a turret out of reach of the start, and a trigger in the far
-// corner that sets the ship back onto the field.
+// "WORLD", outdoors, "Sector Alpha": the country round the station, 7 x 6 sectors (tiles x -48..63,
+// y -16..79; small y is north). Ground everywhere, so that a ship flying low meets no hole; hills
+// of terraced Square blocks with ramps on their flanks, two ridges, a mesa and a far plateau.
+//
+// The route's places (world units; a tile (x, y) spans x..x+1, y..y+1):
+//   new game start      (-7.39, 21.50, 0), facing +x (placed by the game), on the landing field
+//   landing field       tiles x -18..-1, y 12..31, flat Square at 0 ("Block.Floor")
+//   parked ship         (-5.41, 21.87, 0.40) (placed by the game), on the red repair pad
+//   red repair pad      tiles x -7..-5, y 21..23, flat Square at 0 ("Block.Repair")
+//   repair terminal     (-3.60, 22.80, 0), kind 1, facing the pad; RepairShip box corner
+//                       (-7, 21, 0), 3 x 3 x 3, so x -7..-4, y 21..24, z 0..3
+//   key card "1234"     (-7.50, 23.20, 0.50), on a table just north of the start
+//   ship log (Diary)    (-3.60, 24.30, 0.50), on a table beside the terminal
+//   health station      (-0.10, 23.50, 0.35), on the wall beside the entrance
+//   station entrance    door side of wall tile (0, 19), sides E and W -> ALPHA tile (2, 8);
+//                       the wall x = 0 runs y 14..25, the ambient hum sounds at (-1.5, 17.5)
+//   lift button         (-5.50, 17.50, 0.60), "ALPHA,0" -> ALPHA tile (5, 5)
+//   arrivals            (-2, 19) from ALPHA's door, (-6, 19) by lift, (14, 27) from EPSILON
+//   station building    tiles x 1..19, y 12..35, solid, roof flat Square at 6.0
+//   roof hangar pad     tiles x 8..15, y 24..31 at 6.0 ("Block.LandingPad"), lights at its corners
+//   roof hut door       door side of tile (16, 27) at 6.0..9.0, sides E and W -> EPSILON tile (2, 8)
+//   turrets             (-35.5, -5.5, 4.0), (44.5, 62.5, 3.5), (-33.5, 64.5, 4.5) (range 15)
+//   enemy base          (46.5, -2.5, 2.5) on the plateau tiles x 34..58, y -15..9 at 2.5
+//   edge triggers       the outermost tile ring, one per sector side: back to (-10, 18)
+// The field and the building keep a clear margin (tiles x -22..24, y 6..40): no hill rises there,
+// so the roof is reached by air only and the flight from the field to the roof passes no turret.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "game/world/Block.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
+#include "tools/datagen/Audio.h"
+#include "tools/datagen/Canvas.h"
 #include "tools/datagen/groups/Groups.h"
 #include "tools/datagen/groups/WorldKit.h"
 
@@ -17,33 +45,365 @@ namespace datagen {
 
 namespace {
 
-// Fills an empty world (a world's copy keeps no objects, so worlds are built in place).
-void BuildField(World& world) {
-  world.SetDescription("Sector Alpha");
-  for (int32_t x = -24; x < 40; ++x)
-    for (int32_t y = 8; y < 40; ++y) Put(world, x, y, Surface(0.0f, -1.0f, kShapeSquare));
-  // The wall between the field and the road east, with the station's door in it.
-  for (int32_t y = 14; y < 26; ++y)
-    Put(world, 0, y, y == 19 ? DoorWall("STATION", 2, 4, kBlockDoorE | kBlockDoorW) : Surface(3.0f, 0.0f, kShapeSquare));
+// ---------------------------------------------------------------- the map's extent and places
 
+constexpr int32_t kMinX = -48, kMaxX = 63;  // tiles, inclusive: sectors -3..3
+constexpr int32_t kMinY = -16, kMaxY = 79;  // sectors -1..4
+constexpr int32_t kSectorSide = 16;
+
+struct TileRect {
+  int32_t x0, y0, x1, y1;  // inclusive
+  bool Holds(int32_t x, int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+constexpr TileRect kClearMargin{-22, 6, 24, 40};
+constexpr TileRect kLandingField{-18, 12, -1, 31};
+constexpr TileRect kRepairPad{-7, 21, -5, 23};
+constexpr TileRect kBuilding{1, 12, 19, 35};
+constexpr TileRect kRoofPad{8, 24, 15, 31};
+constexpr int32_t kEntranceWallX = 0, kEntranceWallY0 = 14, kEntranceWallY1 = 25;
+constexpr int32_t kEntranceDoorY = 19;
+constexpr int32_t kHutDoorX = 16, kHutDoorY = 27;
+constexpr float kRoofTop = 6.0f;
+constexpr float kHutTop = 9.0f;
+constexpr float kWallTop = 3.0f;
+constexpr float kTerraceStep = 0.5f;
+
+const char* const kGrass = "Ground.Grass";
+const char* const kRock = "Ground.Rock";
+const char* const kRepair = "Block.Repair";
+const char* const kLandingPad = "Block.LandingPad";
+const char* const kHum = "Entrance.Hum";
+
+// A hill: flat within `plateau` of its centre, falling by `fall` a tile beyond, in terraces.
+// Square hills measure the distance along the larger axis, round ones straight.
+struct Hill {
+  float cx, cy, plateau, height, fall;
+  bool square;
+};
+
+const Hill kHills[] = {
+    {-35.5f, -5.5f, 2.5f, 4.0f, 0.7f, false},   // turret hill, north-west
+    {44.5f, 62.5f, 2.5f, 3.5f, 0.7f, false},    // turret hill, south-east
+    {-33.5f, 64.5f, 3.0f, 4.5f, 0.6f, false},   // turret hill, south-west
+    {46.5f, -2.5f, 12.5f, 2.5f, 1.0f, true},    // the enemy base's plateau, north-east
+    {-30.5f, 32.5f, 4.0f, 2.0f, 1.0f, true},    // a mesa west of the field, flat enough to land on
+    {-12.5f, -6.5f, 2.0f, 3.0f, 0.8f, false},
+    {10.5f, -8.5f, 3.0f, 2.0f, 0.7f, false},
+    {-8.5f, 56.5f, 2.0f, 3.0f, 0.8f, false},
+    {6.5f, 60.5f, 3.0f, 2.5f, 0.6f, false},
+    {24.5f, 52.5f, 2.0f, 3.5f, 0.9f, false},
+    {-44.5f, 14.5f, 2.0f, 2.5f, 0.8f, false},
+};
+
+// A ridge: a straight line of tiles at one height; its flanks become ramps.
+struct Ridge {
+  TileRect tiles;
+  float height;
+};
+
+const Ridge kRidges[] = {
+    {{-42, 44, -22, 44}, 2.5f},  // east-west, between the mesa and the south-west turret
+    {{32, 16, 32, 36}, 3.0f},    // north-south, east of the station
+};
+
+// ---------------------------------------------------------------- textures and the hum
+
+Canvas GrassTexture() {
+  Canvas c(128, 128, 0xFF4F6A36);
+  std::minstd_rand rng(74);
+  std::uniform_real_distribution<double> at(0.0, 128.0);
+  for (int i = 0; i < 14; ++i) c.Glow(at(rng), at(rng), 18 + (i % 4) * 6, (i & 1) ? 0x50304A22 : 0x40708A48);
+  for (int i = 0; i < 1400; ++i) {
+    const int x = static_cast<int>(at(rng)), y = static_cast<int>(at(rng));
+    c.FillRect(x, y, 2, 2, (i % 3 == 0) ? 0x60263618 : 0x5090A860);
+  }
+  return c;
+}
+
+Canvas RockTexture() {
+  Canvas c(128, 128, 0xFF5E574E);
+  std::minstd_rand rng(31);
+  std::uniform_real_distribution<double> at(0.0, 128.0);
+  for (int i = 0; i < 40; ++i) {
+    const double x = at(rng), y = at(rng), r = 5 + at(rng) / 12;
+    c.Disc(x, y, r + 1.5, 0xFF3E3832);
+    c.Disc(x, y, r, (i % 3 == 0) ? 0xFF7E766A : 0xFF6C655B);
+  }
+  for (int i = 0; i < 600; ++i) c.Blend(static_cast<int>(at(rng)), static_cast<int>(at(rng)), 0x60000000);
+  return c;
+}
+
+// The repair pad: red, a white rim and cross, hazard corners.
+Canvas RepairTexture() {
+  Canvas c(128, 128, 0xFFA81C1C);
+  c.Gradient(8, 8, 112, 112, 0xFFC42828, 0xFF901414);
+  c.FrameRect(0, 0, 128, 128, 0xFFF0F0F0, 5);
+  c.FillRect(56, 24, 16, 80, 0xFFF0F0F0);
+  c.FillRect(24, 56, 80, 16, 0xFFF0F0F0);
+  for (int y = 5; y < 24; ++y)
+    for (int x = 5; x < 24; ++x)
+      if (((x + y) / 6) % 2 == 0 && x + y < 28) {
+        c.Blend(x, y, 0xFFE0B010);
+        c.Blend(127 - x, y, 0xFFE0B010);
+        c.Blend(x, 127 - y, 0xFFE0B010);
+        c.Blend(127 - x, 127 - y, 0xFFE0B010);
+      }
+  return c;
+}
+
+// The roof hangar's pad: dark plates with a yellow rim and a landing mark.
+Canvas LandingPadTexture() {
+  Canvas c(128, 128, 0xFF3A3E44);
+  c.FrameRect(0, 0, 128, 128, 0xFF24272B, 2);
+  c.FrameRect(6, 6, 116, 116, 0xFFE0C020, 4);
+  c.FillRect(40, 36, 10, 56, 0xFFE0C020);
+  c.FillRect(78, 36, 10, 56, 0xFFE0C020);
+  c.FillRect(50, 59, 28, 10, 0xFFE0C020);
+  return c;
+}
+
+// A slow, low hum of air pumps by the station's door; its volume breathes, so it loops unseen.
+Clip EntranceHum() {
+  Clip clip;
+  Mix(clip, {Wave::Sine, 55, 55, 2.0, 0.6, 0.5, 0.5}, 0.0);
+  Mix(clip, {Wave::Sine, 110, 112, 2.0, 0.25, 0.6, 0.6}, 0.0);
+  Mix(clip, {Wave::Triangle, 165, 165, 2.0, 0.08, 0.7, 0.7}, 0.0);
+  Mix(clip, {Wave::Noise, 0, 0, 2.0, 0.05, 0.8, 0.8}, 0.0);
+  Normalise(clip, 0.5);
+  return clip;
+}
+
+struct OutdoorTexture {
+  const char* section;
+  const char* file;
+  Canvas (*draw)();
+};
+
+const OutdoorTexture kTextures[] = {
+    {kGrass, "images/outdoor/grass.png", GrassTexture},
+    {kRock, "images/outdoor/rock.png", RockTexture},
+    {kRepair, "images/outdoor/repair_pad.png", RepairTexture},
+    {kLandingPad, "images/outdoor/landing_pad.png", LandingPadTexture},
+};
+
+void WriteAssets(DataSet& data) {
+  for (const OutdoorTexture& t : kTextures) {
+    const Canvas canvas = t.draw();
+    // Opaque, so that the world batches them with the other block textures.
+    if (!canvas.WritePng(data.Path(t.file), false)) data.Fail(std::string(t.file) + " not written");
+    const std::string image = std::string("Texture.") + t.section;
+    data.AddImage(image, t.file);
+    data.AddSection(t.section, image, 0, 0, canvas.Width(), canvas.Height());
+  }
+  const std::string hum = std::string("sounds/") + kHum + ".wav";
+  if (!WriteWav(data.Path(hum), EntranceHum())) data.Fail(hum + " not written");
+  data.AddSound(kHum, hum);
+}
+
+// ---------------------------------------------------------------- terrain
+
+class HeightMap {
+ public:
+  HeightMap() : heights_((kMaxX - kMinX + 1) * (kMaxY - kMinY + 1), 0.0f) {}
+
+  float At(int32_t x, int32_t y) const {
+    if (x < kMinX || x > kMaxX || y < kMinY || y > kMaxY) return 0.0f;
+    return heights_[Index(x, y)];
+  }
+  void Raise(int32_t x, int32_t y, float height) {
+    float& h = heights_[Index(x, y)];
+    h = std::max(h, height);
+  }
+
+ private:
+  static size_t Index(int32_t x, int32_t y) {
+    return static_cast<size_t>(y - kMinY) * (kMaxX - kMinX + 1) + static_cast<size_t>(x - kMinX);
+  }
+  std::vector<float> heights_;
+};
+
+float HillHeightAt(const Hill& hill, int32_t x, int32_t y) {
+  const float dx = std::fabs(static_cast<float>(x) + 0.5f - hill.cx);
+  const float dy = std::fabs(static_cast<float>(y) + 0.5f - hill.cy);
+  const float distance = hill.square ? std::max(dx, dy) : std::sqrt(dx * dx + dy * dy);
+  const float height = distance <= hill.plateau ? hill.height : hill.height - (distance - hill.plateau) * hill.fall;
+  return std::floor(height / kTerraceStep) * kTerraceStep;
+}
+
+HeightMap BuildHeights() {
+  HeightMap map;
+  for (int32_t x = kMinX; x <= kMaxX; ++x)
+    for (int32_t y = kMinY; y <= kMaxY; ++y) {
+      if (kClearMargin.Holds(x, y)) continue;
+      for (const Hill& hill : kHills) map.Raise(x, y, HillHeightAt(hill, x, y));
+      for (const Ridge& ridge : kRidges)
+        if (ridge.tiles.Holds(x, y)) map.Raise(x, y, ridge.height);
+    }
+  return map;
+}
+
+// Where exactly one side of a tile borders higher ground, the tile becomes a ramp up to it.
+// The ramp's name says which edge is high: corners 0 and 1 are the north edge (small y).
+bool RampOf(const HeightMap& map, int32_t x, int32_t y, int32_t& shape, float& top) {
+  const float here = map.At(x, y);
+  struct Side {
+    int32_t dx, dy, shape;
+  };
+  const Side sides[] = {{0, -1, kShapeRampNS}, {0, 1, kShapeRampSN}, {-1, 0, kShapeRampEW}, {1, 0, kShapeRampWE}};
+  int higher = 0;
+  for (const Side& side : sides) {
+    const float there = map.At(x + side.dx, y + side.dy);
+    if (there > here) {
+      ++higher;
+      shape = side.shape;
+      top = there;
+    }
+  }
+  return higher == 1;
+}
+
+// The height one stands on at a tile, the building's roof included; -1 beyond the map, where
+// the ground's edge shows.
+float TopAt(const HeightMap& map, int32_t x, int32_t y) {
+  if (x < kMinX || x > kMaxX || y < kMinY || y > kMaxY) return -1.0f;
+  return kBuilding.Holds(x, y) ? kRoofTop : map.At(x, y);
+}
+
+// A ground block textured only where it shows: its top, and the sides that stand above the
+// neighbour's ground. Faces without a section are left out of the geometry, and the underside
+// lies in the ground; that keeps the sectors' batches (and the file) small.
+Block GroundBlock(const HeightMap& map, int32_t x, int32_t y, float top, float bottom, int32_t shape,
+                  const char* walls, const char* face) {
+  Block block = Surface(top, bottom, shape, "", face, "");
+  const int32_t dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};  // N, E, S, W
+  for (int side = 0; side < 4; ++side)
+    if (TopAt(map, x + dx[side], y + dy[side]) < top) block.wallSections[static_cast<size_t>(side)] = walls;
+  return block;
+}
+
+void BuildTerrain(World& world) {
+  const HeightMap map = BuildHeights();
+  for (int32_t x = kMinX; x <= kMaxX; ++x)
+    for (int32_t y = kMinY; y <= kMaxY; ++y) {
+      if (kBuilding.Holds(x, y)) {
+        const char* roof = kRoofPad.Holds(x, y) ? kLandingPad : "Block.Floor";
+        Put(world, x, y, GroundBlock(map, x, y, kRoofTop, -1.0f, kShapeSquare, "Block.Wall", roof));
+        continue;
+      }
+      const float height = map.At(x, y);
+      const char* face = kGrass;
+      if (kRepairPad.Holds(x, y)) face = kRepair;
+      else if (kLandingField.Holds(x, y)) face = "Block.Floor";
+      Put(world, x, y, GroundBlock(map, x, y, height, -1.0f, kShapeSquare, kRock, face));
+      int32_t shape = kShapeSquare;
+      float top = height;
+      if (RampOf(map, x, y, shape, top)) Put(world, x, y, GroundBlock(map, x, y, top, height, shape, kRock, kGrass));
+    }
+}
+
+// The wall in front of the station with its door, and the hut on the roof with the way into the
+// core. Door targets and arrival tiles are the ones the station's worlds lead back to.
+void BuildStation(World& world) {
+  for (int32_t y = kEntranceWallY0; y <= kEntranceWallY1; ++y)
+    Put(world, kEntranceWallX, y,
+        y == kEntranceDoorY ? DoorWall("ALPHA", 2, 8, kBlockDoorE | kBlockDoorW)
+                            : Surface(kWallTop, 0.0f, kShapeSquare));
+  for (int32_t x = kHutDoorX; x <= kHutDoorX + 1; ++x)
+    for (int32_t y = kHutDoorY - 1; y <= kHutDoorY + 1; ++y) {
+      if (x == kHutDoorX && y == kHutDoorY) {
+        Block door = DoorWall("EPSILON", 2, 8, kBlockDoorE | kBlockDoorW, kHutTop);
+        door.bottom = kRoofTop;  // a door side is found at the height the walker stands on
+        Put(world, x, y, door);
+      } else {
+        Put(world, x, y, Surface(kHutTop, kRoofTop, kShapeSquare));
+      }
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+const char* const kRepairScript =
+    "<Screen Name=\"Start\"><Label>Repair pad - Sector Alpha</Label>"
+    "<Choice Action=\"RepairShip\" ShipWorld=\"WORLD\" PosX=\"-7\" PosY=\"21\" PosZ=\"0\">Repair ship</Choice>"
+    "<Choice Action=\"Abort\">Leave</Choice></Screen>";
+
+const char* const kShipLog =
+    "SHIP LOG - ISC 74\n"
+    "Back from mission Omega.\n"
+    "The station does not answer.\n"
+    "Hard landing: hull at 25 %.\n"
+    "Flying like this is suicide:\n"
+    "fighters, turrets on the hills.\n"
+    "The ship stands on the red\n"
+    "repair pad; its terminal is\n"
+    "right beside it.\n"
+    "Station entrance: the door\n"
+    "in the wall to the east.\n"
+    "Hangar on the roof: by air.";
+
+void PlaceObjects(World& world) {
   const Extradata card = Record("1234", kCardKey);
-  Place(world, kObjectCard, Vec3(-9.5f, 23.5f, 0.3f), &card);
-  const Extradata door = Record("1234");
-  Place(world, kObjectDoor, Vec3(-12.5f, 21.5f, 0.0f), &door);
-  Place(world, kObjectHealthStation, Vec3(-7.5f, 25.5f, 0.0f));
-  const Extradata lift = Record("STATION,0", 5, 5);
+  Place(world, kObjectCard, Vec3(-7.5f, 23.2f, 0.5f), &card);
+  const Extradata table = Record("Table");
+  Place(world, kObjectDeco, Vec3(-7.5f, 23.2f, 0.0f), &table);
+
+  const Extradata terminal = Record(kRepairScript, 1);
+  Place(world, kObjectTerminal, Vec3(-3.6f, 22.8f, 0.0f), &terminal, 180.0f);
+  const Extradata log = Record(kShipLog);
+  Place(world, kObjectDiary, Vec3(-3.6f, 24.3f, 0.5f), &log, 180.0f);
+  Place(world, kObjectDeco, Vec3(-3.6f, 24.3f, 0.0f), &table);
+
+  Place(world, kObjectHealthStation, Vec3(-0.1f, 23.5f, 0.35f), nullptr, 180.0f);
+  const Extradata lift = Record("ALPHA,0", 5, 5);
   Place(world, kObjectLiftButton, Vec3(-5.5f, 17.5f, 0.6f), &lift);
-  Place(world, kObjectTurret, Vec3(36.5f, 36.5f, 0.0f));
-  const Extradata trigger = Record("Action=ChangeWorld\nWorld=world\nTargetX=-5\nTargetY=21\n", 2, 2, 2.0f);
-  Place(world, kObjectTrigger, Vec3(30.5f, 10.5f, 0.0f), &trigger);
+  const Extradata hum = Record(kHum);
+  Place(world, kObjectSound, Vec3(-1.5f, 17.5f, 1.0f), &hum);
+
+  // Pulsing red lights at the roof pad's corners, in two phases.
+  int32_t corner = 0;
+  for (float x : {8.25f, 15.75f})
+    for (float y : {24.25f, 31.75f}) {
+      const Extradata light = Record("FFFF3020", 1, corner++ % 2, 0.25f);
+      Place(world, kObjectBlinkingLight, Vec3(x, y, kRoofTop + 0.3f), &light);
+    }
+
+  const Extradata shortRange = Record("", 1);
+  Place(world, kObjectTurret, Vec3(-35.5f, -5.5f, 4.0f));
+  Place(world, kObjectTurret, Vec3(44.5f, 62.5f, 3.5f));
+  Place(world, kObjectTurret, Vec3(-33.5f, 64.5f, 4.5f), &shortRange);
+  Place(world, kObjectEnemyBase, Vec3(46.5f, -2.5f, 2.5f));
+
+  // One trigger per sector along each edge: an object meets the objects of the sectors round
+  // its own only, so one long box would catch nothing far from its corner.
+  const std::string back = "Action=ChangeWorld\nWorld=world\nTargetX=-10\nTargetY=18\n";
+  const Extradata westEast = Record(back, 1, kSectorSide, 21.0f);
+  const Extradata northSouth = Record(back, kSectorSide, 1, 21.0f);
+  for (int32_t y = kMinY; y <= kMaxY; y += kSectorSide) {
+    Place(world, kObjectTrigger, Vec3(static_cast<float>(kMinX), static_cast<float>(y), -1.0f), &westEast);
+    Place(world, kObjectTrigger, Vec3(static_cast<float>(kMaxX), static_cast<float>(y), -1.0f), &westEast);
+  }
+  for (int32_t x = kMinX; x <= kMaxX; x += kSectorSide) {
+    Place(world, kObjectTrigger, Vec3(static_cast<float>(x), static_cast<float>(kMinY), -1.0f), &northSouth);
+    Place(world, kObjectTrigger, Vec3(static_cast<float>(x), static_cast<float>(kMaxY), -1.0f), &northSouth);
+  }
+}
+
+// Fills an empty world (a world's copy keeps no objects, so worlds are built in place).
+void BuildOutdoors(World& world) {
+  world.SetDescription("Sector Alpha");
+  BuildTerrain(world);
+  BuildStation(world);
+  PlaceObjects(world);
 }
 
 }  // namespace
 
 void GenerateOutdoorWorld(DataSet& data) {
-  World field;
-  BuildField(field);
-  WriteWorld(data, field, "data/WORLD.dat");
+  WriteAssets(data);
+  World outdoors;
+  BuildOutdoors(outdoors);
+  WriteWorld(data, outdoors, "data/WORLD.dat");
 }
 
 }  // namespace datagen

@@ -1,0 +1,233 @@
+// The outdoor world "WORLD" holds what the route through it needs: flat ground under the new
+// game's start and parked ship, the ship's spot inside the repair terminal's box, a roof pad the
+// ship lands on by the game's own rule, door sides and a lift into the station's worlds, free
+// arrival tiles, and turrets and the enemy base away from the start and the flight to the roof.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Stream.h"
+#include "engine/core/StringUtil.h"
+#include "game/play/GSGame.h"
+#include "game/screens/TerminalScript.h"
+#include "game/world/BlockShapes.h"
+#include "game/world/ObjectFactory.h"
+#include "game/world/PlayerData.h"
+#include "game/world/World.h"
+
+namespace {
+
+const std::string kWorldFile = std::string(ORBITANE_BIN_DIR) + "/data/WORLD.dat";
+
+// Where a new game puts the walker and the parked ship (game/play/GSGame.cpp).
+const Vec3 kStart(-7.388038f, 21.50144f, 0.0f);
+const Vec3 kShipSpot(-5.407318f, 21.87467f, 0.4000036f);
+// The roof hangar's pad: tiles x 8..15, y 24..31 at 6.0; the ship's box centre stands 0.4 up.
+constexpr int32_t kPadX0 = 8, kPadX1 = 15, kPadY0 = 24, kPadY1 = 31;
+constexpr float kRoofTop = 6.0f;
+const Vec3 kPadCentre(12.0f, 28.0f, kRoofTop);
+constexpr float kShipHalfHeight = 0.4f;
+
+float HorizontalDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+float DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+class OutdoorWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FileStream in;
+    ASSERT_TRUE(in.Open(kWorldFile, kStreamRead)) << kWorldFile;
+    ASSERT_TRUE(game.world.Load(in));
+  }
+
+  World& world() { return game.world; }
+
+  // The block of the tile one stands on: the highest whose top face is walkable.
+  const Block* TopBlock(int32_t x, int32_t y) {
+    const Block* top = nullptr;
+    for (const Block& block : world().TileAt(GridToTilePos(x, y)).blocks)
+      if ((block.flags & kBlockNotWalkable) == 0 && (top == nullptr || block.top > top->top)) top = &block;
+    return top;
+  }
+
+  // Flat Square ground at `height` with a top face, as landing and walking need it.
+  void ExpectFlatSquare(int32_t x, int32_t y, float height) {
+    const Block* block = TopBlock(x, y);
+    ASSERT_NE(block, nullptr) << "no ground at tile " << x << "," << y;
+    EXPECT_EQ(block->shape, kShapeSquare) << x << "," << y;
+    EXPECT_FLOAT_EQ(block->top, height) << x << "," << y;
+    EXPECT_FALSE(block->ceilingSection.empty()) << x << "," << y;
+  }
+
+  // The game's own landing rule for a ship whose box centre is at `centre`.
+  bool ShipLandsAt(const Vec3& centre) {
+    std::unique_ptr<GameObject> ship = CreateObject(kObjectPlayerShip, nullptr);
+    ship->SetLookAt(centre, centre + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    return game.CanLand(*ship);
+  }
+
+  std::vector<GameObject*> Objects(int32_t type) {
+    std::vector<GameObject*> found;
+    world().ForEachSectorObject([&](Sector&, GameObject& object) {
+      if (object.type == type) found.push_back(&object);
+    });
+    return found;
+  }
+
+  // Objects that stop a walker, with their centres inside the area.
+  std::vector<GameObject*> WalkerBlockersIn(float x0, float y0, float x1, float y1) {
+    std::vector<GameObject*> found;
+    world().ForEachSectorObject([&](Sector&, GameObject& object) {
+      const Vec3& p = object.GetPosition();
+      if (World::BlockingTypes(kObjectPlayer, object.type) && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1)
+        found.push_back(&object);
+    });
+    return found;
+  }
+
+  GSGame game;
+};
+
+TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
+  EXPECT_EQ(world().Description(), "Sector Alpha");
+  EXPECT_EQ(world().Flags() & kWorldIndoor, 0u);
+  ExpectFlatSquare(-8, 21, 0.0f);
+  EXPECT_FLOAT_EQ(world().FloorHeightAt(kStart), 0.0f);
+  EXPECT_TRUE(ShipLandsAt(kShipSpot)) << "the parked ship could not set down where it stands";
+  for (int32_t x = -6; x <= -5; ++x)
+    for (int32_t y = 21; y <= 22; ++y) EXPECT_EQ(TopBlock(x, y)->ceilingSection, "Block.Repair") << x << "," << y;
+  // The first steps of a new game go east, through the parked ship (which stops no walker).
+  EXPECT_TRUE(WalkerBlockersIn(kStart.x, kStart.y - 0.8f, kStart.x + 6.0f, kStart.y + 0.8f).empty());
+
+  int keyCards = 0;
+  for (GameObject* card : Objects(kObjectCard)) {
+    const Extradata& record = world().GetExtradata(card->extradataId);
+    if (record.text != "1234" || record.param1 != kCardKey) continue;
+    ++keyCards;
+    EXPECT_LT(HorizontalDistance(card->GetPosition(), kStart), 2.5f);
+    EXPECT_LT(card->GetZ(), GSGame::kEyeHeight) << "the card is out of the walker's sight line";
+  }
+  EXPECT_EQ(keyCards, 1);
+}
+
+TEST_F(OutdoorWorldTest, TheRepairTerminalsBoxHoldsTheParkedShip) {
+  int repairChoices = 0;
+  for (GameObject* terminal : Objects(kObjectTerminal)) {
+    const Extradata& record = world().GetExtradata(terminal->extradataId);
+    if (record.param1 != 1) continue;
+    TerminalScript script;
+    ASSERT_TRUE(LoadTerminalScript(record.text, script));
+    const auto start = script.screens.find("Start");
+    ASSERT_NE(start, script.screens.end());
+    EXPECT_FALSE(start->second.title.empty());
+    bool leaves = false;
+    for (const ParamMap& choice : start->second.choices) {
+      if (choice.GetString("Action") == "Abort") leaves = true;
+      if (choice.GetString("Action") != "RepairShip") continue;
+      ++repairChoices;
+      EXPECT_EQ(ToUpperCopy(choice.GetString("ShipWorld")), "WORLD");
+      const Vec3 corner(choice.GetFloat("PosX"), choice.GetFloat("PosY"), choice.GetFloat("PosZ"));
+      for (float Vec3::*axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {
+        EXPECT_GT(kShipSpot.*axis, corner.*axis);
+        EXPECT_LT(kShipSpot.*axis, corner.*axis + 3.0f);
+      }
+      EXPECT_LT(HorizontalDistance(terminal->GetPosition(), kShipSpot), 3.0f) << "the terminal is not beside the pad";
+    }
+    EXPECT_TRUE(leaves) << "the repair screen has no way out";
+  }
+  EXPECT_EQ(repairChoices, 1);
+}
+
+TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheRoofPad) {
+  for (int32_t x = kPadX0; x <= kPadX1; ++x)
+    for (int32_t y = kPadY0; y <= kPadY1; ++y) {
+      ExpectFlatSquare(x, y, kRoofTop);
+      const Vec3 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, kRoofTop + kShipHalfHeight);
+      EXPECT_TRUE(ShipLandsAt(centre)) << "tile " << x << "," << y;
+    }
+  // The hut beside the pad is no place to set down: the ship would stand in its walls.
+  EXPECT_FALSE(ShipLandsAt(Vec3(16.5f, 27.5f, kRoofTop + kShipHalfHeight)));
+}
+
+TEST_F(OutdoorWorldTest, DoorSidesAndTheLiftLeadIntoTheStation) {
+  struct Door {
+    std::string target;
+    int32_t x, y;
+    uint32_t sides;
+    float bottom;
+    bool operator==(const Door&) const = default;
+  };
+  std::map<std::pair<int64_t, int64_t>, Door> doors;
+  for (const auto& [key, sector] : world().Sectors())
+    for (int32_t ty = 0; ty < sector.tiles.Height(); ++ty)
+      for (int32_t tx = 0; tx < sector.tiles.Width(); ++tx)
+        for (const Block& block : sector.tiles.GetCell(tx, ty).blocks)
+          if ((block.flags & kBlockDoorSides) != 0)
+            doors[{int64_t{key.first} * 16 + tx, int64_t{key.second} * 16 + ty}] =
+                Door{block.doorTarget, block.doorX, block.doorY, block.flags & kBlockDoorSides, block.bottom};
+  const std::map<std::pair<int64_t, int64_t>, Door> expected = {
+      {{0, 19}, Door{"ALPHA", 2, 8, kBlockDoorE | kBlockDoorW, 0.0f}},
+      {{16, 27}, Door{"EPSILON", 2, 8, kBlockDoorE | kBlockDoorW, kRoofTop}},
+  };
+  EXPECT_TRUE(doors == expected) << "the world has " << doors.size() << " door tiles, not the two of the station";
+
+  const std::vector<GameObject*> lifts = Objects(kObjectLiftButton);
+  ASSERT_EQ(lifts.size(), 1u);
+  const Extradata& lift = world().GetExtradata(lifts[0]->extradataId);
+  EXPECT_EQ(lift.text, "ALPHA,0");
+  EXPECT_EQ(lift.param1, 5);
+  EXPECT_EQ(lift.param2, 5);
+  EXPECT_LT(HorizontalDistance(lifts[0]->GetPosition(), Vec3(-5.5f, 17.5f, 0.0f)), 0.5f);
+}
+
+TEST_F(OutdoorWorldTest, ArrivalTilesAreFreeFloorWithRoomToWalkWest) {
+  struct Arrival {
+    int32_t x, y;
+    float height;
+  };
+  for (const Arrival& a : {Arrival{-2, 19, 0.0f}, Arrival{-6, 19, 0.0f}, Arrival{14, 27, kRoofTop}}) {
+    SCOPED_TRACE(testing::Message() << "arrival " << a.x << "," << a.y);
+    ExpectFlatSquare(a.x, a.y, a.height);
+    ExpectFlatSquare(a.x - 1, a.y, a.height);
+    EXPECT_TRUE(WalkerBlockersIn(a.x - 1.0f, a.y - 0.2f, a.x + 1.2f, a.y + 1.2f).empty());
+  }
+}
+
+TEST_F(OutdoorWorldTest, TurretsAndTheEnemyBaseStandAwayFromTheRoute) {
+  const Vec3 ship(kShipSpot.x, kShipSpot.y, 0.0f);
+  const std::vector<GameObject*> turrets = Objects(kObjectTurret);
+  EXPECT_GE(turrets.size(), 2u);
+  EXPECT_LE(turrets.size(), 3u);
+  for (GameObject* turret : turrets) {
+    const Vec3& p = turret->GetPosition();
+    SCOPED_TRACE(testing::Message() << "turret at " << p.x << "," << p.y);
+    EXPECT_GT(HorizontalDistance(p, kStart), 30.0f);
+    EXPECT_GT(DistanceToSegment(p, ship, kPadCentre), 30.0f);
+    EXPECT_NEAR(p.z, world().FloorHeightAt(p + Vec3(0.0f, 0.0f, 0.1f)), 1e-4f) << "the turret floats or is buried";
+  }
+
+  const std::vector<GameObject*> bases = Objects(kObjectEnemyBase);
+  ASSERT_EQ(bases.size(), 1u);
+  const Vec3 base = bases[0]->GetPosition();
+  EXPECT_GT(DistanceToSegment(base, ship, kPadCentre), 30.0f);
+  // Its guardian flies a square of 20 units two above the base: no ground may rise into it.
+  const int32_t bx = static_cast<int32_t>(std::floor(base.x)), by = static_cast<int32_t>(std::floor(base.y));
+  for (int32_t x = bx - 11; x <= bx + 11; ++x)
+    for (int32_t y = by - 11; y <= by + 11; ++y) {
+      const Block* ground = TopBlock(x, y);
+      ASSERT_NE(ground, nullptr) << x << "," << y;
+      EXPECT_LE(ground->top, base.z + 0.5f) << x << "," << y;
+    }
+}
+
+}  // namespace
