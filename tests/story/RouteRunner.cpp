@@ -285,26 +285,68 @@ bool RouteRunner::WalkUpTo(GameObject& target) {
   return FollowPath(*path, 0.15f);
 }
 
+// Straight towards the object until the eyes are well inside its interaction range, or until it
+// (or anything) stops the walk.
+bool RouteRunner::CloseIn(GameObject& target) {
+  GameObject* walker = Walker();
+  if (walker == nullptr) return Fail("not on foot");
+  const float rise = target.GetZ() - (walker->GetZ() + GSGame::kEyeHeight);
+  const float reach = 0.85f * target.interactionRange;
+  const float ground = reach > std::fabs(rise) ? std::sqrt(reach * reach - rise * rise) : 0.05f;
+  Vec3 last = walker->GetPosition();
+  for (int still = 0; still < 6;) {
+    walker = Walker();
+    if (walker == nullptr) return Fail("not on foot");
+    if (feet_.Towards(*walker, target.GetPosition(), ground)) break;
+    if (!Frame()) return false;
+    if (Walker() == nullptr) return Fail("not on foot");
+    const Vec3 now = Walker()->GetPosition();
+    still = (now - last).Length() < 0.01f ? still + 1 : 0;
+    last = now;
+  }
+  feet_.Stop();
+  return true;
+}
+
+// Where to look at an object: the middle of its box (its mesh, raised or not), else its position.
+Vec3 AimPoint(const GameObject& target) {
+  const BoundingBox box = target.GetBounds();
+  if (box.IsEmpty()) return target.GetPosition();
+  return (box.GetMin() + box.GetMax()) * 0.5f;
+}
+
 // Looks at the object, lower or higher, and closer when it must, until it is the picked one.
 bool RouteRunner::AimAt(GameObject& target) {
-  static constexpr int32_t kLooks[] = {300, 330, 360, 390, 420, 450, 480, 510, 540, 270, 240, 210};
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    for (int32_t look : kLooks) {
+  // The view pitches 0.15 degrees per pixel of the mouse below the centre of the screen.
+  std::vector<int32_t> looks;
+  {
+    GameObject* walker = Walker();
+    if (walker == nullptr) return Fail("not on foot");
+    const Vec3 eye = walker->GetPosition() + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
+    Vec3 to = AimPoint(target) - eye;
+    const float ground = std::sqrt(to.x * to.x + to.y * to.y);
+    const float down = -std::atan2(to.z, ground) * 57.29578f;
+    looks.push_back(std::clamp(static_cast<int32_t>(std::lround(300.0f + down / 0.15f)), 0, 599));
+  }
+  for (int32_t look = 300; look <= 580; look += 40) looks.push_back(look);
+  for (int32_t look = 260; look >= 0; look -= 40) looks.push_back(look);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int32_t look : looks) {
       feet_.LookDown(look);
       for (;;) {
         GameObject* walker = Walker();
         if (walker == nullptr) return Fail("not on foot");
-        if (feet_.Face(*walker, target.GetPosition(), 2.0f)) break;
+        if (feet_.Face(*walker, AimPoint(target), 2.0f)) break;
         if (!Frame()) return false;
       }
-      if (!Frame()) return false;
+      // The pick of a frame looks along the view the frame before placed: two frames.
+      if (!Frame() || !Frame()) return false;
       if (Game()->picked == &target) return true;
     }
     // A step closer, then look again.
     feet_.LookDown(300);
     input_.Hold(Binding(kBindUp), true);
-    for (int i = 0; i < 2; ++i)
-      if (!Frame()) return false;
+    if (!Frame()) return false;
     input_.Hold(Binding(kBindUp), false);
   }
   return Fail("the object never came under the crosshair");
@@ -313,7 +355,7 @@ bool RouteRunner::AimAt(GameObject& target) {
 bool RouteRunner::UseObject(int32_t type, const std::string& text, bool untilGone) {
   GameObject* target = FindObject(type, text);
   if (target == nullptr) return Fail("there is no such object in this world");
-  if (!WalkUpTo(*target) || !AimAt(*target)) return false;
+  if (!WalkUpTo(*target) || !CloseIn(*target) || !AimAt(*target)) return false;
   if (!Tap(Binding(kBindFire))) return false;
   feet_.LookDown(300);
   if (!untilGone) return true;

@@ -47,6 +47,7 @@ class RouteRunner {
   bool FollowPath(const std::vector<GridTile>& path, float lastRadius);
   GameObject* FindObject(int32_t type, const std::string& text) const;
   bool WalkUpTo(GameObject& target);
+  bool CloseIn(GameObject& target);
   bool AimAt(GameObject& target);
   bool UseObject(int32_t type, const std::string& text, bool untilGone);
   bool TouchObject(int32_t type, const std::string& text);

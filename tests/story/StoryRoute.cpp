@@ -24,9 +24,11 @@ std::vector<Route> MakeRoutes() {
           Take(kObjectCard, "1234"),       // pick up the key card lying on the field
           GoTo("STATION"),                 // through the door in the wall into the station
           GoTo("WORLD"),                   // and back out onto the field
+          Lift("STATION,0"),               // the lift by the wall up into the station
+          GoTo("WORLD"),                   // and out through the door again
           Board(),                         // climb into the parked ship (Land key)
-          FlyTo(-6.0f, 32.0f, 4.0f),       // take off and fly a short way north
-          LandAt(-8.0f, 14.0f),            // set it down on the field again
+          LandAt(-9.0f, 16.0f),            // a short hop over the field: the ship is not
+                                           // repaired yet, and fighters come soon
           ExpectState("GSGame"),           // on foot again: today's worlds end here
       },
   });
