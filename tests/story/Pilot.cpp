@@ -61,12 +61,6 @@ float Pilot::Steer(const GameObject& ship, float x, float y, float altitude, flo
   return distance;
 }
 
-void Pilot::Level(const GameObject& ship) {
-  mouseX_ = 400;
-  lastYawCommand_ = 0.0f;
-  Pitch(ship, 0.0f);
-}
-
 void Pilot::Throttle(float current, float wanted) {
   input_.Hold(up_, current < wanted - 1.5f);
   input_.Hold(down_, current > wanted + 1.5f);

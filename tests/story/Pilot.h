@@ -21,8 +21,6 @@ class Pilot {
   // One frame: heads for (x, y) and climbs or sinks towards `altitude`, pitching no more than
   // `maxPitch` degrees. Answers the distance left on the ground plane.
   float Steer(const GameObject& ship, float x, float y, float altitude, float maxPitch);
-  // Levels the nose and keeps the heading (the mouse at the centre but for the pitch).
-  void Level(const GameObject& ship);
   // Holds Up or Down while the throttle is off `wanted` by more than a little.
   void Throttle(float current, float wanted);
   void Release();

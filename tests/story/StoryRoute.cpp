@@ -30,6 +30,12 @@ std::vector<Route> MakeRoutes() {
           LandAt(-9.0f, 16.0f),            // a short hop over the field: the ship is not
                                            // repaired yet, and fighters come soon
           ExpectState("GSGame"),           // on foot again: today's worlds end here
+          // With the station's worlds the road goes on (the story's route, steps 2 to 8), e.g.
+          //   GoTo("ALPHA"), Touch(kObjectDoor, "1234"), Use(kObjectSwitch, "Generator.1"), ...
+          //   Take(kObjectCard, "4711"), Use(kObjectATM), ClickButton(...), TypeText("4711"), ...
+          //   Use(kObjectTerminal, ...), TerminalChoice(...), ExpectVariable("SwitchBetaLock", 1),
+          //   ..., Board(), FlyTo(12.0f, 28.0f, 9.0f), LandAt(12.0f, 28.0f), GoTo("EPSILON"),
+          //   ..., ExpectState("GSExtro").
       },
   });
   routes.push_back(Route{
