@@ -1,0 +1,58 @@
+#include "tests/story/FramePump.h"
+
+#include "engine/app/GameState.h"
+#include "engine/platform/Platform.h"
+#include "game/shell/GameApp.h"
+
+namespace story {
+
+namespace {
+
+uint64_t g_nowUs = 1000000;
+uint64_t FixedClock() { return g_nowUs; }
+
+}  // namespace
+
+bool FramePump::Start() {
+  app_.SetClock(&FixedClock);
+  // As game/shell/main.cpp makes the window; Run's steps before its loop follow.
+  if (!app_.CreateAppWindow(0x10480000, 800, 600, "Orbitane", 0, 106, 0)) return false;
+  app_.ParseCommandLine();
+  app_.PaintLoadingScreen();
+  app_.AppEvents().AddListener(&app_);
+  if (!app_.Init()) return false;
+  app_.ResetClocks();
+  started_ = true;
+  return true;
+}
+
+void FramePump::Frame() {
+  if (!Running()) return;
+  platform::Message message;
+  while (platform::PeekMessage(&message, true)) {
+    if (message.message == platform::WM_QUIT) break;
+    platform::DispatchMessage(message);
+  }
+  g_nowUs += kFrameMicroseconds;
+  ++frames_;
+  if (app_.GetWindow() != nullptr) app_.RunFrame();
+  if (app_.QuitRequested()) app_.RunShutdownSequence();
+}
+
+void FramePump::Stop() {
+  if (!started_) return;
+  started_ = false;
+  app_.RunShutdownSequence();
+  app_.DiscardWindow();
+}
+
+bool FramePump::Running() const { return started_ && app_.GetWindow() != nullptr; }
+
+GameState* FramePump::Top() const { return app_.TopState(); }
+
+std::string FramePump::TopName() const {
+  GameState* top = Top();
+  return top != nullptr ? top->GetName() : std::string();
+}
+
+}  // namespace story

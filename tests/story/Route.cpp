@@ -1,0 +1,90 @@
+#include "tests/story/Route.h"
+
+#include <cstdio>
+
+namespace story {
+
+namespace {
+
+Step Make(Action action, const std::string& text = "", int32_t type = 0) {
+  Step step;
+  step.action = action;
+  step.text = text;
+  step.objectType = type;
+  return step;
+}
+
+Step MakeAt(Action action, float x, float y, float altitude) {
+  Step step = Make(action);
+  step.x = x;
+  step.y = y;
+  step.altitude = altitude;
+  return step;
+}
+
+std::string Format(const char* format, double a, double b, double c) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, format, a, b, c);
+  return buffer;
+}
+
+}  // namespace
+
+Step StartNewGame() { return Make(Action::kStartNewGame); }
+Step Take(int32_t objectType, const std::string& text) { return Make(Action::kTake, text, objectType); }
+Step Use(int32_t objectType, const std::string& text) { return Make(Action::kUse, text, objectType); }
+Step Touch(int32_t objectType, const std::string& text) { return Make(Action::kTouch, text, objectType); }
+Step WalkTo(float x, float y) { return MakeAt(Action::kWalkTo, x, y, 0.0f); }
+Step GoTo(const std::string& worldName) { return Make(Action::kGoTo, worldName); }
+Step Lift(const std::string& text) { return Make(Action::kLift, text); }
+Step ClickButton(const std::string& caption) { return Make(Action::kClickButton, caption); }
+Step TypeText(const std::string& text) { return Make(Action::kTypeText, text); }
+Step PressKey(int32_t code) {
+  Step step = Make(Action::kPressKey);
+  step.value = code;
+  return step;
+}
+Step Board() { return Make(Action::kBoard); }
+Step FlyTo(float x, float y, float altitude) { return MakeAt(Action::kFlyTo, x, y, altitude); }
+Step LandAt(float x, float y) { return MakeAt(Action::kLandAt, x, y, 0.0f); }
+Step StayAirborneNear(float x, float y, float altitude) { return MakeAt(Action::kStayAirborneNear, x, y, altitude); }
+Step Wait(double seconds) {
+  Step step = Make(Action::kWait);
+  step.seconds = seconds;
+  return step;
+}
+Step ExpectState(const std::string& stateName) { return Make(Action::kExpectState, stateName); }
+Step ExpectVariable(const std::string& name, int32_t value) {
+  Step step = Make(Action::kExpectVariable, name);
+  step.value = value;
+  return step;
+}
+Step ExpectWorld(const std::string& worldName) { return Make(Action::kExpectWorld, worldName); }
+
+std::string Step::Describe() const {
+  const std::string quoted = "\"" + text + "\"";
+  const std::string type = std::to_string(objectType);
+  switch (action) {
+    case Action::kStartNewGame: return "StartNewGame";
+    case Action::kTake: return "Take(type " + type + ", " + quoted + ")";
+    case Action::kUse: return "Use(type " + type + ", " + quoted + ")";
+    case Action::kTouch: return "Touch(type " + type + ", " + quoted + ")";
+    case Action::kWalkTo: return Format("WalkTo(%.1f, %.1f)", x, y, 0);
+    case Action::kGoTo: return "GoTo(" + quoted + ")";
+    case Action::kLift: return "Lift(" + quoted + ")";
+    case Action::kClickButton: return "ClickButton(" + quoted + ")";
+    case Action::kTypeText: return "TypeText(" + quoted + ")";
+    case Action::kPressKey: return "PressKey(" + std::to_string(value) + ")";
+    case Action::kBoard: return "Board";
+    case Action::kFlyTo: return Format("FlyTo(%.1f, %.1f, altitude %.1f)", x, y, altitude);
+    case Action::kLandAt: return Format("LandAt(%.1f, %.1f)", x, y, 0);
+    case Action::kStayAirborneNear: return Format("StayAirborneNear(%.1f, %.1f, altitude %.1f)", x, y, altitude);
+    case Action::kWait: return Format("Wait(%.1f s)", seconds, 0, 0);
+    case Action::kExpectState: return "ExpectState(" + quoted + ")";
+    case Action::kExpectVariable: return "ExpectVariable(" + quoted + " = " + std::to_string(value) + ")";
+    case Action::kExpectWorld: return "ExpectWorld(" + quoted + ")";
+  }
+  return "?";
+}
+
+}  // namespace story

@@ -1,0 +1,107 @@
+// The vocabulary of a scripted play-through: each Step is one thing a player does, in the
+// player's terms; a Route is a named list of them (StoryRoute.cpp holds the routes).
+//
+// Every step waits for its effect within a budget of game seconds (its own or the kind's
+// default); a step that runs out ends the run with a report of where the player is.
+//
+// Adding a step to a route: append one of the builders below to the route's table with a
+// comment saying what the player does. Adding a kind: a builder here, its case in
+// RouteRunner::Do, and its line in Describe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace story {
+
+enum class Action {
+  kStartNewGame,
+  kTake,
+  kUse,
+  kTouch,
+  kWalkTo,
+  kGoTo,
+  kLift,
+  kClickButton,
+  kTypeText,
+  kPressKey,
+  kBoard,
+  kFlyTo,
+  kLandAt,
+  kStayAirborneNear,
+  kWait,
+  kExpectState,
+  kExpectVariable,
+  kExpectWorld,
+};
+
+struct Step {
+  Action action = Action::kWait;
+  std::string text;       // extradata text, world name, caption, typed text, state or variable name
+  int32_t objectType = 0; // ObjectType of Take, Use, Touch
+  int32_t value = 0;      // key code of PressKey, expected value of ExpectVariable
+  float x = 0.0f, y = 0.0f, altitude = 0.0f;
+  double seconds = 0.0;   // the budget; 0 takes the kind's default (Wait: how long)
+
+  std::string Describe() const;
+  // The same step with another budget in game seconds.
+  Step Within(double budget) const {
+    Step copy = *this;
+    copy.seconds = budget;
+    return copy;
+  }
+};
+
+struct Route {
+  std::string name;
+  std::vector<Step> steps;
+};
+
+// The routes by name; null when there is none of that name.
+const Route* FindRoute(const std::string& name);
+std::vector<std::string> RouteNames();
+
+// ---------------------------------------------------------------- the builders
+// Title menu: skips the splash screen, clicks "START NEW GAME", skips the intro with Escape and
+// waits for the game with the walking player in it.
+Step StartNewGame();
+// Walks up to the object of the type (with that extradata text; "" = any) in the current world,
+// looks at it until it is the picked object, and presses the use binding (Fire); Take waits
+// until the object has left the world (a card taken), Use for the press only.
+Step Take(int32_t objectType, const std::string& text = "");
+Step Use(int32_t objectType, const std::string& text = "");
+// Walks into the object (a door, to open it with a card carried) until it no longer blocks.
+Step Touch(int32_t objectType, const std::string& text = "");
+// Walks to the tile of the point.
+Step WalkTo(float x, float y);
+// Walks to a door side leading to the world and through it, until the world is that one.
+Step GoTo(const std::string& worldName);
+// Uses the lift button of that text ("WORLDNAME,height") and rides until the world changed.
+Step Lift(const std::string& text);
+// Clicks the shown GUI component with that caption (menu, terminal choice, ATM, shop).
+Step ClickButton(const std::string& caption);
+inline Step TerminalChoice(const std::string& caption) { return ClickButton(caption); }
+// Types the text (text input events, as a keyboard does).
+Step TypeText(const std::string& text);
+// Presses and releases the key of the code (engine/interfaces/ScanCodes.h).
+Step PressKey(int32_t code);
+// Walks to the ship of this world and boards it with the Land binding.
+Step Board();
+// Flies to above (x, y) at the altitude, firing the lasers now and then.
+Step FlyTo(float x, float y, float altitude);
+// Flies to (x, y), throttles down below 20 and sinks gently until the ship has landed.
+Step LandAt(float x, float y);
+// Keeps flying round the point at the altitude, firing now and then, until the game-play state
+// is left (the ship destroyed and the death second over) or the budget runs out.
+Step StayAirborneNear(float x, float y, float altitude);
+// Lets game time pass (no input).
+Step Wait(double seconds);
+// Waits until the top state has that name ("GSGame", "GSExtro", "GSGameOver", "GSTerminal"...).
+Step ExpectState(const std::string& stateName);
+// Checks a story variable of the progress record.
+Step ExpectVariable(const std::string& name, int32_t value);
+// Checks the current world's name ("WORLD", "ALPHA", ...).
+Step ExpectWorld(const std::string& worldName);
+
+}  // namespace story

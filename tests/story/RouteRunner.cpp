@@ -1,0 +1,526 @@
+#include "tests/story/RouteRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/ParamMap.h"
+#include "engine/core/StringUtil.h"
+#include "engine/interfaces/ScanCodes.h"
+#include "game/play/GSGame.h"
+#include "game/shell/GameApp.h"
+#include "game/world/Block.h"
+#include "game/world/ObjectFactory.h"
+#include "game/world/World.h"
+#include "tests/story/FramePump.h"
+#include "tests/story/InputFeeder.h"
+#include "tests/story/ScreenOperator.h"
+
+namespace story {
+
+namespace {
+
+// Default budgets in game seconds, by kind.
+double DefaultBudget(Action action) {
+  switch (action) {
+    case Action::kStartNewGame: return 30.0;
+    case Action::kFlyTo:
+    case Action::kLandAt: return 120.0;
+    case Action::kStayAirborneNear: return 240.0;
+    case Action::kExpectState: return 20.0;
+    case Action::kExpectVariable:
+    case Action::kExpectWorld: return 2.0;
+    case Action::kClickButton:
+    case Action::kTypeText:
+    case Action::kPressKey: return 10.0;
+    default: return 90.0;
+  }
+}
+
+bool SameName(const std::string& a, const std::string& b) { return ToUpperCopy(a) == ToUpperCopy(b); }
+
+uint64_t FramesOf(double seconds) { return static_cast<uint64_t>(std::ceil(seconds / FramePump::kFrameSeconds)); }
+
+// The world's part of a door or lift target ("ALPHA,0" -> "ALPHA").
+std::string TargetWorld(const std::string& target) { return ToUpperCopy(target.substr(0, target.find(','))); }
+
+}  // namespace
+
+RouteRunner::RouteRunner(FramePump& pump, InputFeeder& input)
+    : pump_(pump),
+      input_(input),
+      feet_(input, pump.App().Settings().bindings[kBindUp]),
+      pilot_(input, pump.App().Settings().bindings[kBindUp], pump.App().Settings().bindings[kBindDown]) {}
+
+// State names are compared without case: the menu calls itself "GSMENU" or "GSMenu" by how it
+// was made.
+bool RouteRunner::IsTop(const std::string& name) const { return SameName(pump_.TopName(), name); }
+
+GSGame* RouteRunner::Game() const { return dynamic_cast<GSGame*>(pump_.Top()); }
+
+GameObject* RouteRunner::Walker() const {
+  GSGame* game = Game();
+  return game != nullptr && !game->shipMode ? game->controlled : nullptr;
+}
+
+int32_t RouteRunner::Binding(int32_t action) const { return pump_.App().Settings().bindings[action]; }
+
+bool RouteRunner::Run(const Route& route) {
+  std::printf("story: route \"%s\", %zu steps\n", route.name.c_str(), route.steps.size());
+  for (size_t i = 0; i < route.steps.size(); ++i) {
+    const Step& step = route.steps[i];
+    current_ = &step;
+    failure_.clear();
+    const double budget = step.seconds > 0.0 ? step.seconds : DefaultBudget(step.action);
+    budgetEnd_ = pump_.Frames() + FramesOf(budget);
+    const uint64_t started = pump_.Frames();
+    const bool passed = Do(step);
+    input_.ReleaseAll();
+    if (!passed) {
+      std::printf("story: step %zu %s FAILED: %s\n", i + 1, step.Describe().c_str(), failure_.c_str());
+      Report(step);
+      return false;
+    }
+    std::printf("story: step %zu %s passed (%.1f s game time, at %.1f s)\n", i + 1, step.Describe().c_str(),
+                static_cast<double>(pump_.Frames() - started) * FramePump::kFrameSeconds, pump_.GameSeconds());
+    std::fflush(stdout);
+  }
+  std::printf("story: route \"%s\" reached its end\n", route.name.c_str());
+  return true;
+}
+
+bool RouteRunner::Frame() {
+  if (!pump_.Running()) return Fail("the program has ended");
+  if (pump_.Frames() >= budgetEnd_) return Fail("out of its budget");
+  pump_.Frame();
+  // STORY_TRACE=1 prints the controlled object once a second of game time.
+  static const bool trace = std::getenv("STORY_TRACE") != nullptr;
+  if (trace && pump_.Frames() % 20 == 0) {
+    GSGame* game = Game();
+    if (game != nullptr && game->controlled != nullptr) {
+      const Vec3 p = game->controlled->GetPosition();
+      const Vec3 d = game->controlled->GetDirection();
+      std::printf("story:     %.1f s: (%.2f, %.2f, %.2f) dir (%.2f, %.2f, %.2f) health %d throttle %.0f mouse %d,%d\n",
+                  pump_.GameSeconds(), p.x, p.y, p.z, d.x, d.y, d.z, game->controlled->GetHealth(), game->throttle,
+                  input_.MouseX(), input_.MouseY());
+    } else {
+      std::printf("story:     %.1f s: top \"%s\"\n", pump_.GameSeconds(), pump_.TopName().c_str());
+    }
+  }
+  return true;
+}
+
+bool RouteRunner::Fail(const std::string& why) {
+  if (failure_.empty()) failure_ = why;
+  return false;
+}
+
+void RouteRunner::Report(const Step&) const {
+  std::printf("story:   top state \"%s\" after %.1f s of game time\n", pump_.TopName().c_str(), pump_.GameSeconds());
+  GSGame* game = Game();
+  if (game == nullptr) {
+    for (const std::string& caption : ScreenOperator::Captions()) std::printf("story:   on screen: \"%s\"\n", caption.c_str());
+    return;
+  }
+  std::printf("story:   world %s (\"%s\"), %s\n", game->worldName.c_str(), game->world.Description().c_str(),
+              game->shipMode ? "in the ship" : "on foot");
+  if (GameObject* controlled = game->controlled) {
+    const Vec3 p = controlled->GetPosition();
+    const Vec3 d = controlled->GetDirection();
+    std::printf("story:   at (%.2f, %.2f, %.2f) facing (%.2f, %.2f, %.2f), health %d, throttle %.0f\n", p.x, p.y,
+                p.z, d.x, d.y, d.z, controlled->GetHealth(), game->throttle);
+  }
+  if (GameObject* picked = game->picked)
+    std::printf("story:   picked: type %d \"%s\"\n", picked->type,
+                game->world.GetExtradata(picked->extradataId).text.c_str());
+  for (const TimedMessage& message : game->messages) std::printf("story:   message: \"%s\"\n", message.text.c_str());
+  for (const auto& [name, value] : game->playerData.storyVariables)
+    std::printf("story:   variable %s = %s\n", name.c_str(), value.c_str());
+  std::printf("story:   ship health %d, player health %d, death timer %.2f\n", game->playerData.shipHealth,
+              game->playerData.playerHealth, game->deathTimer);
+}
+
+// ---------------------------------------------------------------- the steps
+
+bool RouteRunner::Do(const Step& step) {
+  switch (step.action) {
+    case Action::kStartNewGame:
+      // The splash screen is skipped with Escape, as a player would.
+      while (!IsTop("GSMenu")) {
+        if (!(IsTop("GSSplashScreen") ? Tap(kKeyEscape) : Frame())) return false;
+      }
+      if (!Click("START NEW GAME")) return false;
+      while (!IsTop("GSGame")) {
+        if (!Tap(kKeyEscape)) return false;
+      }
+      return WaitForWalker();
+    case Action::kTake:
+      return UseObject(step.objectType, step.text, true);
+    case Action::kUse:
+      return UseObject(step.objectType, step.text, false);
+    case Action::kTouch:
+      return TouchObject(step.objectType, step.text);
+    case Action::kWalkTo:
+      return WalkTo(step.x, step.y);
+    case Action::kGoTo:
+      return GoThroughDoor(step.text);
+    case Action::kLift:
+      return RideLift(step.text);
+    case Action::kClickButton:
+      return Click(step.text);
+    case Action::kTypeText:
+      input_.Type(step.text);
+      return Frame() && Frame();
+    case Action::kPressKey:
+      return Tap(step.value);
+    case Action::kBoard:
+      return BoardShip();
+    case Action::kFlyTo:
+      return FlyTo(step.x, step.y, step.altitude, 3.0f);
+    case Action::kLandAt:
+      return LandAt(step.x, step.y);
+    case Action::kStayAirborneNear:
+      return StayAirborne(step.x, step.y, step.altitude);
+    case Action::kWait: {
+      const uint64_t end = pump_.Frames() + FramesOf(step.seconds);
+      budgetEnd_ = end + 1;
+      while (pump_.Frames() < end)
+        if (!Frame()) return false;
+      return true;
+    }
+    case Action::kExpectState:
+      return WaitForState(step.text);
+    case Action::kExpectVariable: {
+      GSGame* game = Game();
+      if (game == nullptr) return Fail("not in the game");
+      const int32_t now = ParamMap::GetInt(game->playerData.storyVariables, step.text);
+      if (now != step.value) return Fail("the variable is " + std::to_string(now));
+      return true;
+    }
+    case Action::kExpectWorld: {
+      GSGame* game = Game();
+      if (game == nullptr) return Fail("not in the game");
+      if (ToUpperCopy(game->worldName) != ToUpperCopy(step.text)) return Fail("the world is " + game->worldName);
+      return true;
+    }
+  }
+  return Fail("unknown step");
+}
+
+bool RouteRunner::Tap(int32_t code) {
+  input_.Hold(code, true);
+  if (!Frame()) return false;
+  input_.Hold(code, false);
+  return Frame();
+}
+
+bool RouteRunner::Click(const std::string& caption) {
+  std::optional<ScreenPoint> at;
+  while (!(at = ScreenOperator::Find(caption)))
+    if (!Frame()) return Fail("no shown component \"" + caption + "\"");
+  input_.MoveMouse(at->x, at->y);
+  if (!Frame()) return false;
+  return Tap(kKeyMouseButton1);
+}
+
+bool RouteRunner::WaitForState(const std::string& name) {
+  while (!IsTop(name))
+    if (!Frame()) return Fail("the top state stays \"" + pump_.TopName() + "\"");
+  return true;
+}
+
+bool RouteRunner::WaitForWalker() {
+  while (Walker() == nullptr)
+    if (!Frame()) return Fail("no walking player");
+  // The first frames of a world are skipped by the game; the steering starts after them.
+  return Frame() && Frame();
+}
+
+// ---------------------------------------------------------------- on foot
+
+bool RouteRunner::FollowPath(const std::vector<GridTile>& path, float lastRadius) {
+  for (size_t i = 0; i < path.size(); ++i) {
+    const bool last = i + 1 == path.size();
+    for (;;) {
+      GameObject* walker = Walker();
+      if (walker == nullptr) return Fail("the walking player is gone");
+      // Waypoints on the way are passed closely enough; the last one is stood on.
+      if (feet_.Towards(*walker, path[i].Centre(walker->GetZ()), last ? lastRadius : 0.35f)) break;
+      if (!Frame()) return false;
+    }
+  }
+  feet_.Stop();
+  return true;
+}
+
+GameObject* RouteRunner::FindObject(int32_t type, const std::string& text) const {
+  GSGame* game = Game();
+  if (game == nullptr) return nullptr;
+  GameObject* nearest = nullptr;
+  float best = 0.0f;
+  const Vec3 from = game->controlled != nullptr ? game->controlled->GetPosition() : Vec3();
+  for (const auto& entry : game->world.Sectors())
+    for (GameObject* object : entry.second.objects) {
+      if (object == nullptr || object->type != type || object->removeFlag) continue;
+      if (!text.empty() && game->world.GetExtradata(object->extradataId).text != text) continue;
+      const float distance = (object->GetPosition() - from).Length();
+      if (nearest == nullptr || distance < best) {
+        nearest = object;
+        best = distance;
+      }
+    }
+  return nearest;
+}
+
+bool RouteRunner::WalkUpTo(GameObject& target) {
+  GameObject* walker = Walker();
+  if (walker == nullptr) return Fail("not on foot");
+  const GridTile at = TileUnder(target.GetPosition());
+  const Navigator navigator(Game()->world, *walker);
+  const auto path = navigator.PathTo([&](GridTile t) {
+    return !(t == at) && std::abs(t.x - at.x) <= 1 && std::abs(t.y - at.y) <= 1;
+  });
+  if (!path) return Fail("no walkable tile next to the object can be reached");
+  return FollowPath(*path, 0.15f);
+}
+
+// Straight towards the object until the eyes are well inside its interaction range, or until it
+// (or anything) stops the walk.
+bool RouteRunner::CloseIn(GameObject& target) {
+  GameObject* walker = Walker();
+  if (walker == nullptr) return Fail("not on foot");
+  const float rise = target.GetZ() - (walker->GetZ() + GSGame::kEyeHeight);
+  const float reach = 0.85f * target.interactionRange;
+  const float ground = reach > std::fabs(rise) ? std::sqrt(reach * reach - rise * rise) : 0.05f;
+  Vec3 last = walker->GetPosition();
+  for (int still = 0; still < 6;) {
+    walker = Walker();
+    if (walker == nullptr) return Fail("not on foot");
+    if (feet_.Towards(*walker, target.GetPosition(), ground)) break;
+    if (!Frame()) return false;
+    if (Walker() == nullptr) return Fail("not on foot");
+    const Vec3 now = Walker()->GetPosition();
+    still = (now - last).Length() < 0.01f ? still + 1 : 0;
+    last = now;
+  }
+  feet_.Stop();
+  return true;
+}
+
+// Where to look at an object: the middle of its box (its mesh, raised or not), else its position.
+Vec3 AimPoint(const GameObject& target) {
+  const BoundingBox box = target.GetBounds();
+  if (box.IsEmpty()) return target.GetPosition();
+  return (box.GetMin() + box.GetMax()) * 0.5f;
+}
+
+// Looks at the object, lower or higher, and closer when it must, until it is the picked one.
+bool RouteRunner::AimAt(GameObject& target) {
+  // The view pitches 0.15 degrees per pixel of the mouse below the centre of the screen.
+  std::vector<int32_t> looks;
+  {
+    GameObject* walker = Walker();
+    if (walker == nullptr) return Fail("not on foot");
+    const Vec3 eye = walker->GetPosition() + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
+    Vec3 to = AimPoint(target) - eye;
+    const float ground = std::sqrt(to.x * to.x + to.y * to.y);
+    const float down = -std::atan2(to.z, ground) * 57.29578f;
+    looks.push_back(std::clamp(static_cast<int32_t>(std::lround(300.0f + down / 0.15f)), 0, 599));
+  }
+  for (int32_t look = 300; look <= 580; look += 40) looks.push_back(look);
+  for (int32_t look = 260; look >= 0; look -= 40) looks.push_back(look);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int32_t look : looks) {
+      feet_.LookDown(look);
+      for (;;) {
+        GameObject* walker = Walker();
+        if (walker == nullptr) return Fail("not on foot");
+        if (feet_.Face(*walker, AimPoint(target), 2.0f)) break;
+        if (!Frame()) return false;
+      }
+      // The pick of a frame looks along the view the frame before placed: two frames.
+      if (!Frame() || !Frame()) return false;
+      if (Game()->picked == &target) return true;
+    }
+    // A step closer, then look again.
+    feet_.LookDown(300);
+    input_.Hold(Binding(kBindUp), true);
+    if (!Frame()) return false;
+    input_.Hold(Binding(kBindUp), false);
+  }
+  return Fail("the object never came under the crosshair");
+}
+
+bool RouteRunner::UseObject(int32_t type, const std::string& text, bool untilGone) {
+  GameObject* target = FindObject(type, text);
+  if (target == nullptr) return Fail("there is no such object in this world");
+  if (!WalkUpTo(*target) || !CloseIn(*target) || !AimAt(*target)) return false;
+  if (!Tap(Binding(kBindFire))) return false;
+  feet_.LookDown(300);
+  if (!untilGone) return true;
+  while (FindObject(type, text) == target)
+    if (!Frame()) return Fail("the object stays in the world");
+  return true;
+}
+
+bool RouteRunner::TouchObject(int32_t type, const std::string& text) {
+  GameObject* target = FindObject(type, text);
+  if (target == nullptr) return Fail("there is no such object in this world");
+  if (!WalkUpTo(*target)) return false;
+  // Against it for a second: the contact is what opens a door for a card carried.
+  for (int i = 0; i < 20; ++i) {
+    GameObject* walker = Walker();
+    if (walker == nullptr) return Fail("not on foot");
+    feet_.Towards(*walker, target->GetPosition(), 0.05f);
+    if (!Frame()) return false;
+  }
+  feet_.Stop();
+  return true;
+}
+
+bool RouteRunner::WalkTo(float x, float y) {
+  GameObject* walker = Walker();
+  if (walker == nullptr) return Fail("not on foot");
+  const Navigator navigator(Game()->world, *walker);
+  const auto path = navigator.PathToTile(TileUnder(Vec3(x, y, 0.0f)));
+  if (!path) return Fail("the tile cannot be reached");
+  return FollowPath(*path, 0.2f);
+}
+
+bool RouteRunner::GoThroughDoor(const std::string& worldName) {
+  GSGame* game = Game();
+  GameObject* walker = Walker();
+  if (game == nullptr || walker == nullptr) return Fail("not on foot");
+  const std::string wanted = ToUpperCopy(worldName);
+  // The tiles in front of each door side leading there, with the door tile they face.
+  struct Approach {
+    GridTile from;
+    GridTile door;
+  };
+  std::vector<Approach> approaches;
+  for (const auto& [key, sector] : game->world.Sectors())
+    for (int32_t tx = 0; tx < kSectorTiles; ++tx)
+      for (int32_t ty = 0; ty < kSectorTiles; ++ty)
+        for (const Block& block : sector.tiles.GetCell(tx, ty).blocks) {
+          if (block.doorTarget.empty() || TargetWorld(block.doorTarget) != wanted) continue;
+          const GridTile door{key.first * kSectorTiles + tx, key.second * kSectorTiles + ty};
+          // A door side is entered from the tile it faces.
+          if (block.flags & kBlockDoorE) approaches.push_back({{door.x + 1, door.y}, door});
+          if (block.flags & kBlockDoorW) approaches.push_back({{door.x - 1, door.y}, door});
+          if (block.flags & kBlockDoorN) approaches.push_back({{door.x, door.y - 1}, door});
+          if (block.flags & kBlockDoorS) approaches.push_back({{door.x, door.y + 1}, door});
+        }
+  if (approaches.empty()) return Fail("no door side of " + game->worldName + " leads to " + wanted);
+  const Navigator navigator(game->world, *walker);
+  GridTile door;
+  const auto path = navigator.PathTo([&](GridTile t) {
+    for (const Approach& a : approaches)
+      if (a.from == t) {
+        door = a.door;
+        return true;
+      }
+    return false;
+  });
+  if (!path) return Fail("no door side leading to " + wanted + " can be reached");
+  if (!FollowPath(*path, 0.15f)) return false;
+  const std::string leaving = game->worldName;
+  // Straight on into the door side until the world behind it is entered.
+  while (Game() != nullptr && Game()->worldName == leaving) {
+    GameObject* now = Walker();
+    if (now != nullptr) {
+      if (feet_.Face(*now, door.Centre(now->GetZ()), 3.0f)) input_.Hold(Binding(kBindUp), true);
+    }
+    if (!Frame()) return false;
+  }
+  feet_.Stop();
+  if (ToUpperCopy(Game() != nullptr ? Game()->worldName : "") != wanted) return Fail("another world was entered");
+  return WaitForWalker();
+}
+
+bool RouteRunner::RideLift(const std::string& text) {
+  GSGame* game = Game();
+  if (game == nullptr) return Fail("not in the game");
+  const std::string leaving = game->worldName;
+  if (!UseObject(kObjectLiftButton, text, false)) return false;
+  while (Game() != nullptr && (Game()->worldName == leaving || Game()->warpActive))
+    if (!Frame()) return Fail("the lift does not leave " + leaving);
+  return WaitForWalker();
+}
+
+// ---------------------------------------------------------------- in the ship
+
+bool RouteRunner::BoardShip() {
+  GSGame* game = Game();
+  if (game == nullptr || Walker() == nullptr) return Fail("not on foot");
+  GameObject* ship = game->playerData.ship;
+  if (ship == nullptr || !ship->IsInWorld() || game->playerData.shipWorld != game->worldName)
+    return Fail("the ship is not in this world");
+  if (!WalkUpTo(*ship)) return false;
+  // Up against the ship, pressing Land now and then, until the pilot sits in it.
+  for (int frame = 0; !Game()->shipMode; ++frame) {
+    if (GameObject* walker = Walker()) feet_.Towards(*walker, ship->GetPosition(), 0.05f);
+    input_.Hold(Binding(kBindLand), frame % 4 == 0);
+    if (!Frame()) return Fail("the ship cannot be boarded from here");
+    if (Game() == nullptr) return Fail("the game was left");
+  }
+  input_.ReleaseAll();
+  input_.MoveMouse(400, 300);
+  return Frame();
+}
+
+void RouteRunner::FireNowAndThen() {
+  // A short press every two seconds: fighters come by themselves in the ship.
+  input_.Hold(Binding(kBindFire), pump_.Frames() % 40 == 0);
+}
+
+bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius) {
+  for (;;) {
+    GSGame* game = Game();
+    if (game == nullptr || !game->shipMode || game->controlled == nullptr) return Fail("not in the ship");
+    const GameObject& ship = *game->controlled;
+    const float distance = pilot_.Steer(ship, x, y, altitude, 20.0f);
+    if (distance < arriveRadius && std::fabs(ship.GetZ() - altitude) < 1.0f) break;
+    // Slower while far below the altitude, so the climb is steep enough to clear the ground.
+    pilot_.Throttle(game->throttle, distance < 10.0f ? 30.0f : 60.0f);
+    FireNowAndThen();
+    if (!Frame()) return false;
+  }
+  return true;
+}
+
+bool RouteRunner::LandAt(float x, float y) {
+  GSGame* game = Game();
+  if (game == nullptr || !game->shipMode) return Fail("not in the ship");
+  const float approach = std::fmax(game->controlled->GetZ(), 2.0f);
+  if (!FlyTo(x, y, approach, 4.0f)) return false;
+  // Slowly over the pad, nose down a little, the throttle at its least.
+  while (Game() != nullptr && Game()->shipMode) {
+    GSGame* now = Game();
+    const GameObject& ship = *now->controlled;
+    const float ground = now->world.FloorHeightAt(Vec3(ship.GetX(), ship.GetY(), ship.GetZ()));
+    pilot_.Steer(ship, x, y, ground - 1.0f, 12.0f);
+    pilot_.Throttle(now->throttle, 0.0f);
+    if (!Frame()) return Fail("the ship does not set down");
+  }
+  pilot_.Release();
+  if (Game() == nullptr) return Fail("the game was left");
+  return WaitForWalker();
+}
+
+bool RouteRunner::StayAirborne(float x, float y, float altitude) {
+  while (Game() != nullptr) {
+    GSGame* game = Game();
+    if (game->controlled != nullptr && game->shipMode) {
+      pilot_.Steer(*game->controlled, x, y, altitude, 20.0f);
+      pilot_.Throttle(game->throttle, 40.0f);
+      FireNowAndThen();
+    } else {
+      input_.ReleaseAll();
+    }
+    if (!Frame()) return Fail("the game goes on");
+  }
+  return true;
+}
+
+}  // namespace story

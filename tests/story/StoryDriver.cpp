@@ -1,0 +1,91 @@
+// The scripted play-through: the real program (GameApp with its plug-ins and the generated data
+// set), headless, on a fixed clock, fed with a player's input, following a route of
+// StoryRoute.cpp. Exits 0 when the route reached its end.
+//
+//   story <route>     runs the route ("end" or "gameover") in a private copy of the program
+//                     folder (RunFolder.h) and answers its result.
+//
+// The program is put together as game/shell/main.cpp does it: the save-game adapter, the one
+// application object, its window and its start-up; the driver's pump then runs the frames.
+// The log viewer's socket is left out: nothing reads it in a run.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "game/frontend/SaveGameAccess.h"
+#include "game/play/GSGame.h"
+#include "game/play/SaveGame.h"
+#include "game/shell/GameApp.h"
+#include "tests/story/FramePump.h"
+#include "tests/story/InputFeeder.h"
+#include "tests/story/Route.h"
+#include "tests/story/RouteRunner.h"
+#include "tests/story/RunFolder.h"
+
+namespace {
+
+// As the program's own (game/shell/main.cpp): the load and save screens reach the savegames.
+class ProgramSaveGames final : public SaveGameAccess {
+ public:
+  SaveHeader ReadHeader(const std::string& path) override {
+    const SaveGameInfo info = ReadSaveGameInfo(path);
+    SaveHeader header;
+    header.name = info.name;
+    header.location = info.location;
+    header.day = info.day;
+    header.month = info.month;
+    header.year = info.year;
+    header.hour = info.hour;
+    header.minute = info.minute;
+    header.second = info.second;
+    return header;
+  }
+  bool Save(GameState& game, const std::string& path) override {
+    auto* play = dynamic_cast<GSGame*>(&game);
+    return play != nullptr && play->SaveGame(path);
+  }
+  void ShowMessage(GameState& game, const std::string& text, float seconds) override {
+    if (auto* play = dynamic_cast<GSGame*>(&game)) play->AddMessage(text, seconds);
+  }
+};
+ProgramSaveGames g_saveGames;
+
+// Constructed before main as the program's is: its constructor registers the core services.
+GameApp g_application;
+
+int Usage() {
+  std::fprintf(stderr, "usage: story <route>; routes:");
+  for (const std::string& name : story::RouteNames()) std::fprintf(stderr, " %s", name.c_str());
+  std::fprintf(stderr, "\n");
+  return 2;
+}
+
+int RunInside(const story::Route& route) {
+  story::FramePump pump(g_application);
+  if (!pump.Start()) {
+    std::fprintf(stderr, "story: the program did not start\n");
+    return 1;
+  }
+  story::InputFeeder input;
+  story::RouteRunner runner(pump, input);
+  const bool passed = runner.Run(route);
+  pump.Stop();
+  return passed ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return Usage();
+  const story::Route* route = story::FindRoute(argv[1]);
+  if (route == nullptr) return Usage();
+  if (std::getenv(story::RunFolder::kInsideVariable) != nullptr) {
+    platform::SetCommandLineArguments(1, argv);
+    UseSaveGameAccess(&g_saveGames);
+    return RunInside(*route);
+  }
+  story::RunFolder folder(ORBITANE_BIN_DIR);
+  if (!folder.Prepare()) return 1;
+  return folder.RunCopy({argv[1]});
+}
