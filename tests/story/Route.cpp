@@ -38,6 +38,7 @@ Step WalkTo(float x, float y) { return MakeAt(Action::kWalkTo, x, y, 0.0f); }
 Step GoTo(const std::string& worldName) { return Make(Action::kGoTo, worldName); }
 Step Lift(const std::string& text) { return Make(Action::kLift, text); }
 Step ClickButton(const std::string& caption) { return Make(Action::kClickButton, caption); }
+Step ClickAt(int32_t x, int32_t y) { return MakeAt(Action::kClickAt, static_cast<float>(x), static_cast<float>(y), 0.0f); }
 Step TypeText(const std::string& text) { return Make(Action::kTypeText, text); }
 Step PressKey(int32_t code) {
   Step step = Make(Action::kPressKey);
@@ -60,6 +61,11 @@ Step ExpectVariable(const std::string& name, int32_t value) {
   return step;
 }
 Step ExpectWorld(const std::string& worldName) { return Make(Action::kExpectWorld, worldName); }
+Step ExpectShipHealth(int32_t health) {
+  Step step = Make(Action::kExpectShipHealth);
+  step.value = health;
+  return step;
+}
 
 std::string Step::Describe() const {
   const std::string quoted = "\"" + text + "\"";
@@ -73,6 +79,7 @@ std::string Step::Describe() const {
     case Action::kGoTo: return "GoTo(" + quoted + ")";
     case Action::kLift: return "Lift(" + quoted + ")";
     case Action::kClickButton: return "ClickButton(" + quoted + ")";
+    case Action::kClickAt: return Format("ClickAt(%.0f, %.0f)", x, y, 0);
     case Action::kTypeText: return "TypeText(" + quoted + ")";
     case Action::kPressKey: return "PressKey(" + std::to_string(value) + ")";
     case Action::kBoard: return "Board";
@@ -83,6 +90,7 @@ std::string Step::Describe() const {
     case Action::kExpectState: return "ExpectState(" + quoted + ")";
     case Action::kExpectVariable: return "ExpectVariable(" + quoted + " = " + std::to_string(value) + ")";
     case Action::kExpectWorld: return "ExpectWorld(" + quoted + ")";
+    case Action::kExpectShipHealth: return "ExpectShipHealth(" + std::to_string(value) + ")";
   }
   return "?";
 }

@@ -24,6 +24,7 @@ enum class Action {
   kGoTo,
   kLift,
   kClickButton,
+  kClickAt,
   kTypeText,
   kPressKey,
   kBoard,
@@ -34,6 +35,7 @@ enum class Action {
   kExpectState,
   kExpectVariable,
   kExpectWorld,
+  kExpectShipHealth,
 };
 
 struct Step {
@@ -66,7 +68,8 @@ std::vector<std::string> RouteNames();
 // Title menu: skips the splash screen, clicks "START NEW GAME", skips the intro with Escape and
 // waits for the game with the walking player in it.
 Step StartNewGame();
-// Walks up to the object of the type (with that extradata text; "" = any) in the current world,
+// Walks up to the object of the type (with that extradata text, or else one whose text holds it;
+// "" = any; the nearest of several) in the current world,
 // looks at it until it is the picked object, and presses the use binding (Fire); Take waits
 // until the object has left the world (a card taken), Use for the press only.
 Step Take(int32_t objectType, const std::string& text = "");
@@ -82,6 +85,8 @@ Step Lift(const std::string& text);
 // Clicks the shown GUI component with that caption (menu, terminal choice, ATM, shop).
 Step ClickButton(const std::string& caption);
 inline Step TerminalChoice(const std::string& caption) { return ClickButton(caption); }
+// Clicks the screen point (x, y) of the 800 x 600 client area (the cash machine's card slots).
+Step ClickAt(int32_t x, int32_t y);
 // Types the text (text input events, as a keyboard does).
 Step TypeText(const std::string& text);
 // Presses and releases the key of the code (engine/interfaces/ScanCodes.h).
@@ -103,5 +108,7 @@ Step ExpectState(const std::string& stateName);
 Step ExpectVariable(const std::string& name, int32_t value);
 // Checks the current world's name ("WORLD", "ALPHA", ...).
 Step ExpectWorld(const std::string& worldName);
+// Checks the ship's health in the progress record.
+Step ExpectShipHealth(int32_t health);
 
 }  // namespace story

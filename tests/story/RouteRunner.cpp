@@ -169,6 +169,8 @@ bool RouteRunner::Do(const Step& step) {
       return RideLift(step.text);
     case Action::kClickButton:
       return Click(step.text);
+    case Action::kClickAt:
+      return ClickAt(static_cast<int32_t>(step.x), static_cast<int32_t>(step.y));
     case Action::kTypeText:
       input_.Type(step.text);
       return Frame() && Frame();
@@ -204,6 +206,13 @@ bool RouteRunner::Do(const Step& step) {
       if (ToUpperCopy(game->worldName) != ToUpperCopy(step.text)) return Fail("the world is " + game->worldName);
       return true;
     }
+    case Action::kExpectShipHealth: {
+      GSGame* game = Game();
+      if (game == nullptr) return Fail("not in the game");
+      if (game->playerData.shipHealth != step.value)
+        return Fail("the ship's health is " + std::to_string(game->playerData.shipHealth));
+      return true;
+    }
   }
   return Fail("unknown step");
 }
@@ -219,7 +228,11 @@ bool RouteRunner::Click(const std::string& caption) {
   std::optional<ScreenPoint> at;
   while (!(at = ScreenOperator::Find(caption)))
     if (!Frame()) return Fail("no shown component \"" + caption + "\"");
-  input_.MoveMouse(at->x, at->y);
+  return ClickAt(at->x, at->y);
+}
+
+bool RouteRunner::ClickAt(int32_t x, int32_t y) {
+  input_.MoveMouse(x, y);
   if (!Frame()) return false;
   return Tap(kKeyMouseButton1);
 }
@@ -257,20 +270,24 @@ bool RouteRunner::FollowPath(const std::vector<GridTile>& path, float lastRadius
 GameObject* RouteRunner::FindObject(int32_t type, const std::string& text) const {
   GSGame* game = Game();
   if (game == nullptr) return nullptr;
-  GameObject* nearest = nullptr;
-  float best = 0.0f;
   const Vec3 from = game->controlled != nullptr ? game->controlled->GetPosition() : Vec3();
+  // The nearest object whose text is the one asked for; without one, the nearest whose text
+  // holds it (a terminal is named by a word of its script, a log book by its code).
+  GameObject* nearest[2] = {nullptr, nullptr};
+  float best[2] = {0.0f, 0.0f};
   for (const auto& entry : game->world.Sectors())
     for (GameObject* object : entry.second.objects) {
       if (object == nullptr || object->type != type || object->removeFlag) continue;
-      if (!text.empty() && game->world.GetExtradata(object->extradataId).text != text) continue;
+      const std::string& own = game->world.GetExtradata(object->extradataId).text;
+      const int match = text.empty() || own == text ? 0 : own.find(text) != std::string::npos ? 1 : -1;
+      if (match < 0) continue;
       const float distance = (object->GetPosition() - from).Length();
-      if (nearest == nullptr || distance < best) {
-        nearest = object;
-        best = distance;
+      if (nearest[match] == nullptr || distance < best[match]) {
+        nearest[match] = object;
+        best[match] = distance;
       }
     }
-  return nearest;
+  return nearest[0] != nullptr ? nearest[0] : nearest[1];
 }
 
 bool RouteRunner::WalkUpTo(GameObject& target) {

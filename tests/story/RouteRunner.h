@@ -42,6 +42,7 @@ class RouteRunner {
   // Step parts.
   bool Tap(int32_t code);
   bool Click(const std::string& caption);
+  bool ClickAt(int32_t x, int32_t y);
   bool WaitForState(const std::string& name);
   bool WaitForWalker();
   bool FollowPath(const std::vector<GridTile>& path, float lastRadius);

@@ -1,12 +1,15 @@
 // The routes of the scripted play-throughs, in the vocabulary of Route.h. Each line is one thing
 // the player does; the comment says it in the player's words.
 //
-// "end": the story's road to the end sequence, as far as today's worlds go. While the worlds of
-// the station are being built the route stops at the last step they support and checks the
-// state reached there; the rest of the road is appended here as the worlds arrive.
-// "gameover": the unrepaired ship (health 25) in the air near the turret until it is shot down.
+// "end": the story's road from a new game to the end sequence: the key card, Alpha's generators,
+// cash card and ATM, the control terminal, Beta's shop, generators and security login, Delta's
+// seventeen tank valves, the lift up, the ship's repair, the flight to the roof hangar and the
+// core's finale terminal.
+// "gameover": the unrepaired ship (health 25) in the air over the field until fighters bring
+// it down.
 #include <vector>
 
+#include "engine/interfaces/ScanCodes.h"
 #include "game/world/ObjectFactory.h"
 #include "tests/story/Route.h"
 
@@ -14,38 +17,102 @@ namespace story {
 
 namespace {
 
+// A log book opens over the game; the use key or Escape closes it again.
+void ReadLog(std::vector<Step>& steps, const std::string& word) {
+  steps.push_back(Use(kObjectDiary, word));
+  steps.push_back(ExpectState("GSLog"));
+  steps.push_back(PressKey(kKeyEscape));
+  steps.push_back(ExpectState("GSGame"));
+}
+
+void SwitchOn(std::vector<Step>& steps, const std::string& variable) {
+  steps.push_back(Use(kObjectSwitch, variable));
+  steps.push_back(ExpectVariable(variable, 1));
+}
+
+std::vector<Step> EndRoute() {
+  std::vector<Step> steps = {
+      StartNewGame(),                  // title menu: START NEW GAME, skip the intro
+      ExpectWorld("WORLD"),            // on the landing field beside the station
+      Take(kObjectCard, "1234"),       // the key card on the table by the start
+  };
+  ReadLog(steps, "hull");              // the ship's log by the repair terminal
+  steps.insert(steps.end(), {
+      GoTo("ALPHA"),                   // through the door in the wall into Alpha Sector
+      Touch(kObjectDoor, "1234"),      // the generator room opens to the key card
+  });
+  for (const char* generator : {"Generator.1", "Generator.2", "Generator.3"}) SwitchOn(steps, generator);
+  steps.push_back(Take(kObjectCard, "4711"));  // the cash card on the table
+  ReadLog(steps, "4711");                      // its owner's note with the PIN
+  steps.insert(steps.end(), {
+      Use(kObjectATM),                 // the cash machine
+      ExpectState("GSATM"),
+      ClickAt(150, 530),               // the one cash card in its slot
+      TypeText("4711"),                // its PIN
+      ClickButton("Withdraw"),         // 1000 credits
+      ClickButton("Logout"),
+      ClickButton("Leave"),
+      ExpectState("GSGame"),
+      Use(kObjectTerminal, "Alpha control"),  // powered now: the sector's control terminal
+      ExpectState("GSTerminal"),
+      TerminalChoice("Unlock Beta Sector"),
+      TerminalChoice("Log off"),
+      ExpectState("GSGame"),
+      ExpectVariable("SwitchBetaLock", 1),
+      GoTo("BETA"),                    // Beta's inner door has opened on the way in
+      Use(kObjectShop),                // the shop: both boosters
+      ExpectState("GSShop"),
+      ClickButton("Buy"),              // the hand gun booster (300)
+      ClickButton(">>"),
+      ClickButton("Buy"),              // the ship's shield booster (500)
+      ClickButton("Leave Shop"),
+      ExpectState("GSGame"),
+      ExpectVariable("Player.Handgun.Power", 2),
+  });
+  for (const char* generator : {"BetaGenerator.1", "BetaGenerator.2", "BetaGenerator.3"}) SwitchOn(steps, generator);
+  ReadLog(steps, "VIRGO");             // the security officer's log with the login word
+  steps.insert(steps.end(), {
+      Use(kObjectTerminal, "VIRGO"),   // Beta security asks for it
+      ExpectState("GSTerminal"),
+      TypeText("VIRGO"),
+      TerminalChoice("Open the Delta gate"),
+      TerminalChoice("Log off"),
+      ExpectState("GSGame"),
+      ExpectVariable("SwitchDeltaLock", 1),
+      GoTo("DELTA"),                   // the gate and the door behind it stand open
+  });
+  for (int tank = 15; tank <= 31; ++tank) SwitchOn(steps, "Tank" + std::to_string(tank));  // every valve
+  ReadLog(steps, "OMEGA");             // the log with the core's login word
+  steps.insert(steps.end(), {
+      Lift("WORLD,0"),                 // the lift up to the field
+      Use(kObjectTerminal, "Repair ship"),  // the ship stands on the red pad
+      ExpectState("GSTerminal"),
+      TerminalChoice("Repair ship"),
+      TerminalChoice("Leave"),
+      ExpectState("GSGame"),
+      ExpectShipHealth(120),           // repaired to the boosted maximum
+      Board(),                         // into the ship (Land key)
+      FlyTo(4.0f, 27.5f, 10.0f),       // up over the station building
+      LandAt(11.5f, 27.5f),            // down onto the roof hangar pad
+      GoTo("EPSILON"),                 // through the hut's door into the core
+      Use(kObjectTerminal, "OMEGA"),   // the shield is gone: the core terminal
+      ExpectState("GSTerminal"),
+      TypeText("OMEGA"),
+      TerminalChoice("Release all door locks"),
+      ExpectState("GSExtro"),          // the end sequence
+  });
+  return steps;
+}
+
 std::vector<Route> MakeRoutes() {
   std::vector<Route> routes;
-  routes.push_back(Route{
-      "end",
-      {
-          StartNewGame(),                  // title menu: START NEW GAME, skip the intro
-          ExpectWorld("WORLD"),            // the landing field beside the station
-          Take(kObjectCard, "1234"),       // pick up the key card lying on the field
-          GoTo("STATION"),                 // through the door in the wall into the station
-          GoTo("WORLD"),                   // and back out onto the field
-          Lift("STATION,0"),               // the lift by the wall up into the station
-          GoTo("WORLD"),                   // and out through the door again
-          Board(),                         // climb into the parked ship (Land key)
-          LandAt(-9.0f, 16.0f),            // a short hop over the field: the ship is not
-                                           // repaired yet, and fighters come soon
-          ExpectState("GSGame"),           // on foot again: today's worlds end here
-          // With the station's worlds the road goes on (the story's route, steps 2 to 8), e.g.
-          //   GoTo("ALPHA"), Touch(kObjectDoor, "1234"), Use(kObjectSwitch, "Generator.1"), ...
-          //   Take(kObjectCard, "4711"), Use(kObjectATM), ClickButton(...), TypeText("4711"), ...
-          //   Use(kObjectTerminal, ...), TerminalChoice(...), ExpectVariable("SwitchBetaLock", 1),
-          //   ..., Board(), FlyTo(12.0f, 28.0f, 9.0f), LandAt(12.0f, 28.0f), GoTo("EPSILON"),
-          //   ..., ExpectState("GSExtro").
-      },
-  });
+  routes.push_back(Route{"end", EndRoute()});
   routes.push_back(Route{
       "gameover",
       {
           StartNewGame(),                               // a new game on the field
           Board(),                                      // into the damaged ship
-          FlyTo(-6.0f, 32.0f, 5.0f),                    // take off north, clear of the wall
-          FlyTo(20.0f, 32.0f, 5.0f),                    // east towards the turret
-          StayAirborneNear(36.5f, 36.5f, 5.0f),         // circle it under fire until shot down
+          StayAirborneNear(-10.0f, 20.0f, 8.0f),        // up over the field, where fighters find it
           ExpectState("GSGameOver"),                    // the game-over sequence
       },
   });
