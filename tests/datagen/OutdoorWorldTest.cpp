@@ -120,6 +120,17 @@ TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
   EXPECT_EQ(keyCards, 1);
 }
 
+// A ship flying low over a tile without blocks would fall through to the world's floor plane;
+// a sector of empty tiles is such a hole too.
+TEST_F(OutdoorWorldTest, TheGroundHasNoHoles) {
+  EXPECT_LE(world().Sectors().size(), 64u) << "the world grows beyond what loads and draws quickly";
+  for (const auto& [key, sector] : world().Sectors())
+    for (int32_t ty = 0; ty < sector.tiles.Height(); ++ty)
+      for (int32_t tx = 0; tx < sector.tiles.Width(); ++tx)
+        EXPECT_FALSE(sector.tiles.GetCell(tx, ty).blocks.empty())
+            << "no ground at tile " << key.first * 16 + tx << "," << key.second * 16 + ty;
+}
+
 TEST_F(OutdoorWorldTest, TheRepairTerminalsBoxHoldsTheParkedShip) {
   int repairChoices = 0;
   for (GameObject* terminal : Objects(kObjectTerminal)) {

@@ -361,10 +361,10 @@ void PlaceObjects(World& world) {
   Place(world, kObjectSound, Vec3(-1.5f, 17.5f, 1.0f), &hum);
 
   // Pulsing red lights at the roof pad's corners, in two phases.
-  int32_t corner = 0;
+  int32_t phase = 0;
   for (float x : {8.25f, 15.75f})
     for (float y : {24.25f, 31.75f}) {
-      const Extradata light = Record("FFFF3020", 1, corner++ % 2, 0.25f);
+      const Extradata light = Record("FFFF3020", 1, phase++ % 2, 0.25f);
       Place(world, kObjectBlinkingLight, Vec3(x, y, kRoofTop + 0.3f), &light);
     }
 
@@ -375,17 +375,22 @@ void PlaceObjects(World& world) {
   Place(world, kObjectEnemyBase, Vec3(46.5f, -2.5f, 2.5f));
 
   // One trigger per sector along each edge: an object meets the objects of the sectors round
-  // its own only, so one long box would catch nothing far from its corner.
+  // its own only, so one long box would catch nothing far from its corner. The corners sit a
+  // little inside their tile: a position on a negative tile edge counts as the tile before it.
   const std::string back = "Action=ChangeWorld\nWorld=world\nTargetX=-10\nTargetY=18\n";
   const Extradata westEast = Record(back, 1, kSectorSide, 21.0f);
   const Extradata northSouth = Record(back, kSectorSide, 1, 21.0f);
+  constexpr float kInside = 0.01f;
+  auto corner = [](int32_t x, int32_t y) {
+    return Vec3(static_cast<float>(x) + kInside, static_cast<float>(y) + kInside, -1.0f);
+  };
   for (int32_t y = kMinY; y <= kMaxY; y += kSectorSide) {
-    Place(world, kObjectTrigger, Vec3(static_cast<float>(kMinX), static_cast<float>(y), -1.0f), &westEast);
-    Place(world, kObjectTrigger, Vec3(static_cast<float>(kMaxX), static_cast<float>(y), -1.0f), &westEast);
+    Place(world, kObjectTrigger, corner(kMinX, y), &westEast);
+    Place(world, kObjectTrigger, corner(kMaxX, y), &westEast);
   }
   for (int32_t x = kMinX; x <= kMaxX; x += kSectorSide) {
-    Place(world, kObjectTrigger, Vec3(static_cast<float>(x), static_cast<float>(kMinY), -1.0f), &northSouth);
-    Place(world, kObjectTrigger, Vec3(static_cast<float>(x), static_cast<float>(kMaxY), -1.0f), &northSouth);
+    Place(world, kObjectTrigger, corner(x, kMinY), &northSouth);
+    Place(world, kObjectTrigger, corner(x, kMaxY), &northSouth);
   }
 }
 
