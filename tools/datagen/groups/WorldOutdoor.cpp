@@ -19,9 +19,13 @@
 //   station building    tiles x 1..19, y 12..35, solid, roof flat Square at 6.0
 //   roof hangar pad     tiles x 8..15, y 24..31 at 6.0 ("Block.LandingPad"), lights at its corners
 //   roof hut door       door side of tile (16, 27) at 6.0..9.0, sides E and W -> EPSILON tile (2, 8)
-//   turrets             (-35.5, -5.5, 4.0), (44.5, 62.5, 3.5), (-33.5, 64.5, 4.5) (range 15)
-//   enemy base          (46.5, -2.5, 2.5) on the plateau tiles x 34..58, y -15..9 at 2.5
-//   edge triggers       the outermost tile ring, one per sector side: back to (-10, 18)
+//   turrets             on hill tops (-35.5, -5.5, 4.0) and (44.5, 62.5, 3.5), range 30, and
+//                       (-33.5, 64.5, 4.5), range 15: all over 30 from the start and the flight
+//   enemy base          (46.5, -2.5, 2.5) on the plateau tiles x 34..58, y -15..9 at 2.5; its
+//                       guardian's square (20 units, 2 above the base) stays over the plateau
+//   mesa                tiles x -35..-27, y 28..36, flat Square at 2.0: somewhere else to land
+//   edge triggers       the outermost tile ring, one per sector side: back to (-10, 18) on the
+//                       field, the ship at the height it flew
 // The field and the building keep a clear margin (tiles x -22..24, y 6..40): no hill rises there,
 // so the roof is reached by air only and the flight from the field to the roof passes no turret.
 #include <algorithm>
