@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,12 +15,14 @@
 
 #include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
+#include "engine/graphics/XMeshFile.h"
 #include "game/play/GSGame.h"
 #include "game/screens/TerminalScript.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
+#include "tests/support/FakeEngineContext.h"
 
 namespace {
 
@@ -45,6 +48,16 @@ float DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
 class OutdoorWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The data set's meshes, so that objects are picked by their real shapes.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ORBITANE_BIN_DIR) + "/meshes", error)) {
+      auto mesh = std::make_unique<XMesh>();
+      if (entry.path().extension() != ".mesh" || !XMeshFile::Load(entry.path().string(), *mesh)) continue;
+      engine.meshes[entry.path().stem().string()] = mesh.get();
+      meshes.push_back(std::move(mesh));
+    }
+    ASSERT_NE(engine.meshes.count("Card"), 0u);
+    game.world.SetEngine(&engine);
     FileStream in;
     ASSERT_TRUE(in.Open(kWorldFile, kStreamRead)) << kWorldFile;
     ASSERT_TRUE(game.world.Load(in));
@@ -95,6 +108,8 @@ class OutdoorWorldTest : public ::testing::Test {
     return found;
   }
 
+  std::vector<std::unique_ptr<XMesh>> meshes;
+  FakeEngineContext engine;
   GSGame game;
 };
 
@@ -168,6 +183,33 @@ TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheRoofPad) {
     }
   // The hut beside the pad is no place to set down: the ship would stand in its walls.
   EXPECT_FALSE(ShipLandsAt(Vec3(16.5f, 27.5f, kRoofTop + kShipHalfHeight)));
+}
+
+// The walker uses what its eyes' line meets within the object's reach; each thing the route uses
+// is reached from a spot beside it, looking at it.
+TEST_F(OutdoorWorldTest, TheRouteObjectsAreUsedByFacingThem) {
+  struct Use {
+    const char* what;
+    int32_t type;
+    Vec3 feet;
+    Vec3 lookAt;
+  };
+  const Use uses[] = {
+      {"key card on its table", kObjectCard, Vec3(-7.5f, 22.5f, 0.0f), Vec3(-7.5f, 23.2f, 0.51f)},
+      {"repair terminal", kObjectTerminal, Vec3(-4.3f, 22.8f, 0.0f), Vec3(-3.6f, 22.8f, 0.6f)},
+      {"ship log on its table", kObjectDiary, Vec3(-4.2f, 24.3f, 0.0f), Vec3(-3.6f, 24.3f, 0.53f)},
+      {"health station", kObjectHealthStation, Vec3(-0.4f, 23.5f, 0.0f), Vec3(0.0f, 23.5f, 0.6f)},
+      {"lift button", kObjectLiftButton, Vec3(-5.1f, 17.5f, 0.0f), Vec3(-6.0f, 17.5f, 0.6f)},
+  };
+  for (const Use& use : uses) {
+    const Vec3 eyes = use.feet + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
+    const GameObject* picked = world().PickObject(eyes, (use.lookAt - eyes).Normalized(), 1.0f, nullptr);
+    ASSERT_NE(picked, nullptr) << use.what << " is out of reach";
+    EXPECT_EQ(picked->type, use.type) << use.what;
+    // The spot is free to stand on.
+    EXPECT_TRUE(WalkerBlockersIn(use.feet.x - 0.2f, use.feet.y - 0.2f, use.feet.x + 0.2f, use.feet.y + 0.2f).empty())
+        << use.what;
+  }
 }
 
 TEST_F(OutdoorWorldTest, DoorSidesAndTheLiftLeadIntoTheStation) {

@@ -11,10 +11,10 @@
 //                       (-7, 21, 0), 3 x 3 x 3, so x -7..-4, y 21..24, z 0..3
 //   key card "1234"     (-7.50, 23.20, 0.50), on a table just north of the start
 //   ship log (Diary)    (-3.60, 24.30, 0.50), on a table beside the terminal
-//   health station      (-0.10, 23.50, 0.35), on the wall beside the entrance
+//   health station      (-0.10, 23.50, 0.38), on the wall beside the entrance
 //   station entrance    door side of wall tile (0, 19), sides E and W -> ALPHA tile (2, 8);
 //                       the wall x = 0 runs y 14..25, the ambient hum sounds at (-1.5, 17.5)
-//   lift button         (-5.50, 17.50, 0.60), "ALPHA,0" -> ALPHA tile (5, 5)
+//   lift button         (-5.50, 17.50, 0.20), "ALPHA,0" -> ALPHA tile (5, 5)
 //   arrivals            (-2, 19) from ALPHA's door, (-6, 19) by lift, (14, 27) from EPSILON
 //   station building    tiles x 1..19, y 12..35, solid, roof flat Square at 6.0
 //   roof hangar pad     tiles x 8..15, y 24..31 at 6.0 ("Block.LandingPad"), lights at its corners
@@ -26,6 +26,8 @@
 //   mesa                tiles x -35..-27, y 28..36, flat Square at 2.0: somewhere else to land
 //   edge triggers       the outermost tile ring, one per sector side: back to (-10, 18) on the
 //                       field, the ship at the height it flew
+// Usable objects stand where a walker's eyes (0.6 up) meet their mesh within their reach: the
+// health station (reach 0.4) and the lift button (0.6) at eye height, cards and logs on tables.
 // The field and the building keep a clear margin (tiles x -22..24, y 6..40): no hill rises there,
 // so the roof is reached by air only and the flight from the field to the roof passes no turret.
 #include <algorithm>
@@ -358,9 +360,9 @@ void PlaceObjects(World& world) {
   Place(world, kObjectDiary, Vec3(-3.6f, 24.3f, 0.5f), &log, 180.0f);
   Place(world, kObjectDeco, Vec3(-3.6f, 24.3f, 0.0f), &table);
 
-  Place(world, kObjectHealthStation, Vec3(-0.1f, 23.5f, 0.35f), nullptr, 180.0f);
+  Place(world, kObjectHealthStation, Vec3(-0.1f, 23.5f, 0.38f), nullptr, 180.0f);
   const Extradata lift = Record("ALPHA,0", 5, 5);
-  Place(world, kObjectLiftButton, Vec3(-5.5f, 17.5f, 0.6f), &lift);
+  Place(world, kObjectLiftButton, Vec3(-5.5f, 17.5f, 0.2f), &lift);
   const Extradata hum = Record(kHum);
   Place(world, kObjectSound, Vec3(-1.5f, 17.5f, 1.0f), &hum);
 
