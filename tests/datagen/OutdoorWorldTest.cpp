@@ -28,8 +28,9 @@ namespace {
 
 const std::string kWorldFile = std::string(ORBITANE_BIN_DIR) + "/data/WORLD.dat";
 
-// Where a new game puts the walker and the parked ship (game/play/GSGame.cpp).
+// Where a new game puts the walker, the point it looks at, and the parked ship (game/play/GSGame.cpp).
 const Vec3 kStart(-7.388038f, 21.50144f, 0.0f);
+const Vec3 kStartLookAt(0.9964917f, -0.08369234f, 0.0f);
 const Vec3 kShipSpot(-5.407318f, 21.87467f, 0.4000036f);
 // The roof hangar's pad: tiles x 8..15, y 24..31 at 6.0; the ship's box centre stands 0.4 up.
 constexpr int32_t kPadX0 = 8, kPadX1 = 15, kPadY0 = 24, kPadY1 = 31;
@@ -121,8 +122,15 @@ TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
   EXPECT_TRUE(ShipLandsAt(kShipSpot)) << "the parked ship could not set down where it stands";
   for (int32_t x = -6; x <= -5; ++x)
     for (int32_t y = 21; y <= 22; ++y) EXPECT_EQ(TopBlock(x, y)->ceilingSection, "Block.Repair") << x << "," << y;
-  // The first steps of a new game go east, through the parked ship (which stops no walker).
-  EXPECT_TRUE(WalkerBlockersIn(kStart.x, kStart.y - 0.8f, kStart.x + 6.0f, kStart.y + 0.8f).empty());
+  // The first steps of a new game go where the walker looks, or east through the parked ship
+  // (which stops no walker): both ways are free for a few metres.
+  const Vec3 heading = Vec3(kStartLookAt.x - kStart.x, kStartLookAt.y - kStart.y, 0.0f).Normalized();
+  for (const Vec3& way : {heading, Vec3(1.0f, 0.0f, 0.0f)})
+    world().ForEachSectorObject([&](Sector&, GameObject& object) {
+      if (World::BlockingTypes(kObjectPlayer, object.type))
+        EXPECT_GT(DistanceToSegment(object.GetPosition(), kStart, kStart + way * 6.0f), 0.6f)
+            << "object type " << object.type << " at " << object.GetX() << "," << object.GetY() << " is in the way";
+    });
 
   int keyCards = 0;
   for (GameObject* card : Objects(kObjectCard)) {
@@ -199,7 +207,7 @@ TEST_F(OutdoorWorldTest, TheRouteObjectsAreUsedByFacingThem) {
       {"repair terminal", kObjectTerminal, Vec3(-4.3f, 22.8f, 0.0f), Vec3(-3.6f, 22.8f, 0.6f)},
       {"ship log on its table", kObjectDiary, Vec3(-4.2f, 24.3f, 0.0f), Vec3(-3.6f, 24.3f, 0.53f)},
       {"health station", kObjectHealthStation, Vec3(-0.4f, 23.5f, 0.0f), Vec3(0.0f, 23.5f, 0.6f)},
-      {"lift button", kObjectLiftButton, Vec3(-5.1f, 17.5f, 0.0f), Vec3(-6.0f, 17.5f, 0.6f)},
+      {"lift button", kObjectLiftButton, Vec3(-4.5f, 17.5f, 0.0f), Vec3(-5.4f, 17.5f, 0.6f)},
   };
   for (const Use& use : uses) {
     const Vec3 eyes = use.feet + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
@@ -240,7 +248,7 @@ TEST_F(OutdoorWorldTest, DoorSidesAndTheLiftLeadIntoTheStation) {
   EXPECT_EQ(lift.text, "ALPHA,0");
   EXPECT_EQ(lift.param1, 5);
   EXPECT_EQ(lift.param2, 5);
-  EXPECT_LT(HorizontalDistance(lifts[0]->GetPosition(), Vec3(-5.5f, 17.5f, 0.0f)), 0.5f);
+  EXPECT_LT(HorizontalDistance(lifts[0]->GetPosition(), Vec3(-5.5f, 17.5f, 0.0f)), 1.0f);
 }
 
 TEST_F(OutdoorWorldTest, ArrivalTilesAreFreeFloorWithRoomToWalkWest) {

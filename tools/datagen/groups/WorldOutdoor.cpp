@@ -3,7 +3,8 @@
 // of terraced Square blocks with ramps on their flanks, two ridges, a mesa and a far plateau.
 //
 // The route's places (world units; a tile (x, y) spans x..x+1, y..y+1):
-//   new game start      (-7.39, 21.50, 0), facing +x (placed by the game), on the landing field
+//   new game start      (-7.39, 21.50, 0) (placed by the game), on the landing field, looking
+//                       at the point (1.00, -0.08): toward the lift button and the station
 //   landing field       tiles x -18..-1, y 12..31, flat Square at 0 ("Block.Floor")
 //   parked ship         (-5.41, 21.87, 0.40) (placed by the game), on the red repair pad
 //   red repair pad      tiles x -7..-5, y 21..23, flat Square at 0 ("Block.Repair")
@@ -14,7 +15,8 @@
 //   health station      (-0.10, 23.50, 0.38), on the wall beside the entrance
 //   station entrance    door side of wall tile (0, 19), sides E and W -> ALPHA tile (2, 8);
 //                       the wall x = 0 runs y 14..25, the ambient hum sounds at (-1.5, 17.5)
-//   lift button         (-5.50, 17.50, 0.20), "ALPHA,0" -> ALPHA tile (5, 5)
+//   lift button         (-4.90, 17.50, 0.20), "ALPHA,0" -> ALPHA tile (5, 5), facing +x; it
+//                       stands beside the first steps of a new game, not in their way
 //   arrivals            (-2, 19) from ALPHA's door, (-6, 19) by lift, (14, 27) from EPSILON
 //   station building    tiles x 1..19, y 12..35, solid, roof flat Square at 6.0
 //   roof hangar pad     tiles x 8..15, y 24..31 at 6.0 ("Block.LandingPad"), lights at its corners
@@ -362,7 +364,7 @@ void PlaceObjects(World& world) {
 
   Place(world, kObjectHealthStation, Vec3(-0.1f, 23.5f, 0.38f), nullptr, 180.0f);
   const Extradata lift = Record("ALPHA,0", 5, 5);
-  Place(world, kObjectLiftButton, Vec3(-5.5f, 17.5f, 0.2f), &lift);
+  Place(world, kObjectLiftButton, Vec3(-4.9f, 17.5f, 0.2f), &lift);
   const Extradata hum = Record(kHum);
   Place(world, kObjectSound, Vec3(-1.5f, 17.5f, 1.0f), &hum);
 
