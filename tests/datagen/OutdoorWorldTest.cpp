@@ -180,6 +180,14 @@ TEST_F(OutdoorWorldTest, TheRepairTerminalsBoxHoldsTheParkedShip) {
     EXPECT_TRUE(leaves) << "the repair screen has no way out";
   }
   EXPECT_EQ(repairChoices, 1);
+
+  // The ship's log by the pad tells of the hull; it stays short enough for one screen.
+  const std::vector<GameObject*> logs = Objects(kObjectDiary);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_LT(HorizontalDistance(logs[0]->GetPosition(), kShipSpot), 4.0f);
+  const std::string& log = world().GetExtradata(logs[0]->extradataId).text;
+  EXPECT_NE(log.find("25 %"), std::string::npos);
+  EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 11);
 }
 
 TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheRoofPad) {

@@ -336,19 +336,20 @@ const char* const kRepairScript =
     "<Choice Action=\"RepairShip\" ShipWorld=\"WORLD\" PosX=\"-7\" PosY=\"21\" PosZ=\"0\">Repair ship</Choice>"
     "<Choice Action=\"Abort\">Leave</Choice></Screen>";
 
+// The log screen wraps at 270 pixels of "Big" in a box 360 high: twelve lines this short fit unwrapped.
 const char* const kShipLog =
     "SHIP LOG - ISC 74\n"
-    "Back from mission Omega.\n"
-    "The station does not answer.\n"
-    "Hard landing: hull at 25 %.\n"
-    "Flying like this is suicide:\n"
-    "fighters, turrets on the hills.\n"
-    "The ship stands on the red\n"
-    "repair pad; its terminal is\n"
-    "right beside it.\n"
-    "Station entrance: the door\n"
-    "in the wall to the east.\n"
-    "Hangar on the roof: by air.";
+    "Home from Omega.\n"
+    "The station is silent.\n"
+    "Hull at 25 %.\n"
+    "Do not fly yet:\n"
+    "fighters, turrets.\n"
+    "Red pad under the\n"
+    "ship: repair it at\n"
+    "the terminal by it.\n"
+    "Station door: east,\n"
+    "in the wall.\n"
+    "Hangar: on roof.";
 
 void PlaceObjects(World& world) {
   const Extradata card = Record("1234", kCardKey);
