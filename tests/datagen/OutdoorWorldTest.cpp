@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,19 +15,22 @@
 
 #include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
+#include "engine/graphics/XMeshFile.h"
 #include "game/play/GSGame.h"
 #include "game/screens/TerminalScript.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
+#include "tests/support/FakeEngineContext.h"
 
 namespace {
 
 const std::string kWorldFile = std::string(ORBITANE_BIN_DIR) + "/data/WORLD.dat";
 
-// Where a new game puts the walker and the parked ship (game/play/GSGame.cpp).
+// Where a new game puts the walker, the point it looks at, and the parked ship (game/play/GSGame.cpp).
 const Vec3 kStart(-7.388038f, 21.50144f, 0.0f);
+const Vec3 kStartLookAt(0.9964917f, -0.08369234f, 0.0f);
 const Vec3 kShipSpot(-5.407318f, 21.87467f, 0.4000036f);
 // The roof hangar's pad: tiles x 8..15, y 24..31 at 6.0; the ship's box centre stands 0.4 up.
 constexpr int32_t kPadX0 = 8, kPadX1 = 15, kPadY0 = 24, kPadY1 = 31;
@@ -45,6 +49,16 @@ float DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
 class OutdoorWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The data set's meshes, so that objects are picked by their real shapes.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ORBITANE_BIN_DIR) + "/meshes", error)) {
+      auto mesh = std::make_unique<XMesh>();
+      if (entry.path().extension() != ".mesh" || !XMeshFile::Load(entry.path().string(), *mesh)) continue;
+      engine.meshes[entry.path().stem().string()] = mesh.get();
+      meshes.push_back(std::move(mesh));
+    }
+    ASSERT_NE(engine.meshes.count("Card"), 0u);
+    game.world.SetEngine(&engine);
     FileStream in;
     ASSERT_TRUE(in.Open(kWorldFile, kStreamRead)) << kWorldFile;
     ASSERT_TRUE(game.world.Load(in));
@@ -95,6 +109,8 @@ class OutdoorWorldTest : public ::testing::Test {
     return found;
   }
 
+  std::vector<std::unique_ptr<XMesh>> meshes;
+  FakeEngineContext engine;
   GSGame game;
 };
 
@@ -106,8 +122,15 @@ TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
   EXPECT_TRUE(ShipLandsAt(kShipSpot)) << "the parked ship could not set down where it stands";
   for (int32_t x = -6; x <= -5; ++x)
     for (int32_t y = 21; y <= 22; ++y) EXPECT_EQ(TopBlock(x, y)->ceilingSection, "Block.Repair") << x << "," << y;
-  // The first steps of a new game go east, through the parked ship (which stops no walker).
-  EXPECT_TRUE(WalkerBlockersIn(kStart.x, kStart.y - 0.8f, kStart.x + 6.0f, kStart.y + 0.8f).empty());
+  // The first steps of a new game go where the walker looks, or east through the parked ship
+  // (which stops no walker): both ways are free for a few metres.
+  const Vec3 heading = Vec3(kStartLookAt.x - kStart.x, kStartLookAt.y - kStart.y, 0.0f).Normalized();
+  for (const Vec3& way : {heading, Vec3(1.0f, 0.0f, 0.0f)})
+    world().ForEachSectorObject([&](Sector&, GameObject& object) {
+      if (World::BlockingTypes(kObjectPlayer, object.type))
+        EXPECT_GT(DistanceToSegment(object.GetPosition(), kStart, kStart + way * 6.0f), 0.6f)
+            << "object type " << object.type << " at " << object.GetX() << "," << object.GetY() << " is in the way";
+    });
 
   int keyCards = 0;
   for (GameObject* card : Objects(kObjectCard)) {
@@ -118,6 +141,17 @@ TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
     EXPECT_LT(card->GetZ(), GSGame::kEyeHeight) << "the card is out of the walker's sight line";
   }
   EXPECT_EQ(keyCards, 1);
+}
+
+// A ship flying low over a tile without blocks would fall through to the world's floor plane;
+// a sector of empty tiles is such a hole too.
+TEST_F(OutdoorWorldTest, TheGroundHasNoHoles) {
+  EXPECT_LE(world().Sectors().size(), 64u) << "the world grows beyond what loads and draws quickly";
+  for (const auto& [key, sector] : world().Sectors())
+    for (int32_t ty = 0; ty < sector.tiles.Height(); ++ty)
+      for (int32_t tx = 0; tx < sector.tiles.Width(); ++tx)
+        EXPECT_FALSE(sector.tiles.GetCell(tx, ty).blocks.empty())
+            << "no ground at tile " << key.first * 16 + tx << "," << key.second * 16 + ty;
 }
 
 TEST_F(OutdoorWorldTest, TheRepairTerminalsBoxHoldsTheParkedShip) {
@@ -146,6 +180,14 @@ TEST_F(OutdoorWorldTest, TheRepairTerminalsBoxHoldsTheParkedShip) {
     EXPECT_TRUE(leaves) << "the repair screen has no way out";
   }
   EXPECT_EQ(repairChoices, 1);
+
+  // The ship's log by the pad tells of the hull; it stays short enough for one screen.
+  const std::vector<GameObject*> logs = Objects(kObjectDiary);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_LT(HorizontalDistance(logs[0]->GetPosition(), kShipSpot), 4.0f);
+  const std::string& log = world().GetExtradata(logs[0]->extradataId).text;
+  EXPECT_NE(log.find("25 %"), std::string::npos);
+  EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 11);
 }
 
 TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheRoofPad) {
@@ -157,6 +199,33 @@ TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheRoofPad) {
     }
   // The hut beside the pad is no place to set down: the ship would stand in its walls.
   EXPECT_FALSE(ShipLandsAt(Vec3(16.5f, 27.5f, kRoofTop + kShipHalfHeight)));
+}
+
+// The walker uses what its eyes' line meets within the object's reach; each thing the route uses
+// is reached from a spot beside it, looking at it.
+TEST_F(OutdoorWorldTest, TheRouteObjectsAreUsedByFacingThem) {
+  struct Use {
+    const char* what;
+    int32_t type;
+    Vec3 feet;
+    Vec3 lookAt;
+  };
+  const Use uses[] = {
+      {"key card on its table", kObjectCard, Vec3(-7.5f, 22.5f, 0.0f), Vec3(-7.5f, 23.2f, 0.51f)},
+      {"repair terminal", kObjectTerminal, Vec3(-4.3f, 22.8f, 0.0f), Vec3(-3.6f, 22.8f, 0.6f)},
+      {"ship log on its table", kObjectDiary, Vec3(-4.2f, 24.3f, 0.0f), Vec3(-3.6f, 24.3f, 0.53f)},
+      {"health station", kObjectHealthStation, Vec3(-0.4f, 23.5f, 0.0f), Vec3(0.0f, 23.5f, 0.6f)},
+      {"lift button", kObjectLiftButton, Vec3(-4.5f, 17.5f, 0.0f), Vec3(-5.4f, 17.5f, 0.6f)},
+  };
+  for (const Use& use : uses) {
+    const Vec3 eyes = use.feet + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
+    const GameObject* picked = world().PickObject(eyes, (use.lookAt - eyes).Normalized(), 1.0f, nullptr);
+    ASSERT_NE(picked, nullptr) << use.what << " is out of reach";
+    EXPECT_EQ(picked->type, use.type) << use.what;
+    // The spot is free to stand on.
+    EXPECT_TRUE(WalkerBlockersIn(use.feet.x - 0.2f, use.feet.y - 0.2f, use.feet.x + 0.2f, use.feet.y + 0.2f).empty())
+        << use.what;
+  }
 }
 
 TEST_F(OutdoorWorldTest, DoorSidesAndTheLiftLeadIntoTheStation) {
@@ -187,7 +256,7 @@ TEST_F(OutdoorWorldTest, DoorSidesAndTheLiftLeadIntoTheStation) {
   EXPECT_EQ(lift.text, "ALPHA,0");
   EXPECT_EQ(lift.param1, 5);
   EXPECT_EQ(lift.param2, 5);
-  EXPECT_LT(HorizontalDistance(lifts[0]->GetPosition(), Vec3(-5.5f, 17.5f, 0.0f)), 0.5f);
+  EXPECT_LT(HorizontalDistance(lifts[0]->GetPosition(), Vec3(-5.5f, 17.5f, 0.0f)), 1.0f);
 }
 
 TEST_F(OutdoorWorldTest, ArrivalTilesAreFreeFloorWithRoomToWalkWest) {

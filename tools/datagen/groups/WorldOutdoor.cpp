@@ -3,7 +3,8 @@
 // of terraced Square blocks with ramps on their flanks, two ridges, a mesa and a far plateau.
 //
 // The route's places (world units; a tile (x, y) spans x..x+1, y..y+1):
-//   new game start      (-7.39, 21.50, 0), facing +x (placed by the game), on the landing field
+//   new game start      (-7.39, 21.50, 0) (placed by the game), on the landing field, looking
+//                       at the point (1.00, -0.08): toward the lift button and the station
 //   landing field       tiles x -18..-1, y 12..31, flat Square at 0 ("Block.Floor")
 //   parked ship         (-5.41, 21.87, 0.40) (placed by the game), on the red repair pad
 //   red repair pad      tiles x -7..-5, y 21..23, flat Square at 0 ("Block.Repair")
@@ -11,17 +12,24 @@
 //                       (-7, 21, 0), 3 x 3 x 3, so x -7..-4, y 21..24, z 0..3
 //   key card "1234"     (-7.50, 23.20, 0.50), on a table just north of the start
 //   ship log (Diary)    (-3.60, 24.30, 0.50), on a table beside the terminal
-//   health station      (-0.10, 23.50, 0.35), on the wall beside the entrance
+//   health station      (-0.10, 23.50, 0.38), on the wall beside the entrance
 //   station entrance    door side of wall tile (0, 19), sides E and W -> ALPHA tile (2, 8);
 //                       the wall x = 0 runs y 14..25, the ambient hum sounds at (-1.5, 17.5)
-//   lift button         (-5.50, 17.50, 0.60), "ALPHA,0" -> ALPHA tile (5, 5)
+//   lift button         (-4.90, 17.50, 0.20), "ALPHA,0" -> ALPHA tile (5, 5), facing +x; it
+//                       stands beside the first steps of a new game, not in their way
 //   arrivals            (-2, 19) from ALPHA's door, (-6, 19) by lift, (14, 27) from EPSILON
 //   station building    tiles x 1..19, y 12..35, solid, roof flat Square at 6.0
 //   roof hangar pad     tiles x 8..15, y 24..31 at 6.0 ("Block.LandingPad"), lights at its corners
 //   roof hut door       door side of tile (16, 27) at 6.0..9.0, sides E and W -> EPSILON tile (2, 8)
-//   turrets             (-35.5, -5.5, 4.0), (44.5, 62.5, 3.5), (-33.5, 64.5, 4.5) (range 15)
-//   enemy base          (46.5, -2.5, 2.5) on the plateau tiles x 34..58, y -15..9 at 2.5
-//   edge triggers       the outermost tile ring, one per sector side: back to (-10, 18)
+//   turrets             on hill tops (-35.5, -5.5, 4.0) and (44.5, 62.5, 3.5), range 30, and
+//                       (-33.5, 64.5, 4.5), range 15: all over 30 from the start and the flight
+//   enemy base          (46.5, -2.5, 2.5) on the plateau tiles x 34..58, y -15..9 at 2.5; its
+//                       guardian's square (20 units, 2 above the base) stays over the plateau
+//   mesa                tiles x -35..-27, y 28..36, flat Square at 2.0: somewhere else to land
+//   edge triggers       the outermost tile ring, one per sector side: back to (-10, 18) on the
+//                       field, the ship at the height it flew
+// Usable objects stand where a walker's eyes (0.6 up) meet their mesh within their reach: the
+// health station (reach 0.4) and the lift button (0.6) at eye height, cards and logs on tables.
 // The field and the building keep a clear margin (tiles x -22..24, y 6..40): no hill rises there,
 // so the roof is reached by air only and the flight from the field to the roof passes no turret.
 #include <algorithm>
@@ -328,19 +336,20 @@ const char* const kRepairScript =
     "<Choice Action=\"RepairShip\" ShipWorld=\"WORLD\" PosX=\"-7\" PosY=\"21\" PosZ=\"0\">Repair ship</Choice>"
     "<Choice Action=\"Abort\">Leave</Choice></Screen>";
 
+// The log screen wraps at 270 pixels of "Big" in a box 360 high: twelve lines this short fit unwrapped.
 const char* const kShipLog =
     "SHIP LOG - ISC 74\n"
-    "Back from mission Omega.\n"
-    "The station does not answer.\n"
-    "Hard landing: hull at 25 %.\n"
-    "Flying like this is suicide:\n"
-    "fighters, turrets on the hills.\n"
-    "The ship stands on the red\n"
-    "repair pad; its terminal is\n"
-    "right beside it.\n"
-    "Station entrance: the door\n"
-    "in the wall to the east.\n"
-    "Hangar on the roof: by air.";
+    "Home from Omega.\n"
+    "The station is silent.\n"
+    "Hull at 25 %.\n"
+    "Do not fly yet:\n"
+    "fighters, turrets.\n"
+    "Red pad under the\n"
+    "ship: repair it at\n"
+    "the terminal by it.\n"
+    "Station door: east,\n"
+    "in the wall.\n"
+    "Hangar: on roof.";
 
 void PlaceObjects(World& world) {
   const Extradata card = Record("1234", kCardKey);
@@ -354,17 +363,17 @@ void PlaceObjects(World& world) {
   Place(world, kObjectDiary, Vec3(-3.6f, 24.3f, 0.5f), &log, 180.0f);
   Place(world, kObjectDeco, Vec3(-3.6f, 24.3f, 0.0f), &table);
 
-  Place(world, kObjectHealthStation, Vec3(-0.1f, 23.5f, 0.35f), nullptr, 180.0f);
+  Place(world, kObjectHealthStation, Vec3(-0.1f, 23.5f, 0.38f), nullptr, 180.0f);
   const Extradata lift = Record("ALPHA,0", 5, 5);
-  Place(world, kObjectLiftButton, Vec3(-5.5f, 17.5f, 0.6f), &lift);
+  Place(world, kObjectLiftButton, Vec3(-4.9f, 17.5f, 0.2f), &lift);
   const Extradata hum = Record(kHum);
   Place(world, kObjectSound, Vec3(-1.5f, 17.5f, 1.0f), &hum);
 
   // Pulsing red lights at the roof pad's corners, in two phases.
-  int32_t corner = 0;
+  int32_t phase = 0;
   for (float x : {8.25f, 15.75f})
     for (float y : {24.25f, 31.75f}) {
-      const Extradata light = Record("FFFF3020", 1, corner++ % 2, 0.25f);
+      const Extradata light = Record("FFFF3020", 1, phase++ % 2, 0.25f);
       Place(world, kObjectBlinkingLight, Vec3(x, y, kRoofTop + 0.3f), &light);
     }
 
@@ -375,17 +384,22 @@ void PlaceObjects(World& world) {
   Place(world, kObjectEnemyBase, Vec3(46.5f, -2.5f, 2.5f));
 
   // One trigger per sector along each edge: an object meets the objects of the sectors round
-  // its own only, so one long box would catch nothing far from its corner.
+  // its own only, so one long box would catch nothing far from its corner. The corners sit a
+  // little inside their tile: a position on a negative tile edge counts as the tile before it.
   const std::string back = "Action=ChangeWorld\nWorld=world\nTargetX=-10\nTargetY=18\n";
   const Extradata westEast = Record(back, 1, kSectorSide, 21.0f);
   const Extradata northSouth = Record(back, kSectorSide, 1, 21.0f);
+  constexpr float kInside = 0.01f;
+  auto corner = [](int32_t x, int32_t y) {
+    return Vec3(static_cast<float>(x) + kInside, static_cast<float>(y) + kInside, -1.0f);
+  };
   for (int32_t y = kMinY; y <= kMaxY; y += kSectorSide) {
-    Place(world, kObjectTrigger, Vec3(static_cast<float>(kMinX), static_cast<float>(y), -1.0f), &westEast);
-    Place(world, kObjectTrigger, Vec3(static_cast<float>(kMaxX), static_cast<float>(y), -1.0f), &westEast);
+    Place(world, kObjectTrigger, corner(kMinX, y), &westEast);
+    Place(world, kObjectTrigger, corner(kMaxX, y), &westEast);
   }
   for (int32_t x = kMinX; x <= kMaxX; x += kSectorSide) {
-    Place(world, kObjectTrigger, Vec3(static_cast<float>(x), static_cast<float>(kMinY), -1.0f), &northSouth);
-    Place(world, kObjectTrigger, Vec3(static_cast<float>(x), static_cast<float>(kMaxY), -1.0f), &northSouth);
+    Place(world, kObjectTrigger, corner(x, kMinY), &northSouth);
+    Place(world, kObjectTrigger, corner(x, kMaxY), &northSouth);
   }
 }
 
