@@ -36,7 +36,7 @@ std::vector<Step> EndRoute() {
       ExpectWorld("WORLD"),            // on the landing field beside the station
       Take(kObjectCard, "1234"),       // the key card on the table by the start
   };
-  ReadLog(steps, "hull");              // the ship's log by the repair terminal
+  ReadLog(steps, "SHIP LOG");          // the ship's log by the repair terminal
   steps.insert(steps.end(), {
       GoTo("ALPHA"),                   // through the door in the wall into Alpha Sector
       Touch(kObjectDoor, "1234"),      // the generator room opens to the key card
