@@ -217,7 +217,9 @@ void GlRenderer::SetRenderState(int32_t state, uint32_t value) {
       const float on[4] = {1.0f, 1.0f, 1.0f, 1.0f};
       const float off[4] = {0.0f, 0.0f, 0.0f, 1.0f};
       glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, value != 0 ? on : off);
-      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
+      // Without specular the material's black specular adds nothing at any exponent; an
+      // exponent of 0 lets the driver leave the specular term out of every vertex.
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, value != 0 ? 20.0f : 0.0f);
       break;
     }
     default:
