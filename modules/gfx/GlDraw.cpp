@@ -54,12 +54,13 @@ std::vector<GlVertexRun> CutIntoRuns(const std::vector<MeshVertex>& data) {
 }  // namespace
 
 void GlRenderer::DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count) {
-  glEnableClientState(GL_COLOR_ARRAY);
+  // The colour array stays on from one of these draws to the next (a run of quads changes no
+  // array state); vertex buffers draw with it off.
+  SetColourArray(true);
   glVertexPointer(3, GL_FLOAT, sizeof(GlVertex), &vertices[0].x);
   glTexCoordPointer(2, GL_FLOAT, sizeof(GlVertex), &vertices[0].u);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlVertex), &vertices[0].rgba);
   glDrawArrays(primitive, 0, GLsizei(count));
-  glDisableClientState(GL_COLOR_ARRAY);
 }
 
 // ---------------------------------------------------------------- 2D
@@ -260,6 +261,7 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   Begin3D(true, true);
   BindTexture(stage0_);
   // The mesh format's diffuse colour is white.
+  SetColourArray(false);
   glColor4ub(255, 255, 255, 255);
   glEnableClientState(GL_NORMAL_ARRAY);
   gl_.BindBuffer(GL_ARRAY_BUFFER, buffer->vbo);
@@ -269,6 +271,15 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   for (const auto& [first, count] : stretches) glDrawArrays(GL_TRIANGLES, first, count);
   gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+void GlRenderer::SetColourArray(bool on) {
+  if (colourArray_ == on) return;
+  colourArray_ = on;
+  if (on)
+    glEnableClientState(GL_COLOR_ARRAY);
+  else
+    glDisableClientState(GL_COLOR_ARRAY);
 }
 
 bool GlRenderer::BoxMayBeVisible(const matrix4& m, const float min[3], const float max[3]) const {

@@ -234,6 +234,7 @@ class GlRenderer : public IRenderer {
   // projection; false only when all its corners lie outside one of the volume's planes.
   bool BoxMayBeVisible(const matrix4& toClip, const float min[3], const float max[3]) const;
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count);
+  void SetColourArray(bool on);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
                      uint32_t argb, bool inSpace);
 
@@ -280,6 +281,7 @@ class GlRenderer : public IRenderer {
   int32_t lastFrameWidth_ = 0, lastFrameHeight_ = 0;
   void KeepLastFrame();
   bool texturing_ = false, lighting_ = false, fog_ = false, culling_ = false, textureMatrix_ = false;
+  bool colourArray_ = false;
 
   std::unordered_set<Texture*> textures_;  // as handed out: looked up before any cast
   std::unordered_set<GlVertexBuffer*> buffers_;

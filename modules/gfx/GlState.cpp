@@ -166,6 +166,8 @@ void GlRenderer::ApplyStartState() {
   for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  colourArray_ = false;
   ApplyDepthState();
   ApplyBlendState();
   ApplyTextureOps();
