@@ -111,6 +111,7 @@ void GlRenderer::DrawSection(int32_t x, int32_t y, const ImageSection& section, 
 void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                             const ImageSection& section, const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
+  if (!QuadMayBeVisible(ul, ur, ll, lr)) return;
   // Quads carry no normals: they are never lit. Without a texture the quad shows its colours.
   Begin3D(false, true);
   BindTexture(section.texture != nullptr ? LiveTexture(section.texture) : nullptr);
@@ -126,6 +127,7 @@ void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, cons
 void GlRenderer::DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                                    const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
+  if (!QuadMayBeVisible(ul, ur, ll, lr)) return;
   Begin3D(false, true);
   BindTexture(nullptr);
   const GlVertex quad[4] = {Vertex3D(ul, 0, 0, cornerArgb[0]), Vertex3D(ur, 0, 0, cornerArgb[1]),
@@ -271,6 +273,15 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   for (const auto& [first, count] : stretches) glDrawArrays(GL_TRIANGLES, first, count);
   gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const {
+  // The world's floor and ceiling are 50 such quads a frame, most of them out of sight.
+  const float min[3] = {std::min(std::min(a.x, b.x), std::min(c.x, d.x)), std::min(std::min(a.y, b.y), std::min(c.y, d.y)),
+                        std::min(std::min(a.z, b.z), std::min(c.z, d.z))};
+  const float max[3] = {std::max(std::max(a.x, b.x), std::max(c.x, d.x)), std::max(std::max(a.y, b.y), std::max(c.y, d.y)),
+                        std::max(std::max(a.z, b.z), std::max(c.z, d.z))};
+  return BoxMayBeVisible(world_ * view_ * projection_, min, max);
 }
 
 void GlRenderer::SetColourArray(bool on) {

@@ -233,6 +233,7 @@ class GlRenderer : public IRenderer {
   // Whether the box (model space) may reach the clip volume under the current world, view and
   // projection; false only when all its corners lie outside one of the volume's planes.
   bool BoxMayBeVisible(const matrix4& toClip, const float min[3], const float max[3]) const;
+  bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const;
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count);
   void SetColourArray(bool on);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
