@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -271,22 +272,42 @@ void GameFrame(Scene& s, int frame) {
   s.engine.events.Dispatch();
 }
 
-void ReportFps(benchmark::State& state) {
+// Processor time of the whole process (the driver's threads too) per frame, beside the wall
+// time: on a shared machine the work a frame takes moves less than its wall time.
+class ProcessCpu {
+ public:
+  ProcessCpu() : start_(std::clock()) {}
+  // What runs between the two is not counted (the timing is paused there too).
+  void Pause() { pausedAt_ = std::clock(); }
+  void Resume() { start_ += std::clock() - pausedAt_; }
+  double MillisecondsPer(int64_t frames) const {
+    return frames > 0 ? 1000.0 * double(std::clock() - start_) / CLOCKS_PER_SEC / double(frames) : 0.0;
+  }
+
+ private:
+  std::clock_t start_;
+  std::clock_t pausedAt_ = 0;
+};
+
+void ReportFps(benchmark::State& state, const ProcessCpu& cpu) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["all_cpu_ms"] = cpu.MillisecondsPer(static_cast<int64_t>(state.iterations()));
 }
 
 void BM_ClearAndSwap(benchmark::State& state) {
   Scene& s = TheScene();
+  const ProcessCpu cpu;
   for (auto _ : state) ClearAndSwap(*s.renderer);
-  ReportFps(state);
+  ReportFps(state, cpu);
 }
 
 void BM_GameFrameOnFoot(benchmark::State& state) {
   Scene& s = TheScene();
   s.NewGame();
   int frame = 0;
+  const ProcessCpu cpu;
   for (auto _ : state) GameFrame(s, frame++);
-  ReportFps(state);
+  ReportFps(state, cpu);
 }
 
 void BM_GameFrameInShip(benchmark::State& state) {
@@ -294,18 +315,21 @@ void BM_GameFrameInShip(benchmark::State& state) {
   s.NewGame();
   s.Board();
   int frame = 0;
+  ProcessCpu cpu;
   for (auto _ : state) {
     GameFrame(s, frame++);
     // The ship flies on; every few seconds of game time it starts over where it was, so that
     // every frame sees the same stretch of the world (and a crash cannot end the run).
     if (frame % 240 == 0 || s.game->controlled == nullptr) {
       state.PauseTiming();
+      cpu.Pause();
       s.NewGame();
       s.Board();
+      cpu.Resume();
       state.ResumeTiming();
     }
   }
-  ReportFps(state);
+  ReportFps(state, cpu);
 }
 
 // Wall time: the GL driver does much of its work on threads of its own.
