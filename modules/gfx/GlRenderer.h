@@ -272,7 +272,8 @@ class GlRenderer : public IRenderer {
 
   // what the driver holds now
   Mode mode_ = Mode::kNone;
-  bool transformsDirty_ = true;
+  bool transformsDirty_ = true;  // all three driver matrices (after 2D drawing)
+  bool projectionDirty_ = true, textureDirty_ = true, modelViewDirty_ = true;
   bool lightsDirty_ = true;
   GlTexture* stage0_ = nullptr;   // what SetTexture chose
   GLuint boundTexture_ = 0;
