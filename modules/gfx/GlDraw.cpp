@@ -54,13 +54,12 @@ std::vector<GlVertexRun> CutIntoRuns(const std::vector<MeshVertex>& data) {
 }  // namespace
 
 void GlRenderer::DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count) {
-  // The colour array stays on from one of these draws to the next (a run of quads changes no
-  // array state); vertex buffers draw with it off.
-  SetColourArray(true);
+  glEnableClientState(GL_COLOR_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(GlVertex), &vertices[0].x);
   glTexCoordPointer(2, GL_FLOAT, sizeof(GlVertex), &vertices[0].u);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlVertex), &vertices[0].rgba);
   glDrawArrays(primitive, 0, GLsizei(count));
+  glDisableClientState(GL_COLOR_ARRAY);
 }
 
 // ---------------------------------------------------------------- 2D
@@ -263,7 +262,6 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   Begin3D(true, true);
   BindTexture(stage0_);
   // The mesh format's diffuse colour is white.
-  SetColourArray(false);
   glColor4ub(255, 255, 255, 255);
   glEnableClientState(GL_NORMAL_ARRAY);
   gl_.BindBuffer(GL_ARRAY_BUFFER, buffer->vbo);
@@ -282,15 +280,6 @@ bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, c
   const float max[3] = {std::max(std::max(a.x, b.x), std::max(c.x, d.x)), std::max(std::max(a.y, b.y), std::max(c.y, d.y)),
                         std::max(std::max(a.z, b.z), std::max(c.z, d.z))};
   return BoxMayBeVisible(world_ * view_ * projection_, min, max);
-}
-
-void GlRenderer::SetColourArray(bool on) {
-  if (colourArray_ == on) return;
-  colourArray_ = on;
-  if (on)
-    glEnableClientState(GL_COLOR_ARRAY);
-  else
-    glDisableClientState(GL_COLOR_ARRAY);
 }
 
 bool GlRenderer::BoxMayBeVisible(const matrix4& m, const float min[3], const float max[3]) const {

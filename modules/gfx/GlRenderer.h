@@ -235,7 +235,6 @@ class GlRenderer : public IRenderer {
   bool BoxMayBeVisible(const matrix4& toClip, const float min[3], const float max[3]) const;
   bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const;
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count);
-  void SetColourArray(bool on);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
                      uint32_t argb, bool inSpace);
 
@@ -283,7 +282,6 @@ class GlRenderer : public IRenderer {
   int32_t lastFrameWidth_ = 0, lastFrameHeight_ = 0;
   void KeepLastFrame();
   bool texturing_ = false, lighting_ = false, fog_ = false, culling_ = false, textureMatrix_ = false;
-  bool colourArray_ = false;
 
   std::unordered_set<Texture*> textures_;  // as handed out: looked up before any cast
   std::unordered_set<GlVertexBuffer*> buffers_;

@@ -166,8 +166,6 @@ void GlRenderer::ApplyStartState() {
   for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  colourArray_ = false;
   ApplyDepthState();
   ApplyBlendState();
   ApplyTextureOps();
