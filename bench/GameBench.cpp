@@ -1,13 +1,17 @@
 // Frames of the game-play state through the renderer plug-in at 800 x 600, against the
-// renderer's own clear-and-swap frame in the same run: a new game in the data set's world
-// "WORLD" (data/TESTWORLD.dat stands in while the data set has no WORLD.dat), one frame on
-// foot and one in the ship, each Update, Tick, and BeginScene, Clear, Render, EndScene,
-// Present. Reports frames per second and prints each frame's cost against the baseline.
+// renderer's own clear-and-swap frame in the same run: a new game on the busiest view of the
+// data set's worlds (BusiestView.h: of every world in data/ but the test world, the 5 x 5
+// sectors with the most objects and blocks), one frame on foot there and one in the ship above
+// the same spot, each Update, Tick, and BeginScene, Clear, Render, EndScene, Present. Reports
+// frames per second and prints each frame's cost against the baseline. Without any world but
+// the test world, the test world stands in.
 //
 // The real data set is used: the asset project of the program folder is loaded and the
 // renderer builds its textures, sections, fonts and meshes from it. Assets and worlds are
 // named relative to the program folder, which for this program is its own folder, so the
-// data set's folders are linked into it once.
+// data set's folders are linked into it once. GAMEBENCH_DATA_DIR names another data-set
+// folder (the renderer plug-in is taken from there too), to measure an older build's plug-in
+// beside this one's or other worlds.
 //
 // Runs headless (SDL_VIDEODRIVER=offscreen unless set). Every frame ends with glFinish, so the
 // time includes the driver's work.
@@ -16,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -37,6 +42,8 @@
 #include "game/play/GSGame.h"
 #include "game/world/World.h"
 #include "game/world/objects/Player.h"
+
+#include "BusiestView.h"
 
 namespace {
 
@@ -125,12 +132,13 @@ struct Scene {
   StateStack stack;
   std::unique_ptr<GSGame> game;
   std::string worldFile;
+  BusiestView view;
 
   bool Start();
   void Stop();
-  // A new game, on foot beside the parked ship.
+  // A new game in the chosen world, the walker at the chosen spot facing the busy sectors.
   void NewGame();
-  // The pilot in the ship, a little above where it was parked, level and slow.
+  // The pilot in the ship above the chosen spot, level and slow, facing the same way.
   void Board();
 };
 
@@ -139,9 +147,15 @@ Scene& TheScene() {
   return scene;
 }
 
+// The folder of the data set and the renderer plug-in.
+std::string DataSetFolder() {
+  const char* other = std::getenv("GAMEBENCH_DATA_DIR");
+  return other != nullptr && *other != 0 ? std::string(other) : std::string(ORBITANE_PLUGIN_DIR);
+}
+
 // The data set's folders, linked into this program's folder where they are missing.
 bool LinkDataSet() {
-  const std::filesystem::path from(ORBITANE_PLUGIN_DIR);
+  const std::filesystem::path from(DataSetFolder());
   const std::filesystem::path to(ProgramFolder());
   for (const char* folder : {"data", "images", "meshes", "fonts"}) {
     std::error_code error;
@@ -158,18 +172,15 @@ bool LinkDataSet() {
 bool Scene::Start() {
   if (!LinkDataSet()) return false;
   const std::string data = ProgramFolder() + "data/";
-  if (std::filesystem::exists(data + "WORLD.dat")) {
-    worldFile = "WORLD.dat";
-  } else if (std::filesystem::exists(data + "TESTWORLD.dat")) {
-    worldFile = "TESTWORLD.dat";
-  } else {
-    std::fprintf(stderr, "GameBench: the data set has neither WORLD.dat nor TESTWORLD.dat\n");
+  if (!FindBusiestView(data, "TESTWORLD.dat", view) && !FindBusiestView(data, std::string(), view)) {
+    std::fprintf(stderr, "GameBench: the data set has no world\n");
     return false;
   }
-  if (!engine.loader.LoadProject(std::string(ORBITANE_PLUGIN_DIR) + "/orbitane.assetproject")) return false;
+  worldFile = view.worldName + ".dat";
+  if (!engine.loader.LoadProject(DataSetFolder() + "/orbitane.assetproject")) return false;
   IEnvironment::Instance().SetService("AssetLoader", &engine.loader);
 
-  if (!library.Open(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll")) return false;
+  if (!library.Open(DataSetFolder() + "/gfxmodule.dll")) return false;
   auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
   renderer = entry != nullptr ? entry() : nullptr;
   platform::WindowParams params;
@@ -191,8 +202,14 @@ void Scene::NewGame() {
   game = std::make_unique<GSGame>();
   game->SetOwner(&stack);
   game->Init();
-  // The stand-in world is entered the way a door would enter it.
-  if (worldFile != "WORLD.dat") game->ChangeWorld("TESTWORLD", true);
+  // A world other than the first is entered the way a door would enter it, the ship with it.
+  if (game->worldName != view.worldName) game->ChangeWorld(view.worldName, true);
+  GameObject* walker = game->playerData.player;
+  if (walker == nullptr) return;
+  game->world.SetObjectPosition(walker, view.stand);
+  walker->SetLookAt(view.stand, view.stand + view.facing, Vec3(0.0f, 0.0f, 5.0f));
+  const Vec3 eyes = view.stand + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
+  game->camera.SetLookAt(eyes, eyes + view.facing, walker->GetUp());
 }
 
 void Scene::Board() {
@@ -206,8 +223,9 @@ void Scene::Board() {
     g.world.RemoveObject(walker);
   }
   if (auto* flying = dynamic_cast<PlayerShip*>(ship)) flying->cockpitView = 1;
-  const Vec3 at = ship->GetPosition() + Vec3(0.0f, 0.0f, 3.0f);
-  ship->SetLookAt(at, at + ship->GetDirection(), Vec3(0.0f, 0.0f, 1.0f));
+  const Vec3 at = view.stand + Vec3(0.0f, 0.0f, 3.0f);
+  g.world.SetObjectPosition(ship, at);
+  ship->SetLookAt(at, at + view.facing, Vec3(0.0f, 0.0f, 1.0f));
   g.picked = nullptr;
   g.shipMode = true;
   g.controlled = ship;
@@ -254,22 +272,42 @@ void GameFrame(Scene& s, int frame) {
   s.engine.events.Dispatch();
 }
 
-void ReportFps(benchmark::State& state) {
+// Processor time of the whole process (the driver's threads too) per frame, beside the wall
+// time: on a shared machine the work a frame takes moves less than its wall time.
+class ProcessCpu {
+ public:
+  ProcessCpu() : start_(std::clock()) {}
+  // What runs between the two is not counted (the timing is paused there too).
+  void Pause() { pausedAt_ = std::clock(); }
+  void Resume() { start_ += std::clock() - pausedAt_; }
+  double MillisecondsPer(int64_t frames) const {
+    return frames > 0 ? 1000.0 * double(std::clock() - start_) / CLOCKS_PER_SEC / double(frames) : 0.0;
+  }
+
+ private:
+  std::clock_t start_;
+  std::clock_t pausedAt_ = 0;
+};
+
+void ReportFps(benchmark::State& state, const ProcessCpu& cpu) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["all_cpu_ms"] = cpu.MillisecondsPer(static_cast<int64_t>(state.iterations()));
 }
 
 void BM_ClearAndSwap(benchmark::State& state) {
   Scene& s = TheScene();
+  const ProcessCpu cpu;
   for (auto _ : state) ClearAndSwap(*s.renderer);
-  ReportFps(state);
+  ReportFps(state, cpu);
 }
 
 void BM_GameFrameOnFoot(benchmark::State& state) {
   Scene& s = TheScene();
   s.NewGame();
   int frame = 0;
+  const ProcessCpu cpu;
   for (auto _ : state) GameFrame(s, frame++);
-  ReportFps(state);
+  ReportFps(state, cpu);
 }
 
 void BM_GameFrameInShip(benchmark::State& state) {
@@ -277,18 +315,21 @@ void BM_GameFrameInShip(benchmark::State& state) {
   s.NewGame();
   s.Board();
   int frame = 0;
+  ProcessCpu cpu;
   for (auto _ : state) {
     GameFrame(s, frame++);
     // The ship flies on; every few seconds of game time it starts over where it was, so that
     // every frame sees the same stretch of the world (and a crash cannot end the run).
     if (frame % 240 == 0 || s.game->controlled == nullptr) {
       state.PauseTiming();
+      cpu.Pause();
       s.NewGame();
       s.Board();
+      cpu.Resume();
       state.ResumeTiming();
     }
   }
-  ReportFps(state);
+  ReportFps(state, cpu);
 }
 
 // Wall time: the GL driver does much of its work on threads of its own.
@@ -319,7 +360,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "GameBench: the renderer plug-in or the game did not start\n");
     return 1;
   }
-  std::printf("world: data/%s\n", TheScene().worldFile.c_str());
+  {
+    const BusiestView& v = TheScene().view;
+    std::printf("busiest view: data/%s, sectors %d..%d x %d..%d (%lld objects, %lld blocks); "
+                "standing at (%.1f, %.1f, %.1f) facing (%.0f, %.0f)\n",
+                TheScene().worldFile.c_str(), v.centreX - 2, v.centreX + 2, v.centreY - 2, v.centreY + 2,
+                static_cast<long long>(v.objects), static_cast<long long>(v.blocks), v.stand.x, v.stand.y, v.stand.z,
+                v.facing.x, v.facing.y);
+  }
   // GAMEBENCH_SHOTS=1 saves one frame of each kind beside the program, to see what is measured.
   if (std::getenv("GAMEBENCH_SHOTS") != nullptr) {
     Scene& s = TheScene();

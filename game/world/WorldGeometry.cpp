@@ -1,5 +1,8 @@
 // Tile and sector geometry: the blocks' faces with their sections' textures, kept per tile in
 // tile-local coordinates for rays and per sector and texture as the renderer's vertex buffers.
+// The buffers leave out the walls that no one outside the blocks can see (those against an
+// opaque solid block of the next tile): in a field of floor blocks they are most of the
+// triangles, and every one of them costs the driver vertex work each frame.
 //
 // Built once after a world is loaded and again for one sector after every editor change;
 // nothing here runs while drawing.
@@ -68,6 +71,57 @@ SectorBatchMap& BatchFor(Sector& sector, Texture* texture, Texture* animated) {
   return sector.opaqueBatches;
 }
 
+// A square block that fills its tile from bottom to top with faces that cannot be seen through:
+// every face drawn, each with a texture without alpha.
+bool IsOpaqueSolid(const Block& block, SectionCache& sections) {
+  if (block.shape != kShapeSquare || !(block.top >= block.bottom)) return false;
+  for (BlockSurface surface : {BlockSurface::kCeiling, BlockSurface::kFloor, BlockSurface::kWallN, BlockSurface::kWallE,
+                               BlockSurface::kWallS, BlockSurface::kWallW}) {
+    const std::string& name = SectionNameOf(block, surface);
+    if (name.empty()) return false;
+    const Texture* texture = sections.Get(name).texture;
+    if (texture == nullptr || ImageFormatHasAlpha(texture->GetFormat())) return false;
+  }
+  return true;
+}
+
+// Whether a wall of a square block lies against an opaque solid block of the next tile of the
+// sector that covers the wall's whole height. Such a wall can only be seen from inside that
+// block: any sight line to it from outside passes a drawn face first, so it is left out of the
+// drawn batches (the tile's own triangles, which rays use, keep it). Tiles of other sectors are
+// not looked at, so that rebuilding one sector never depends on its neighbours.
+bool WallHidden(const TileGrid& tiles, int32_t x, int32_t y, const Block& block, BlockSurface surface,
+                SectionCache& sections) {
+  if (block.shape != kShapeSquare || !(block.top >= block.bottom)) return false;
+  int32_t dx = 0, dy = 0;
+  switch (surface) {
+    case BlockSurface::kWallN: dy = -1; break;
+    case BlockSurface::kWallE: dx = 1; break;
+    case BlockSurface::kWallS: dy = 1; break;
+    case BlockSurface::kWallW: dx = -1; break;
+    default: return false;
+  }
+  const int32_t nx = x + dx, ny = y + dy;
+  if (nx < 0 || ny < 0 || nx >= tiles.Width() || ny >= tiles.Height()) return false;
+  for (const Block& next : tiles.GetCell(nx, ny).blocks)
+    if (next.bottom <= block.bottom && next.top >= block.top && IsOpaqueSolid(next, sections)) return true;
+  return false;
+}
+
+// The block's faces as BuildBlockGeometry appends them, less the hidden walls.
+void BuildDrawnBlockGeometry(const TileGrid& tiles, const Block& block, TextureBatchMap& map, int32_t x, int32_t y,
+                             SectionCache& sections, std::vector<ShapeFace>& faces) {
+  faces.clear();
+  AppendShapeFaces(block.shape, block.top, block.bottom, static_cast<float>(x), static_cast<float>(y), faces);
+  for (const ShapeFace& face : faces) {
+    const std::string& name = SectionNameOf(block, face.surface);
+    if (name.empty() && !face.evenWithoutSection) continue;
+    if (WallHidden(tiles, x, y, block, face.surface, sections)) continue;
+    const ImageSection& section = sections.Get(name);
+    AppendFace(face, OrientSectionUV(section), map[section.texture]);
+  }
+}
+
 XMeshCorner CornerOf(const XMesh& mesh, const XMeshFace& face, int corner, const Vec3& offset) {
   XMeshCorner c;
   c.position = mesh.GetVertex(face.indices[corner]) + offset;
@@ -87,9 +141,10 @@ struct SectorGeometryScratch {
   SectionCache sections;
   TextureBatchMap sectorMeshes;
   TextureBatchMap tileMeshes;
+  TextureBatchMap drawnTileMeshes;  // the tile's meshes less its hidden walls
   std::vector<ShapeFace> faces;
-  // Without a renderer a batch is only measured: its box, point by point in the order its
-  // vertices would be added.
+  // The box of each texture's faces, hidden walls included, point by point in the order the
+  // vertices are added.
   std::map<Texture*, BoundingBox> batchBoxes;
 };
 
@@ -103,6 +158,7 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
   SectionCache& sections = scratch.sections;
   TextureBatchMap& sectorMeshes = scratch.sectorMeshes;
   TextureBatchMap& tileMeshes = scratch.tileMeshes;
+  TextureBatchMap& drawnTileMeshes = scratch.drawnTileMeshes;
   std::vector<ShapeFace>& faces = scratch.faces;
   for (auto& entry : sectorMeshes) entry.second.ClearKeepingStorage();
   std::map<Texture*, BoundingBox>& batchBoxes = scratch.batchBoxes;
@@ -119,7 +175,6 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
     for (const auto& entry : tileMeshes) faceCount += entry.second.GetFaceCount();
     tile.geometry.Reserve(3 * faceCount, faceCount);
     const Vec3 toTile(-static_cast<float>(x), -static_cast<float>(y), 0.0f);
-    const Vec3 none;
     for (auto& [texture, mesh] : tileMeshes) {
       if (mesh.GetFaceCount() == 0) continue;
       anyFaces = true;
@@ -127,30 +182,31 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
         tile.geometry.AddTriangle(CornerOf(mesh, face, 0, toTile), CornerOf(mesh, face, 1, toTile),
                                   CornerOf(mesh, face, 2, toTile));
       }
-      if (renderer == nullptr) {
-        BoundingBox& box = batchBoxes[texture];
-        for (const XMeshFace& face : mesh.GetFaces())
-          for (int corner = 0; corner < 3; ++corner) box.AddPoint(mesh.GetVertex(face.indices[corner]));
-        continue;
-      }
+      // The bounds are those of every face, hidden or not.
+      BoundingBox& box = batchBoxes[texture];
+      for (const XMeshFace& face : mesh.GetFaces())
+        for (int corner = 0; corner < 3; ++corner) box.AddPoint(mesh.GetVertex(face.indices[corner]));
+    }
+    tile.geometry.ComputeNormals();
+    tile.geometry.ComputeBounds();
+    if (renderer == nullptr) return;
+    for (auto& entry : drawnTileMeshes) entry.second.ClearKeepingStorage();
+    for (const Block& block : tile.blocks) BuildDrawnBlockGeometry(tiles, block, drawnTileMeshes, x, y, sections, faces);
+    const Vec3 none;
+    for (auto& [texture, mesh] : drawnTileMeshes) {
+      if (mesh.GetFaceCount() == 0) continue;
       XMesh& batch = sectorMeshes[texture];
       for (const XMeshFace& face : mesh.GetFaces())
         batch.AddTriangle(CornerOf(mesh, face, 0, none), CornerOf(mesh, face, 1, none), CornerOf(mesh, face, 2, none));
     }
-    tile.geometry.ComputeNormals();
-    tile.geometry.ComputeBounds();
   });
   if (!anyFaces) return;
 
   Texture* animated = engine != nullptr ? engine->Texture("Animated.1") : nullptr;
-  if (renderer == nullptr) {
-    for (const auto& entry : batchBoxes) bounds.AddBox(entry.second);
-    return;
-  }
+  for (const auto& entry : batchBoxes) bounds.AddBox(entry.second);
+  if (renderer == nullptr) return;
   for (auto& [texture, mesh] : sectorMeshes) {
     if (mesh.GetFaceCount() == 0) continue;
-    mesh.ComputeBounds();
-    bounds.AddBox(mesh.GetBounds());
     mesh.ComputeNormals();
     const VertexBufferHandle buffer = renderer->CreateVertexBuffer(mesh, kVertexFormatMesh);
     // A buffer the renderer could not make is left out: there is nothing to draw.

@@ -4,6 +4,7 @@
 // Fills, lines, coloured quads and boxes are never textured; sections and 3D quads use their
 // section's texture; vertex buffers use the texture of stage 0 (SetTexture). None of them
 // changes what SetTexture chose.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -27,6 +28,28 @@ GlVertex Vertex2D(float x, float y, float u, float v, uint32_t argb) {
 }
 
 GlVertex Vertex3D(const Vec3& p, float u, float v, uint32_t argb) { return GlVertex{p.x, p.y, p.z, u, v, ToGlColour(argb)}; }
+
+// Triangles per run of a buffer: a sector batch is built tile column by tile column, so a run
+// covers a strip of a few tiles, small enough to leave the view as a whole.
+constexpr size_t kTrianglesPerRun = 64;
+
+std::vector<GlVertexRun> CutIntoRuns(const std::vector<MeshVertex>& data) {
+  std::vector<GlVertexRun> runs;
+  const size_t perRun = 3 * kTrianglesPerRun;
+  for (size_t first = 0; first < data.size(); first += perRun) {
+    GlVertexRun run;
+    run.first = GLint(first);
+    run.count = GLsizei(std::min(perRun, data.size() - first));
+    for (int axis = 0; axis < 3; ++axis) run.min[axis] = run.max[axis] = data[first].position[axis];
+    for (size_t i = first; i < first + size_t(run.count); ++i)
+      for (int axis = 0; axis < 3; ++axis) {
+        run.min[axis] = std::min(run.min[axis], data[i].position[axis]);
+        run.max[axis] = std::max(run.max[axis], data[i].position[axis]);
+      }
+    runs.push_back(run);
+  }
+  return runs;
+}
 
 }  // namespace
 
@@ -87,6 +110,7 @@ void GlRenderer::DrawSection(int32_t x, int32_t y, const ImageSection& section, 
 void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                             const ImageSection& section, const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
+  if (!QuadMayBeVisible(ul, ur, ll, lr)) return;
   // Quads carry no normals: they are never lit. Without a texture the quad shows its colours.
   Begin3D(false, true);
   BindTexture(section.texture != nullptr ? LiveTexture(section.texture) : nullptr);
@@ -102,6 +126,7 @@ void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, cons
 void GlRenderer::DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                                    const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
+  if (!QuadMayBeVisible(ul, ur, ll, lr)) return;
   Begin3D(false, true);
   BindTexture(nullptr);
   const GlVertex quad[4] = {Vertex3D(ul, 0, 0, cornerArgb[0]), Vertex3D(ur, 0, 0, cornerArgb[1]),
@@ -199,6 +224,7 @@ VertexBufferHandle GlRenderer::CreateVertexBuffer(const XMesh& mesh, uint32_t fo
     return 0;
   }
   buffer->vertexCount = GLsizei(data.size());
+  buffer->runs = CutIntoRuns(data);
   buffers_.insert(buffer);
   return reinterpret_cast<VertexBufferHandle>(buffer);
 }
@@ -221,6 +247,18 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   auto it = buffers_.find(reinterpret_cast<GlVertexBuffer*>(handle));
   if (it == buffers_.end()) return;
   const GlVertexBuffer* buffer = *it;
+  // Triangles wholly outside the clip volume make no pixels: they are not sent.
+  const matrix4 toClip = world_ * view_ * projection_;
+  std::vector<std::pair<GLint, GLsizei>>& stretches = stretches_;
+  stretches.clear();
+  for (const GlVertexRun& run : buffer->runs) {
+    if (!BoxMayBeVisible(toClip, run.min, run.max)) continue;
+    if (!stretches.empty() && stretches.back().first + stretches.back().second == run.first)
+      stretches.back().second += run.count;
+    else
+      stretches.emplace_back(run.first, run.count);
+  }
+  if (stretches.empty()) return;
   Begin3D(true, true);
   BindTexture(stage0_);
   // The mesh format's diffuse colour is white.
@@ -230,9 +268,44 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
   glNormalPointer(GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
   glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
-  glDrawArrays(GL_TRIANGLES, 0, buffer->vertexCount);
+  for (const auto& [first, count] : stretches) glDrawArrays(GL_TRIANGLES, first, count);
   gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const {
+  // The world's floor and ceiling are 50 such quads a frame, most of them out of sight.
+  const float min[3] = {std::min(std::min(a.x, b.x), std::min(c.x, d.x)), std::min(std::min(a.y, b.y), std::min(c.y, d.y)),
+                        std::min(std::min(a.z, b.z), std::min(c.z, d.z))};
+  const float max[3] = {std::max(std::max(a.x, b.x), std::max(c.x, d.x)), std::max(std::max(a.y, b.y), std::max(c.y, d.y)),
+                        std::max(std::max(a.z, b.z), std::max(c.z, d.z))};
+  return BoxMayBeVisible(world_ * view_ * projection_, min, max);
+}
+
+bool GlRenderer::BoxMayBeVisible(const matrix4& m, const float min[3], const float max[3]) const {
+  // Clip space as the engine's projections give it: -w <= x, y <= w and 0 <= z <= w. The
+  // slack keeps a box that only touches a plane (or meets it within rounding) inside.
+  constexpr float kSlack = 1e-4f;
+  int outside[6] = {0, 0, 0, 0, 0, 0};
+  for (int corner = 0; corner < 8; ++corner) {
+    const float x = (corner & 1) ? max[0] : min[0];
+    const float y = (corner & 2) ? max[1] : min[1];
+    const float z = (corner & 4) ? max[2] : min[2];
+    const float cx = x * m.At(0, 0) + y * m.At(1, 0) + z * m.At(2, 0) + m.At(3, 0);
+    const float cy = x * m.At(0, 1) + y * m.At(1, 1) + z * m.At(2, 1) + m.At(3, 1);
+    const float cz = x * m.At(0, 2) + y * m.At(1, 2) + z * m.At(2, 2) + m.At(3, 2);
+    const float cw = x * m.At(0, 3) + y * m.At(1, 3) + z * m.At(2, 3) + m.At(3, 3);
+    const float slack = kSlack * (std::fabs(cw) + 1.0f);
+    outside[0] += cx < -cw - slack;
+    outside[1] += cx > cw + slack;
+    outside[2] += cy < -cw - slack;
+    outside[3] += cy > cw + slack;
+    outside[4] += cz < -slack;
+    outside[5] += cz > cw + slack;
+  }
+  for (int plane = 0; plane < 6; ++plane)
+    if (outside[plane] == 8) return false;
+  return true;
 }
 
 }  // namespace gfx

@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/interfaces/IRenderer.h"
@@ -109,9 +110,21 @@ class GlFont : public IFont {
 };
 
 // ---------------------------------------------------------------- vertex buffers
+// A run of consecutive triangles of a buffer and the box around their corners (model space).
+struct GlVertexRun {
+  GLint first = 0;
+  GLsizei count = 0;
+  float min[3] = {0.0f, 0.0f, 0.0f};
+  float max[3] = {0.0f, 0.0f, 0.0f};
+};
+
 struct GlVertexBuffer {
   GLuint vbo = 0;
   GLsizei vertexCount = 0;
+  // The buffer cut into runs in its own order: a draw sends only the runs that can reach the
+  // view, as few calls as there are unbroken stretches of them, so the triangles that are
+  // drawn keep their order.
+  std::vector<GlVertexRun> runs;
 };
 
 // A vertex of the renderer's own 2D and 3D primitives (client-side arrays).
@@ -217,6 +230,10 @@ class GlRenderer : public IRenderer {
   void BindTexture(GlTexture* texture);
   void BindAtlas(GLuint id);
   void EnableCap(GLenum cap, bool on, bool& cached);
+  // Whether the box (model space) may reach the clip volume under the current world, view and
+  // projection; false only when all its corners lie outside one of the volume's planes.
+  bool BoxMayBeVisible(const matrix4& toClip, const float min[3], const float max[3]) const;
+  bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const;
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
                      uint32_t argb, bool inSpace);
@@ -254,7 +271,8 @@ class GlRenderer : public IRenderer {
 
   // what the driver holds now
   Mode mode_ = Mode::kNone;
-  bool transformsDirty_ = true;
+  bool transformsDirty_ = true;  // all three driver matrices (after 2D drawing)
+  bool projectionDirty_ = true, textureDirty_ = true, modelViewDirty_ = true;
   bool lightsDirty_ = true;
   GlTexture* stage0_ = nullptr;   // what SetTexture chose
   GLuint boundTexture_ = 0;
@@ -278,6 +296,7 @@ class GlRenderer : public IRenderer {
   AssetLoader* assets_ = nullptr;
   std::vector<BuiltAsset> built_;
   std::vector<GlVertex> scratch_;
+  std::vector<std::pair<GLint, GLsizei>> stretches_;  // of the draw at hand, kept for its storage
 };
 
 }  // namespace gfx

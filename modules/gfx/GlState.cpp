@@ -199,7 +199,7 @@ void GlRenderer::SetRenderState(int32_t state, uint32_t value) {
       ApplyTextureOps();
       break;
     case kRenderStateTextureTransform:
-      transformsDirty_ = true;
+      textureDirty_ = true;
       break;
     case kRenderStateFogColour: {
       float colour[4];
@@ -217,7 +217,9 @@ void GlRenderer::SetRenderState(int32_t state, uint32_t value) {
       const float on[4] = {1.0f, 1.0f, 1.0f, 1.0f};
       const float off[4] = {0.0f, 0.0f, 0.0f, 1.0f};
       glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, value != 0 ? on : off);
-      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
+      // Without specular the material's black specular adds nothing at any exponent; an
+      // exponent of 0 lets the driver leave the specular term out of every vertex.
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, value != 0 ? 20.0f : 0.0f);
       break;
     }
     default:
@@ -346,19 +348,29 @@ void GlRenderer::LoadLightPositions() {
 // ---------------------------------------------------------------- transforms and viewport
 
 void GlRenderer::SetTransform(int32_t kind, const matrix4& matrix) {
+  // Only the driver matrix that changed is loaded again: the world moves from sector to sector
+  // and object to object while the projection stays.
   switch (kind) {
-    case kTransformWorld: world_ = matrix; break;
-    case kTransformProjection: projection_ = matrix; break;
+    case kTransformWorld:
+      world_ = matrix;
+      modelViewDirty_ = true;
+      break;
+    case kTransformProjection:
+      projection_ = matrix;
+      projectionDirty_ = true;
+      break;
     case kTransformView:
       view_ = matrix;
-      lightsDirty_ = true;
+      modelViewDirty_ = lightsDirty_ = true;
       break;
-    case kTransformTexture0: texture0_ = matrix; break;
+    case kTransformTexture0:
+      texture0_ = matrix;
+      textureDirty_ = true;
+      break;
     default:
       if (warnedStates_.insert(2000 + kind).second) LogWarning("GlRenderer::SetTransform kind %d is not supported", kind);
       return;
   }
-  transformsDirty_ = true;
 }
 
 matrix4& GlRenderer::GetTransform(matrix4& out, int32_t kind) {
@@ -456,20 +468,30 @@ void GlRenderer::Begin3D(bool lit, bool cull) {
     transformsDirty_ = true;
     ApplyGlViewport();
   }
-  if (transformsDirty_ || lightsDirty_) {
+  if (transformsDirty_) {
+    projectionDirty_ = textureDirty_ = modelViewDirty_ = true;
+    transformsDirty_ = false;
+  }
+  if (lightsDirty_) modelViewDirty_ = true;
+  // The matrix mode is the model-view one between draws.
+  if (projectionDirty_) {
     glMatrixMode(GL_PROJECTION);
     LoadProjection(projection_);
+  }
+  if (textureDirty_) {
     glMatrixMode(GL_TEXTURE);
     if (states_[kRenderStateTextureTransform] == kTextureTransformOn)
       glLoadMatrixf(TextureMatrixForGl(texture0_).Data());
     else
       glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
+  }
+  if (projectionDirty_ || textureDirty_) glMatrixMode(GL_MODELVIEW);
+  if (modelViewDirty_) {
     if (lightsDirty_) LoadLightPositions();
     const matrix4 worldView = world_ * view_;
     glLoadMatrixf(worldView.Data());
-    transformsDirty_ = false;
   }
+  projectionDirty_ = textureDirty_ = modelViewDirty_ = false;
   EnableCap(GL_LIGHTING, lit && states_[kRenderStateNoLighting] == 0, lighting_);
   EnableCap(GL_FOG, states_[kRenderStateFogMode] == kFogLinear && states_[kRenderStateNoFog] == 0, fog_);
   EnableCap(GL_CULL_FACE, cull, culling_);

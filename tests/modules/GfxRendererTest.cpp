@@ -289,6 +289,49 @@ TEST_F(GfxRenderer, TriangleAppearsWhereTheLeftHandedProjectionPutsIt) {
   r->ReleaseVertexBuffer(back);
 }
 
+TEST_F(GfxRenderer, ABufferOfManyTrianglesDrawsEveryPartInTheViewAndOnlyThose) {
+  // Four stretches of 64 triangles (the buffer is sent in parts by where they lie): the first
+  // and third far off to the side, the second and fourth each holding one triangle in view,
+  // left and right of the centre, and one more reaching across the right edge.
+  ClearTo(kBlack);
+  LookFromFront();
+  r->SetRenderState(kRenderStateNoLighting, 1);
+  r->SetTexture(0, nullptr);
+  r->SetBlendMode(kBlendOpaque);
+  XMesh mesh;
+  auto add = [&](const Vec3& at, float size) {
+    mesh.AddTriangle(at, 0, 0, at + Vec3(size, 0, 0), 1, 0, at + Vec3(0, -size, 0), 0, 1);
+  };
+  for (int part = 0; part < 4; ++part)
+    for (int i = 0; i < 64; ++i) {
+      if (part == 1 && i == 10) add(Vec3(-1.5f, 0.5f, 0), 0.5f);
+      else if (part == 3 && i == 63) add(Vec3(1.0f, 0.5f, 0), 0.5f);
+      else if (part == 3 && i == 0) add(Vec3(1.9f, -0.6f, 0), 20.0f);
+      else add(Vec3(part % 2 == 0 ? 500.0f : -500.0f, 0, 0), 0.5f);
+    }
+  mesh.ComputeNormals();
+  const VertexBufferHandle buffer = r->CreateVertexBuffer(mesh, kVertexFormatMesh);
+  ASSERT_NE(buffer, 0);
+  r->DrawVertexBuffer(buffer);
+  int x = 0, y = 0;
+  Project(Vec3(-1.4f, 0.4f, 0), x, y);
+  EXPECT_EQ(Pixel(x, y), 0xFFFFFFu) << "left triangle";
+  Project(Vec3(1.1f, 0.4f, 0), x, y);
+  EXPECT_EQ(Pixel(x, y), 0xFFFFFFu) << "right triangle";
+  EXPECT_EQ(Pixel(799, 590), 0xFFFFFFu) << "the big one across the corner";
+  EXPECT_EQ(Pixel(400, 300), 0u);
+
+  // Nothing of a buffer wholly behind the camera or beyond the far plane shows.
+  ClearTo(kBlack);
+  r->SetTransform(kTransformWorld, matrix4::Translation(0, 0, -20));
+  r->DrawVertexBuffer(buffer);
+  r->SetTransform(kTransformWorld, matrix4::Translation(0, 0, 200));
+  r->DrawVertexBuffer(buffer);
+  for (int px : {100, 400, 700})
+    for (int py : {100, 300, 500}) EXPECT_EQ(Pixel(px, py), 0u) << px << "," << py;
+  r->ReleaseVertexBuffer(buffer);
+}
+
 TEST_F(GfxRenderer, DepthDecidesUnlessTurnedOff) {
   LookFromFront();
   const Vec3 near = Vec3(0, 0, -1), far = Vec3(0, 0, 1);

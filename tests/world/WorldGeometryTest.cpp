@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/world/BlockShapes.h"
 #include "world/GeometryTestSupport.h"
@@ -88,6 +89,76 @@ TEST_F(SectorGeometry, EmptySectionsLeaveTheirFacesOut) {
     w.BuildGeometry(&renderer);
     EXPECT_EQ(w.FindSector(0, 0)->tiles.GetCell(0, 0).geometry.GetFaceCount(), c.triangles);
   }
+}
+
+// The triangles of every buffer the renderer is asked to make, in order.
+class CountingRenderer : public fakes::RecordingRenderer {
+ public:
+  VertexBufferHandle CreateVertexBuffer(const XMesh& mesh, uint32_t format) override {
+    triangles.push_back(mesh.GetFaceCount());
+    return fakes::RecordingRenderer::CreateVertexBuffer(mesh, format);
+  }
+  std::vector<size_t> triangles;
+};
+
+TEST_F(SectorGeometry, WallsAgainstAnOpaqueSolidNeighbourAreLeftOutOfTheBatchesOnly) {
+  // Block A on tile (15, 3) of sector (0, 0) and block B east of it; every block has 12
+  // triangles, a wall is 2. A wall is left out only where the next tile of the same sector
+  // holds an opaque, fully textured square covering the wall's height.
+  Block seeThrough = Textured(1, 0, kShapeSquare, "Opaque");
+  seeThrough.ceilingSection.clear();
+  const Block ramp = Textured(1, 0, kShapeRampNS, "Opaque");
+  size_t rampTriangles = 0;
+  {
+    World alone;
+    alone.SetEngine(&engine);
+    Put(alone, 0, 0, 15, 3, ramp);
+    CountingRenderer single;
+    alone.BuildGeometry(&single);
+    ASSERT_EQ(single.triangles.size(), 1u);
+    rampTriangles = single.triangles[0];
+  }
+  struct Case {
+    const char* what;
+    Block a, b;
+    std::vector<size_t> batches;  // triangles per buffer, opaque texture first
+  };
+  const Case cases[] = {
+      {"two equal opaque squares: both walls go", Textured(1, 0, kShapeSquare, "Opaque"),
+       Textured(1, 0, kShapeSquare, "Opaque"), {20}},
+      {"a lower neighbour hides nothing of the higher", Textured(2, 0, kShapeSquare, "Opaque"),
+       Textured(1, 0, kShapeSquare, "Opaque"), {22}},
+      {"an alpha neighbour shows the wall behind it", Textured(1, 0, kShapeSquare, "Opaque"),
+       Textured(1, 0, kShapeSquare, "Alpha"), {12, 10}},
+      {"a neighbour without a top shows the wall behind it", Textured(1, 0, kShapeSquare, "Opaque"), seeThrough,
+       {12 + 8}},
+      {"a ramp hides nothing and keeps its own walls", Textured(1, 0, kShapeSquare, "Opaque"), ramp,
+       {12 + rampTriangles}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountingRenderer counting;
+    World w;
+    w.SetEngine(&engine);
+    Put(w, 0, 0, 14, 3, c.a);
+    Put(w, 0, 0, 15, 3, c.b);
+    w.BuildGeometry(&counting);
+    std::vector<size_t> expected = c.batches;
+    const bool opaqueFirst = static_cast<::Texture*>(&engine.opaque) < static_cast<::Texture*>(&engine.alpha);
+    if (!opaqueFirst) std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(counting.triangles, expected);
+    // The tiles keep every face for rays.
+    EXPECT_EQ(w.FindSector(0, 0)->tiles.GetCell(14, 3).geometry.GetFaceCount(), 12u);
+  }
+
+  // Tiles of the next sector are not looked at.
+  CountingRenderer counting;
+  World w;
+  w.SetEngine(&engine);
+  Put(w, 0, 0, 15, 3, Textured(1, 0, kShapeSquare, "Opaque"));
+  Put(w, 1, 0, 0, 3, Textured(1, 0, kShapeSquare, "Opaque"));
+  w.BuildGeometry(&counting);
+  EXPECT_EQ(counting.triangles, (std::vector<size_t>{12, 12}));
 }
 
 TEST_F(SectorGeometry, WallsAndFencesLieOnTheirEdges) {
