@@ -3,7 +3,8 @@
 
 From the bottom: engine/platform, engine/core, engine/interfaces, engine/graphics,
 engine/app, engine/gui, game/world, game/shell; then game/play, game/screens, game/frontend
-and game/editor side by side (none includes another); the entry point game/shell/main.cpp on
+and game/editor side by side (none includes another); the entry point game/shell/main.cpp (and
+its save-game adapter, ProgramSaveGames.h) on
 top. A layer includes only itself and the layers below it. modules/<plug-in> includes
 engine/*, its own folder and modules/shared (header-only helpers the plug-ins share);
 tools/ includes engine/*, game/world and the header-only options layout of game/shell;
@@ -28,6 +29,8 @@ ORDER = [
 ]
 SIDE_BY_SIDE = ["game/play", "game/screens", "game/frontend", "game/editor"]
 ENTRY_POINT = "game/shell/main.cpp"
+# The entry point's save-game adapter stands on its level (the scripted play-throughs use it too).
+ENTRY_POINT_FILES = {ENTRY_POINT, "game/shell/ProgramSaveGames.h"}
 # Headers of game/shell that the data-set generator may use: they hold plain tables.
 TOOLS_MAY_USE = {"game/shell/GameSettings.h"}
 SCANNED = ["engine", "game", "modules", "tools"]
@@ -41,7 +44,7 @@ OS_HEADER = re.compile(r'^(unistd|fcntl|dirent|dlfcn|errno|pthread|signal|poll|p
 
 def layer_of(path):
     """The layer name of a root-relative path, or None for a file outside every layer."""
-    if path == ENTRY_POINT:
+    if path in ENTRY_POINT_FILES:
         return ENTRY_POINT
     for layer in ORDER + SIDE_BY_SIDE:
         if path.startswith(layer + "/"):

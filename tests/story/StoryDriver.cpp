@@ -13,10 +13,8 @@
 #include <string>
 
 #include "engine/platform/Platform.h"
-#include "game/frontend/SaveGameAccess.h"
-#include "game/play/GSGame.h"
-#include "game/play/SaveGame.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/ProgramSaveGames.h"
 #include "tests/story/FramePump.h"
 #include "tests/story/InputFeeder.h"
 #include "tests/story/Route.h"
@@ -25,30 +23,6 @@
 
 namespace {
 
-// As the program's own (game/shell/main.cpp): the load and save screens reach the savegames.
-class ProgramSaveGames final : public SaveGameAccess {
- public:
-  SaveHeader ReadHeader(const std::string& path) override {
-    const SaveGameInfo info = ReadSaveGameInfo(path);
-    SaveHeader header;
-    header.name = info.name;
-    header.location = info.location;
-    header.day = info.day;
-    header.month = info.month;
-    header.year = info.year;
-    header.hour = info.hour;
-    header.minute = info.minute;
-    header.second = info.second;
-    return header;
-  }
-  bool Save(GameState& game, const std::string& path) override {
-    auto* play = dynamic_cast<GSGame*>(&game);
-    return play != nullptr && play->SaveGame(path);
-  }
-  void ShowMessage(GameState& game, const std::string& text, float seconds) override {
-    if (auto* play = dynamic_cast<GSGame*>(&game)) play->AddMessage(text, seconds);
-  }
-};
 ProgramSaveGames g_saveGames;
 
 // Constructed before main as the program's is: its constructor registers the core services.

@@ -1,0 +1,34 @@
+// The load and save screens reach the game's savegame code through this adapter: the two
+// folders stand side by side and know nothing of each other, so the program wires them at its
+// entry point (main.cpp; the scripted play-throughs put the program together the same way).
+#pragma once
+
+#include <string>
+
+#include "game/frontend/SaveGameAccess.h"
+#include "game/play/GSGame.h"
+#include "game/play/SaveGame.h"
+
+class ProgramSaveGames final : public SaveGameAccess {
+ public:
+  SaveHeader ReadHeader(const std::string& path) override {
+    const SaveGameInfo info = ReadSaveGameInfo(path);
+    SaveHeader header;
+    header.name = info.name;
+    header.location = info.location;
+    header.day = info.day;
+    header.month = info.month;
+    header.year = info.year;
+    header.hour = info.hour;
+    header.minute = info.minute;
+    header.second = info.second;
+    return header;
+  }
+  bool Save(GameState& game, const std::string& path) override {
+    auto* play = dynamic_cast<GSGame*>(&game);
+    return play != nullptr && play->SaveGame(path);
+  }
+  void ShowMessage(GameState& game, const std::string& text, float seconds) override {
+    if (auto* play = dynamic_cast<GSGame*>(&game)) play->AddMessage(text, seconds);
+  }
+};
