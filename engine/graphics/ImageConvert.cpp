@@ -3,14 +3,22 @@
 // Each supported (source, target) pair is one row routine; a pair without one is refused with
 // a log line. Rows are converted from a clipped rectangle, so no routine needs bounds checks.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__)
 // SSE2 is part of every x86-64 processor: no compiler flag and no run-time check is needed.
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// Wider routines are compiled for their instruction sets function by function and chosen at
+// run time, so the program still starts on any x86-64.
+#include <immintrin.h>
+#define TARNIX_WIDE_ROWS 1
+#endif
 
 #include "engine/core/Log.h"
+#include "engine/graphics/ImageConvert.h"
 #include "engine/graphics/ImageData.h"
 
 namespace {
@@ -79,6 +87,7 @@ struct RowJob {
   uint16_t key16;      // 555 of the key (565 for source 4)
   const uint32_t* pal; // working palette as 0x00RRGGBB
   const uint64_t* palHigh;  // the same shifted into bits 32-55, for the second pixel of a pair
+  const uint8_t* palBytes;  // the same as three planes of 256 bytes: blue, green, red
 };
 
 using RowFn = void (*)(const RowJob&);
@@ -156,6 +165,80 @@ void P8To6(const RowJob& j) {
   }
   for (; i < w; ++i, ++s, d += 4) Store32(d, (Load32(d) & 0xFF000000u) | pal[*s]);
 }
+#if defined(TARNIX_WIDE_ROWS)
+// 64 pixels a step with no table in memory: each colour plane of the palette (256 bytes) sits
+// in four registers, and one byte permute over two of them looks up 64 indices below 128, a
+// second the ones above, bit 7 of the index choosing between the two. The three looked-up
+// planes are interleaved into 32-bit pixels and merged with the target under a mask that keeps
+// its fourth byte. The row's last pixels go through masked loads and stores, which touch no
+// byte outside the row.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void P8To6Vbmi(const RowJob& j) {
+  const __m512i kept = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  const uint8_t* planes = j.palBytes;
+  const __m512i b0 = _mm512_loadu_si512(planes), b1 = _mm512_loadu_si512(planes + 64);
+  const __m512i b2 = _mm512_loadu_si512(planes + 128), b3 = _mm512_loadu_si512(planes + 192);
+  const __m512i g0 = _mm512_loadu_si512(planes + 256), g1 = _mm512_loadu_si512(planes + 320);
+  const __m512i g2 = _mm512_loadu_si512(planes + 384), g3 = _mm512_loadu_si512(planes + 448);
+  const __m512i r0 = _mm512_loadu_si512(planes + 512), r1 = _mm512_loadu_si512(planes + 576);
+  const __m512i r2 = _mm512_loadu_si512(planes + 640), r3 = _mm512_loadu_si512(planes + 704);
+  const __m512i zero = _mm512_setzero_si512();
+  // Lanes 0 and 1 (or 2 and 3) of two registers, alternating; then the low (high) halves of two.
+  const __m512i pairLanes01 = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+  const __m512i pairLanes23 = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+  const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+  const __m512i highHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+  const uint8_t* s = j.src;
+  uint8_t* d = j.dst;
+  for (int left = j.w; left > 0; left -= 64, s += 64, d += 256) {
+    const __mmask64 in = left >= 64 ? ~__mmask64(0) : (__mmask64(1) << left) - 1;
+    const __m512i index = _mm512_maskz_loadu_epi8(in, s);
+    const __mmask64 upper = _mm512_movepi8_mask(index);
+    const __m512i blue = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(b0, index, b1),
+                                                _mm512_permutex2var_epi8(b2, index, b3));
+    const __m512i green = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(g0, index, g1),
+                                                 _mm512_permutex2var_epi8(g2, index, g3));
+    const __m512i red = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(r0, index, r1),
+                                               _mm512_permutex2var_epi8(r2, index, r3));
+    // Unpacking works within 128-bit lanes: lane k of p0..p3 holds pixels 16k..16k+3, +4..7,
+    // +8..11 and +12..15. Two rounds of 64-bit permutes over register pairs put each group of
+    // 16 pixels back in order.
+    const __m512i bgLow = _mm512_unpacklo_epi8(blue, green), bgHigh = _mm512_unpackhi_epi8(blue, green);
+    const __m512i rLow = _mm512_unpacklo_epi8(red, zero), rHigh = _mm512_unpackhi_epi8(red, zero);
+    const __m512i p0 = _mm512_unpacklo_epi16(bgLow, rLow), p1 = _mm512_unpackhi_epi16(bgLow, rLow);
+    const __m512i p2 = _mm512_unpacklo_epi16(bgHigh, rHigh), p3 = _mm512_unpackhi_epi16(bgHigh, rHigh);
+    const __m512i p01Lanes01 = _mm512_permutex2var_epi64(p0, pairLanes01, p1);
+    const __m512i p01Lanes23 = _mm512_permutex2var_epi64(p0, pairLanes23, p1);
+    const __m512i p23Lanes01 = _mm512_permutex2var_epi64(p2, pairLanes01, p3);
+    const __m512i p23Lanes23 = _mm512_permutex2var_epi64(p2, pairLanes23, p3);
+    const __m512i out[4] = {_mm512_permutex2var_epi64(p01Lanes01, lowHalves, p23Lanes01),
+                            _mm512_permutex2var_epi64(p01Lanes01, highHalves, p23Lanes01),
+                            _mm512_permutex2var_epi64(p01Lanes23, lowHalves, p23Lanes23),
+                            _mm512_permutex2var_epi64(p01Lanes23, highHalves, p23Lanes23)};
+    for (int k = 0; k < 4; ++k) {
+      const __mmask16 part = static_cast<__mmask16>(in >> (16 * k));
+      uint8_t* at = d + 64 * k;
+      if (part == 0xFFFF) {
+        // 0xCA: bits of `kept` choose the target's byte, the others the palette's.
+        _mm512_storeu_si512(at, _mm512_ternarylogic_epi32(kept, _mm512_loadu_si512(at), out[k], 0xCA));
+      } else if (part != 0) {
+        const __m512i old = _mm512_maskz_loadu_epi32(part, at);
+        _mm512_mask_storeu_epi32(at, part, _mm512_ternarylogic_epi32(kept, old, out[k], 0xCA));
+      }
+    }
+  }
+}
+
+bool CpuHasByteLookups() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+}
+#endif
+
+std::atomic<bool> gUseWideRows{true};
+
+bool WideRowsActive() { return gUseWideRows.load(std::memory_order_relaxed) && ImageConvertWideRowsSupported(); }
+
 void P8To7(const RowJob& j) { Each8(j, 4, [&](uint32_t i, uint8_t* d) { Store32(d, j.pal[i] | 0xFF000000u); }); }
 
 // Source 2: 1555. The key is compared with bits 0-14; bit 15 clear means transparent.
@@ -378,7 +461,11 @@ RowFn FindRoutine(int from, int to) {
     case 1 * 16 + 3: return P8To3;
     case 1 * 16 + 4: return P8To4;
     case 1 * 16 + 5: return P8To5;
-    case 1 * 16 + 6: return P8To6;
+    case 1 * 16 + 6:
+#if defined(TARNIX_WIDE_ROWS)
+      if (WideRowsActive()) return P8To6Vbmi;
+#endif
+      return P8To6;
     case 1 * 16 + 7: return P8To7;
     case 2 * 16 + 2: return A555To2;
     case 2 * 16 + 3: return A555To3;
@@ -451,6 +538,16 @@ void CopySubByteRow(const uint8_t* src, int from, uint8_t* dst, int to, int coun
 
 }  // namespace
 
+bool ImageConvertWideRowsSupported() {
+#if defined(TARNIX_WIDE_ROWS)
+  return CpuHasByteLookups();
+#else
+  return false;
+#endif
+}
+
+void ImageConvertUseWideRows(bool use) { gUseWideRows.store(use, std::memory_order_relaxed); }
+
 bool ImageData::ConvertInto(ImageData* target, bool keyed, uint32_t key, int x, int y, int w, int h) const {
   if (target == nullptr) {
     Log("ImageData::ConvertInto no targetdata");
@@ -503,10 +600,14 @@ bool ImageData::ConvertInto(ImageData* target, bool keyed, uint32_t key, int x, 
 
   uint32_t working[256];
   uint64_t workingHigh[256];
+  uint8_t workingBytes[3 * 256] = {};
   const int paletteSize = ImageFormatPaletteSize(format_);
   for (int i = 0; i < paletteSize; ++i) {
     working[i] = palette_ != nullptr && uint32_t(i) < palette_->Count() ? palette_->GetRGB(i) : uint32_t(i) * 0x010101u;
     workingHigh[i] = uint64_t(working[i]) << 32;
+    workingBytes[i] = static_cast<uint8_t>(working[i]);
+    workingBytes[256 + i] = static_cast<uint8_t>(working[i] >> 8);
+    workingBytes[512 + i] = static_cast<uint8_t>(working[i] >> 16);
   }
   RowJob job{};
   job.keyed = keyed;
@@ -514,6 +615,7 @@ bool ImageData::ConvertInto(ImageData* target, bool keyed, uint32_t key, int x, 
   job.key16 = format_ == kFormatR5G6B5 ? To565(key) : To555(key);
   job.pal = working;
   job.palHigh = workingHigh;
+  job.palBytes = workingBytes;
   job.w = w;
   const int dstBytes = target->BytesPerPixel();
   for (int row = 0; row < h; ++row) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/graphics/ImageConvert.h"
 #include "engine/graphics/ImageData.h"
 #include "support/LogCapture.h"
 
@@ -379,7 +380,7 @@ TEST(ImageDataConvert, FastRowsMatchThePerPixelRuleAtEveryWidthAndOffset) {
   uint32_t seed = 12345;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
   for (int from : {kFormatP8, kFormatR5G6B5, kFormatR8G8B8, kFormatA8R8G8B8}) {
-    for (int width : {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 47, 61}) {
+    for (int width : {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 47, 61, 64, 65, 129}) {
       for (int x : {0, 1, 3}) {
         for (int shift : {0, 2}) {  // the rectangle starts `shift` earlier: left of the source for x < 2
           SCOPED_TRACE(testing::Message() << "from " << from << " width " << width << " x " << x << " shift " << shift);
@@ -407,6 +408,59 @@ TEST(ImageDataConvert, FastRowsMatchThePerPixelRuleAtEveryWidthAndOffset) {
       }
     }
   }
+}
+
+// Paletted rows into X8R8G8B8 on the portable routine and, where the processor has them, on
+// the wider one: the whole target (rows, the bytes between them and the pixels outside the
+// rectangle) must come out as a per-pixel copy through the palette that keeps each target
+// pixel's fourth byte makes it. Widths go either side of the 8- and 64-pixel steps, and odd
+// pitches leave rows unaligned.
+TEST(ImageDataConvert, PaletteRowsMatchThePerPixelCopyOnEveryRoutine) {
+  struct Layout {
+    int width, srcX, srcPitchPad, dstX, dstPitchPad;
+  };
+  static const Layout kLayouts[] = {
+      {1, 0, 0, 0, 0},    {5, 3, 1, 1, 3},     {63, 0, 0, 0, 0},   {64, 0, 0, 0, 0},  {64, 1, 7, 0, 1},
+      {65, 0, 3, 2, 5},   {127, 5, 0, 1, 0},   {128, 0, 0, 0, 12}, {129, 7, 9, 3, 7}, {191, 2, 1, 0, 2},
+      {257, 0, 0, 5, 3},  {800, 0, 0, 0, 0},   {801, 1, 5, 1, 9},
+  };
+  uint32_t seed = 777;
+  auto next = [&] { return static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24); };
+  bool wideRows[] = {false, true};
+  for (bool wide : wideRows) {
+    if (wide && !ImageConvertWideRowsSupported()) continue;
+    ImageConvertUseWideRows(wide);
+    for (const Layout& l : kLayouts) {
+      SCOPED_TRACE(testing::Message() << "wide " << wide << " width " << l.width << " src x " << l.srcX << " dst x "
+                                      << l.dstX << " pads " << l.srcPitchPad << "/" << l.dstPitchPad);
+      constexpr int kRows = 3;
+      ImageData src, dst;
+      const int srcWidth = l.srcX + l.width, dstWidth = l.dstX + l.width + 2;
+      ASSERT_TRUE(src.CreateData(srcWidth, kRows, kFormatP8, srcWidth + l.srcPitchPad));
+      ASSERT_TRUE(dst.CreateData(dstWidth, kRows, kFormatX8R8G8B8, 4 * dstWidth + l.dstPitchPad));
+      for (size_t i = 0; i < src.DataSize(); ++i) src.GetData()[i] = next();
+      for (uint32_t i = 0; i < src.GetPalette()->Count(); ++i) src.GetPalette()->SetColor(i, next(), next(), next());
+      for (size_t i = 0; i < dst.DataSize(); ++i) dst.GetData()[i] = next();
+
+      // The rectangle starts dstX pixels left of srcX; where that is left of the source, the
+      // target shifts right instead.
+      const int fromX = l.srcX - l.dstX, count = l.dstX + l.width;
+      std::vector<uint8_t> expected(dst.GetData(), dst.GetData() + dst.DataSize());
+      for (int y = 0; y < kRows; ++y) {
+        for (int t = 0; t < count; ++t) {
+          if (fromX + t < 0) continue;
+          uint8_t* pixel = expected.data() + size_t(y) * dst.GetPitch() + 4 * size_t(t);
+          const uint32_t rgb = src.GetPalette()->GetRGB(src.GetRow(y)[fromX + t]);
+          pixel[0] = static_cast<uint8_t>(rgb);
+          pixel[1] = static_cast<uint8_t>(rgb >> 8);
+          pixel[2] = static_cast<uint8_t>(rgb >> 16);
+        }
+      }
+      ASSERT_TRUE(src.ConvertInto(&dst, false, 0, fromX, 0, count, kRows));
+      EXPECT_EQ(std::vector<uint8_t>(dst.GetData(), dst.GetData() + dst.DataSize()), expected);
+    }
+  }
+  ImageConvertUseWideRows(true);
 }
 
 }  // namespace
