@@ -12,6 +12,7 @@
 #include "BaselineRatio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
+#include "engine/graphics/ImageConvert.h"
 #include "engine/graphics/ImageFileFormats.h"
 
 namespace {
@@ -53,6 +54,12 @@ void BM_Convert5To6(benchmark::State& s) { ConvertPair(s, kFormatR8G8B8, kFormat
 void BM_Convert4To6(benchmark::State& s) { ConvertPair(s, kFormatR5G6B5, kFormatX8R8G8B8); }
 void BM_Convert7To6(benchmark::State& s) { ConvertPair(s, kFormatA8R8G8B8, kFormatX8R8G8B8); }
 void BM_Convert1To6(benchmark::State& s) { ConvertPair(s, kFormatP8, kFormatX8R8G8B8); }
+// The same on the portable routines, as a processor without the wider vector units runs it.
+void BM_Convert1To6Portable(benchmark::State& s) {
+  ImageConvertUseWideRows(false);
+  ConvertPair(s, kFormatP8, kFormatX8R8G8B8);
+  ImageConvertUseWideRows(true);
+}
 
 void BM_MemcpyBaseline(benchmark::State& state) {
   std::vector<uint8_t> a(size_t(kWidth) * kHeight * 4, 1), b(a.size());
@@ -111,6 +118,7 @@ BENCHMARK(BM_Convert5To6);
 BENCHMARK(BM_Convert4To6);
 BENCHMARK(BM_Convert7To6);
 BENCHMARK(BM_Convert1To6);
+BENCHMARK(BM_Convert1To6Portable);
 BENCHMARK(BM_LoadPng800x600);
 
 BENCHMARK_MAIN();
