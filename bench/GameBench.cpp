@@ -15,15 +15,12 @@
 //
 // Runs headless (SDL_VIDEODRIVER=offscreen unless set). Every frame ends with glFinish, so the
 // time includes the driver's work.
-#include <SDL.h>
-#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,15 +32,14 @@
 #include "engine/core/StringUtil.h"
 #include "engine/graphics/Asset.h"
 #include "engine/graphics/AssetLoader.h"
-#include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/PlatformWindow.h"
 #include "game/play/GSGame.h"
 #include "game/world/World.h"
 #include "game/world/objects/Player.h"
+#include "tests/support/FakePlugins.h"
 
 #include "BusiestView.h"
+#include "support/PluginGLBench.h"
 
 namespace {
 
@@ -95,40 +91,10 @@ class BenchEngine : public EngineContext {
   CEventQueue events;
 };
 
-// A player who keeps still: nothing held, the mouse resting at the centre.
-class StillInput : public IInput {
- public:
-  void Update(float) override {}
-  bool Init(IEnvironment*, platform::PlatformWindow*) override { return true; }
-  void Shutdown() override {}
-  void SetMouseMode(int32_t, int32_t, int32_t) override {}
-  int32_t GetLastPressed() override { return 0; }
-  bool IsKeyDown(int32_t) override { return false; }
-  bool WasKeyReleased(int32_t) override { return false; }
-  bool WasKeyPressed(int32_t) override { return false; }
-  int32_t MakeBinding(int32_t code) override { return code; }
-  bool IsBindingDown(int32_t) override { return false; }
-  bool WasBindingPressed(int32_t) override { return false; }
-  bool IsBindable(int32_t) override { return true; }
-  std::string GetBindingName(int32_t) override { return std::string(); }
-  bool IsShiftDown() override { return false; }
-  bool IsControlDown() override { return false; }
-  int32_t GetMouseX() override { return 400; }
-  int32_t GetMouseY() override { return 300; }
-  InputPoint& GetMousePosition(InputPoint& point) override {
-    point.x = 400;
-    point.y = 300;
-    return point;
-  }
-  int32_t GetButtonState() override { return 0; }
-};
-
-struct Scene {
-  platform::DynamicLibrary library;
-  platform::WindowHandle window = nullptr;
-  IRenderer* renderer = nullptr;
+struct Scene : benchgl::PluginWindow {
   BenchEngine engine;
-  StillInput input;
+  // A player who keeps still: nothing held, the mouse resting at the centre.
+  fakes::ScriptedInput input;
   StateStack stack;
   std::unique_ptr<GSGame> game;
   std::string worldFile;
@@ -180,15 +146,7 @@ bool Scene::Start() {
   if (!engine.loader.LoadProject(DataSetFolder() + "/orbitane.assetproject")) return false;
   IEnvironment::Instance().SetService("AssetLoader", &engine.loader);
 
-  if (!library.Open(DataSetFolder() + "/gfxmodule.dll")) return false;
-  auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
-  renderer = entry != nullptr ? entry() : nullptr;
-  platform::WindowParams params;
-  params.title = "game bench";
-  window = platform::CreateAppWindow(params);
-  if (renderer == nullptr || window == nullptr) return false;
-  if (!renderer->Init(800, 600, 16, window, 0, &IEnvironment::Instance())) return false;
-  renderer->SetVSync(false);
+  if (!OpenPlugin(DataSetFolder() + "/gfxmodule.dll", "game bench")) return false;
 
   engine.renderer = renderer;
   engine.input = &input;
@@ -246,10 +204,12 @@ void Scene::Stop() {
 
 // ---------------------------------------------------------------- frames
 
-void ClearAndSwap(IRenderer& r) {
-  r.BeginScene();
-  r.SetRenderState(kRenderStateClearColour, 0xFF000000);
-  r.Clear(kClearColour, 1.0f);
+// The frame the game's frames stand beside: cleared and swapped, `draw` between the two (the
+// baseline draws nothing). Ends with glFinish so that the driver's work is in the time.
+template <class Draw>
+void ClearDrawSwap(IRenderer& r, Draw&& draw) {
+  benchgl::BeginClearedScene(r, 0xFF000000);
+  draw();
   r.EndScene();
   r.Present();
   glFinish();
@@ -262,13 +222,7 @@ void GameFrame(Scene& s, int frame) {
   s.game->Update(kFrameSeconds);
   if (frame % 3 != 0) s.game->Tick();  // 40 ticks a second
   IRenderer& r = *s.renderer;
-  r.BeginScene();
-  r.SetRenderState(kRenderStateClearColour, 0xFF000000);
-  r.Clear(kClearColour, 1.0f);
-  s.game->Render(&r);
-  r.EndScene();
-  r.Present();
-  glFinish();
+  ClearDrawSwap(r, [&] { s.game->Render(&r); });
   s.engine.events.Dispatch();
 }
 
@@ -297,7 +251,7 @@ void ReportFps(benchmark::State& state, const ProcessCpu& cpu) {
 void BM_ClearAndSwap(benchmark::State& state) {
   Scene& s = TheScene();
   const ProcessCpu cpu;
-  for (auto _ : state) ClearAndSwap(*s.renderer);
+  for (auto _ : state) ClearDrawSwap(*s.renderer, [] {});
   ReportFps(state, cpu);
 }
 
@@ -337,20 +291,6 @@ BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseReal
 BENCHMARK(BM_GameFrameOnFoot)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_GameFrameInShip)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// Keeps the time per iteration of each run so that main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) {
-        const std::string name = run.benchmark_name();
-        times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -378,14 +318,14 @@ int main(int argc, char** argv) {
     for (int frame = 0; frame < 3; ++frame) GameFrame(s, frame);
     s.renderer->SaveScreenshot(ProgramFolder() + "GameBench-ship.tga");
   }
-  RatioReporter reporter;
+  benchgl::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto baseline = reporter.times.find("BM_ClearAndSwap");
+  const auto baseline = reporter.TimeOf("BM_ClearAndSwap");
   for (const char* name : {"BM_GameFrameOnFoot", "BM_GameFrameInShip"}) {
-    const auto frame = reporter.times.find(name);
-    if (baseline != reporter.times.end() && frame != reporter.times.end() && baseline->second > 0)
+    const auto frame = reporter.TimeOf(name);
+    if (baseline && frame)
       std::printf("%s / clear-and-swap frame: %.2f (%.0f against %.0f frames per second)\n", name,
-                  frame->second / baseline->second, 1000.0 / frame->second, 1000.0 / baseline->second);
+                  *frame / *baseline, 1000.0 / *frame, 1000.0 / *baseline);
   }
   TheScene().Stop();
   return 0;

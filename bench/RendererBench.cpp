@@ -4,14 +4,11 @@
 //
 // Runs headless (SDL_VIDEODRIVER=offscreen unless set). Both frames end with glFinish, so
 // the time is the driver's work as well as the calls'.
-#include <SDL.h>
-#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,8 +17,8 @@
 #include "engine/graphics/ImageSection.h"
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/XMesh.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/PlatformWindow.h"
+
+#include "support/PluginGLBench.h"
 
 namespace {
 
@@ -29,11 +26,9 @@ constexpr int kGrid = 100;  // 100 x 100 quads: 20,000 triangles
 constexpr int kSections = 200;
 constexpr int kTextLines = 50;
 const char* const kLine = "Line of text: the quick brown fox jumps over the lazy dog";
+constexpr uint32_t kBackground = 0xFF203040;  // the fog's colour too
 
-struct Scene {
-  platform::DynamicLibrary library;
-  platform::WindowHandle window = nullptr;
-  IRenderer* renderer = nullptr;
+struct Scene : benchgl::PluginWindow {
   XMesh mesh;
   VertexBufferHandle buffer = 0;
   Texture* texture = nullptr;
@@ -44,9 +39,7 @@ struct Scene {
   // What the hand-written frame uses: its own copies of the same data.
   GLuint handVbo = 0, handTexture = 0, handAtlas = 0;
   GLsizei handVertexCount = 0;
-  PFNGLGENBUFFERSPROC GenBuffers = nullptr;
-  PFNGLBINDBUFFERPROC BindBuffer = nullptr;
-  PFNGLBUFFERDATAPROC BufferData = nullptr;
+  benchgl::BufferCalls gl;
 
   bool Start();
 };
@@ -74,15 +67,7 @@ XMesh MakeTerrain() {
 }
 
 bool Scene::Start() {
-  if (!library.Open(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll")) return false;
-  auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
-  renderer = entry != nullptr ? entry() : nullptr;
-  platform::WindowParams params;
-  params.title = "renderer bench";
-  window = platform::CreateAppWindow(params);
-  if (renderer == nullptr || window == nullptr) return false;
-  if (!renderer->Init(800, 600, 16, window, 0, &IEnvironment::Instance())) return false;
-  renderer->SetVSync(false);
+  if (!OpenPlugin(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll", "renderer bench")) return false;
 
   mesh = MakeTerrain();
   buffer = renderer->CreateVertexBuffer(mesh, kVertexFormatMesh);
@@ -101,30 +86,12 @@ bool Scene::Start() {
   light.direction[1] = 1.2f;
   light.direction[2] = -3.0f;
 
-  GenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(SDL_GL_GetProcAddress("glGenBuffers"));
-  BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
-  BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
-  std::vector<float> interleaved;
-  for (const XMeshFace& face : mesh.GetFaces()) {
-    for (int c = 0; c < 3; ++c) {
-      const XMeshVertex& p = mesh.GetVertices()[face.indices[c]];
-      interleaved.insert(interleaved.end(), {p.x, p.y, p.z, face.normals[c][0], face.normals[c][1], face.normals[c][2],
-                                             face.u[c], face.v[c]});
-    }
-  }
-  handVertexCount = GLsizei(interleaved.size() / 8);
-  GenBuffers(1, &handVbo);
-  BindBuffer(GL_ARRAY_BUFFER, handVbo);
-  BufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-  BindBuffer(GL_ARRAY_BUFFER, 0);
-  for (GLuint* id : {&handTexture, &handAtlas}) {
-    glGenTextures(1, id);
-    glBindTexture(GL_TEXTURE_2D, *id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-  }
-  glBindTexture(GL_TEXTURE_2D, 0);
+  gl.Load();
+  const std::vector<float> interleaved = benchgl::InterleavedTriangles(mesh);
+  handVertexCount = GLsizei(interleaved.size()) / benchgl::kInterleavedFloats;
+  handVbo = gl.MakeStatic(interleaved);
+  handTexture = benchgl::MakeLinearTexture(256, 256, texels.data());
+  handAtlas = benchgl::MakeLinearTexture(256, 256, texels.data());
   return buffer != 0 && texture != nullptr;
 }
 
@@ -132,9 +99,7 @@ bool Scene::Start() {
 
 void PluginFrame(Scene& s) {
   IRenderer* r = s.renderer;
-  r->BeginScene();
-  r->SetRenderState(kRenderStateClearColour, 0xFF203040);
-  r->Clear(kClearColour, 1.0f);
+  benchgl::BeginClearedScene(*r, kBackground);
   r->SetRenderState(kRenderStateNoDepth, 0);
   r->SetBlendMode(kBlendOpaque);
   r->SetTransform(kTransformProjection, s.projection);
@@ -143,7 +108,7 @@ void PluginFrame(Scene& s) {
   r->SetLight(0, s.light);
   r->SetRenderState(kRenderStateNoLighting, 0);
   r->SetRenderState(kRenderStateFogMode, kFogLinear);
-  r->SetRenderState(kRenderStateFogColour, 0xFF203040);
+  r->SetRenderState(kRenderStateFogColour, kBackground);
   r->SetRenderState(kRenderStateFogStart, RenderStateFloat(5.0f));
   r->SetRenderState(kRenderStateFogEnd, RenderStateFloat(25.0f));
   r->SetTexture(0, s.texture);
@@ -162,47 +127,24 @@ void PluginFrame(Scene& s) {
 // ---------------------------------------------------------------- the same frame by hand
 
 void HandFrame(Scene& s) {
-  glViewport(0, 0, 800, 600);
-  glScissor(0, 0, 800, 600);
-  glClearColor(0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f);
-  glClearDepth(1.0);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
+  benchgl::ClearHandFrame(kBackground);
   glDisable(GL_BLEND);
-  glEnable(GL_CULL_FACE);
 
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(s.projection.Data());
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(s.view.Data());
-  const float position[4] = {-1.0f / 3.4f, -1.2f / 3.4f, 3.0f / 3.4f, 0.0f};
-  const float diffuse[4] = {1.0f, 0xE0 / 255.0f, 0xC0 / 255.0f, 1.0f};
-  const float ambient[4] = {0x30 / 255.0f, 0x30 / 255.0f, 0x30 / 255.0f, 1.0f};
-  glLightfv(GL_LIGHT0, GL_POSITION, position);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHTING);
-  const float fogColour[4] = {0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f};
+  benchgl::SetHandLight(s.light);
   glFogi(GL_FOG_MODE, GL_LINEAR);
-  glFogfv(GL_FOG_COLOR, fogColour);
+  glFogfv(GL_FOG_COLOR, benchgl::GLColour(kBackground).rgba);
   glFogf(GL_FOG_START, 5.0f);
   glFogf(GL_FOG_END, 25.0f);
   glEnable(GL_FOG);
-  glEnable(GL_TEXTURE_2D);
+  benchgl::EnableMeshArrays();
   glBindTexture(GL_TEXTURE_2D, s.handTexture);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glColor4ub(255, 255, 255, 255);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  s.BindBuffer(GL_ARRAY_BUFFER, s.handVbo);
-  glVertexPointer(3, GL_FLOAT, 32, reinterpret_cast<const void*>(0));
-  glNormalPointer(GL_FLOAT, 32, reinterpret_cast<const void*>(12));
-  glTexCoordPointer(2, GL_FLOAT, 32, reinterpret_cast<const void*>(24));
-  glDrawArrays(GL_TRIANGLES, 0, s.handVertexCount);
-  s.BindBuffer(GL_ARRAY_BUFFER, 0);
+  s.gl.BindBuffer(GL_ARRAY_BUFFER, s.handVbo);
+  benchgl::DrawInterleaved(s.handVertexCount);
+  s.gl.BindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_NORMAL_ARRAY);
 
   // 2D: pixels from the top left, unlit, unfogged, blended.
@@ -214,23 +156,17 @@ void HandFrame(Scene& s) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, 800, 600, 0, -1, 1);
+  glOrtho(0, benchgl::kWidth, benchgl::kHeight, 0, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  struct V {
-    float x, y, z, u, v;
-    uint32_t c;
-  };
+  using V = benchgl::HandVertex;
   glEnableClientState(GL_COLOR_ARRAY);
   const float u0 = 16 / 256.0f, u1 = 48 / 256.0f, v0 = 16 / 256.0f, v1 = 40 / 256.0f;
   for (int i = 0; i < kSections; ++i) {
     const float x = float((i % 20) * 40), y = float((i / 20) * 30);
     const V quad[4] = {{x, y, 0, u0, v0, ~0u}, {x + 32, y, 0, u1, v0, ~0u}, {x, y + 24, 0, u0, v1, ~0u},
                        {x + 32, y + 24, 0, u1, v1, ~0u}};
-    glVertexPointer(3, GL_FLOAT, sizeof(V), &quad[0].x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(V), &quad[0].u);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(V), &quad[0].c);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    benchgl::DrawHandVertices(quad, 4, GL_TRIANGLE_STRIP);
   }
   // Text: one batch of glyph quads per line from an atlas (cells of the system font's size).
   glBindTexture(GL_TEXTURE_2D, s.handAtlas);
@@ -246,14 +182,9 @@ void HandFrame(Scene& s) {
       glyphs.insert(glyphs.end(), {ul, ur, ll, ll, ur, lr});
       x += 7;
     }
-    glVertexPointer(3, GL_FLOAT, sizeof(V), &glyphs[0].x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(V), &glyphs[0].u);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(V), &glyphs[0].c);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(glyphs.size()));
+    benchgl::DrawHandVertices(glyphs.data(), GLsizei(glyphs.size()), GL_TRIANGLES);
   }
-  glDisableClientState(GL_COLOR_ARRAY);
-  glFlush();
-  glFinish();
+  benchgl::FinishHandFrame();
 }
 
 void BM_FramePlugin(benchmark::State& state) {
@@ -271,20 +202,6 @@ void BM_FrameHandWritten(benchmark::State& state) {
 BENCHMARK(BM_FramePlugin)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameHandWritten)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the time per iteration of each run so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) {
-        const std::string name = run.benchmark_name();
-        times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,12 +211,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "RendererBench: the renderer plug-in did not start\n");
     return 1;
   }
-  RatioReporter reporter;
+  benchgl::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto plugin = reporter.times.find("BM_FramePlugin");
-  const auto hand = reporter.times.find("BM_FrameHandWritten");
-  if (plugin != reporter.times.end() && hand != reporter.times.end() && hand->second > 0)
-    std::printf("plug-in frame / hand-written frame: %.3f\n", plugin->second / hand->second);
+  const auto plugin = reporter.TimeOf("BM_FramePlugin");
+  const auto hand = reporter.TimeOf("BM_FrameHandWritten");
+  if (plugin && hand) std::printf("plug-in frame / hand-written frame: %.3f\n", *plugin / *hand);
   TheScene().renderer->Shutdown();
   return 0;
 }

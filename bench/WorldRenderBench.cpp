@@ -7,8 +7,6 @@
 //
 // Runs headless (SDL_VIDEODRIVER=offscreen unless set). Both frames end with glFinish, so the
 // time is the driver's work as well as the calls'.
-#include <SDL.h>
-#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,54 +15,32 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineContext.h"
-#include "engine/core/EventQueue.h"
-#include "engine/graphics/Asset.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFormat.h"
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/XMesh.h"
 #include "engine/interfaces/IRenderer.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/PlatformWindow.h"
 #include "game/world/Block.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/World.h"
+#include "tests/support/FakeEngineContext.h"
+
+#include "support/PluginGLBench.h"
 
 namespace {
 
 constexpr int kSectors = 5;  // sectors 0..4 on both axes: the 25 that a view centred on (2, 2) draws
 constexpr int kTexels = 64;
+constexpr uint32_t kBackground = 0xFF000000;
 
-// Sections by name over the bench's textures.
-class BenchEngine : public EngineContext {
- public:
-  IRenderer* Renderer() const override { return renderer; }
-  IInput* Input() const override { return nullptr; }
-  ISound* SoundDevice() const override { return nullptr; }
-  IMusic* Music() const override { return nullptr; }
-  ::Texture* Texture(const std::string& name) override {
-    auto it = textures.find(name);
-    return it == textures.end() ? nullptr : it->second;
+// Sections by name over the bench's textures; no input, sound or music.
+struct BenchEngine : FakeEngineContext {
+  BenchEngine() {
+    input = nullptr;
+    sound = nullptr;
+    music = nullptr;
   }
-  ImageSection Section(const std::string& name) override {
-    auto it = sections.find(name);
-    return it == sections.end() ? ImageSection() : it->second;
-  }
-  IFont* Font(const std::string&) override { return nullptr; }
-  SoundSample* Sound(const std::string&) override { return nullptr; }
-  XMesh* Mesh(const std::string&) override { return nullptr; }
-  BoundingBox MeshBounds(const std::string&) override { return BoundingBox(); }
-  intptr_t VertexBuffer(const std::string&) override { return 0; }
-  const std::vector<Animation>& Animations() const override { return animations; }
-  GlobalRegistry& Registry() override { std::abort(); }
-  CEventQueue& Events() override { return CEventQueue::Instance(); }
-
-  IRenderer* renderer = nullptr;
-  std::map<std::string, ::Texture*> textures;
-  std::map<std::string, ImageSection> sections;
-  std::vector<Animation> animations;
 };
 
 // ---------------------------------------------------------------- the station
@@ -120,10 +96,7 @@ struct HandSector {
   std::vector<HandBatch> opaque, alpha, animated;
 };
 
-struct Scene {
-  platform::DynamicLibrary library;
-  platform::WindowHandle window = nullptr;
-  IRenderer* renderer = nullptr;
+struct Scene : benchgl::PluginWindow {
   BenchEngine engine;
   World world;
   Camera camera;
@@ -135,9 +108,7 @@ struct Scene {
   std::map<::Texture*, GLuint> handTextures;
   std::vector<HandSector> handSectors;
   GLuint handFloor = 0;
-  PFNGLGENBUFFERSPROC GenBuffers = nullptr;
-  PFNGLBINDBUFFERPROC BindBuffer = nullptr;
-  PFNGLBUFFERDATAPROC BufferData = nullptr;
+  benchgl::BufferCalls gl;
 
   bool Start();
   void MakeTextures();
@@ -185,16 +156,10 @@ void Scene::MakeTextures() {
 
     if (m.format != kFormatA8R8G8B8)
       for (uint32_t& t : texels) t |= 0xFF000000u;
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTexels, kTexels, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+    const GLuint id = benchgl::MakeLinearTexture(kTexels, kTexels, texels.data());
     handTextures[texture] = id;
     if (std::string(m.section) == "Floor") handFloor = id;
   }
-  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 // The sector meshes the world made its vertex buffers from, built again the same way, as
@@ -223,20 +188,11 @@ void Scene::MakeHandBuffers() {
     hand.y = key.second;
     for (auto& [texture, mesh] : meshes) {
       mesh.ComputeNormals();
-      std::vector<float> interleaved;
-      for (const XMeshFace& face : mesh.GetFaces())
-        for (int c = 0; c < 3; ++c) {
-          const XMeshVertex& p = mesh.GetVertices()[face.indices[c]];
-          interleaved.insert(interleaved.end(), {p.x, p.y, p.z, face.normals[c][0], face.normals[c][1],
-                                                 face.normals[c][2], face.u[c], face.v[c]});
-        }
+      const std::vector<float> interleaved = benchgl::InterleavedTriangles(mesh);
       HandBatch batch;
-      batch.vertices = GLsizei(interleaved.size() / 8);
+      batch.vertices = GLsizei(interleaved.size()) / benchgl::kInterleavedFloats;
       batch.texture = handTextures[texture];
-      GenBuffers(1, &batch.vbo);
-      BindBuffer(GL_ARRAY_BUFFER, batch.vbo);
-      BufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-      BindBuffer(GL_ARRAY_BUFFER, 0);
+      batch.vbo = gl.MakeStatic(interleaved);
       if (texture == animated)
         hand.animated.push_back(batch);
       else if (texture != nullptr && ImageFormatHasAlpha(texture->GetFormat()))
@@ -249,18 +205,8 @@ void Scene::MakeHandBuffers() {
 }
 
 bool Scene::Start() {
-  if (!library.Open(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll")) return false;
-  auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
-  renderer = entry != nullptr ? entry() : nullptr;
-  platform::WindowParams params;
-  params.title = "world render bench";
-  window = platform::CreateAppWindow(params);
-  if (renderer == nullptr || window == nullptr) return false;
-  if (!renderer->Init(800, 600, 16, window, 0, &IEnvironment::Instance())) return false;
-  renderer->SetVSync(false);
-  GenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(SDL_GL_GetProcAddress("glGenBuffers"));
-  BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
-  BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
+  if (!OpenPlugin(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll", "world render bench")) return false;
+  gl.Load();
 
   engine.renderer = renderer;
   MakeTextures();
@@ -287,9 +233,7 @@ bool Scene::Start() {
 
 void PluginFrame(Scene& s) {
   IRenderer* r = s.renderer;
-  r->BeginScene();
-  r->SetRenderState(kRenderStateClearColour, 0xFF000000);
-  r->Clear(kClearColour, 1.0f);
+  benchgl::BeginClearedScene(*r, kBackground);
   r->SetRenderState(kRenderStateNoDepth, 0);
   r->SetTransform(kTransformProjection, s.projection);
   r->SetTransform(kTransformView, s.camera.GetViewMatrix());
@@ -304,23 +248,13 @@ void PluginFrame(Scene& s) {
 void DrawHandBatches(Scene& s, const std::vector<HandBatch>& batches) {
   for (const HandBatch& b : batches) {
     glBindTexture(GL_TEXTURE_2D, b.texture);
-    s.BindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glVertexPointer(3, GL_FLOAT, 32, reinterpret_cast<const void*>(0));
-    glNormalPointer(GL_FLOAT, 32, reinterpret_cast<const void*>(12));
-    glTexCoordPointer(2, GL_FLOAT, 32, reinterpret_cast<const void*>(24));
-    glDrawArrays(GL_TRIANGLES, 0, b.vertices);
+    s.gl.BindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    benchgl::DrawInterleaved(b.vertices);
   }
 }
 
 void HandFrame(Scene& s) {
-  glViewport(0, 0, 800, 600);
-  glScissor(0, 0, 800, 600);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
+  benchgl::ClearHandFrame(kBackground);
   glDisable(GL_FOG);
 
   const matrix4 view = s.camera.GetViewMatrix();
@@ -328,20 +262,8 @@ void HandFrame(Scene& s) {
   glLoadMatrixf(s.projection.Data());
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(view.Data());
-  const float position[4] = {-1.0f / 3.4f, -1.2f / 3.4f, 3.0f / 3.4f, 0.0f};
-  const float diffuse[4] = {0xC0 / 255.0f, 0xC0 / 255.0f, 0xC0 / 255.0f, 1.0f};
-  const float ambient[4] = {0x40 / 255.0f, 0x40 / 255.0f, 0x40 / 255.0f, 1.0f};
-  glLightfv(GL_LIGHT0, GL_POSITION, position);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_TEXTURE_2D);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glColor4ub(255, 255, 255, 255);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  benchgl::SetHandLight(s.light);
+  benchgl::EnableMeshArrays();
 
   const int frame = int(s.clock * 4.0f) & 3;
   matrix4 textureMatrix;  // GL's form: the offset in the fourth row
@@ -367,7 +289,7 @@ void HandFrame(Scene& s) {
       glMatrixMode(GL_MODELVIEW);
     }
   }
-  s.BindBuffer(GL_ARRAY_BUFFER, 0);
+  s.gl.BindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_NORMAL_ARRAY);
 
   // Floor and ceiling planes: unlit textured quads.
@@ -376,10 +298,7 @@ void HandFrame(Scene& s) {
   glDisable(GL_LIGHTING);
   glLoadMatrixf(view.Data());
   glBindTexture(GL_TEXTURE_2D, s.handFloor);
-  struct V {
-    float x, y, z, u, v;
-    uint32_t c;
-  };
+  using V = benchgl::HandVertex;
   glEnableClientState(GL_COLOR_ARRAY);
   for (int x = 0; x < kSectors; ++x)
     for (int y = 0; y < kSectors; ++y) {
@@ -388,16 +307,9 @@ void HandFrame(Scene& s) {
                           {x1, y1, -20, 1, 1, ~0u}};
       const V ceiling[4] = {{x0, y0, 20, 0, 0, ~0u}, {x0, y1, 20, 1, 0, ~0u}, {x1, y0, 20, 0, 1, ~0u},
                             {x1, y1, 20, 1, 1, ~0u}};
-      for (const V* quad : {floor, ceiling}) {
-        glVertexPointer(3, GL_FLOAT, sizeof(V), &quad[0].x);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(V), &quad[0].u);
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(V), &quad[0].c);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      }
+      for (const V* quad : {floor, ceiling}) benchgl::DrawHandVertices(quad, 4, GL_TRIANGLE_STRIP);
     }
-  glDisableClientState(GL_COLOR_ARRAY);
-  glFlush();
-  glFinish();
+  benchgl::FinishHandFrame();
 }
 
 void BM_WorldRenderPlugin(benchmark::State& state) {
@@ -414,20 +326,6 @@ void BM_WorldRenderHandWritten(benchmark::State& state) {
 BENCHMARK(BM_WorldRenderPlugin)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WorldRenderHandWritten)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the time per iteration of each run so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) {
-        const std::string name = run.benchmark_name();
-        times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -437,12 +335,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "WorldRenderBench: the renderer plug-in did not start\n");
     return 1;
   }
-  RatioReporter reporter;
+  benchgl::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto plugin = reporter.times.find("BM_WorldRenderPlugin");
-  const auto hand = reporter.times.find("BM_WorldRenderHandWritten");
-  if (plugin != reporter.times.end() && hand != reporter.times.end() && hand->second > 0)
-    std::printf("plug-in world frame / hand-written world frame: %.3f\n", plugin->second / hand->second);
+  const auto plugin = reporter.TimeOf("BM_WorldRenderPlugin");
+  const auto hand = reporter.TimeOf("BM_WorldRenderHandWritten");
+  if (plugin && hand) std::printf("plug-in world frame / hand-written world frame: %.3f\n", *plugin / *hand);
   TheScene().world.Clear();
   TheScene().renderer->Shutdown();
   return 0;

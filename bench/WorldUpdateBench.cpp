@@ -11,14 +11,12 @@
 #include <random>
 #include <vector>
 
-#include "engine/app/EngineContext.h"
-#include "engine/core/EventQueue.h"
-#include "engine/graphics/Asset.h"
 #include "engine/graphics/XMesh.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "tests/world/FakeWorldEngine.h"
 
 namespace {
 
@@ -26,28 +24,13 @@ constexpr int kObjects = 500;
 constexpr int kShots = 50;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Meshes by name; nothing else.
-class BenchEngine : public EngineContext {
+// The cube under every name; nothing else.
+class BenchEngine : public FakeWorldEngine {
  public:
-  IRenderer* Renderer() const override { return nullptr; }
-  IInput* Input() const override { return nullptr; }
-  ISound* SoundDevice() const override { return nullptr; }
-  IMusic* Music() const override { return nullptr; }
-  ::Texture* Texture(const std::string&) override { return nullptr; }
-  ImageSection Section(const std::string&) override { return ImageSection(); }
-  IFont* Font(const std::string&) override { return nullptr; }
-  SoundSample* Sound(const std::string&) override { return nullptr; }
   XMesh* Mesh(const std::string& name) override { return name == "Cube" ? &cube : nullptr; }
   BoundingBox MeshBounds(const std::string&) override { return cube.GetBounds(); }
-  intptr_t VertexBuffer(const std::string&) override { return 0; }
-  const std::vector<Animation>& Animations() const override { return animations; }
-  GlobalRegistry& Registry() override { std::abort(); }
-  CEventQueue& Events() override { return CEventQueue::Instance(); }
-  void AddPluginObserver(PluginObserver*) override {}
-  void RemovePluginObserver(PluginObserver*) override {}
 
   XMesh cube;
-  std::vector<Animation> animations;
 };
 
 XMesh CubeMesh() {

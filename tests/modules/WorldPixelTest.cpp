@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineContext.h"
-#include "engine/core/EventQueue.h"
 #include "engine/graphics/Asset.h"
 #include "engine/core/Stream.h"
 #include "engine/graphics/AssetLoader.h"
@@ -16,6 +14,7 @@
 #include "game/world/World.h"
 #include "modules/GfxFixture.h"
 #include "engine/core/XML.h"
+#include "support/FakeEngineContext.h"
 
 namespace {
 
@@ -25,38 +24,6 @@ constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kGround = 0xFF404040;
 constexpr uint32_t kClearColour = 0xFF000000;
-
-// Sections by name over textures the test made; "Animated.1" is the animated texture.
-class TestEngine : public EngineContext {
- public:
-  IRenderer* Renderer() const override { return renderer; }
-  IInput* Input() const override { return nullptr; }
-  ISound* SoundDevice() const override { return nullptr; }
-  IMusic* Music() const override { return nullptr; }
-  ::Texture* Texture(const std::string& name) override {
-    auto it = textures.find(name);
-    return it == textures.end() ? nullptr : it->second;
-  }
-  ImageSection Section(const std::string& name) override {
-    auto it = sections.find(name);
-    return it == sections.end() ? ImageSection() : it->second;
-  }
-  IFont* Font(const std::string&) override { return nullptr; }
-  SoundSample* Sound(const std::string&) override { return nullptr; }
-  XMesh* Mesh(const std::string&) override { return nullptr; }
-  BoundingBox MeshBounds(const std::string&) override { return BoundingBox(); }
-  intptr_t VertexBuffer(const std::string&) override { return 0; }
-  const std::vector<Animation>& Animations() const override { return animations; }
-  GlobalRegistry& Registry() override { std::abort(); }
-  CEventQueue& Events() override { return CEventQueue::Instance(); }
-  void AddPluginObserver(PluginObserver*) override {}
-  void RemovePluginObserver(PluginObserver*) override {}
-
-  IRenderer* renderer = nullptr;
-  std::map<std::string, ::Texture*> textures;
-  std::map<std::string, ImageSection> sections;
-  std::vector<Animation> animations;
-};
 
 class WorldPixels : public GfxFixture {
  protected:
@@ -130,7 +97,8 @@ class WorldPixels : public GfxFixture {
     return Pixel(x, y);
   }
 
-  TestEngine engine;
+  // Sections by name over textures the test made; "Animated.1" is the animated texture.
+  FakeEngineContext engine;
   World world;
   Camera camera;
   matrix4 projection;
@@ -195,7 +163,7 @@ TEST_F(WorldPixels, AnimatedBlocksStepThroughTheirFramesWithTheClock) {
 // ---------------------------------------------------------------- the data set's test world
 
 // Sections and textures from the program folder's asset project, as the renderer built them.
-class ProjectEngine : public TestEngine {
+class ProjectEngine : public FakeEngineContext {
  public:
   explicit ProjectEngine(AssetLoader& loader) : loader_(loader) {}
   ::Texture* Texture(const std::string& name) override {
