@@ -1,6 +1,8 @@
 // The camera: look-at and view matrices rebuilt on every change.
 #include "engine/graphics/Camera.h"
 
+#include "engine/graphics/Orientation.h"
+
 Camera::Camera() {
   direction_ = (target_ - position_).Normalized();
   up_.Normalize();
@@ -8,10 +10,7 @@ Camera::Camera() {
   projection_ = matrix4::Perspective(fieldOfView_, 4.0f / 3.0f, near_, far_);
 }
 
-Vec3 Camera::GetRight(float factor) const {
-  // Normalize leaves a zero cross product as it is.
-  return up_.Cross(direction_).Normalized() * factor;
-}
+Vec3 Camera::GetRight(float factor) const { return orientation::Right(up_, direction_, factor); }
 
 void Camera::SetLookAt(const Vec3& position, const Vec3& target, const Vec3& up) {
   position_ = position;
@@ -28,11 +27,7 @@ void Camera::SetScale(float x, float y, float z) {
 }
 
 void Camera::TurnAbout(const Vec3& axis, float degrees) {
-  const matrix4 rotation = matrix4::RotationAxis(axis, degrees * kDegreesToRadians);
-  rotation.TransformPointInPlace(up_);
-  rotation.TransformPointInPlace(direction_);
-  up_.Normalize();
-  direction_.Normalize();
+  orientation::Turn(axis, degrees, up_, direction_);
   target_ = position_ + direction_;
   Rebuild();
 }

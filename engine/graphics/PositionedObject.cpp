@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/graphics/Orientation.h"
+
 PositionedObject::PositionedObject() {
   direction_ = (target_ - position_).Normalized();
   up_.Normalize();
@@ -36,7 +38,7 @@ matrix4 PositionedObject::GetViewTransformRH() const {
   return matrix4::LookAtTransposedRH(position_, target_, up_) * matrix4::Scaling(scale_.x, scale_.y, scale_.z);
 }
 
-Vec3 PositionedObject::GetRight(float factor) const { return up_.Cross(direction_).Normalized() * factor; }
+Vec3 PositionedObject::GetRight(float factor) const { return orientation::Right(up_, direction_, factor); }
 
 void PositionedObject::SetPosition(const Vec3& position) {
   position_ = position;
@@ -113,15 +115,11 @@ void PositionedObject::RotateAboutAxis(const Vec3& axis, float degrees) {
     // Objects call this every frame with a rate of 0; the turn by nothing needs no matrix. The
     // normalisations around it stay: normalising twice can move the last bit, and the pose must
     // come out as the matrix path leaves it.
-    up_ = ThroughIdentity(up_);
-    direction_ = ThroughIdentity(direction_);
+    up_ = ThroughIdentity(up_).Normalized();
+    direction_ = ThroughIdentity(direction_).Normalized();
   } else {
-    const matrix4 rotation = matrix4::RotationAxis(axis, degrees * kDegreesToRadians);
-    rotation.TransformPointInPlace(up_);
-    rotation.TransformPointInPlace(direction_);
+    orientation::Turn(axis, degrees, up_, direction_);
   }
-  up_.Normalize();
-  direction_.Normalize();
   target_ = position_ + direction_;
   RebuildLookAt();
 }

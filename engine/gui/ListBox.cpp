@@ -27,6 +27,87 @@ bool PassWheel(Component* owner, Scrollbar* bar, const GUIMessage& message) {
   return bar->HandleMessage(converted);
 }
 
+constexpr int32_t kNoMove = -2;
+
+// Where a navigation key moves the selection of a list of `count` entries: Up and Down go one
+// row of `step` entries, Page Up and Page Down `page` entries. kNoMove for other keys, for an
+// empty list and where the selection would stay.
+int32_t NavigationTarget(int32_t key, int32_t selected, int32_t count, int32_t step, int32_t page) {
+  if (count == 0) return kNoMove;
+  const int32_t last = count - 1;
+  switch (key) {
+    case kKeyPadHome:
+    case kKeyHome: return selected != 0 ? 0 : kNoMove;
+    case kKeyPadEnd:
+    case kKeyEnd: return selected != last ? last : kNoMove;
+    case kKeyPadUp:
+    case kKeyUpArrow:
+      if (selected < 0) return 0;
+      return selected - step >= 0 ? selected - step : kNoMove;
+    case kKeyPadDown:
+    case kKeyDownArrow:
+      if (selected < 0) return 0;
+      return selected + step <= last ? selected + step : kNoMove;
+    case kKeyPadPageUp:
+    case kKeyPageUp: return std::max(0, selected - page);
+    case kKeyPadPageDown:
+    case kKeyPageDown: return std::min(last, std::max(selected, 0) + page);
+    default: return kNoMove;
+  }
+}
+
+// The scroll position after a layout, moved so that the selected row (if any) is in view.
+int32_t PositionShowingSelection(int32_t position, int32_t selectedRow, int32_t visibleRows) {
+  if (selectedRow < 0) return position;
+  if (selectedRow < position) position = selectedRow;
+  if (selectedRow >= position + visibleRows) position = selectedRow - visibleRows + 1;
+  return position;
+}
+
+// The first row of a view of `visibleRows` rows from `first`, moved just enough to show `row`; a
+// view without a whole row moves only upward.
+int32_t FirstRowShowing(int32_t first, int32_t row, int32_t visibleRows) {
+  if (row < first) return row;
+  if (visibleRows > 0 && row > first + visibleRows - 1) return row - visibleRows + 1;
+  return first;
+}
+
+// A press on `entry` of a list that selects with the mouse. `clicked` runs between the
+// selection and the double-click notice (the list control reports the row click there).
+template <typename List, typename Clicked>
+void SelectByClick(List& list, int32_t entry, int32_t selectedBefore, uint32_t& lastClickTime, Clicked clicked) {
+  const bool doubleClick = entry >= 0 && entry == selectedBefore && IsDoubleClick(lastClickTime);
+  list.Select(entry);
+  clicked();
+  lastClickTime = GUISystem().TickCount();
+  if (doubleClick) list.Notify(gui_evt::kListDoubleClick, list.GetSelected());
+}
+
+// The messages both lists take alike: the mouse leaving, the wheel over the list, Up and Down as
+// characters (they move the selection on key down and must not move the focus), and the keys
+// that move the selection. True where the message is used up.
+template <typename List>
+bool TakeListMessage(List& list, const GUIMessage& message, bool overChild, Scrollbar* bar, int32_t& hot,
+                     int32_t count, int32_t step, int32_t page) {
+  switch (message.type) {
+    case gui_msg::kMouseLeft:
+      hot = -1;
+      return false;
+    case gui_msg::kWheel:
+      return list.IsHovered() && !overChild && PassWheel(&list, bar, message);
+    case gui_msg::kChar:
+      return gui_key::IsUpOrDownCharacter(message.key);
+    case gui_msg::kKeyDown: {
+      const int32_t target = NavigationTarget(message.key, list.GetSelected(), count, step, page);
+      if (target == kNoMove) return false;
+      list.Select(target);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // ================================================================ ListBox
@@ -97,12 +178,9 @@ void ListBox::Layout() {
   } else {
     const int32_t maximum = needed - visibleRows_;
     bar_->SetRange(0, maximum, visibleRows_);
-    int32_t position = std::clamp(firstItem_ / columns_, 0, maximum);
-    if (selected_ >= 0) {
-      const int32_t row = selected_ / columns_;
-      if (row < position) position = row;
-      if (row >= position + visibleRows_) position = row - visibleRows_ + 1;
-    }
+    const int32_t selectedRow = selected_ >= 0 ? selected_ / columns_ : -1;
+    const int32_t position =
+        PositionShowingSelection(std::clamp(firstItem_ / columns_, 0, maximum), selectedRow, visibleRows_);
     firstItem_ = position * columns_;
     bar_->SetPosition(position);
   }
@@ -110,9 +188,7 @@ void ListBox::Layout() {
 
 void ListBox::ScrollToRow(int32_t row) {
   const int32_t first = firstItem_ / std::max(columns_, 1);
-  int32_t position = first;
-  if (row < first) position = row;
-  if (visibleRows_ > 0 && row > first + visibleRows_ - 1) position = row - visibleRows_ + 1;
+  const int32_t position = FirstRowShowing(first, row, visibleRows_);
   if (position != first) {
     firstItem_ = position * columns_;
     bar_->SetPosition(position);
@@ -216,10 +292,7 @@ bool ListBox::HandleMessage(const GUIMessage& message) {
         if ((message.buttons & 1) != 0 && armed_) {
           armed_ = false;
           if ((Style & listbox_style::kMouseSelects) != 0) {
-            const bool doubleClick = entry >= 0 && entry == selected_ && IsDoubleClick(lastClickTime_);
-            Select(entry);
-            lastClickTime_ = GUISystem().TickCount();
-            if (doubleClick) Notify(gui_evt::kListDoubleClick, selected_);
+            SelectByClick(*this, entry, selected_, lastClickTime_, [] {});
             Control::HandleMessage(message);
             return true;
           }
@@ -229,12 +302,6 @@ bool ListBox::HandleMessage(const GUIMessage& message) {
       }
       break;
     }
-    case gui_msg::kMouseLeft:
-      hot_ = -1;
-      break;
-    case gui_msg::kWheel:
-      if (IsHovered() && !overChild && PassWheel(this, bar_, message)) return true;
-      break;
     case gui_msg::kSetSize:
     case gui_msg::kSetOuterSize: {
       const bool result = Control::HandleMessage(message);
@@ -243,44 +310,9 @@ bool ListBox::HandleMessage(const GUIMessage& message) {
       Layout();
       return result;
     }
-    case gui_msg::kChar:
-      // Up and Down move the selection (key down); as characters they must not move the focus.
-      if (gui_key::IsUpOrDownCharacter(message.key)) return true;
-      break;
-    case gui_msg::kKeyDown: {
-      const int32_t count = GetCount();
-      if (count == 0) break;
-      const int32_t last = count - 1;
-      const int32_t sel = selected_;
-      int32_t target = -2;
-      switch (message.key) {
-        case kKeyPadHome:
-        case kKeyHome: if (sel != 0) target = 0; break;
-        case kKeyPadEnd:
-        case kKeyEnd: if (sel != last) target = last; break;
-        case kKeyPadUp:
-        case kKeyUpArrow:
-          if (sel < 0) target = 0;
-          else if (sel - columns_ >= 0) target = sel - columns_;
-          break;
-        case kKeyPadDown:
-        case kKeyDownArrow:
-          if (sel < 0) target = 0;
-          else if (sel + columns_ <= last) target = sel + columns_;
-          break;
-        case kKeyPadPageUp:
-        case kKeyPageUp: target = std::max(0, sel - columns_ * visibleRows_); break;
-        case kKeyPadPageDown:
-        case kKeyPageDown: target = std::min(last, std::max(sel, 0) + columns_ * visibleRows_); break;
-        default: break;
-      }
-      if (target != -2) {
-        Select(target);
-        return true;
-      }
-      break;
-    }
     default:
+      if (TakeListMessage(*this, message, overChild, bar_, hot_, GetCount(), columns_, columns_ * visibleRows_))
+        return true;
       break;
   }
   return Control::HandleMessage(message);
@@ -386,11 +418,7 @@ void ListCtrl::Layout() {
   } else {
     const int32_t maximum = count - visibleRows_;
     vbar_->SetRange(0, maximum, std::max(visibleRows_, 1));
-    int32_t position = std::clamp(firstRow_, 0, maximum);
-    if (selected_ >= 0) {
-      if (selected_ < position) position = selected_;
-      if (selected_ >= position + visibleRows_) position = selected_ - visibleRows_ + 1;
-    }
+    const int32_t position = PositionShowingSelection(std::clamp(firstRow_, 0, maximum), selected_, visibleRows_);
     firstRow_ = position;
     vbar_->SetPosition(position);
   }
@@ -431,9 +459,7 @@ void ListCtrl::LayoutColumns() {
 }
 
 void ListCtrl::ScrollToRow(int32_t row) {
-  int32_t position = firstRow_;
-  if (row < firstRow_) position = row;
-  if (visibleRows_ > 0 && row > firstRow_ + visibleRows_ - 1) position = row - visibleRows_ + 1;
+  const int32_t position = FirstRowShowing(firstRow_, row, visibleRows_);
   if (position != firstRow_) {
     firstRow_ = position;
     vbar_->SetPosition(position);
@@ -578,11 +604,7 @@ bool ListCtrl::HandleMessage(const GUIMessage& message) {
         if ((message.buttons & 1) != 0 && armed_) {
           armed_ = false;
           if ((Style & listctrl_style::kMouseSelects) != 0) {
-            const bool doubleClick = row >= 0 && row == selected_ && IsDoubleClick(lastClickTime_);
-            Select(row);
-            Notify(gui_evt::kListRowClick, row, column);
-            lastClickTime_ = GUISystem().TickCount();
-            if (doubleClick) Notify(gui_evt::kListDoubleClick, selected_);
+            SelectByClick(*this, row, selected_, lastClickTime_, [&] { Notify(gui_evt::kListRowClick, row, column); });
             Control::HandleMessage(message);
             return true;
           }
@@ -593,63 +615,22 @@ bool ListCtrl::HandleMessage(const GUIMessage& message) {
       }
       break;
     }
-    case gui_msg::kMouseLeft:
-      hot_ = -1;
-      break;
-    case gui_msg::kWheel:
-      if (IsHovered() && !overChild && PassWheel(this, vbar_, message)) return true;
-      break;
     case gui_msg::kSetSize:
     case gui_msg::kSetOuterSize: {
       const bool result = Control::HandleMessage(message);
       Layout();
       return result;
     }
-    case gui_msg::kChar:
-      // Up and Down move the selection (key down); as characters they must not move the focus.
-      if (gui_key::IsUpOrDownCharacter(message.key)) return true;
-      break;
     case gui_msg::kKeyDown: {
-      const int32_t count = GetRowCount();
-      if (count == 0) break;
-      const int32_t last = count - 1;
-      const int32_t sel = selected_;
-      int32_t target = -2;
-      switch (message.key) {
-        case kKeyPadHome:
-        case kKeyHome: if (sel != 0) target = 0; break;
-        case kKeyPadEnd:
-        case kKeyEnd: if (sel != last) target = last; break;
-        case kKeyPadUp:
-        case kKeyUpArrow:
-          if (sel < 0) target = 0;
-          else if (sel > 0) target = sel - 1;
-          break;
-        case kKeyPadDown:
-        case kKeyDownArrow:
-          if (sel < 0) target = 0;
-          else if (sel < last) target = sel + 1;
-          break;
-        case kKeyPadPageUp:
-        case kKeyPageUp: target = std::max(0, sel - visibleRows_); break;
-        case kKeyPadPageDown:
-        case kKeyPageDown: target = std::min(last, std::max(sel, 0) + visibleRows_); break;
-        case kKeyEnter:
-        case kKeyPadEnter:
-          if (sel >= 0) {
-            Notify(gui_evt::kListEnter, sel);
-            return true;
-          }
-          break;
-        default: break;
-      }
-      if (target != -2) {
-        Select(target);
+      const bool enter = message.key == kKeyEnter || message.key == kKeyPadEnter;
+      if (enter && GetRowCount() > 0 && selected_ >= 0) {
+        Notify(gui_evt::kListEnter, selected_);
         return true;
       }
-      break;
+      [[fallthrough]];
     }
     default:
+      if (TakeListMessage(*this, message, overChild, vbar_, hot_, GetRowCount(), 1, visibleRows_)) return true;
       break;
   }
   return Control::HandleMessage(message);

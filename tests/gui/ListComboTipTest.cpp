@@ -235,6 +235,40 @@ TEST_F(ListTest, ListControlSecondClickGivesRowClickAndDoubleClickButNoSecondSel
   EXPECT_EQ(recorder.With(gui_evt::kListEnter).back().p1, 1);
 }
 
+TEST_F(ListTest, ListControlKeysMoveOneRowAtATimeAndPassOnAtTheEnds) {
+  auto* ctrl = new DefaultListCtrl(0, 0, 304, 200, listctrl_style::kMouseSelects, 0);  // 16 rows of 12 fit
+  ctrl->AddColumn("Name", 100, 13);
+  ctrl->AddColumn("Rest", -1, 13);
+  for (int i = 0; i < 30; ++i) ctrl->AddRow("row" + std::to_string(i), i);
+  manager.AddChild(ctrl);
+  ctrl->TakeFocus();
+  struct Step {
+    uint16_t key;
+    int32_t selected;
+    bool passedOn;
+  };
+  const Step steps[] = {
+      {kKeyEnter, -1, true},  // nothing selected: passed on
+      {kKeyDownArrow, 0, false},
+      {kKeyUpArrow, 0, true},
+      {kKeyPageDown, 16, false},
+      {kKeyPadDown, 17, false},
+      {kKeyEnd, 29, false},
+      {kKeyDownArrow, 29, true},
+      {kKeyPageUp, 13, false},
+      {kKeyPadUp, 12, false},
+      {kKeyHome, 0, false},
+      {kKeyHome, 0, true},
+  };
+  for (const Step& s : steps) {
+    recorder.Clear();
+    Key(s.key);
+    EXPECT_EQ(ctrl->GetSelected(), s.selected) << s.key;
+    EXPECT_EQ(recorder.Count(gui_evt::kKeyDown), s.passedOn ? 1u : 0u) << s.key;
+  }
+  EXPECT_EQ(recorder.Count(gui_evt::kListEnter), 0u);
+}
+
 // ---------------------------------------------------------------- combo box
 
 class ComboTest : public GuiTest {
