@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "tools/datagen/DataSet.h"
 #include "tools/datagen/FileOut.h"
 
 namespace datagen {
@@ -137,6 +138,12 @@ bool WriteOgg(const std::string& path, const Clip& clip, float quality) {
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
   return WriteFileReplacing(path, bytes);
+}
+
+void AddSoundAsset(DataSet& data, const std::string& name, const Clip& clip) {
+  const std::string file = "sounds/" + name + ".wav";
+  if (!WriteWav(data.Path(file), clip)) data.Fail(file + " not written");
+  data.AddSound(name, file);
 }
 
 }  // namespace datagen

@@ -39,4 +39,8 @@ double NoteHz(int midiNote);
 bool WriteWav(const std::string& path, const Clip& clip);
 bool WriteOgg(const std::string& path, const Clip& clip, float quality = 0.3f);
 
+class DataSet;
+// Writes the clip as sounds/<name>.wav and adds it to the asset project as the sound `name`.
+void AddSoundAsset(DataSet& data, const std::string& name, const Clip& clip);
+
 }  // namespace datagen

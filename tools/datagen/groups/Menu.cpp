@@ -135,9 +135,7 @@ void GenerateMenu(DataSet& data) {
   data.AddSection("GUI.CheckBox.Checked", "Menu.Controls", 32, 0, 32, 32);
   data.AddSection("Scrollbar.Bar", "Menu.Controls", 64, 0, 64, 32);
 
-  const std::string sound = "sounds/Menu.Select.wav";
-  if (!WriteWav(data.Path(sound), SelectBlip())) data.Fail(sound + " not written");
-  data.AddSound("Menu.Select", sound);
+  AddSoundAsset(data, "Menu.Select", SelectBlip());
 }
 
 }  // namespace datagen

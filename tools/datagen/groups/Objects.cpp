@@ -475,12 +475,6 @@ Clip HealthChime() {
   return clip;
 }
 
-void WriteSound(DataSet& data, const std::string& name, const Clip& clip) {
-  const std::string file = "sounds/" + name + ".wav";
-  if (!WriteWav(data.Path(file), clip)) data.Fail(file + " not written");
-  data.AddSound(name, file);
-}
-
 // Meshes go through a memory stream so that the file, like every file of the data set, is
 // written beside its target and renamed over it, its folder made first.
 bool WriteMesh(const std::string& path, const XMesh& mesh) {
@@ -514,16 +508,16 @@ void GenerateObjects(DataSet& data) {
   WriteTexture(data, "Objects.Sprites", BlinkLightSprite());
   data.AddSection("BlinkLight", "Objects.Sprites", 0, 0, 32, 32);
 
-  WriteSound(data, "Explosion.Small", SmallExplosion());
-  WriteSound(data, "Explosion.Big.1", BigExplosion(1.0));
-  WriteSound(data, "Explosion.Big.2", BigExplosion(0.8));
-  WriteSound(data, "ShipExplode", ShipExplosion());
-  WriteSound(data, "Ship.Laser", LaserShot(1400, 300, 0.25));
-  WriteSound(data, "Gun.Laser", LaserShot(2200, 700, 0.15));
-  WriteSound(data, "Door.Open", DoorOpening());
-  WriteSound(data, "Elevator", LiftChime());
-  WriteSound(data, "ToggleSwitch", SwitchToggle());
-  WriteSound(data, "HealthKit", HealthChime());
+  AddSoundAsset(data, "Explosion.Small", SmallExplosion());
+  AddSoundAsset(data, "Explosion.Big.1", BigExplosion(1.0));
+  AddSoundAsset(data, "Explosion.Big.2", BigExplosion(0.8));
+  AddSoundAsset(data, "ShipExplode", ShipExplosion());
+  AddSoundAsset(data, "Ship.Laser", LaserShot(1400, 300, 0.25));
+  AddSoundAsset(data, "Gun.Laser", LaserShot(2200, 700, 0.15));
+  AddSoundAsset(data, "Door.Open", DoorOpening());
+  AddSoundAsset(data, "Elevator", LiftChime());
+  AddSoundAsset(data, "ToggleSwitch", SwitchToggle());
+  AddSoundAsset(data, "HealthKit", HealthChime());
 }
 
 }  // namespace datagen

@@ -56,9 +56,7 @@ void GenerateShops(DataSet& data) {
   data.AddSection("Item.Handgun.Booster", "Screens", 128, 112, 64, 64);
   data.AddSection("Item.Ship.ShieldBooster", "Screens", 192, 112, 64, 64);
 
-  const std::string sound = "sounds/Button.wav";
-  if (!WriteWav(data.Path(sound), ButtonClick())) data.Fail(sound + " not written");
-  data.AddSound("Button", sound);
+  AddSoundAsset(data, "Button", ButtonClick());
 }
 
 }  // namespace datagen

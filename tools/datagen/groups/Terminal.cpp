@@ -26,12 +26,6 @@ Clip WrongCode() {
   return clip;
 }
 
-void WriteSound(DataSet& data, const std::string& name, const Clip& clip) {
-  const std::string file = "sounds/" + name + ".wav";
-  if (!WriteWav(data.Path(file), clip)) data.Fail(file + " not written");
-  data.AddSound(name, file);
-}
-
 }  // namespace
 
 void GenerateTerminal(DataSet& data) {
@@ -45,8 +39,8 @@ void GenerateTerminal(DataSet& data) {
   data.AddImage("Terminal.Cards", "images/terminal.png");
   data.AddSection("Card.2", "Terminal.Cards", 0, 0, 96, 60);
 
-  WriteSound(data, "TypeLetter", TypeLetter());
-  WriteSound(data, "WrongCode", WrongCode());
+  AddSoundAsset(data, "TypeLetter", TypeLetter());
+  AddSoundAsset(data, "WrongCode", WrongCode());
 }
 
 }  // namespace datagen

@@ -119,10 +119,7 @@ const TextureFile kTextures[] = {
 
 void WriteTextures(DataSet& data) {
   for (const TextureFile& t : kTextures) {
-    const Canvas canvas = t.draw();
-    if (!canvas.WritePng(data.Path(t.file), t.alpha)) data.Fail(std::string(t.file) + " not written");
-    data.AddImage(t.image, t.file);
-    data.AddSection(t.section, t.image, 0, 0, canvas.Width(), canvas.Height());
+    AddBlockTexture(data, t.image, t.file, t.section, t.draw(), t.alpha);
   }
   const Canvas energy = EnergyFrames();
   if (!energy.WritePng(data.Path("images/animated1.png"), false)) data.Fail("images/animated1.png not written");

@@ -58,6 +58,13 @@ Block DoorWall(const std::string& target, int32_t x, int32_t y, uint32_t doorSid
   return door;
 }
 
+void AddBlockTexture(DataSet& data, const std::string& image, const std::string& file, const std::string& section,
+                     const Canvas& canvas, bool alpha) {
+  if (!canvas.WritePng(data.Path(file), alpha)) data.Fail(file + " not written");
+  data.AddImage(image, file);
+  data.AddSection(section, image, 0, 0, canvas.Width(), canvas.Height());
+}
+
 void WriteWorld(DataSet& data, World& world, const std::string& file) {
   // A byte buffer grows by exactly what is appended, and a world is written in three pieces a
   // tile: without room made first, a large world would be copied once per piece.

@@ -9,6 +9,7 @@
 #include "engine/graphics/Vec3.h"
 #include "game/world/Block.h"
 #include "game/world/World.h"
+#include "tools/datagen/Canvas.h"
 #include "tools/datagen/DataSet.h"
 
 class GameObject;
@@ -36,6 +37,11 @@ GameObject* Place(World& world, int32_t type, const Vec3& position, const Extrad
 // A wall block whose door sides (kBlockDoor* flags) lead to the tile (x, y) of `target`.
 Block DoorWall(const std::string& target, int32_t x, int32_t y, uint32_t doorSides, float top = 3.0f,
                const std::string& face = "Block.Door");
+
+// Writes the canvas as the PNG `file` and adds it as the image `image` with one section
+// `section` over all of it: how every block face texture of the data set is made.
+void AddBlockTexture(DataSet& data, const std::string& image, const std::string& file, const std::string& section,
+                     const Canvas& canvas, bool alpha);
 
 // Saves the world with the world writer to the program folder's `file` ("data/WORLD.dat").
 void WriteWorld(DataSet& data, World& world, const std::string& file);

@@ -197,16 +197,10 @@ const OutdoorTexture kTextures[] = {
 
 void WriteAssets(DataSet& data) {
   for (const OutdoorTexture& t : kTextures) {
-    const Canvas canvas = t.draw();
     // Opaque, so that the world batches them with the other block textures.
-    if (!canvas.WritePng(data.Path(t.file), false)) data.Fail(std::string(t.file) + " not written");
-    const std::string image = std::string("Texture.") + t.section;
-    data.AddImage(image, t.file);
-    data.AddSection(t.section, image, 0, 0, canvas.Width(), canvas.Height());
+    AddBlockTexture(data, std::string("Texture.") + t.section, t.file, t.section, t.draw(), false);
   }
-  const std::string hum = std::string("sounds/") + kHum + ".wav";
-  if (!WriteWav(data.Path(hum), EntranceHum())) data.Fail(hum + " not written");
-  data.AddSound(kHum, hum);
+  AddSoundAsset(data, kHum, EntranceHum());
 }
 
 // ---------------------------------------------------------------- terrain

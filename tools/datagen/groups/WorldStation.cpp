@@ -483,12 +483,6 @@ Clip CoreHum() {
   return clip;
 }
 
-void WriteLoop(DataSet& data, const std::string& name, const Clip& clip) {
-  const std::string file = "sounds/" + name + ".wav";
-  if (!WriteWav(data.Path(file), clip)) data.Fail(file + " not written");
-  data.AddSound(name, file);
-}
-
 void WriteStationWorld(DataSet& data, void (*build)(World&), const std::string& file) {
   World world;
   build(world);
@@ -498,9 +492,9 @@ void WriteStationWorld(DataSet& data, void (*build)(World&), const std::string& 
 }  // namespace
 
 void GenerateStationWorlds(DataSet& data) {
-  WriteLoop(data, "Generator.Hum", GeneratorHum());
-  WriteLoop(data, "Station.Hum", StationHum());
-  WriteLoop(data, "Core.Hum", CoreHum());
+  AddSoundAsset(data, "Generator.Hum", GeneratorHum());
+  AddSoundAsset(data, "Station.Hum", StationHum());
+  AddSoundAsset(data, "Core.Hum", CoreHum());
   WriteStationWorld(data, BuildAlpha, "data/ALPHA.dat");
   WriteStationWorld(data, BuildBeta, "data/BETA.dat");
   WriteStationWorld(data, BuildDelta, "data/DELTA.dat");
