@@ -46,6 +46,8 @@ class Tile {
   // ---------------- walking (WorldWalk.cpp)
   // The block the walker stands on, or null.
   const Block* BlockUnder(const GameObject& walker, float tolerance) const;
+  // The block that feet at height `z` over the tile-local point (x and y 0..1) stand on, or null.
+  const Block* BlockUnder(const Vec3& local, float z, float tolerance) const;
   // The first walkable block of this tile whose edge meets `block`'s edge for a step (dx, dy).
   const Block* FindBlockNextTo(const Block& block, int32_t dx, int32_t dy) const;
 };

@@ -298,6 +298,10 @@ class World {
   Block FindDoorBlock(const TilePos& tile, float height) const;
   // Walk-solid shapes (0..5, 10..13, 21).
   static bool IsWalkSolidShape(int32_t shape);
+  // Solid blocks reach into a walker's height only by more than this.
+  static constexpr float kWalkOverlap = 0.3f;
+  // How far above a walker's feet the surface it stands on may be (and 0.2 more below them).
+  static constexpr float kStandTolerance = 0.51f;
   // The tile at a position of the map, or an empty tile when its sector does not exist.
   const Tile& TileAt(const TilePos& tile) const;
 

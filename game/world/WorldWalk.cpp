@@ -14,10 +14,9 @@
 
 namespace {
 
-// Solid blocks reach into a walker's height only by more than this.
-constexpr float kWalkOverlap = 0.3f;
-// How far above its feet the surface a walker stands on may be (and 0.2 more below them).
-constexpr float kStandTolerance = 0.51f;
+constexpr float kWalkOverlap = World::kWalkOverlap;
+constexpr float kStandTolerance = World::kStandTolerance;
+// How far below a walker's feet, beyond the tolerance, the surface it stands on may be.
 constexpr float kStandBelowExtra = 0.2f;
 // The door search height that accepts any door block of the tile.
 constexpr float kAnyDoorHeight = -200.0f;
@@ -61,10 +60,13 @@ bool IsCornerOrTinyPyramid(int32_t shape) {
 
 const Block* Tile::BlockUnder(const GameObject& walker, float tolerance) const {
   const Vec3& p = walker.GetPosition();
-  const Vec3 local = p - sectorrange::TileOrigin(WorldToTilePos(p));
+  return BlockUnder(p - sectorrange::TileOrigin(WorldToTilePos(p)), p.z, tolerance);
+}
+
+const Block* Tile::BlockUnder(const Vec3& local, float z, float tolerance) const {
   for (const Block& block : blocks) {
     if (block.flags & kBlockNotWalkable) continue;
-    const float gap = p.z - block.SurfaceHeightAt(local);
+    const float gap = z - block.SurfaceHeightAt(local);
     if (-tolerance <= gap && gap < tolerance + kStandBelowExtra) return &block;
   }
   return nullptr;

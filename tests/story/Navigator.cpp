@@ -18,9 +18,6 @@ namespace story {
 
 namespace {
 
-// As the walk rule counts them (game/world/WorldWalk.cpp).
-constexpr float kWalkOverlap = 0.3f;
-constexpr float kStandTolerance = 0.51f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
 bool Passable(const GameObject& object) {
@@ -53,14 +50,8 @@ float AngleDifference(float a, float b) {
 // ---------------------------------------------------------------- the grid
 
 const Block* Navigator::StandBlock(GridTile tile, float height) const {
-  const Tile& cell = world_.TileAt(GridToTilePos(tile.x, tile.y));
-  const Vec3 middle(0.5f, 0.5f, 0.0f);
-  for (const Block& block : cell.blocks) {
-    if (block.flags & kBlockNotWalkable) continue;
-    const float gap = height - block.SurfaceHeightAt(middle);
-    if (-kStandTolerance <= gap && gap < kStandTolerance + 0.2f) return &block;
-  }
-  return nullptr;
+  // Where the walk rule would stand feet at that height over the tile's middle.
+  return world_.TileAt(GridToTilePos(tile.x, tile.y)).BlockUnder(Vec3(0.5f, 0.5f, 0.0f), height, World::kStandTolerance);
 }
 
 bool Navigator::Fits(GridTile tile, const Block& floor) const {
@@ -71,7 +62,7 @@ bool Navigator::Fits(GridTile tile, const Block& floor) const {
   const float high = box.GetMax().z;
   for (const Block& block : world_.TileAt(GridToTilePos(tile.x, tile.y)).blocks) {
     if (!World::IsWalkSolidShape(block.shape)) continue;
-    if (block.top - kWalkOverlap > low && block.bottom + kWalkOverlap < high) return false;
+    if (block.top - World::kWalkOverlap > low && block.bottom + World::kWalkOverlap < high) return false;
   }
   const TilePos home = GridToTilePos(tile.x, tile.y);
   for (int32_t i = -1; i <= 1; ++i)
