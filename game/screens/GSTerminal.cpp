@@ -84,7 +84,7 @@ void GSTerminal::Init() {
   chosenIndex = -1;
   scrollOffset = 0;
   mode = kTerminalCardChoice;
-  closeRequested = false;
+  closing.Rearm();
   // A text needs no record (the title menu shows one without a game); everything else reads
   // or changes it.
   const bool needsRecord = !(terminalDataGiven && terminalData.param1 == 2);
@@ -446,15 +446,7 @@ void GSTerminal::PlaySound(const char* name) {
   if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound(name), 0);
 }
 
-// Once per terminal: Escape and a closing button in the same frame must not pop the game
-// beneath as well.
-void GSTerminal::PostPop() {
-  if (closeRequested) return;
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return;
-  closeRequested = true;
-  engine->Events().Post(event_name::kPopState, "", 0, 0, 0, 0);
-}
+void GSTerminal::PostPop() { closing.Post(*this); }
 
 void GSTerminal::AttachInput(IInput* input) {
   DetachInput();
