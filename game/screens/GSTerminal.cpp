@@ -25,6 +25,10 @@ constexpr uint32_t kScreenClearColour = 0xFF97B496u;
 // 560), so that a click on it is never also a click on a card.
 constexpr int32_t kLeaveX = 295;
 constexpr int32_t kLeaveY = 420;
+// The text and the tank overview show no cards but fill the page down to y 448: there "Leave"
+// sits in the page's lower right corner.
+constexpr int32_t kPageLeaveX = 500;
+constexpr int32_t kPageLeaveY = 490;
 
 template <class Owner, void (Owner::*Method)()>
 void Call(void* owner, const GUIEvent&) {
@@ -287,14 +291,14 @@ void GSTerminal::StartText() {
     if (arrow != nullptr) arrow->SetColor(gui_color::kDarkShadow3D, kBlack);
   textScrollbar->AddHandler(gui_evt::kScrollPosition, this, Call<GSTerminal, &GSTerminal::OnScroll>);
   cardPage->AddChild(textScrollbar);
-  leaveButton->Show(false);
+  leaveButton->Move(kPageLeaveX, kPageLeaveY);
   titleLabel->Show(false);
 }
 
 void GSTerminal::StartTanks() {
   SetMode(kTerminalTanks);
   tankValues = terminal_energy::TankValues(playerData->storyVariables);
-  leaveButton->Show(false);
+  leaveButton->Move(kPageLeaveX, kPageLeaveY);
 }
 
 // ---------------------------------------------------------------- per frame
