@@ -14,6 +14,7 @@
 #include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
+#include "game/frontend/SaveGameAccess.h"
 #include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
 #include "game/world/PlayerData.h"
@@ -328,7 +329,11 @@ void GSOptions::Update(float /*elapsed*/) {
     }
   }
   if (InGame() && input->IsKeyDown(kKeyC)) {
-    if (auto* record = Params().GetPointerAs<PlayerData>("PlayerData")) RestoreHealths(*record);
+    // Through the game itself: the save screen hands "GSGame" back, nothing else.
+    auto* game = Params().GetPointerAs<GameState>("GSGame");
+    SaveGameAccess* access = CurrentSaveGameAccess();
+    PlayerData* record = game != nullptr && access != nullptr ? access->Progress(*game) : nullptr;
+    if (record != nullptr) RestoreHealths(*record);
   }
 }
 

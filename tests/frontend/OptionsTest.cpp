@@ -96,20 +96,25 @@ TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
   Frame(menuForm);
   stack.PopState();
 
-  int gameState = 0;
+  // The heal key reaches the record through the game, the one parameter that the save screen's
+  // "Back" hands on besides "InGame".
+  frontendtest::StandInGame running;
   PlayerData record;
   record.playerHealth = 5;
   record.shipHealth = 3;
+  frontendtest::FakeSaveAccess access;
+  access.records[&running] = &record;
+  UseSaveGameAccess(&access);
   auto* inGame = new GSOptions();
   inGame->Params().SetInt("InGame", 1);
-  inGame->Params().SetPointer("GSGame", &gameState);
-  inGame->Params().SetPointer("PlayerData", &record);
+  inGame->Params().SetPointer("GSGame", &running);
   stack.PushStateAndInit(inGame);
   Input().Press(kKeyEscape);
   Frame(inGame);
   EXPECT_EQ(game.PostsOf(event_name::kPopState).size(), 1u);
   Input().held.insert(kKeyC);
   Frame(inGame);
+  UseSaveGameAccess(nullptr);
   EXPECT_EQ(record.playerHealth, 100);
   EXPECT_EQ(record.shipHealth, record.shipMaximumHealth);
 
