@@ -74,7 +74,8 @@ class IInput : public PluginInterface, public EventBroadcaster<InputEvent>, publ
   virtual bool Init(IEnvironment* registry, platform::PlatformWindow* window) = 0;
   virtual void Shutdown() = 0;
   // Sets the mouse mode: a, b and c are the plug-in's own (the walking state passes -1, 1, -1
-  // every frame: free mouse inside the 800 x 600 screen, accelerated turning codes on).
+  // every frame: accelerated turning codes on, and the mouse held for its sideways motion for
+  // as long as the call comes every frame; the position stays inside the 800 x 600 screen).
   virtual void SetMouseMode(int32_t a, int32_t b, int32_t c) = 0;
 
   // The code that went down last this frame, or 0.
