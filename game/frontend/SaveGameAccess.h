@@ -1,8 +1,8 @@
 // What the load, save and options screens need of the game's code, which lives beside this
 // folder and is not reachable from it: reading a savegame's header, writing the running game,
-// showing it a front message and reaching its progress record. The program connects the game's own code at start-up
-// (UseSaveGameAccess); tests hand in a fake. Without one the lists are empty and saving
-// reports failure.
+// showing it a front message and reaching its progress record. The program connects the
+// game's own code at start-up (UseSaveGameAccess); tests hand in a fake. Without one the
+// lists are empty, saving reports failure and the heal key does nothing.
 #pragma once
 
 #include <cstdint>

@@ -12,8 +12,8 @@
 #include "engine/app/GameState.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
-#include "game/screens/ScreenKit.h"
 #include "engine/interfaces/IInput.h"
+#include "game/screens/ScreenKit.h"
 #include "game/world/PlayerData.h"
 
 class DefaultLabel;
