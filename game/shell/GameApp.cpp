@@ -25,16 +25,20 @@ int32_t ReadInt(const XMLElement& element) {
   return static_cast<int32_t>(StringToIntChecked(element.Text(), 10));
 }
 
+// A number of the file within [minimum, maximum], clamped before it is narrowed, so that no
+// digits wrap into the range.
+int32_t ReadClampedInt(const XMLElement& element, int32_t minimum, int32_t maximum) {
+  return static_cast<int32_t>(std::clamp<int64_t>(StringToIntChecked(element.Text(), 10), minimum, maximum));
+}
+
 // One element of <Options> into the settings, by the layout in GameSettings.h.
 void ReadSetting(const SettingField& field, const XMLElement& element, GameSettings& settings) {
   switch (field.format) {
     case SettingFormat::kUnsigned:
-      // Volumes outside 0..100 would reach the plug-ins as nonsense; a hand-edited file is
-      // clamped.
-      settings.*field.number = std::clamp(ReadInt(element), field.minimum, field.maximum);
-      break;
     case SettingFormat::kSigned:
-      settings.*field.number = ReadInt(element);
+      // Volumes outside 0..100 would reach the plug-ins as nonsense, sensitivities outside
+      // their sliders' range overflow the options screen; a hand-edited file is clamped.
+      settings.*field.number = ReadClampedInt(element, field.minimum, field.maximum);
       break;
     case SettingFormat::kFlag:
       settings.*field.flag = ReadInt(element) != 0;
