@@ -637,3 +637,65 @@ TEST_F(GameSaveTest, IdsOfTheSavegameNeverTakeTheObjectsOfPlay) {
     game->Exit();
   }
 }
+
+// ---------------------------------------------------------------- listing
+
+namespace {
+
+// Counts the bytes the reader takes from the stream.
+class CountingStream : public MemoryStream {
+ public:
+  using MemoryStream::MemoryStream;
+  uint32_t Read(void* buffer, uint32_t count) override {
+    const uint32_t got = MemoryStream::Read(buffer, count);
+    taken += got;
+    return got;
+  }
+  uint64_t taken = 0;
+};
+
+// The header chunk alone: 1.2.2026 3:04:05, "Listed", "Landing field".
+std::string HeaderOnlyFile() {
+  HandLaidSave save;
+  for (uint32_t v : {1u, 2u, 2026u, 3u, 4u, 5u, 0u}) save.U32(v);
+  save.Str("Listed");
+  save.Str("Landing field");
+  save.EndChunk(0x1000);
+  return save.File();
+}
+
+const SaveGameInfo kListedHeader{"Listed", "Landing field", 1, 2, 2026, 3, 4, 5, 0.0f};
+
+}  // namespace
+
+// The list reads the header chunk, which the writer puts first, and nothing behind it.
+TEST(SaveGameInfoTest, OnlyTheHeaderChunkIsRead) {
+  const std::string header = HeaderOnlyFile();
+  TempFolder folder;
+  EXPECT_EQ(ReadSaveGameInfo(folder.Write("header.sav", header)), kListedHeader);
+
+  std::string file = header + SaveListing(false, {1}, {});
+  CountingStream in(file.data(), static_cast<uint32_t>(file.size()), kStreamRead);
+  SaveGameInfo info;
+  ASSERT_TRUE(ReadSaveGameInfo(in, info));
+  EXPECT_EQ(info, kListedHeader);
+  EXPECT_EQ(in.taken, header.size());
+}
+
+// A file far larger than any savegame (here a sparse one of 3.75 GB behind a sound header) is
+// refused without being read.
+TEST(SaveGameInfoTest, AFileFarLargerThanASavegameIsRefused) {
+  TempFolder folder;
+  const std::string path = folder.Write("huge.sav", HeaderOnlyFile());
+  std::error_code error;
+  std::filesystem::resize_file(path, uint64_t{3840} * 1024 * 1024, error);
+  ASSERT_FALSE(error) << error.message();
+  LogCapture log;
+  EXPECT_EQ(ReadSaveGameInfo(path), SaveGameInfo());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("ReadSaveGameInfo refused " + path));
+
+  std::filesystem::resize_file(path, kMaxSaveGameBytes, error);
+  ASSERT_FALSE(error) << error.message();
+  EXPECT_EQ(ReadSaveGameInfo(path), kListedHeader);  // the largest size still listed
+}
