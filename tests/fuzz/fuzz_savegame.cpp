@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/ByteBuffer.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
 #include "game/world/objects/Player.h"
+#include "tests/fuzz/StringSink.h"
 
 namespace {
 
@@ -41,10 +43,9 @@ void BuildWorldFile() {
       world.AddObject(std::move(object));
     }
   }
-  MemoryStream out;
-  out.OpenMemory(nullptr, 0, kStreamWrite);
+  StringSink out;
   world.Save(out);
-  g_worldFile.assign(reinterpret_cast<const char*>(out.OwnBuffer().Data()), out.OwnBuffer().Size());
+  g_worldFile = std::move(out.bytes);
 }
 
 // Steps into the world as a load does: the play's own objects, then the record's sets.
