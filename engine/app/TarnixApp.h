@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,8 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   platform::CursorHandle arrowCursor_ = nullptr;
   bool cursorVisible_ = true;
   std::vector<Animation> animations_;
+  // The lines of failed asset lookups already logged: each is logged once.
+  std::set<std::string> reportedLookups_;
   Clock clock_ = &platform::MonotonicMicroseconds;
 };
 

@@ -1,5 +1,9 @@
 // TarnixApp: the engine's own asset objects (splines, animations) and the lookups by name.
 #include "engine/app/TarnixApp.h"
+
+#include <set>
+#include <string>
+
 #include "engine/interfaces/IRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
@@ -10,16 +14,26 @@ namespace {
 
 AssetLoader* Loader() { return IEnvironment::Instance().Get<AssetLoader>("AssetLoader"); }
 
+// Logs the line the first time only: game code asks for its assets every frame, and one
+// missing name must not flood the log with a line per frame.
+void LogOnce(std::set<std::string>& reported, bool error, const std::string& line) {
+  if (!reported.insert(line).second) return;
+  if (error)
+    LogError("%s", line.c_str());
+  else
+    Log("%s", line.c_str());
+}
+
 // The built object of (type, name) as T; logs the lookup's own lines when it is missing.
 template <class T>
-T* Lookup(int32_t type, const std::string& name, const char* what) {
+T* Lookup(std::set<std::string>& reported, int32_t type, const std::string& name, const std::string& what) {
   AssetLoader* loader = Loader();
   if (loader == nullptr) {
-    Log("TarnixApp::%s No AssetLoader found", what);
+    LogOnce(reported, false, "TarnixApp::" + what + " No AssetLoader found");
     return nullptr;
   }
   T* asset = loader->FindAs<T>(type, name);
-  if (asset == nullptr) Log("TarnixApp::%s %s %s not found", what, what, name.c_str());
+  if (asset == nullptr) LogOnce(reported, false, "TarnixApp::" + what + " " + what + " " + name + " not found");
   return asset;
 }
 
@@ -67,7 +81,7 @@ void TarnixApp::DestroyAssetObjects() {
 }
 
 ::Texture* TarnixApp::Texture(const std::string& name) {
-  auto* asset = Lookup<TextureAsset>(kAssetImage, name, "Texture");
+  auto* asset = Lookup<TextureAsset>(reportedLookups_, kAssetImage, name, "Texture");
   return asset ? asset->texture : nullptr;
 }
 
@@ -76,33 +90,33 @@ ImageSection TarnixApp::Section(const std::string& name) {
   if (loader == nullptr) return ImageSection();
   auto* asset = loader->FindAs<SectionAsset>(kAssetImageSection, name);
   if (asset == nullptr) {
-    LogError("TarnixApp:Section Section (%s) not found", name.c_str());
+    LogOnce(reportedLookups_, true, "TarnixApp:Section Section (" + name + ") not found");
     return ImageSection();
   }
   return asset->section;
 }
 
 IFont* TarnixApp::Font(const std::string& name) {
-  auto* asset = Lookup<FontAsset>(kAssetFont, name, "Font");
+  auto* asset = Lookup<FontAsset>(reportedLookups_, kAssetFont, name, "Font");
   return asset ? asset->font : nullptr;
 }
 
 SoundSample* TarnixApp::Sound(const std::string& name) {
-  auto* asset = Lookup<SoundAsset>(kAssetSound, name, "Sound");
+  auto* asset = Lookup<SoundAsset>(reportedLookups_, kAssetSound, name, "Sound");
   return asset ? asset->sound : nullptr;
 }
 
 XMesh* TarnixApp::Mesh(const std::string& name) {
-  auto* asset = Lookup<MeshAsset>(kAssetMesh, name, "Mesh");
+  auto* asset = Lookup<MeshAsset>(reportedLookups_, kAssetMesh, name, "Mesh");
   return asset ? &asset->mesh : nullptr;
 }
 
 BoundingBox TarnixApp::MeshBounds(const std::string& name) {
-  auto* asset = Lookup<MeshAsset>(kAssetMesh, name, "MeshBounds");
+  auto* asset = Lookup<MeshAsset>(reportedLookups_, kAssetMesh, name, "MeshBounds");
   return asset ? asset->mesh.GetBounds() : BoundingBox();
 }
 
 intptr_t TarnixApp::VertexBuffer(const std::string& name) {
-  auto* asset = Lookup<MeshAsset>(kAssetMesh, name, "VertexBuffer");
+  auto* asset = Lookup<MeshAsset>(reportedLookups_, kAssetMesh, name, "VertexBuffer");
   return asset ? asset->buffer : 0;
 }

@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "engine/app/ClassFactory.h"
+#include "engine/gui/TextWrap.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
-#include "game/frontend/WrapText.h"
 
 namespace {
 ClassRegistrar<GSIntro> g_registrar("GSIntro");
@@ -137,8 +137,7 @@ void GSIntro::RenderRadio(IRenderer& renderer) const {
   renderer.SetBlendMode(kBlendAlpha);
   const std::string& text = lines_.front().text;
   std::vector<std::string> wrapped;
-  Rect area{kTextLeft, kTextTop, kTextLeft + kTextWidth, kTextTop};
-  WrapText(*font, text, area, wrapped);
+  WrapText(font, text, Rect{kTextLeft, kTextTop, kTextLeft + kTextWidth, kTextTop}, wrapped);
   const float length = static_cast<float>(text.size());
   size_t shown = text.size();
   if (length > 0.0f)

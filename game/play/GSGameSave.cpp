@@ -15,9 +15,6 @@
 
 namespace {
 
-// Savegames are a few kilobytes; anything near this is not one.
-constexpr uint64_t kMaxSaveGameBytes = 16u * 1024u * 1024u;
-
 SavedPose PoseOf(const GameObject& object) {
   SavedPose pose;
   pose.position = object.GetPosition();

@@ -13,5 +13,7 @@ class World;
 // deleted without the removal callback; switches take the position their story variable (or,
 // without one, their last use) gives them; doors open by their "Switch..." variable or their
 // opened-door entry, gates by their variable; a shield goes once the seventeen tank
-// variables 15 to 31 are all set. Creates the record's empty entries for the world.
+// variables 15 to 31 are all set. Only the world file's objects (ids from 1) are touched: the
+// walking player, the ship and whatever else play made stay, whatever ids the record holds.
+// Creates the record's empty entries for the world.
 void ApplyPersistentWorldState(World& world, PlayerData& record, const std::string& worldName);

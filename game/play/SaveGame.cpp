@@ -418,24 +418,24 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
 
 bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info) {
   info = SaveGameInfo();
-  bool found = false;
   Chunk chunk;
-  while (chunk.Read(stream)) {
-    if (chunk.Id() != kSaveChunkHeader) continue;
-    PayloadReader in(chunk.bytes.Data(), chunk.bytes.Size());
-    SaveGameInfo header;
-    // A damaged header is passed over; the last sound one wins.
-    if (!ReadHeader(in, header)) continue;
-    info = header;
-    found = true;
-  }
-  return found;
+  if (!chunk.Read(stream) || chunk.Id() != kSaveChunkHeader) return false;
+  PayloadReader in(chunk.bytes.Data(), chunk.bytes.Size());
+  SaveGameInfo header;
+  if (!ReadHeader(in, header)) return false;
+  info = header;
+  return true;
 }
 
 SaveGameInfo ReadSaveGameInfo(const std::string& path) {
   FileStream file;
   SaveGameInfo info;
   if (!file.Open(path, kStreamRead)) return info;
+  const uint64_t size = file.Size();
+  if (size > kMaxSaveGameBytes) {
+    Log("ReadSaveGameInfo refused %s: %llu bytes is no savegame", path.c_str(), static_cast<unsigned long long>(size));
+    return info;
+  }
   ReadSaveGameInfo(file, info);
   return info;
 }

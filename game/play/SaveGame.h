@@ -50,6 +50,10 @@ inline constexpr SaveGameChunk kSaveChunkOrder[] = {kSaveChunkHeader,    kSaveCh
 inline constexpr const char* kLegacyCardCode = "451";
 inline constexpr const char* kReplacedCardCode = "4512";
 
+// Savegames are a few kilobytes; a file far larger than this is not one, and is neither
+// loaded nor listed.
+inline constexpr uint64_t kMaxSaveGameBytes = 16u * 1024u * 1024u;
+
 // The header of a savegame as the load and save screens list it.
 struct SaveGameInfo {
   std::string name;
@@ -115,10 +119,13 @@ bool WriteSaveGame(const SaveGameSnapshot& snapshot, Stream& stream);
 // ("Fixed card").
 bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot);
 
-// The last header chunk of the file, or an empty record when the file cannot be opened or
-// holds no sound header. Never fails loudly: one bad file must not stop a listing.
+// The header chunk of the file, which the writer puts first: only that chunk is read, so a
+// listing costs the same for any file. An empty record when the file cannot be opened, is
+// larger than kMaxSaveGameBytes (one log line) or does not begin with a sound header. Never
+// fails loudly: one bad file must not stop a listing.
 SaveGameInfo ReadSaveGameInfo(const std::string& path);
-// The same over a stream; false (and an empty record) without a sound header.
+// The same over a stream, from its position; false (and an empty record) without a sound
+// header there.
 bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info);
 
 // Whether the name is a plain world name: 1 to 64 letters, digits or '_'.

@@ -7,13 +7,13 @@
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
 #include "engine/graphics/Matrix4.h"
+#include "engine/gui/TextWrap.h"
 #include "engine/graphics/PositionedObject.h"
 #include "engine/graphics/Vec3.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/screens/ScreenKit.h"
-#include "game/screens/TextWrap.h"
 #include "game/shell/GameContext.h"
 #include "game/world/Extradata.h"
 #include "game/world/PlayerData.h"
@@ -45,7 +45,7 @@ void GSLog::Init() {
   PlaceCamera();
   EngineContext* engine = Engine();
   WrapText(engine != nullptr ? engine->Font("Big") : nullptr, logData_->text,
-           WrapRect{0, 0, kTextWidth, kTextHeight}, lines_);
+           Rect{0, 0, kTextWidth, kTextHeight}, lines_);
 }
 
 void GSLog::Update(float elapsed) {

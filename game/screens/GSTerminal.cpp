@@ -9,9 +9,9 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GameLooks.h"
 #include "engine/gui/Label.h"
+#include "engine/gui/TextWrap.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
-#include "game/screens/TextWrap.h"
 
 namespace {
 ClassRegistrar<GSTerminal> g_registrar("GSTerminal");
@@ -270,8 +270,7 @@ void GSTerminal::StartText() {
   SetMode(kTerminalText);
   EngineContext* engine = Engine();
   IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
-  WrapRect rect{0, 0, 600, 100000};
-  WrapText(big, terminalData.text, rect, textLines);
+  WrapText(big, terminalData.text, Rect{0, 0, 600, 100000}, textLines);
   const int32_t count = static_cast<int32_t>(textLines.size());
   const int32_t fontHeight = big != nullptr ? big->GetTextHeight("") : 0;
   int64_t height = static_cast<int64_t>(count) * fontHeight;

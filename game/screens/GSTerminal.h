@@ -14,7 +14,7 @@
 // script's screens and actions), GSTerminalRender.cpp (drawing).
 //
 // Depends on: engine/app, engine/gui, game/world (PlayerData, Extradata), ScreenFrame,
-// TerminalScript, TerminalEnergy, TextWrap.
+// TerminalScript, TerminalEnergy.
 #pragma once
 
 #include <array>

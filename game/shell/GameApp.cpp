@@ -15,40 +15,10 @@
 #include "engine/core/XML.h"
 #include "engine/gui/GUIManager.h"
 #include "game/shell/GSSplashScreen.h"
+#include "game/shell/ItemListReader.h"
+#include "game/shell/OptionsReader.h"
 
 namespace {
-
-// A settings file holds a few dozen elements; a huge one is damage, and must not hold up start-up.
-constexpr XMLLimits kOptionsLimits{1000, uint64_t(1) << 20};
-
-int32_t ReadInt(const XMLElement& element) {
-  return static_cast<int32_t>(StringToIntChecked(element.Text(), 10));
-}
-
-// One element of <Options> into the settings, by the layout in GameSettings.h.
-void ReadSetting(const SettingField& field, const XMLElement& element, GameSettings& settings) {
-  switch (field.format) {
-    case SettingFormat::kUnsigned:
-      // Volumes outside 0..100 would reach the plug-ins as nonsense; a hand-edited file is
-      // clamped.
-      settings.*field.number = std::clamp(ReadInt(element), field.minimum, field.maximum);
-      break;
-    case SettingFormat::kSigned:
-      settings.*field.number = ReadInt(element);
-      break;
-    case SettingFormat::kFlag:
-      settings.*field.flag = ReadInt(element) != 0;
-      break;
-    case SettingFormat::kYesNo:
-      if (element.Text() == "Yes")
-        settings.*field.flag = true;
-      else if (element.Text() == "No")
-        settings.*field.flag = false;
-      else
-        settings.*field.flag = field.otherText;
-      break;
-  }
-}
 
 enum class OptionsFile { kMissing, kOpened };
 
@@ -265,7 +235,7 @@ void GameApp::LoadOptionsFrom(const std::string& path) {
   std::string tail;
   if (ReadTail(path, 64, &tail) == OptionsFile::kMissing) return;  // the defaults stay
   XML document;
-  const bool parsed = document.LoadFile(path, kOptionsLimits);
+  const bool parsed = document.LoadFile(path, kOptionsFileLimits);
   XMLElement* options = parsed ? document.FindElement(kOptionsElement) : nullptr;
   const bool whole = options != nullptr &&
                      (EndsWith(tail, "</Options>") || (options->Children().empty() && EndsWith(tail, "/>")));
@@ -274,36 +244,7 @@ void GameApp::LoadOptionsFrom(const std::string& path) {
     LogWarning("GameApp::LoadOptions %s could not be read whole: it is kept as %s.bad before it is written over",
                path.c_str(), path.c_str());
   }
-  if (options == nullptr) return;
-  XMLIterator it(options->FirstChild());
-  for (XMLElement* e = it.Current(); e != nullptr; e = it.Next()) {
-    const std::string& name = e->Name();
-    if (name == kBindingElement) {
-      ReadBinding(*e);
-      continue;
-    }
-    for (const SettingField& field : kSettingFields) {
-      if (name != field.name) continue;
-      ReadSetting(field, *e, Settings());
-      break;
-    }
-  }
-}
-
-void GameApp::ReadBinding(const XMLElement& element) {
-  const std::string action = element.Attribute(kBindingActionAttribute);
-  for (int32_t i = 0; i < kBindingCount; ++i) {
-    if (action != kDefaultBindings[i].action) continue;
-    const int32_t code = ReadInt(element);
-    // A code the input device cannot bind would leave the action dead: keep the default.
-    if (GetInput() != nullptr && !GetInput()->IsBindable(code)) {
-      LogWarning("GameApp::LoadOptions Binding %s: %d cannot be bound, the default stays", action.c_str(),
-                 code);
-      return;
-    }
-    Settings().bindings[i] = code;
-    return;
-  }
+  if (options != nullptr) ReadOptions(*options, Settings(), GetInput());
 }
 
 bool GameApp::KeepDamagedOptions(const std::string& path) const {
@@ -343,17 +284,7 @@ void GameApp::LoadItems(const std::string& path) {
     Log("Error parsing items.xml!");
     return;
   }
-  const XMLElement* list = document.FindElement("Items");
-  if (list == nullptr) return;
-  for (const XMLElement* child : list->Children()) {
-    if (child->Name() != "Item") continue;
-    ItemInfo info;
-    info.type = child->Attribute("Type");
-    info.desc = child->Attribute("Desc");
-    info.section = child->Attribute("Section");
-    info.name = child->Attribute("Name");
-    items[info.type] = info;
-  }
+  ReadItemList(document, items);
 }
 
 void GameApp::Context::SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {

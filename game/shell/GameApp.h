@@ -19,8 +19,6 @@
 #include "game/shell/GameContext.h"
 #include "game/shell/GameSettings.h"
 
-class XMLElement;
-
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
  public:
   GameApp();
@@ -75,8 +73,6 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   virtual std::string PluginFile(const char* fileName) const;
 
  private:
-  void ReadBinding(const XMLElement& element);
-
   // The engine context with the settings on top, as the states see it. The application
   // base owns it, so that it outlives the states' last Exit; the settings live in it.
   class Context final : public TarnixAppContext<GameContext> {

@@ -71,9 +71,11 @@ struct GameSettings {
 // ---------------------------------------------------------------- options.dat
 // <Options> holds one element per field below, in this order, then <Controls> with one
 // <Binding Action="..."> per action in action order, its text the code.
+// Every number is clamped to [minimum, maximum] when read: the file is outside data, and the
+// options screen and play compute with these values.
 enum class SettingFormat {
-  kUnsigned,  // a number written unsigned, clamped to [minimum, maximum] when read
-  kSigned,    // a number, any value
+  kUnsigned,  // a number written unsigned
+  kSigned,    // a number written signed
   kFlag,      // "1" / "0"; read: any number but 0 is on
   kYesNo,     // "Yes" / "No"; read: only the exact other word changes it from `otherText`
 };
@@ -88,15 +90,17 @@ struct SettingField {
   bool otherText;  // kYesNo: the value of any text but "Yes" and "No"
 };
 
-inline constexpr int32_t kNoLimit = 0;
+// The options screen's sensitivity sliders run from 0 to 100 and store the value + 50.
+inline constexpr int32_t kSensitivityMinimum = 50;
+inline constexpr int32_t kSensitivityMaximum = 150;
 
 inline constexpr SettingField kSettingFields[] = {
     {"FXVolume", SettingFormat::kUnsigned, &GameSettings::FXVolume, nullptr, 0, 100, false},
     {"MusicVolume", SettingFormat::kUnsigned, &GameSettings::MusicVolume, nullptr, 0, 100, false},
-    {"MouseSensitivityWalkX", SettingFormat::kSigned, &GameSettings::MouseSensitivityWalkX, nullptr, kNoLimit, kNoLimit, false},
-    {"MouseSensitivityWalkY", SettingFormat::kSigned, &GameSettings::MouseSensitivityWalkY, nullptr, kNoLimit, kNoLimit, false},
-    {"MouseSensitivityFlightX", SettingFormat::kSigned, &GameSettings::MouseSensitivityFlightX, nullptr, kNoLimit, kNoLimit, false},
-    {"MouseSensitivityFlightY", SettingFormat::kSigned, &GameSettings::MouseSensitivityFlightY, nullptr, kNoLimit, kNoLimit, false},
+    {"MouseSensitivityWalkX", SettingFormat::kSigned, &GameSettings::MouseSensitivityWalkX, nullptr, kSensitivityMinimum, kSensitivityMaximum, false},
+    {"MouseSensitivityWalkY", SettingFormat::kSigned, &GameSettings::MouseSensitivityWalkY, nullptr, kSensitivityMinimum, kSensitivityMaximum, false},
+    {"MouseSensitivityFlightX", SettingFormat::kSigned, &GameSettings::MouseSensitivityFlightX, nullptr, kSensitivityMinimum, kSensitivityMaximum, false},
+    {"MouseSensitivityFlightY", SettingFormat::kSigned, &GameSettings::MouseSensitivityFlightY, nullptr, kSensitivityMinimum, kSensitivityMaximum, false},
     {"InvertMouse", SettingFormat::kFlag, nullptr, &GameSettings::InvertMouse, 0, 0, false},
     {"InvertMouseWalk", SettingFormat::kFlag, nullptr, &GameSettings::InvertMouseWalk, 0, 0, false},
     {"MouseAcceleration", SettingFormat::kFlag, nullptr, &GameSettings::MouseAcceleration, 0, 0, false},

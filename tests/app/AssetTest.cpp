@@ -155,6 +155,24 @@ TEST_F(AssetTest, LookupsOfMissingNamesLogAndAnswerEmpty) {
   IEnvironment::Instance().SetService("AssetLoader", &AssetLoader::Instance());
 }
 
+// Game code asks for its assets every frame: a missing name is logged the first time only,
+// and every other missing name once as well.
+TEST_F(AssetTest, AMissingNameIsLoggedOnce) {
+  AssetApp app;
+  LogCapture log;
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(app.Sound("Nope"), nullptr);
+    app.Section("Nope");
+  }
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"TarnixApp::Sound Sound Nope not found\n",
+                                                   "[Error]TarnixApp:Section Section (Nope) not found\n"}));
+  log.Clear();
+  EXPECT_EQ(app.Sound("Other"), nullptr);
+  EXPECT_EQ(app.Font("Nope"), nullptr);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"TarnixApp::Sound Sound Other not found\n",
+                                                   "TarnixApp::Font Font Nope not found\n"}));
+}
+
 TEST_F(AssetTest, BuiltObjectsAreFoundAndReportedWhenStillHeldAtRelease) {
   AssetApp app;
   AssetLoader& loader = AssetLoader::Instance();

@@ -12,7 +12,6 @@
 #include "game/frontend/GSExtro.h"
 #include "game/frontend/GSGameOver.h"
 #include "game/frontend/GSIntro.h"
-#include "game/frontend/WrapText.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace {
@@ -161,7 +160,9 @@ TEST_F(SequenceTest, IntroWhiteFlashRisesHoldsAndFalls) {
     ASSERT_GE(calls.size(), c.tail.size());
     EXPECT_EQ(std::vector<std::string>(calls.end() - static_cast<long>(c.tail.size()), calls.end()), c.tail)
         << c.time;
-    if (c.time >= 11.0f) EXPECT_EQ(game.recordingRenderer.Count("FillRect"), 1u) << "no bands after 11 s";
+    if (c.time >= 11.0f) {
+      EXPECT_EQ(game.recordingRenderer.Count("FillRect"), 1u) << "no bands after 11 s";
+    }
   }
 }
 
@@ -206,34 +207,6 @@ TEST_F(SequenceTest, IntroPurpleFlash) {
   EXPECT_EQ(Draw(*intro).back(), "FillRect(0,0,800,600,0x7FBC00D7)");
   intro->Update(0.5f);
   EXPECT_TRUE(Draw(*intro).empty());
-}
-
-TEST(WrapTextTest, BreaksAtEscapesFeedsAndBlanksAndSplitsLongWords) {
-  fakes::FixedFont font(10, 20);
-  struct Case {
-    std::string text;
-    int32_t width;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"", 100, {""}},
-      {"one\ntwo", 100, {"one", "two"}},
-      {"one\\ntwo", 100, {"one", "two"}},
-      {"one\n", 100, {"one"}},
-      {"aaa bbb ccc", 75, {"aaa bbb", "ccc"}},
-      {"aaa bbb ccc", 70, {"aaa", "bbb ccc"}},
-      {"abcdefghijkl", 50, {"abcde", "fghij", "kl"}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> lines;
-    Rect area{100, 100, 100 + c.width, 100};
-    WrapText(font, c.text, area, lines);
-    EXPECT_EQ(lines, c.lines) << c.text;
-    std::string joined;
-    for (const std::string& l : lines) joined += l;
-    if (c.text.find_first_of(" \n\\") == std::string::npos) EXPECT_EQ(joined, c.text);
-    EXPECT_EQ(area.bottom, 100 + 20 * static_cast<int32_t>(lines.size()));
-  }
 }
 
 // ---------------------------------------------------------------- end sequence

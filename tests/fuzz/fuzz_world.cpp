@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "tests/fuzz/StringSink.h"
 
 namespace {
 
@@ -22,10 +24,9 @@ std::unique_ptr<GameObject> MakePlainFree(EngineContext* engine) {
 }
 
 std::string Save(World& world) {
-  MemoryStream out;
-  out.OpenMemory(nullptr, 0, kStreamWrite);
+  StringSink out;
   world.Save(out);
-  return std::string(reinterpret_cast<const char*>(out.OwnBuffer().Data()), out.OwnBuffer().Size());
+  return std::move(out.bytes);
 }
 
 bool Load(World& world, const void* data, size_t size) {

@@ -523,3 +523,179 @@ TEST_F(GameSaveTest, SwitchStatesOfTheOldGameDoNotSurviveALoad) {
   ASSERT_TRUE(game->LoadGame(path));
   EXPECT_TRUE(game->playerData.switchStates["WORLD"].empty());
 }
+
+// ---------------------------------------------------------------- ids of outside data
+
+namespace {
+
+// A savegame laid out field by field from the file's tables, without the writer.
+class HandLaidSave {
+ public:
+  void U32(uint32_t v) { Append(&v, 4); }
+  void F32(float v) { Append(&v, 4); }
+  void Str(const std::string& s) {
+    U32(static_cast<uint32_t>(s.size()));
+    payload_ += s;
+  }
+  void Pose(float x, float y, float z) {
+    for (float v : {x, y, z, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) F32(v);
+  }
+  // Closes the payload built so far as a chunk of the id.
+  void EndChunk(uint16_t id) {
+    file_.append(reinterpret_cast<const char*>(&id), 2);
+    const uint32_t size = static_cast<uint32_t>(payload_.size());
+    file_.append(reinterpret_cast<const char*>(&size), 4);
+    file_ += payload_;
+    payload_.clear();
+  }
+  const std::string& File() const { return file_; }
+
+ private:
+  void Append(const void* v, size_t n) { payload_.append(static_cast<const char*>(v), n); }
+  std::string payload_;
+  std::string file_;
+};
+
+// One world's id set, or no world at all when `ids` is empty.
+void IdSetChunk(HandLaidSave& save, uint16_t id, const std::vector<uint32_t>& ids) {
+  save.U32(ids.empty() ? 0 : 1);
+  if (!ids.empty()) {
+    save.Str("WORLD");
+    save.U32(static_cast<uint32_t>(ids.size()));
+    for (uint32_t v : ids) save.U32(v);
+  }
+  save.EndChunk(id);
+}
+
+// A game in "WORLD": on foot (the ship parked beside) or flying (no walker); `collected` and
+// `destroyed` hold the ids of that world.
+std::string SaveListing(bool shipMode, const std::vector<uint32_t>& collected, const std::vector<uint32_t>& destroyed) {
+  HandLaidSave save;
+  for (uint32_t v : {1u, 2u, 2026u, 3u, 4u, 5u, 0u}) save.U32(v);
+  save.Str("Listed");
+  save.Str("Landing field");
+  save.EndChunk(0x1000);
+  save.U32(shipMode ? 1 : 0);
+  save.Str("WORLD");
+  save.U32(0);  // credits, u64
+  save.U32(0);
+  save.U32(shipMode ? 0 : 1);
+  save.Pose(shipMode ? 0.0f : -7.5f, shipMode ? 0.0f : 21.5f, 0.0f);
+  save.U32(1);
+  save.Str("WORLD");
+  save.Pose(-5.5f, 21.5f, 0.4f);
+  save.U32(4);  // the story variables: a count of 0
+  save.U32(0);
+  for (uint32_t health : {100u, 100u, 100u}) save.U32(health);
+  save.EndChunk(0x1001);
+  save.U32(0);
+  save.EndChunk(0x1015);
+  IdSetChunk(save, 0x1010, destroyed);
+  IdSetChunk(save, 0x1011, collected);
+  save.U32(0);
+  save.EndChunk(0x1012);
+  save.U32(0);
+  save.EndChunk(0x1013);
+  IdSetChunk(save, 0x1014, {});
+  return save.File();
+}
+
+}  // namespace
+
+// Ids of a savegame name objects of the world file. The walking player and the ship are made
+// in play and carry none, so an id 0 in a set must leave them be, however the set is made.
+TEST_F(GameSaveTest, IdsOfTheSavegameNeverTakeTheObjectsOfPlay) {
+  std::vector<uint32_t> everyId(100000);
+  for (uint32_t i = 0; i < everyId.size(); ++i) everyId[i] = i;
+  struct Case {
+    const char* what;
+    bool shipMode;
+    std::vector<uint32_t> collected, destroyed;
+  };
+  const Case cases[] = {
+      {"collected 0, on foot", false, {0}, {}},
+      {"destroyed 0, flying", true, {}, {0}},
+      {"collected 0 to 99999, on foot", false, everyId, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game = std::make_unique<GSGame>();
+    game->SetOwner(&stack);
+    game->SetShell(&shell);
+    StartSavedGame(folder.Write("listed.sav", SaveListing(c.shipMode, c.collected, c.destroyed)));
+    EXPECT_TRUE(engine.PostsOf("App.ChangeState").empty());
+    ASSERT_NE(game->playerData.ship, nullptr);
+    EXPECT_EQ(game->world.Ship(), game->playerData.ship);
+    EXPECT_EQ(CountOf(kObjectPlayerShip), 1u);
+    EXPECT_EQ(CountOf(kObjectPlayer), c.shipMode ? 0u : 1u);
+    EXPECT_EQ(game->controlled, c.shipMode ? game->playerData.ship : game->playerData.player);
+    ASSERT_NE(game->controlled, nullptr);
+    EXPECT_EQ(game->camera.GetPosition(), game->controlled->GetPosition());
+    if (c.collected.size() > 1) {
+      EXPECT_EQ(FindId(1), nullptr);  // the world's own objects are taken
+    }
+    game->Exit();
+  }
+}
+
+// ---------------------------------------------------------------- listing
+
+namespace {
+
+// Counts the bytes the reader takes from the stream.
+class CountingStream : public MemoryStream {
+ public:
+  using MemoryStream::MemoryStream;
+  uint32_t Read(void* buffer, uint32_t count) override {
+    const uint32_t got = MemoryStream::Read(buffer, count);
+    taken += got;
+    return got;
+  }
+  uint64_t taken = 0;
+};
+
+// The header chunk alone: 1.2.2026 3:04:05, "Listed", "Landing field".
+std::string HeaderOnlyFile() {
+  HandLaidSave save;
+  for (uint32_t v : {1u, 2u, 2026u, 3u, 4u, 5u, 0u}) save.U32(v);
+  save.Str("Listed");
+  save.Str("Landing field");
+  save.EndChunk(0x1000);
+  return save.File();
+}
+
+const SaveGameInfo kListedHeader{"Listed", "Landing field", 1, 2, 2026, 3, 4, 5, 0.0f};
+
+}  // namespace
+
+// The list reads the header chunk, which the writer puts first, and nothing behind it.
+TEST(SaveGameInfoTest, OnlyTheHeaderChunkIsRead) {
+  const std::string header = HeaderOnlyFile();
+  TempFolder folder;
+  EXPECT_EQ(ReadSaveGameInfo(folder.Write("header.sav", header)), kListedHeader);
+
+  std::string file = header + SaveListing(false, {1}, {});
+  CountingStream in(file.data(), static_cast<uint32_t>(file.size()), kStreamRead);
+  SaveGameInfo info;
+  ASSERT_TRUE(ReadSaveGameInfo(in, info));
+  EXPECT_EQ(info, kListedHeader);
+  EXPECT_EQ(in.taken, header.size());
+}
+
+// A file far larger than any savegame (here a sparse one of 3.75 GB behind a sound header) is
+// refused without being read.
+TEST(SaveGameInfoTest, AFileFarLargerThanASavegameIsRefused) {
+  TempFolder folder;
+  const std::string path = folder.Write("huge.sav", HeaderOnlyFile());
+  std::error_code error;
+  std::filesystem::resize_file(path, uint64_t{3840} * 1024 * 1024, error);
+  ASSERT_FALSE(error) << error.message();
+  LogCapture log;
+  EXPECT_EQ(ReadSaveGameInfo(path), SaveGameInfo());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("ReadSaveGameInfo refused " + path));
+
+  std::filesystem::resize_file(path, kMaxSaveGameBytes, error);
+  ASSERT_FALSE(error) << error.message();
+  EXPECT_EQ(ReadSaveGameInfo(path), kListedHeader);  // the largest size still listed
+}

@@ -51,7 +51,8 @@ TEST(OptionsTest, WrittenByteForByteAndReadBack) {
 
   OptionsApp other;
   other.LoadOptionsFrom(folder.File("options.dat"));
-  EXPECT_EQ(other.Settings().MouseSensitivityFlightX, -20);
+  // Written signed as it stands, read back into the sliders' range.
+  EXPECT_EQ(other.Settings().MouseSensitivityFlightX, kSensitivityMinimum);
   EXPECT_TRUE(other.Settings().InvertMouse);
   EXPECT_FALSE(other.Settings().Fullscreen);
   EXPECT_TRUE(other.Settings().VSync);
@@ -107,6 +108,36 @@ TEST(OptionsTest, ReadingIsStrictAboutTextsAndSafeAboutValues) {
   app.LoadOptionsFrom(folder.Write("options.dat", "<Settings><FXVolume>3</FXVolume></Settings>"));
   app.LoadOptionsFrom(folder.File("missing.dat"));
   EXPECT_EQ(app.Settings().FXVolume, 100);
+}
+
+// Every number of the file lands in its range, however far outside it was written.
+TEST(OptionsTest, ExtremeNumbersAreClampedToTheirRanges) {
+  struct Case {
+    const char* text;
+    int32_t volume, sensitivity;
+  };
+  const Case cases[] = {
+      {"-2147483648", 0, kSensitivityMinimum},
+      {"2147483647", 100, kSensitivityMaximum},
+      {"4294967295", 100, kSensitivityMaximum},
+      {"-4294967246", 0, kSensitivityMinimum},  // 50 once wrapped to 32 bits
+      {"75", 75, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string children;
+    for (const SettingField& field : kSettingFields)
+      if (field.number != nullptr) children += "<" + std::string(field.name) + ">" + c.text + "</" + field.name + ">";
+    TempFolder folder;
+    OptionsApp app;
+    app.LoadOptionsFrom(folder.Write("options.dat", OptionsWith(children)));
+    const GameSettings& s = app.Settings();
+    EXPECT_EQ(s.FXVolume, c.volume);
+    EXPECT_EQ(s.MusicVolume, c.volume);
+    for (int32_t value : {s.MouseSensitivityWalkX, s.MouseSensitivityWalkY, s.MouseSensitivityFlightX,
+                          s.MouseSensitivityFlightY})
+      EXPECT_EQ(value, c.sensitivity);
+  }
 }
 
 TEST(OptionsTest, InvertMouseTwoIsWrittenBackAsOne) {
@@ -183,10 +214,10 @@ TEST(OptionsTest, SwollenFileIsRefusedAndTheDefaultsStay) {
   TempFolder folder;
   std::string padding;
   for (int i = 0; i < 999; ++i) padding += "<Pad/>";
-  const std::string setting = "<MouseSensitivityFlightX>-20</MouseSensitivityFlightX>";
+  const std::string setting = "<MouseSensitivityFlightX>120</MouseSensitivityFlightX>";
   OptionsApp atLimit;  // the root, the setting and 998 more: 1000
   atLimit.LoadOptionsFrom(folder.Write("fits.dat", OptionsWith(setting + padding.substr(6))));
-  EXPECT_EQ(atLimit.Settings().MouseSensitivityFlightX, -20);
+  EXPECT_EQ(atLimit.Settings().MouseSensitivityFlightX, 120);
 
   OptionsApp app;
   LogCapture log;
