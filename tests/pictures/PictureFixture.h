@@ -15,7 +15,8 @@
 //                                                        Picture::Orientation
 //
 // The picture drawn last is written to pictures/<Suite>.<Case>.png in the working folder
-// when the test fails, and always with ORBITANE_PICTURES=1 in the environment.
+// when the test fails, and always with ORBITANE_PICTURES=1 in the environment; Show does the
+// same for a picture of the test's own choice (one per case of a table).
 //
 // The suite links the shared engine (libtarnix.so) as the plug-in does, and the game's
 // layers as objects on top of it, as the program itself does: one copy of the process-wide
@@ -43,7 +44,7 @@
 class PictureFixture : public GfxFixture {
  protected:
   static constexpr float kStep = 0.05f;
-  static constexpr uint32_t kBackground = 0x000000;  // what GameApp clears each frame to
+  static constexpr uint32_t kBackground = 0x000000;  // the game's clear colour
 
   // The renderer starts once per suite: building the data set's objects takes seconds under
   // the sanitizers. Each test begins a scene of its own on it.
@@ -71,6 +72,7 @@ class PictureFixture : public GfxFixture {
     ASSERT_TRUE(renderer_->BeginScene());
     r = renderer_;
     ASSERT_NE(game.Font("Big"), nullptr) << "the data set's fonts were not built";
+    r->SetRenderState(kRenderStateClearColour, 0xFF000000 | kBackground);
     game.renderer = r;
     stack.SetEngine(&game);
     GameApp::UseGameRendering(*r);
@@ -88,8 +90,7 @@ class PictureFixture : public GfxFixture {
     gui.SetDefaultFont(nullptr);
     gui.UseEngine(nullptr);
     gui.SetRenderer(nullptr);
-    const char* keep = std::getenv("ORBITANE_PICTURES");
-    if (drawn_ && (HasFailure() || (keep != nullptr && *keep == '1'))) Keep(last_);
+    if (drawn_) Show(last_);
     if (r != nullptr) r->EndScene();
   }
 
@@ -115,9 +116,10 @@ class PictureFixture : public GfxFixture {
     }
   }
 
-  // A frame as the game draws it: cleared, the states bottom first, then the GUI.
+  // A frame as the game draws it: cleared to the colour the states chose (kBackground until
+  // one chooses another), the states bottom first, then the GUI.
   pictures::Picture DrawFrame() {
-    ClearTo(0xFF000000 | kBackground);
+    r->Clear(kClearColour, 1.0f);
     stack.RenderStates(r);
     GUIManager& gui = GUIManager::Instance();
     gui.SetRenderer(r);
@@ -135,6 +137,12 @@ class PictureFixture : public GfxFixture {
     r->SetBlendMode(kBlendAlpha);
     r->DrawText(game.Font(font), 10, 10, text, 0xFFFFFFFF);
     return pictures::Picture::Read(kWidth, kHeight);
+  }
+
+  // Keeps the picture (below) when the test has failed so far or ORBITANE_PICTURES is 1.
+  void Show(const pictures::Picture& picture, const std::string& suffix = std::string()) {
+    const char* asked = std::getenv("ORBITANE_PICTURES");
+    if (HasFailure() || (asked != nullptr && std::string(asked) == "1")) Keep(picture, suffix);
   }
 
   // Writes the picture to pictures/<Suite>.<Case><suffix>.png for a person to look at.
