@@ -344,7 +344,9 @@ bool GameApp::SaveOptionsTo(const std::string& path) const {
 
 // ---------------------------------------------------------------- items.xml
 
-void GameApp::LoadItems(const std::string& path) {
+void GameApp::LoadItems(const std::string& path) { ReadItems(path, items); }
+
+void GameApp::ReadItems(const std::string& path, ItemList& items) {
   items.clear();
   XML document;
   if (!document.LoadFile(path)) {

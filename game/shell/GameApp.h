@@ -51,6 +51,9 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   void LoadOptionsFrom(const std::string& path);
   bool SaveOptionsTo(const std::string& path) const;
   void LoadItems(const std::string& path);
+  // The item list of the file at `path` into `items` (emptied first; a file that does not
+  // parse leaves it empty with one log line).
+  static void ReadItems(const std::string& path, ItemList& items);
   // The default bindings: the input plug-in's binding of each default code, or the code.
   void SetDefaultBindings();
 
