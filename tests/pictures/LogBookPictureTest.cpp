@@ -73,10 +73,7 @@ TEST_F(LogBookPicture, LinesAreUprightInOrderAndInsideThePage) {
       SCOPED_TRACE(words[k]);
       // The row k from the top is the text's line k: its width is the line's at one scale.
       EXPECT_NEAR(rows[k].Width() / scale, font->GetTextWidth(words[k]), 0.12 * font->GetTextWidth(words[0]) + 6);
-      const Picture reference = ReferenceText("Big", words[k]);
-      const auto seen = shot.Orientation(green, rows[k], reference, OtherThan(kBackground));
-      EXPECT_TRUE(seen.upright) << "rows " << seen.rowMatch << ", upside down " << seen.rowFlipped;
-      EXPECT_FALSE(seen.mirrored);
+      EXPECT_TRUE(ReadsUpright(shot, green, rows[k], "Big", words[k]));
       EXPECT_GE(rows[k].Height(), 9) << "too small to read";
     }
     Show(shot, std::string("-") + c.what);

@@ -11,8 +11,8 @@
 //   RunFrames(4);           four frames of kStep seconds: two ticks, input, update, GUI, events
 //   Picture shot = DrawFrame();   the states and the GUI drawn as the game draws a frame
 //   EXPECT_TRUE(shot.HasText(page, NearColour(kGreen)));
-//   Picture words = ReferenceText("Big", "THE CODE");   the words flat on the screen, for
-//                                                        Picture::Orientation
+//   EXPECT_TRUE(ReadsUpright(shot, ink, line, "Big", "THE CODE"));   the line reads as the
+//                           words do drawn flat in that font (ReferenceText, Picture::Orientation)
 //
 // The picture drawn last is written to pictures/<Suite>.<Case>.png in the working folder
 // when the test fails, and always with ORBITANE_PICTURES=1 in the environment; Show does the
@@ -137,6 +137,19 @@ class PictureFixture : public GfxFixture {
     r->SetBlendMode(kBlendAlpha);
     r->DrawText(game.Font(font), 10, 10, text, 0xFFFFFFFF);
     return pictures::Picture::Read(kWidth, kHeight);
+  }
+
+  // Whether the text inside `line` (with `ink`) reads as `text` in `font` does, flat and
+  // upright: EXPECT_TRUE(ReadsUpright(shot, green, rows[k], "Big", words[k])).
+  ::testing::AssertionResult ReadsUpright(const pictures::Picture& shot, const pictures::Ink& ink,
+                                          const pictures::Rect& line, const std::string& font,
+                                          const std::string& text) {
+    const pictures::TextOrientation seen =
+        shot.Orientation(ink, line, ReferenceText(font, text), pictures::OtherThan(0x000000));
+    if (seen.upright && !seen.mirrored) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" is " << (seen.upright ? "" : "upside down ")
+                                         << (seen.mirrored ? "mirrored " : "") << "(rows match " << seen.rowMatch
+                                         << ", turned over " << seen.rowFlipped << ")";
   }
 
   // Keeps the picture (below) when the test has failed so far or ORBITANE_PICTURES is 1.

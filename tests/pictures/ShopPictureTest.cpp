@@ -72,9 +72,7 @@ TEST_F(ShopPicture, ItemNamePriceAndDescriptionStandInTheirPlaces) {
   EXPECT_NEAR(first.Bounds(label, name).CentreX(), 400, 2) << "the name stands centred";
   EXPECT_NEAR(second.Bounds(label, name).CentreX(), 400, 2);
   // Each line of the labels reads upright.
-  const auto seen = second.Orientation(label, secondPrice, ReferenceText("Big", "Price: 1500 cred."), OtherThan(0));
-  EXPECT_TRUE(seen.upright);
-  EXPECT_FALSE(seen.mirrored);
+  EXPECT_TRUE(ReadsUpright(second, label, secondPrice, "Big", "Price: 1500 cred."));
 }
 
 TEST_F(ShopPicture, ASoldOutItemWearsTheStampAcrossItsPicture) {
