@@ -75,6 +75,30 @@ Ink OtherThan(uint32_t rgb, int tolerance) {
   return [rgb, tolerance](uint32_t seen) { return Distance(seen, rgb & 0xFFFFFFu) > tolerance; };
 }
 
+Ink ForeignTo(std::vector<uint32_t> palette, int tolerance) {
+  return [palette = std::move(palette), tolerance](uint32_t seen) {
+    for (uint32_t a : palette) {
+      for (uint32_t b : palette) {
+        // The nearest blend of a and b, t = 0 (a) to 1 (b).
+        double along = 0.0, length = 0.0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int d = Channel(b, shift) - Channel(a, shift);
+          along += double(Channel(seen, shift) - Channel(a, shift)) * d;
+          length += double(d) * d;
+        }
+        const double t = length > 0.0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
+        int widest = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const double blend = Channel(a, shift) + t * (Channel(b, shift) - Channel(a, shift));
+          widest = std::max(widest, int(std::lround(std::abs(Channel(seen, shift) - blend))));
+        }
+        if (widest <= tolerance) return false;
+      }
+    }
+    return true;
+  };
+}
+
 Picture::Picture(int width, int height, std::vector<uint32_t> rgb)
     : width_(width), height_(height), rgb_(std::move(rgb)) {}
 

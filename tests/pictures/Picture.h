@@ -13,7 +13,8 @@
 //   SavePng(path)                      for a person to look at
 //
 // An Ink says which pixels count: NearColour(0x00FF00, 40) for one drawing colour,
-// OtherThan(background) for anything drawn. Colours are 0xRRGGBB.
+// OtherThan(background) for anything drawn, ForeignTo(the screen's colours) for what no state
+// drew. Colours are 0xRRGGBB.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,9 @@ using Ink = std::function<bool(uint32_t rgb)>;
 Ink NearColour(uint32_t rgb, int tolerance = 24);
 // Some channel further than `tolerance` from `rgb`.
 Ink OtherThan(uint32_t rgb, int tolerance = 8);
+// None of the colours of `palette` and no blend of two of them (an edge smoothed between
+// them): a colour that nothing on the screen was drawn in.
+Ink ForeignTo(std::vector<uint32_t> palette, int tolerance = 16);
 
 struct TextOrientation {
   bool upright = false;    // the rows' ink follows the reference's top to bottom, not bottom to top

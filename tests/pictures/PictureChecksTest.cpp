@@ -7,6 +7,7 @@
 
 namespace {
 
+using pictures::ForeignTo;
 using pictures::NearColour;
 using pictures::OtherThan;
 using pictures::Picture;
@@ -36,6 +37,18 @@ TEST_F(PictureChecks, BoundsCountAndColourOfARectangle) {
   EXPECT_EQ(shot.Count(OtherThan(kBackground)), 30 * 20);
   EXPECT_FALSE(shot.Has(NearColour(0x00FF00)));
   EXPECT_TRUE(shot.Bounds(NearColour(0x00FF00)).Empty());
+}
+
+TEST_F(PictureChecks, ForeignColoursAreThoseNoBlendOfThePaletteGives) {
+  ClearTo(0xFF97B496);
+  r->SetBlendMode(kBlendAlpha);
+  r->DrawText(game.Font("Big"), 40, 40, "Smooth edges", 0xFF485648);
+  r->SetBlendMode(kBlendOpaque);
+  r->FillRect(300, 300, 10, 10, 0xFFFF00FF);
+  const Picture shot = Picture::Read(kWidth, kHeight);
+  EXPECT_EQ(shot.Count(ForeignTo({0x97B496, 0x485648})), 100);
+  EXPECT_EQ(shot.Count(ForeignTo({0x97B496, 0x485648}), Rect{0, 0, 800, 200}), 0) << "the text's smoothed edges";
+  EXPECT_GT(shot.Count(ForeignTo({0x97B496}), Rect{0, 0, 800, 200}), 50);
 }
 
 TEST_F(PictureChecks, TextLinesAreFoundTopDownWithTheirWidths) {

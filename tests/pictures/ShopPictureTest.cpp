@@ -10,6 +10,7 @@
 
 namespace {
 
+using pictures::ForeignTo;
 using pictures::NearColour;
 using pictures::OtherThan;
 using pictures::Picture;
@@ -57,8 +58,12 @@ TEST_F(ShopPicture, ItemNamePriceAndDescriptionStandInTheirPlaces) {
   EXPECT_TRUE(first.HasText(name, label));
   EXPECT_TRUE(first.HasText(price, label));
   EXPECT_TRUE(first.HasText(description, label));
+  // Nothing but the screen, its labels and buttons, and the picture.
+  const Rect picture{400, 300, 464, 364};
+  const auto foreign = ForeignTo({kScreen, kLabel, 0x000000, 0x808080});
+  EXPECT_EQ(first.Count(foreign, Rect{48, 48, 752, 552}), first.Count(foreign, picture));
   // The item's picture at the screen's centre.
-  EXPECT_GT(first.Count(OtherThan(kScreen, 12), Rect{400, 300, 464, 364}), 200);
+  EXPECT_GT(first.Count(OtherThan(kScreen, 12), picture), 200);
   // No stamp on an item that is for sale.
   EXPECT_FALSE(first.Has(Reddish));
 

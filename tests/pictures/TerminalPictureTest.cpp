@@ -12,6 +12,7 @@
 
 namespace {
 
+using pictures::ForeignTo;
 using pictures::NearColour;
 using pictures::OtherThan;
 using pictures::Picture;
@@ -19,6 +20,10 @@ using pictures::Rect;
 
 constexpr uint32_t kScreen = screen_kit::kScreenClearColour & 0xFFFFFFu;
 constexpr uint32_t kInk = 0x485648;
+constexpr uint32_t kShadow = 0x748A73;
+// What the terminal's pages are drawn in: the screen, its ink and the ink's shadow, the
+// buttons' black and grey.
+const std::vector<uint32_t> kPalette = {kScreen, kInk, kShadow, 0x000000, 0x808080};
 // Inside the 48-pixel frame.
 constexpr Rect kPage{48, 48, 752, 552};
 
@@ -45,6 +50,7 @@ TEST_F(TerminalPicture, ATextPageShowsItsLinesUprightInOrderInsideThePage) {
          "hangar.");
   const Picture shot = DrawFrame();
   Show(shot);
+  EXPECT_EQ(shot.Count(ForeignTo(kPalette), kPage), 0);
   const auto ink = NearColour(kInk, 30);
   std::vector<std::string> words;
   for (const std::string& line : terminal.TextLines())
@@ -74,6 +80,7 @@ TEST_F(TerminalPicture, AChoicePageShowsItsTitleAndEachChoiceInItsButton) {
          "<Choice Action=\"Finale\">Release all door locks</Choice><Choice Action=\"Abort\">Log off</Choice></Screen>");
   const Picture shot = DrawFrame();
   Show(shot);
+  EXPECT_EQ(shot.Count(ForeignTo(kPalette), kPage), 0);
   ASSERT_NE(terminal.TitleLabel(), nullptr);
   ASSERT_TRUE(terminal.TitleLabel()->IsVisible());
   const Rect title = Of(*terminal.TitleLabel());
