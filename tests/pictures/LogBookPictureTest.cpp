@@ -20,11 +20,11 @@ constexpr uint32_t kGreen = 0x00FF00;
 class LogBookPicture : public PictureFixture {
  protected:
   // The frame of a log book with `text`, after a few frames of swaying.
-  Picture Read(const std::string& text) {
+  Picture Read(const std::string& text, int frames = 2) {
     stack.PopAllStates();
     record.text = text;
     Open(new GSLog, {{"ExtraData", &record}});
-    RunFrames(2);
+    RunFrames(frames);
     return DrawFrame();
   }
   std::vector<std::string> InkedLines() const {
@@ -78,6 +78,16 @@ TEST_F(LogBookPicture, LinesAreUprightInOrderAndInsideThePage) {
     }
     Show(shot, std::string("-") + c.what);
   }
+}
+
+TEST_F(LogBookPicture, TheTextSwaysWithTheBookAndStaysOnItsPage) {
+  // Nine seconds on, the view has turned by nearly its full five degrees.
+  constexpr int kFrames = 180;
+  const Rect page = Read("", kFrames).Bounds(OtherThan(kBackground));
+  const Picture shot = Read("Log - R. Castell, stores\n\nThe generator room takes\nthe old key card 1234.", kFrames);
+  const Rect ink = shot.Bounds(NearColour(kGreen, 60));
+  ASSERT_FALSE(ink.Empty());
+  EXPECT_TRUE(page.Contains(ink));
 }
 
 }  // namespace
