@@ -259,7 +259,8 @@ class IRenderer : public PluginInterface, public Service {
                         uint32_t argb) = 0;
   virtual void DrawTextScaled(IFont* font, int32_t x, int32_t y, const std::string& text,
                               float scaleX, float scaleY, uint32_t argb) = 0;
-  // Text in space under the world transform: the glyphs' pixel sizes times `scale`.
+  // Text in space under the world transform: the glyphs' pixel sizes times `scale`, from
+  // `position` along +x and, line after line, down the -y axis.
   virtual void DrawText3D(IFont* font, const Vec3& position, const std::string& text,
                           const Vec3& scale, uint32_t argb) = 0;
 

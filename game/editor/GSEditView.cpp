@@ -263,7 +263,10 @@ void GSEdit::Render(IRenderer* renderer) {
   DrawTileBox(*renderer, secondCorner, kSecondCornerColour);
   DrawTileBox(*renderer, cursor, kCursorColour);
   if (selectedObject != nullptr) {
-    renderer->SetTransform(kTransformWorld, matrix4());
+    // The renderer draws a box from its min and max, and those of the world box are the
+    // object's local ones (only its corners are carried into the world): drawn under the
+    // object's own transform, the box stands around the object where it stands, turned with it.
+    renderer->SetTransform(kTransformWorld, selectedObject->GetTransform());
     renderer->DrawBoundingBox(selectedObject->GetWorldBox(), kSelectionColour);
   }
 }

@@ -23,12 +23,20 @@ ClassRegistrar<GSLog> g_registrar("GSLog");
 
 constexpr float kSwayDegrees = 5.0f;
 constexpr float kSwayRate = 0.17453292f;
+const Vec3 kEye(0.0f, 0.4f, 0.0f);
+// The plane the text is written on, far behind the book and drawn over it.
+const Vec3 kPagePosition(0.0f, -24.0f, -8.0f);
+// The text's size in space per pixel of the font; smaller only when the lines do not fit.
+constexpr float kTextScale = 0.04f;
+constexpr float kShadowOffset = 0.1f;
+// Space kept free along the page's edges, as a share of its height.
+constexpr float kPageMargin = 0.06f;
 }  // namespace
 
 GSLog::GSLog() { SetName("GSLog"); }
 
 void GSLog::PlaceCamera() {
-  camera_.SetLookAt(Vec3(0.0f, 0.4f, 0.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+  camera_.SetLookAt(kEye, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
   camera_.Roll(90.0f + kSwayDegrees * std::sin(swayTime_ * kSwayRate));
 }
 
@@ -80,17 +88,51 @@ void GSLog::Render(IRenderer* renderer) {
   renderer->SetBlendMode(kBlendAlpha);
   renderer->SetRenderState(kRenderStateNoLighting, 1);
   renderer->SetRenderState(kRenderStateNoDepth, 1);
-  PositionedObject page;
-  page.SetLookAt(Vec3(0.0f, -24.0f, -8.0f), Vec3(0.0f, -23.0f, -8.0f), Vec3(1.0f, 0.0f, 0.0f));
-  renderer->SetTransform(kTransformWorld, page.GetTransform());
   IFont* font = engine->Font("Big");
   if (font == nullptr) return;
-  const Vec3 scale(0.04f, 0.04f, 0.04f);
+  // The renderer writes text in space along +x with its lines running down the -y axis. The
+  // page's plane is turned so that its +y is up on the screen, and the lines step down it.
+  PositionedObject page;
+  page.SetLookAt(kPagePosition, kPagePosition - Vec3(0.0f, 1.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));
+  renderer->SetTransform(kTransformWorld, page.GetTransform());
+  const TextLayout layout = LayOut(*font, engine->MeshBounds("Diary"));
+  const Vec3 scale(layout.scale, layout.scale, layout.scale);
+  const float shadow = kShadowOffset * layout.scale / kTextScale;
   for (int pass = 0; pass < 2; ++pass) {
     const uint32_t colour = pass == 0 ? 0xFF202020 : 0xFF00FF00;
     for (size_t k = 0; k < lines_.size(); ++k) {
-      const Vec3 at(2.1f - 0.1f * pass, -8.7f - 0.1f * pass + 0.6f * static_cast<float>(k), 0.0f);
+      const Vec3 at(layout.left - shadow * static_cast<float>(pass),
+                    layout.top + shadow * static_cast<float>(pass) - layout.pitch * static_cast<float>(k), 0.0f);
       renderer->DrawText3D(font, at, lines_[k], scale, colour);
     }
   }
+}
+
+GSLog::TextLayout GSLog::LayOut(IFont& font, const BoundingBox& book) const {
+  const float lineHeight = static_cast<float>(std::max(1, font.GetTextHeight("X")));
+  int32_t widest = 1;
+  for (const std::string& line : lines_) widest = std::max(widest, font.GetTextWidth(line));
+  TextLayout layout;
+  layout.scale = kTextScale;
+  if (book.IsEmpty() || book.GetMax().y >= kEye.y) {
+    // No book to measure: the text where a book of the usual size has its page.
+    layout.left = 2.1f;
+    layout.top = 8.7f;
+    layout.pitch = lineHeight * layout.scale;
+    return layout;
+  }
+  // The book's top seen from the eye, carried back onto the text's plane: there the page's
+  // x runs along the world's z (from the plane's origin at z -8) and its y along the world's -x.
+  const float carry = (kEye.y - kPagePosition.y) / (kEye.y - book.GetMax().y);
+  const float left = book.GetMin().z * carry - kPagePosition.z, right = book.GetMax().z * carry - kPagePosition.z;
+  const float top = -book.GetMin().x * carry, bottom = -book.GetMax().x * carry;
+  const float margin = kPageMargin * (top - bottom);
+  const float width = right - left - 2.0f * margin, height = top - bottom - 2.0f * margin;
+  // All lines are shown: a long log is written smaller, never past the page.
+  const float lines = static_cast<float>(std::max<size_t>(1, lines_.size()));
+  layout.scale = std::min({kTextScale, width / static_cast<float>(widest), height / (lines * lineHeight)});
+  layout.pitch = lineHeight * layout.scale;
+  layout.left = std::max(left + margin, (left + right - static_cast<float>(widest) * layout.scale) * 0.5f);
+  layout.top = top - margin;
+  return layout;
 }

@@ -1,5 +1,7 @@
 // GSLog: the log-book viewer. The book's mesh with its text written in green before it,
 // swaying gently over the still-drawn game; Escape or the use key ("Fire/Action") closes it.
+// The lines are drawn upright in their order and inside the book's page as the eye sees it;
+// a log too long for the page at the usual size is written smaller, never cut.
 //
 // Handed in by the game: "PlayerData" and "ExtraData" (the book's record, its text the log).
 // Without either the viewer logs and closes itself.
@@ -13,6 +15,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/gui/GUITypes.h"
 
+class BoundingBox;
+class IFont;
 class PlayerData;
 struct Extradata;
 
@@ -32,7 +36,14 @@ class GSLog : public GameState, public EventListener<GUIEvent> {
   float SwayTime() const { return swayTime_; }
 
  private:
+  // Where the lines go in the page's plane: the top left of the first, the step down to the
+  // next and the text's size in space per pixel of the font.
+  struct TextLayout {
+    float left = 0.0f, top = 0.0f, pitch = 0.0f, scale = 0.0f;
+  };
   void PlaceCamera();
+  // Fits the lines inside the page of `book` (the book mesh's bounds) as the eye sees it.
+  TextLayout LayOut(IFont& font, const BoundingBox& book) const;
 
   PlayerData* playerData_ = nullptr;  // kept, not used
   Extradata* logData_ = nullptr;      // not owned

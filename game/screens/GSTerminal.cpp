@@ -29,6 +29,11 @@ constexpr int32_t kLeaveY = 420;
 // sits in the page's lower right corner.
 constexpr int32_t kPageLeaveX = 500;
 constexpr int32_t kPageLeaveY = 490;
+// The choice buttons span the title above them, centred on the screen: the story's choices
+// ("Unlock Beta Sector - done", "Release all door locks") are wider in the Big font than a
+// 210-pixel button, which cut them off at both ends.
+constexpr int32_t kChoiceX = 190;
+constexpr int32_t kChoiceWidth = 420;
 
 template <class Owner, void (Owner::*Method)()>
 void Call(void* owner, const GUIEvent&) {
@@ -191,12 +196,12 @@ void GSTerminal::BuildPages() {
   codePage->AddChild(codeLabel);
 
   for (int32_t i = 0; i < kChoiceButtons; ++i) {
-    choiceButtons[i] = new DefaultButton(295, 300 + 60 * i, 210, 40, "xx", 0, kButtonStyle);
+    choiceButtons[i] = new DefaultButton(kChoiceX, 300 + 60 * i, kChoiceWidth, 40, "xx", 0, kButtonStyle);
     StyleButton(choiceButtons[i], big);
     choiceButtons[i]->AddHandler(gui_evt::kClicked, this, CallHandleChoice);
     choicePage->AddChild(choiceButtons[i]);
   }
-  titleLabel = MakeLabel(190, 200, 420, 40, "xx", big);
+  titleLabel = MakeLabel(kChoiceX, 200, kChoiceWidth, 40, "xx", big);
   titleLabel->SetColor(gui_color::kDarkShadow3D, kBlack);
   titleLabel->SetColor(gui_color::kWindowText, kBlack);
   titleLabel->SetColor(gui_color::kHighlightText, kGrey);

@@ -19,6 +19,11 @@
 #include "game/shell/GameContext.h"
 #include "game/shell/GameSettings.h"
 
+class EngineContext;
+class GUIManager;
+class IRenderer;
+class XMLElement;
+
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
  public:
   GameApp();
@@ -46,8 +51,17 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   void LoadOptionsFrom(const std::string& path);
   bool SaveOptionsTo(const std::string& path) const;
   void LoadItems(const std::string& path);
+  // The item list of the file at `path` into `items` (emptied first; a file that does not
+  // parse leaves it empty with one log line).
+  static void ReadItems(const std::string& path, ItemList& items);
   // The default bindings: the input plug-in's binding of each default code, or the code.
   void SetDefaultBindings();
+
+  // The renderer's filters and light defaults as the game draws with them.
+  static void UseGameRendering(IRenderer& renderer);
+  // The GUI as the game shows it: on `engine`, its default font "GUI.Default" and the game's
+  // button colours (start-up; tests that draw the game's screens).
+  static void UseGameLooks(GUIManager& gui, EngineContext& engine);
 
   static const char* BindingName(int32_t action);
   static int32_t DefaultBindingCode(int32_t action);
