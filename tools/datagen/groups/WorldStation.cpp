@@ -262,7 +262,7 @@ const char kPinLog[] =
 const char kAlphaControl[] =
     "<Screen Name=\"Start\"><Label>Alpha control</Label>"
     "<Choice Action=\"SetVar\" Key=\"SwitchBetaLock\" Value=\"1\" Screen=\"Unlocked\">"
-    "Unlock Beta Sector[SwitchBetaLock=1: - done]</Choice>"
+    "[SwitchBetaLock=0:Unlock Beta Sector][SwitchBetaLock=1:Beta Sector unlocked]</Choice>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>"
     "<Screen Name=\"Unlocked\"><Label>Beta Sector lock released</Label>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>";
@@ -285,7 +285,7 @@ const char kBetaSecurity[] =
     "<Login System=\"Beta Security\">VIRGO</Login>"
     "<Screen Name=\"Start\"><Label>Beta security</Label>"
     "<Choice Action=\"SetVar\" Key=\"SwitchDeltaLock\" Value=\"1\" Screen=\"Opened\">"
-    "Open the Delta gate[SwitchDeltaLock=1: - open]</Choice>"
+    "[SwitchDeltaLock=0:Open the Delta gate][SwitchDeltaLock=1:Delta gate open]</Choice>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>"
     "<Screen Name=\"Opened\"><Label>Delta gate released</Label>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>";
