@@ -405,6 +405,7 @@ void PlaceObjects(World& world) {
 // Fills an empty world (a world's copy keeps no objects, so worlds are built in place).
 void BuildOutdoors(World& world) {
   world.SetDescription("Sector Alpha");
+  UseShadingLight(world);
   BuildTerrain(world);
   BuildStation(world);
   PlaceObjects(world);

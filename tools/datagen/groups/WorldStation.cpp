@@ -80,7 +80,6 @@ constexpr float kWallTop = 3.0f;
 constexpr float kLampHeight = 2.95f;
 constexpr float kTableTop = 0.5f;
 constexpr float kBlinkHeight = 2.2f;
-constexpr uint32_t kStationLight = 0xFFFFFFFF;
 // Switches and health stations are picked only within 0.4 of the eyes (0.6 above the feet),
 // lift buttons within 0.6: they hang so that a walker pressed against them reaches them.
 constexpr float kSwitchHeight = 0.45f;
@@ -241,8 +240,7 @@ void PlaceCeilingTurret(World& world, int32_t x, int32_t y) {
 void StartIndoorWorld(World& world, const std::string& location) {
   world.SetDescription(location);
   world.SetFlags(kWorldIndoor);
-  world.SetAmbientColour(kStationLight);
-  world.SetDiffuseColour(kStationLight);
+  UseShadingLight(world);
 }
 
 // ---------------------------------------------------------------- the texts
