@@ -1,5 +1,5 @@
 // TGA: 8, 15, 16, 24 and 32 bits, raw and run-length, are read; formats 1, 3, 5, 6 and 7 are
-// written (uncompressed, bottom-up).
+// written (uncompressed, bottom-up, or top-down with the descriptor's top-left origin bit).
 //
 // A file shorter than its header is refused, a colour map is skipped by its own entry size,
 // and run-length packets are clamped to the pixels that remain; a stream that ends early
@@ -17,6 +17,7 @@
 namespace {
 
 constexpr char kFooter[] = "TRUEVISION-XFILE";
+constexpr uint8_t kTopLeftOrigin = 0x20;  // descriptor bit 5: the first stored row is the top one
 
 struct TgaHeader {
   int idLength, colorMapType, imageType, mapFirst, mapLength, mapEntryBits, width, height, depth, descriptor;
@@ -156,7 +157,7 @@ FrameList* CFormatTGA::Read(Stream& in) {
     const Palette grey = Palette::GreyRamp(256);
     image->SetPalette(&grey);
   }
-  const bool topDown = (h.descriptor & 0x20) != 0;
+  const bool topDown = (h.descriptor & kTopLeftOrigin) != 0;
   const int bytes = image->BytesPerPixel();
   if (runLength) {
     DecodeRle(in, *image, topDown, bytes);
@@ -199,6 +200,8 @@ bool CFormatTGA::Write(Stream& out, const ImageData* image, const ImageData* mas
   header[14] = static_cast<uint8_t>(image->GetHeight());
   header[15] = static_cast<uint8_t>(image->GetHeight() >> 8);
   header[16] = static_cast<uint8_t>(depth);
+  const bool topDown = origin_ == Origin::kTopLeft;
+  header[17] = topDown ? kTopLeftOrigin : 0;
   bool ok = out.Write(header, sizeof header) == sizeof header;
   for (uint32_t i = 0; ok && withMap && i < 256; ++i) {
     const uint32_t c = image->GetPalette()->GetRGB(i);
@@ -224,8 +227,9 @@ bool CFormatTGA::Write(Stream& out, const ImageData* image, const ImageData* mas
   }
   const uint32_t rowBytes = static_cast<uint32_t>(source->GetWidth()) * (depth == 15 ? 2 : depth / 8);
   std::vector<uint8_t> row(rowBytes);
-  for (int y = source->GetHeight() - 1; ok && y >= 0; --y) {
-    std::memcpy(row.data(), source->GetRow(y), rowBytes);
+  const int rows = source->GetHeight();
+  for (int i = 0; ok && i < rows; ++i) {
+    std::memcpy(row.data(), source->GetRow(topDown ? i : rows - 1 - i), rowBytes);
     // The X byte of format 6 carries nothing; written out it must read back as opaque.
     if (source->GetFormat() == kFormatX8R8G8B8 && !maskedRGB) {
       for (uint32_t i = 3; i < rowBytes; i += 4) row[i] = 0xFF;

@@ -41,6 +41,13 @@ class CFormatKVR : public CFormat {
 
 class CFormatTGA : public CFormat {
  public:
+  // Where the written file says its first stored row lies. The registry's format writes
+  // bottom-left (rows from the last to the first); a top-left writer stores the rows in
+  // reading order and says so in the descriptor, which every reader shows upright, also one
+  // that leaves the origin field aside.
+  enum class Origin { kBottomLeft, kTopLeft };
+  explicit CFormatTGA(Origin origin = Origin::kBottomLeft) : origin_(origin) {}
+
   bool CanLoad(const std::string& path) override;
   bool AcceptsFrameCount(int) override { return false; }
   bool CanSave(const ImageData* image) override;
@@ -51,6 +58,9 @@ class CFormatTGA : public CFormat {
   bool Save(const std::string& path, const ImageData* image, const ImageData* mask) override;
   FrameList* Read(Stream& in) override;
   bool Write(Stream& out, const ImageData* image, const ImageData* mask) override;
+
+ private:
+  Origin origin_;
 };
 
 class CFormatPNG : public CFormat {

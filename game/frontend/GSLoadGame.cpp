@@ -28,11 +28,8 @@ void GSLoadGame::Init() {
 
   saveList_ = new DefaultListCtrl(60, 60, 680, 420, 7, 0);
   if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
-  AddSaveColumns(*saveList_);
-  saveList_->SetColor(14, 0xFFFFFFFF);
-  saveList_->SetColor(6, 0xFF00A0B7);
-  saveList_->SetColor(8, 0xFFB8E7FF);
-  saveList_->SetColor(33, 0xFFFFFFFF);
+  AddSaveColumns(*saveList_, screen_parts::kPaleListColumnAlignment);
+  screen_parts::UsePaleListLook(*saveList_);
   saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSLoadGame::OnLoadClicked);
   saveList_->AddHandler(gui_evt::kListRowClick, this, &GSLoadGame::OnRowClicked);
   screen_->AddChild(saveList_);

@@ -15,6 +15,7 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
 #include "game/frontend/SaveGameAccess.h"
+#include "game/frontend/ScreenParts.h"
 #include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
 #include "game/world/PlayerData.h"
@@ -153,12 +154,9 @@ void GSOptions::BuildBindingList() {
   EngineContext* engine = Engine();
   bindingList_ = new DefaultListCtrl(80, 380, 610, 140, 7, 0);
   if (IFont* big = engine != nullptr ? engine->Font("Big") : nullptr) bindingList_->SetFont(big);
-  bindingList_->AddColumn("Action", 290, 13);
-  bindingList_->AddColumn("Bound Control", -1, 13);
-  bindingList_->SetColor(14, kWhite);
-  bindingList_->SetColor(6, 0xFF00A0B7);
-  bindingList_->SetColor(8, 0xFFB8E7FF);
-  bindingList_->SetColor(33, kWhite);
+  bindingList_->AddColumn("Action", 290, screen_parts::kPaleListColumnAlignment);
+  bindingList_->AddColumn("Bound Control", -1, screen_parts::kPaleListColumnAlignment);
+  screen_parts::UsePaleListLook(*bindingList_);
   bindingList_->AddHandler(gui_evt::kListDoubleClick, this, &GSOptions::OnControl);
   FillRows();
   PageRef(Page::kControls)->AddChild(bindingList_);

@@ -12,7 +12,6 @@
 #include "engine/gui/ListBox.h"
 
 namespace {
-constexpr uint32_t kColumnAlignment = 13;
 
 auto TimeKey(const SaveHeader& h) { return std::make_tuple(h.year, h.month, h.day, h.hour, h.minute, h.second); }
 }  // namespace
@@ -61,10 +60,10 @@ std::string SaveDateText(const SaveHeader& h) {
                           h.second);
 }
 
-void AddSaveColumns(ListCtrl& list) {
-  list.AddColumn("Save Date", 220, kColumnAlignment);
-  list.AddColumn("Location", 200, kColumnAlignment);
-  list.AddColumn("Saved Name", -1, kColumnAlignment);
+void AddSaveColumns(ListCtrl& list, uint32_t alignment) {
+  list.AddColumn("Save Date", 220, alignment);
+  list.AddColumn("Location", 200, alignment);
+  list.AddColumn("Saved Name", -1, alignment);
 }
 
 void FillSaveList(ListCtrl& list, const std::vector<SaveRow>& rows) {

@@ -7,6 +7,7 @@
 // file-name order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,10 @@ std::string SavegamePath(const std::string& name);
 std::vector<SaveRow> ListSavegames(const std::string& folder, SaveGameAccess* access);
 // "day.month.year hour:minute:second", zero-padded.
 std::string SaveDateText(const SaveHeader& header);
+// The columns' text alignment: left and vertically centred.
+inline constexpr uint32_t kSaveColumnAlignment = 13;
 // The three columns and one row per savegame; each row's data is its index in `rows`.
-void AddSaveColumns(ListCtrl& list);
+void AddSaveColumns(ListCtrl& list, uint32_t alignment = kSaveColumnAlignment);
 void FillSaveList(ListCtrl& list, const std::vector<SaveRow>& rows);
 // The row of the list's selection, or null.
 const SaveRow* SelectedSaveRow(const ListCtrl& list, const std::vector<SaveRow>& rows);

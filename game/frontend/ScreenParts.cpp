@@ -8,6 +8,7 @@
 #include "engine/core/EventQueue.h"
 #include "engine/core/Log.h"
 #include "engine/gui/GameLooks.h"
+#include "engine/gui/ListBox.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
 
@@ -22,6 +23,13 @@ MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const s
   button->SetColor(8, 0xFFB8E7FF);
   button->AddHandler(gui_evt::kClicked, owner, onClick);
   return button;
+}
+
+void UsePaleListLook(DefaultListCtrl& list) {
+  list.SetColor(14, 0xFFFFFFFF);
+  list.SetColor(6, 0xFF00A0B7);
+  list.SetColor(8, 0xFFFFFFFF);
+  list.SetColor(33, 0xFFFFFFFF);
 }
 
 void PlaySelectSound(const GameState& state) {

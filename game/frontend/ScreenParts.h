@@ -7,6 +7,7 @@
 
 #include "engine/app/GameState.h"
 #include "engine/gui/Component.h"
+#include "engine/gui/GUITypes.h"
 
 class DefaultListCtrl;
 class IRenderer;
@@ -16,6 +17,12 @@ namespace screen_parts {
 MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption, void* owner,
                            GUIEventCallback onClick);
 void PlaySelectSound(const GameState& state);
+// The look of the options screen's binding list and the load screen's save list: a teal
+// header and rows on the GUI's light-blue face. Light text on that light face does not read,
+// so the rows are white and every cell is drawn with a dark drop shadow (the alignment to give
+// their columns: left, vertically centred, shadowed).
+inline constexpr uint32_t kPaleListColumnAlignment = gui_align::kLeft | gui_align::kVCentre | gui_align::kShadow;
+void UsePaleListLook(DefaultListCtrl& list);
 // "Screen.Back" over the whole frame.
 void DrawBackground(const GameState& state, IRenderer& renderer);
 // Posts "App.ChangeState" handing over the state registered under `name`, with `params`;

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/graphics/ImageData.h"
-#include "engine/graphics/ImageLoader.h"
+#include "engine/graphics/ImageFileFormats.h"
 #include "engine/platform/PlatformWindow.h"
 
 namespace gfx {
@@ -278,7 +278,9 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
   const size_t rowBytes = size_t(width_) * 3;
   for (int32_t y = 0; y < height_; ++y)  // GL rows go bottom up
     std::memcpy(image.GetRow(y), rows.data() + size_t(height_ - 1 - y) * rowBytes, rowBytes);
-  if (!TGAFormat().Save(ToNativePath(path), &image, nullptr)) {
+  // Stored in reading order, the top row first, and marked so: viewers that go by the origin
+  // bit and viewers that read the rows as they come both show what the screen showed.
+  if (!CFormatTGA(CFormatTGA::Origin::kTopLeft).Save(ToNativePath(path), &image, nullptr)) {
     Log("GlRenderer::SaveScreenshot cannot write %s", path.c_str());
     return false;
   }

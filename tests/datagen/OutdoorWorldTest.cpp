@@ -109,6 +109,15 @@ class OutdoorWorldTest : public ::testing::Test {
     return found;
   }
 
+  // The top of the highest block on the tiles from `start` along `heading` to the map's edge.
+  float HighestGroundOnTheWayOut(const Vec3& start, const Vec3& heading) {
+    float highest = 0.0f;
+    for (Vec3 p = start; p.x >= -48.0f && p.x < 64.0f && p.y >= -16.0f && p.y < 80.0f; p += heading * 0.5f) {
+      for (const Block& block : world().TileAt(WorldToTilePos(p)).blocks) highest = std::max(highest, block.top);
+    }
+    return highest;
+  }
+
   std::vector<std::unique_ptr<XMesh>> meshes;
   FakeEngineContext engine;
   GSGame game;
@@ -125,12 +134,14 @@ TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
   // The first steps of a new game go where the walker looks, or east through the parked ship
   // (which stops no walker): both ways are free for a few metres.
   const Vec3 heading = Vec3(kStartLookAt.x - kStart.x, kStartLookAt.y - kStart.y, 0.0f).Normalized();
-  for (const Vec3& way : {heading, Vec3(1.0f, 0.0f, 0.0f)})
+  for (const Vec3& way : {heading, Vec3(1.0f, 0.0f, 0.0f)}) {
     world().ForEachSectorObject([&](Sector&, GameObject& object) {
-      if (World::BlockingTypes(kObjectPlayer, object.type))
+      if (World::BlockingTypes(kObjectPlayer, object.type)) {
         EXPECT_GT(DistanceToSegment(object.GetPosition(), kStart, kStart + way * 6.0f), 0.6f)
             << "object type " << object.type << " at " << object.GetX() << "," << object.GetY() << " is in the way";
+      }
     });
+  }
 
   int keyCards = 0;
   for (GameObject* card : Objects(kObjectCard)) {
@@ -297,6 +308,61 @@ TEST_F(OutdoorWorldTest, TurretsAndTheEnemyBaseStandAwayFromTheRoute) {
       ASSERT_NE(ground, nullptr) << x << "," << y;
       EXPECT_LE(ground->top, base.z + 0.5f) << x << "," << y;
     }
+}
+
+// The ship flown at full throttle toward each edge of the map, at every height it can fly (its
+// box between the ground and the world's ceiling plane), meets an edge trigger before it leaves
+// the ground's last tile: the trigger's action sets it back onto the field.
+TEST_F(OutdoorWorldTest, TheShipMeetsAnEdgeTriggerAtEveryHeightTowardEveryEdge) {
+  struct Edge {
+    const char* name;
+    Vec3 start, heading;
+    float limit;  // the ground's outer side along the heading
+  };
+  const Edge edges[] = {
+      {"west", Vec3(-45.5f, 0.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f), -48.0f},
+      {"east", Vec3(61.5f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), 64.0f},
+      {"north", Vec3(0.0f, -13.5f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), -16.0f},
+      {"south", Vec3(0.0f, 77.5f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), 80.0f},
+  };
+  struct Caught {
+    GameObject* trigger = nullptr;
+  } caught;
+  world().SetContactCallback(&caught, [](void* user, GameObject* a, GameObject* b) {
+    if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) static_cast<Caught*>(user)->trigger = b;
+  });
+  constexpr float kFrame = 0.05f;
+  int flights = 0;
+  for (const Edge& edge : edges) {
+    for (float z = 0.5f; z < 19.6f; z += 1.0f) {
+      // Along the edge the flights spread over its sectors.
+      const float along = std::fmod(z * 7.3f, 1.0f);
+      Vec3 start = edge.start;
+      if (edge.heading.x != 0.0f) start.y = -15.5f + along * 95.0f;
+      else start.x = -47.5f + along * 111.0f;
+      start.z = std::max(z, kShipHalfHeight + 0.05f + HighestGroundOnTheWayOut(start, edge.heading));
+      SCOPED_TRACE(testing::Message() << edge.name << " edge from " << start.x << "," << start.y << " at " << start.z);
+      std::unique_ptr<GameObject> made = CreateObject(kObjectPlayerShip, &engine);
+      made->SetLookAt(start, start + edge.heading, Vec3(0.0f, 0.0f, 1.0f));
+      GameObject* ship = world().AddObject(std::move(made));
+      ship->SetHealth(1000000);  // a bump on the way is no matter here
+      caught.trigger = nullptr;
+      for (int frame = 0; frame < 400 && !caught.trigger; ++frame) {
+        ship->acceleration = edge.heading * 90.0f;
+        world().Update(WorldToTilePos(ship->GetPosition()), kFrame);
+        if (ship->GetPosition().Dot(edge.heading) > edge.limit * (edge.heading.x + edge.heading.y)) break;
+      }
+      ASSERT_NE(caught.trigger, nullptr) << "the ship reached " << ship->GetPosition().x << "," << ship->GetPosition().y << ","
+                                  << ship->GetPosition().z;
+      // Its action takes the ship back to the field of this world.
+      const std::string action = world().GetExtradata(caught.trigger->extradataId).text;
+      EXPECT_NE(action.find("Action=ChangeWorld\n"), std::string::npos) << action;
+      EXPECT_NE(ToUpperCopy(action).find("WORLD=WORLD\n"), std::string::npos) << action;
+      world().RemoveObject(ship);
+      ++flights;
+    }
+  }
+  EXPECT_EQ(flights, 4 * 20);
 }
 
 }  // namespace

@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
+
 #include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
+#include "engine/core/XML.h"
+#include "engine/graphics/Asset.h"
+#include "engine/graphics/AssetLoader.h"
 #include "game/screens/ShopScript.h"
 #include "game/screens/TerminalScript.h"
 #include "game/world/Block.h"
@@ -126,7 +131,9 @@ TEST_P(StationWorldTest, EveryScriptParsesAndNamesOnlyItsOwnScreens) {
       EXPECT_FALSE(screen.choices.empty()) << name;
       for (const ParamMap& choice : screen.choices) {
         const std::string next = choice.GetString("Screen");
-        if (!next.empty()) EXPECT_EQ(script.screens.count(next), 1u) << name << " names " << next;
+        if (!next.empty()) {
+          EXPECT_EQ(script.screens.count(next), 1u) << name << " names " << next;
+        }
         const std::string action = choice.GetString("Action");
         EXPECT_TRUE(action == "SetVar" || action == "ToggleVar" || action == "Abort" || action == "Finale" ||
                     action == "RepairShip")
@@ -140,6 +147,51 @@ TEST_P(StationWorldTest, EveryScriptParsesAndNamesOnlyItsOwnScreens) {
     EXPECT_FALSE(items.empty());
     for (const ShopItemEntry& item : items) EXPECT_TRUE(ShopPrice(item.price).has_value()) << item.price;
   }
+}
+
+// The terminal's buttons are 210 wide, 206 inside their two-pixel frame, and draw their caption
+// in one line of the data set's "Big" font: every caption fits, whatever its story variables
+// read. Widths are summed from the glyph advances, as the renderer lays text out.
+TEST_P(StationWorldTest, EveryTerminalCaptionFitsItsButton) {
+  constexpr int kButtonInside = 210 - 2 * 2;
+  AssetLoader project;
+  ASSERT_TRUE(project.LoadProject(std::string(ORBITANE_BIN_DIR) + "/orbitane.assetproject"));
+  AssetEntry* big = project.FindEntry(kAssetFont, "Big");
+  ASSERT_NE(big, nullptr);
+  ASSERT_EQ(TTF_Init(), 0);
+  TTF_Font* font = TTF_OpenFont((std::string(ORBITANE_BIN_DIR) + "/" + big->element->Attribute("File")).c_str(),
+                                std::stoi(big->element->Attribute("Size")));
+  ASSERT_NE(font, nullptr) << TTF_GetError();
+  auto width = [&](const std::string& text) {
+    int total = 0;
+    for (unsigned char c : text) {
+      int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+      if (TTF_GlyphMetrics(font, c, &minX, &maxX, &minY, &maxY, &advance) == 0) total += advance;
+    }
+    return total;
+  };
+  for (const Placed* terminal : OfType(objects, kObjectTerminal)) {
+    if (terminal->record.param1 != 1) continue;
+    TerminalScript script;
+    ASSERT_TRUE(LoadTerminalScript(terminal->record.text, script));
+    for (const auto& [name, screen] : script.screens) {
+      for (const ParamMap& choice : screen.choices) {
+        const std::string raw = choice.GetString("Button");
+        // Each story variable the caption names, unset and set.
+        ParamMap unset, set;
+        for (size_t open = raw.find('['); open != std::string::npos; open = raw.find('[', open + 1)) {
+          const size_t equals = raw.find('=', open);
+          if (equals != std::string::npos) set.SetInt(raw.substr(open + 1, equals - open - 1), 1);
+        }
+        for (const ParamMap* variables : {&unset, &set}) {
+          const std::string caption = ParseText(raw, *variables);
+          EXPECT_LE(width(caption), kButtonInside) << "\"" << caption << "\" on screen " << name;
+        }
+      }
+    }
+  }
+  TTF_CloseFont(font);
+  TTF_Quit();
 }
 
 TEST_P(StationWorldTest, EveryWayOutLeadsOntoFreeFloorOfAWorldThatExists) {

@@ -16,10 +16,23 @@
 #include "engine/core/NativePath.h"
 #include "engine/gui/Component.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/ListBox.h"
 #include "game/frontend/SaveGameAccess.h"
 #include "tests/support/FakeGameContext.h"
 
 namespace frontendtest {
+
+// The pale lists of the options and load screens lie on the game's light-blue GUI face
+// (GameApp's colour 15): their light text reads there only with a dark drop shadow on every
+// column, and only when it is clearly lighter than the face.
+inline void ExpectListTextReadsOnThePaleFace(const DefaultListCtrl& list) {
+  constexpr uint32_t kGuiFace = 0xFF76BAE5;
+  auto brightness = [](uint32_t c) { return int((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3; };
+  EXPECT_GE(brightness(list.GetColor(gui_color::kWindowText)), brightness(kGuiFace) + 60);
+  ASSERT_FALSE(list.Columns().empty());
+  for (const ListColumn& column : list.Columns())
+    EXPECT_NE(column.alignment & gui_align::kShadow, 0u) << "column " << column.caption << " has no shadow";
+}
 
 class ScreenFixture : public ::testing::Test {
  protected:

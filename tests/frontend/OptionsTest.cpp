@@ -153,6 +153,10 @@ TEST_F(OptionsTest, BindingRowsNameTheirCodes) {
   }
 }
 
+TEST_F(OptionsTest, BindingListTextReadsOnItsFace) {
+  frontendtest::ExpectListTextReadsOnThePaleFace(*Open(false)->BindingList());
+}
+
 TEST_F(OptionsTest, CaptureTakesABindableCodeAndEscapeCancelsOnlyTheCapture) {
   GSOptions* options = Open(false);
   DefaultListCtrl* list = options->BindingList();

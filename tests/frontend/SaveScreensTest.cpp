@@ -112,6 +112,12 @@ TEST_F(SaveScreenTest, LoadScreenWithoutSavegamesHasAnEmptyListAndNoLoad) {
   EXPECT_TRUE(Posted(event_name::kChangeState).empty());
 }
 
+TEST_F(SaveScreenTest, LoadListTextReadsOnItsFace) {
+  auto* screen = new GSLoadGame();
+  stack.PushStateAndInit(screen);
+  frontendtest::ExpectListTextReadsOnThePaleFace(*screen->SaveListControl());
+}
+
 TEST_F(SaveScreenTest, LoadingUsesTheRowsOwnFileNotTheNameInside) {
   ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
   // The file was renamed outside the game: its header still names the old one.

@@ -118,6 +118,27 @@ TEST(ImageFiles, TgaFromFormat6IsOpaqueAndFromMaskedRgbCarriesTheMask) {
   EXPECT_EQ(0, std::memcmp(row0 + 4, rgb->GetRow(0) + 3, 3));
 }
 
+// A top-left writer: descriptor bit 5, and the image's row 0 stored first.
+TEST(ImageFiles, TgaTopLeftWriteStoresRowsInReadingOrder) {
+  auto rgb = Pattern(kFormatR8G8B8, 2, 3);
+  ByteBuffer bytes;
+  {
+    MemoryStream out(&bytes, kStreamWrite);
+    ASSERT_TRUE(CFormatTGA(CFormatTGA::Origin::kTopLeft).Write(out, rgb.get(), nullptr));
+  }
+  ASSERT_EQ(bytes.Size(), 18u + 3 * 6);
+  EXPECT_EQ(bytes.Data()[17], 0x20);
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(0, std::memcmp(bytes.Data() + 18 + row * 6, rgb->GetRow(row), 6)) << row;
+  // The registry's writer keeps the bottom-left layout: descriptor 0, the last row first.
+  ByteBuffer bottomUp;
+  {
+    MemoryStream out(&bottomUp, kStreamWrite);
+    ASSERT_TRUE(TGAFormat().Write(out, rgb.get(), nullptr));
+  }
+  EXPECT_EQ(bottomUp.Data()[17], 0x00);
+  EXPECT_EQ(0, std::memcmp(bottomUp.Data() + 18, rgb->GetRow(2), 6));
+}
+
 TEST(ImageFiles, TgaHeaderFieldsOfPalettedWrites) {
   auto withPalette = Pattern(kFormatP8, 2, 2);
   ImageData without;
@@ -349,7 +370,9 @@ TEST(ImageFiles, RunLengthImageBoundedByItsBytes) {
     LogCapture log;
     auto list = ReadWith(TGAFormat(), c.bytes);
     EXPECT_EQ(list != nullptr, c.accepted) << c.what;
-    if (!c.accepted) EXPECT_TRUE(log.Contains("CFormatTGA::Load file too short")) << c.what;
+    if (!c.accepted) {
+      EXPECT_TRUE(log.Contains("CFormatTGA::Load file too short")) << c.what;
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/graphics/BoundingBox.h"
 #include "engine/graphics/ImageLoader.h"
@@ -667,6 +669,42 @@ TEST_F(GfxRenderer, ScreenshotIsATgaOfTheFrame) {
   EXPECT_EQ(at(400, 300), 0x102030u);
   delete shot;
   EXPECT_FALSE(r->SaveScreenshot(folder.File("missing/folder/shot.tga")));
+}
+
+// The file itself, byte by byte: a top-left origin in the descriptor and the screen's rows in
+// reading order, so that any viewer shows what the screen showed, not only the engine's reader.
+TEST_F(GfxRenderer, ScreenshotFileHoldsTheScreenTopRowFirstAndSaysSo) {
+  ClearTo(0xFF102030);
+  r->SetBlendMode(kBlendOpaque);
+  r->FillRect(0, 0, 800, 150, kBlue);  // the top quarter
+  r->FillRect(0, 0, 40, 20, kRed);     // top left
+  r->FillRect(700, 560, 100, 40, kGreen);  // bottom right
+  glFinish();
+  std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 3);  // GL rows, the bottom one first
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kWidth, kHeight, GL_BGR, GL_UNSIGNED_BYTE, frame.data());
+  r->EndScene();
+  r->Present();
+  TempFolder folder;
+  const std::string path = folder.File("shot1.tga");
+  ASSERT_TRUE(r->SaveScreenshot(path));
+
+  const std::string file = TempFolder::Read(path);
+  const size_t rowBytes = size_t(kWidth) * 3;
+  ASSERT_EQ(file.size(), 18 + rowBytes * kHeight);
+  const auto byte = [&](size_t at) { return static_cast<uint8_t>(file[at]); };
+  EXPECT_EQ(byte(2), 2);   // uncompressed true colour
+  EXPECT_EQ(byte(16), 24);
+  EXPECT_EQ(byte(17) & 0x30, 0x20) << "the descriptor does not say the first stored row is the top one";
+  EXPECT_EQ(byte(12) | byte(13) << 8, kWidth);
+  EXPECT_EQ(byte(14) | byte(15) << 8, kHeight);
+  for (int row = 0; row < kHeight; ++row) {  // stored row `row` is the screen's row `row` from the top
+    const uint8_t* screen = frame.data() + size_t(kHeight - 1 - row) * rowBytes;
+    ASSERT_EQ(0, std::memcmp(file.data() + 18 + size_t(row) * rowBytes, screen, rowBytes)) << "stored row " << row;
+  }
+  const uint8_t* first = reinterpret_cast<const uint8_t*>(file.data()) + 18;
+  EXPECT_EQ(first[2], 0xFF) << "the first stored pixel is not the red top left";
+  EXPECT_EQ(first[0], 0x00);
 }
 
 TEST_F(GfxRenderer, TextInSpaceStartsAtItsPositionAndRunsRightAndDown) {

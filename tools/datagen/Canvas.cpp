@@ -106,9 +106,12 @@ void Canvas::Planet(double cx, double cy, double r, uint32_t colour, double lx, 
 }
 
 void Canvas::Ring(double cx, double cy, double rx, double ry, double t, uint32_t colour, bool front) {
+  // The band's width is measured in the ellipse's own scale (ry units), so at the left and
+  // right tips it reaches t * rx / ry beyond rx; the loop covers all of it.
+  const double reachX = rx * (1.0 + t / ry) + 1.0;
   for (int y = static_cast<int>(cy - ry - t); y <= static_cast<int>(cy + ry + t); ++y) {
     if (front != (y + 0.5 >= cy)) continue;
-    for (int x = static_cast<int>(cx - rx - t); x <= static_cast<int>(cx + rx + t); ++x) {
+    for (int x = static_cast<int>(std::floor(cx - reachX)); x <= static_cast<int>(std::ceil(cx + reachX)); ++x) {
       const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
       const double dist = std::fabs(std::sqrt(dx * dx + dy * dy) - 1.0) * ry;
       if (dist < t) Blend(x, y, WithAlpha(colour, 1.0 - dist / t));

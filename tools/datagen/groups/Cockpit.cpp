@@ -26,6 +26,8 @@ constexpr uint32_t kHudShadow = 0xC0002010;
 constexpr int kCell = 32;        // label and digit cells
 constexpr int kCellHeight = 48;  // from y 540 to the screen's bottom, with a margin
 constexpr int kCrosshair = 62;
+constexpr uint32_t kCompassLetter = 0xFFFFE070;
+constexpr uint32_t kCompassNorth = 0xFFFF4030;
 
 // ---------------------------------------------------------------- meshes
 
@@ -73,6 +75,9 @@ XMesh CockpitMesh() {
     m.Box({std::fmin(inner, outer), -0.125f, 0.58f}, {std::fmax(inner, outer), 0.30f, 0.62f});  // strut
   }
   m.Box({-0.34f, 0.21f, 0.58f}, {0.34f, 0.30f, 0.62f});       // canopy bow
+  for (float side : {-1.0f, 1.0f})                              // side consoles, below the view
+    m.Box({std::fmin(0.30f * side, 0.42f * side), -0.40f, 0.30f}, {std::fmax(0.30f * side, 0.42f * side), -0.22f, 0.60f});
+  m.Box({-0.30f, -0.40f, 0.56f}, {0.30f, -0.23f, 0.60f});       // the instrument panel's lower face
   return m.Finish();
 }
 
@@ -149,7 +154,9 @@ void RadarPlate(Canvas& c, int x, int y, int size) {
 }
 
 // The compass strip, 360 degrees over the texture's width: marks every 15 degrees, longer
-// every 45, and the cardinal letters.
+// every 45, and the cardinal letters, north in red. The game shows the whole strip shifted by
+// heading / 360, so the quad's middle reads the texture at 0.5 + heading / 360: the heading h
+// (atan2 of the direction's y and x, 0 east, 90 south) is drawn there, east in the middle.
 Canvas CompassStrip() {
   const int width = 512, height = 32;
   Canvas c(width, height, 0xFF101820);
@@ -157,13 +164,15 @@ Canvas CompassStrip() {
   c.FillRect(0, height - 1, width, 1, 0xFF405060);
   const char* cardinals[4] = {"E", "S", "W", "N"};  // heading 0 is +x; +y is south
   for (int degrees = 0; degrees < 360; degrees += 15) {
-    const int x = degrees * width / 360;
+    const int x = (degrees * width / 360 + width / 2) % width;
     const bool major = degrees % 45 == 0;
-    c.FillRect(x, height - (major ? 12 : 6), 2, major ? 11 : 5, 0xFFC0D0E0);
+    c.FillRect(x - 1, height - (major ? 12 : 6), 2, major ? 11 : 5, 0xFFC0D0E0);
     if (degrees % 90 == 0) {
       const std::string letter = cardinals[degrees / 90];
-      const int w = Canvas::TextWidth(BoldFont(), 14, letter);
-      c.Text(BoldFont(), 14, x + 1 - w / 2 < 0 ? x + 4 : x + 1 - w / 2, 1, letter, 0xFFFFE070);
+      const uint32_t colour = letter == "N" ? kCompassNorth : kCompassLetter;
+      const int left = x - Canvas::TextWidth(BoldFont(), 14, letter) / 2;
+      // A letter on the strip's seam is drawn on both ends; the wrapping texture joins them.
+      for (int copy : {-width, 0, width}) c.Text(BoldFont(), 14, left + copy, 1, letter, colour);
     }
   }
   return c;

@@ -10,7 +10,9 @@ void GenerateFonts(DataSet& data) {
     if (!CopyFileReplacing(std::string(kFontFolder) + "/" + file, data.Path(std::string("fonts/") + file)))
       data.Fail(std::string("font ") + file + " missing (package fonts-dejavu-core)");
   }
-  data.AddFont("Big", std::string("fonts/") + kSansBoldFile, 22);
+  // "Big" is the buttons' font too: the in-game screens' buttons are 210 wide (206 inside their
+  // frame), and the longest caption of the station's terminals must fit in one line.
+  data.AddFont("Big", std::string("fonts/") + kSansBoldFile, 16);
   data.AddFont("GUI.Default", std::string("fonts/") + kSansFile, 12);
   data.AddFont("GUI.Medium", std::string("fonts/") + kSansFile, 16);
 }

@@ -79,15 +79,14 @@ bool WriteMesh(const std::string& path, const XMesh& mesh) {
   return WriteFileReplacing(path, std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
 }
 
-// A deep-space backdrop with a glow behind the title and a panel behind the buttons.
+// A deep-space backdrop with a glow behind the title. Every front-end screen (menu, options,
+// load and save) draws it under its own controls, so it holds no panel or frame of its own.
 Canvas Background() {
   Canvas c(800, 600, 0xFF000000);
   c.Gradient(0, 0, 800, 600, 0xFF06122A, 0xFF0B2A4A);
   c.Stars(400, 7);
   c.Glow(560, 170, 260, 0x603A7FC0);
   c.Planet(660, 430, 120, 0xFF3A6A9A, -0.6, -0.5, 0.6);
-  c.FillRect(50, 385, 300, 185, 0x50000000);
-  c.FrameRect(50, 385, 300, 185, 0xA076BAE5, 2);
   return c;
 }
 

@@ -123,10 +123,17 @@ XMesh PlayerBox() {  // the player's own pick box, never drawn
   return m.Finish();
 }
 
+// The player's ship: a pointed hull, swept wings, a canopy, two engines and a tail fin, all
+// inside its 0.8 box. The hull takes the texture's upper half (plating with a stripe), the
+// canopy the lower half (glass).
 XMesh Ship() {
   MeshBuilder m;
-  m.Wedge(0.4f, -0.4f, 0.4f, -0.12f, 0.12f, kTopHalf);
-  m.Box({-0.08f, 0.12f, -0.3f}, {0.08f, 0.22f, 0.05f}, kBottomHalf);  // canopy
+  m.Wedge(0.14f, -0.4f, 0.4f, -0.07f, 0.07f, kTopHalf);                  // hull, nose forward
+  m.Wedge(0.4f, -0.34f, 0.12f, -0.02f, 0.02f, kTopHalf);                 // swept wings
+  m.Box({-0.06f, 0.07f, -0.12f}, {0.06f, 0.13f, 0.14f}, kBottomHalf);    // canopy
+  for (float side : {-1.0f, 1.0f})                                       // engines
+    m.Box({side * 0.16f - 0.05f, -0.05f, -0.4f}, {side * 0.16f + 0.05f, 0.05f, -0.22f}, kTopHalf);
+  m.Box({-0.012f, 0.07f, -0.4f}, {0.012f, 0.22f, -0.2f}, kTopHalf);      // tail fin
   return m.Finish();
 }
 
@@ -175,10 +182,16 @@ XMesh Guardian() {
   return m.Finish();
 }
 
+// Drawn untextured and lit: its shape alone says what it is - a dart of a hull, broad delta
+// wings with wing-tip fins, a cockpit hump and a tail.
 XMesh Fighter() {
   MeshBuilder m;
-  m.Wedge(0.5f, -0.4f, 0.5f, -0.08f, 0.08f);
-  m.Box({-0.06f, 0.08f, -0.3f}, {0.06f, 0.2f, 0.1f});
+  m.Wedge(0.1f, -0.4f, 0.5f, -0.06f, 0.06f);                      // hull
+  m.Wedge(0.5f, -0.4f, 0.2f, -0.015f, 0.015f);                    // delta wings
+  for (float side : {-1.0f, 1.0f})                                // wing-tip fins
+    m.Box({side * 0.46f - 0.012f, -0.06f, -0.4f}, {side * 0.46f + 0.012f, 0.08f, -0.22f});
+  m.Box({-0.05f, 0.06f, -0.12f}, {0.05f, 0.12f, 0.16f});          // cockpit
+  m.Box({-0.012f, 0.06f, -0.4f}, {0.012f, 0.2f, -0.24f});         // tail
   return m.Finish();
 }
 
@@ -259,15 +272,25 @@ XMesh TerminalTable() {
   return m.Finish();
 }
 
+// A closed book lying flat (drawn untextured and lit): two covers, the spine along its left
+// edge and the block of pages set in from the other three edges, so its edges catch the light.
 XMesh Diary() {
   MeshBuilder m;
-  m.Box({-0.1f, 0.0f, -0.14f}, {0.1f, 0.04f, 0.14f});
+  m.Box({-0.1f, 0.0f, -0.14f}, {0.1f, 0.008f, 0.14f});          // back cover
+  m.Box({-0.1f, 0.032f, -0.14f}, {0.1f, 0.04f, 0.14f});         // front cover
+  m.Box({-0.1f, 0.008f, -0.14f}, {-0.088f, 0.032f, 0.14f});     // spine
+  m.Box({-0.088f, 0.008f, -0.132f}, {0.094f, 0.032f, 0.132f});  // pages
   return m.Finish();
 }
 
+// A data disc (drawn untextured and lit): a thin round disc with a raised hub and its hole.
 XMesh Disc() {
   MeshBuilder m;
-  m.Cylinder(0, 0, 0.07f, 0.0f, 0.01f, 12);
+  m.Cylinder(0, 0, 0.07f, 0.0f, 0.005f, 24);
+  for (float side : {-1.0f, 1.0f}) {  // the hub, a ring round the hole in two halves
+    m.Box({side > 0 ? 0.008f : -0.022f, 0.005f, -0.022f}, {side > 0 ? 0.022f : -0.008f, 0.01f, 0.022f});
+    m.Box({-0.008f, 0.005f, side > 0 ? 0.008f : -0.022f}, {0.008f, 0.01f, side > 0 ? 0.022f : -0.008f});
+  }
   return m.Finish();
 }
 
@@ -340,11 +363,23 @@ struct TextureEntry {
 };
 
 constexpr TextureEntry kTextures[] = {
-    {"PlayerShip", 0xFF8090A8, 0xFF304060}, {"Turret", 0xFF707860, 0xFF3A4030},
+    {"Turret", 0xFF707860, 0xFF3A4030},
     {"LaserBot", 0xFFB0B0B8, 0xFF802020},   {"Sections.1", 0xFF9A8C70, 0xFF5A5040},
     {"LiftButton", 0xFF40A040, 0xFF205020}, {"Shop", 0xFF6070C0, 0xFF303860},
     {"HealthStation", 0xFFE0E0E0, 0xFFC03030}, {"Table", 0xFF8A6A40, 0xFF5A4020},
 };
+
+// The ship's hull: brushed plating with a blue stripe and a few seams on the upper half (hull,
+// wings, engines), tinted canopy glass with a highlight on the lower half.
+Canvas HullTexture() {
+  Canvas c(64, 64, 0xFF000000);
+  c.Gradient(0, 0, 64, 32, 0xFFC8D0DC, 0xFF8890A0);
+  c.FillRect(0, 13, 64, 5, 0xFF2E6FC0);
+  for (int x = 10; x < 64; x += 22) c.FillRect(x, 0, 1, 32, 0x40000000);
+  c.Gradient(0, 32, 64, 32, 0xFF284A6A, 0xFF0E1C2C);
+  c.FillRect(8, 36, 20, 3, 0x80E0F0FF);
+  return c;
+}
 
 // Key card on the left half, the other cards on the right.
 Canvas CardsTexture() {
@@ -500,6 +535,7 @@ void GenerateObjects(DataSet& data) {
   }
 
   for (const TextureEntry& t : kTextures) WriteTexture(data, t.name, PanelTexture(t.top, t.bottom));
+  WriteTexture(data, "PlayerShip", HullTexture());
   WriteTexture(data, "Cards.1", CardsTexture());
   WriteTexture(data, "Switch", SwitchTexture());
   WriteTexture(data, "Light", LightTexture());

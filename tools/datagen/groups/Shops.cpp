@@ -1,5 +1,7 @@
 // The in-game screens' pictures: the 48-pixel screen frame, the cash card, the sold-out
 // stamp, the shop's item pictures and the button click.
+#include <string>
+
 #include "tools/datagen/Audio.h"
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/groups/Groups.h"
@@ -9,6 +11,8 @@ namespace {
 
 constexpr uint32_t kFrameDark = 0xFF2F3A2F;
 constexpr uint32_t kFrameLight = 0xFF8FA58E;
+constexpr const char* kStampText = "SOLD OUT";
+constexpr int kStampTextSize = 18;
 
 Clip ButtonClick() {
   Clip clip;
@@ -33,9 +37,12 @@ void GenerateShops(DataSet& data) {
   c.Gradient(48, 48, 96, 60, 0xFFE0C060, 0xFFA07820);
   c.FillRect(48, 92, 96, 8, 0xFF202020);
   c.FrameRect(48, 48, 96, 60, 0xFF604810);
-  // Sold-out stamp 128 x 32.
+  // Sold-out stamp 128 x 32: a red bar with a white frame and the words in white.
   c.FillRect(0, 112, 128, 32, 0xC0B02020);
-  c.FrameRect(0, 112, 128, 32, 0xFFFFFFFF);
+  c.FrameRect(0, 112, 128, 32, 0xFFFFFFFF, 2);
+  const std::string bold = std::string(kFontFolder) + "/" + kSansBoldFile;
+  const int stampWidth = Canvas::TextWidth(bold, kStampTextSize, kStampText);
+  c.Text(bold, kStampTextSize, (128 - stampWidth) / 2, 112 + 4, kStampText, 0xFFFFFFFF);
   // Item pictures 64 x 64.
   c.Gradient(128, 112, 64, 64, 0xFF60A0E0, 0xFF204080);
   c.FillRect(148, 132, 24, 24, 0xFFFFE040);

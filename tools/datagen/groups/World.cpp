@@ -76,11 +76,12 @@ Canvas FenceBars() {
   return c;
 }
 
-Canvas GroundPlane() {
-  Canvas c(kSize, kSize, 0xFF1E2A1E);
-  for (int y = 0; y < kSize; y += 16)
-    for (int x = 0; x < kSize; x += 16)
-      if (((x + y) / 16) % 2 == 0) c.FillRect(x, y, 16, 16, 0xFF263626);
+// The world's floor (z -20) and ceiling (z +20) planes: outdoors the ceiling is the sky over
+// the field and the floor what shows past the ground's edge, so both are deep space: a dark
+// blue night with scattered stars, even all over so that the quads tile without seams.
+Canvas SpacePlane() {
+  Canvas c(kSize, kSize, 0xFF050A1A);
+  c.Stars(90, 23);
   return c;
 }
 
@@ -114,7 +115,7 @@ const TextureFile kTextures[] = {
     {"Texture.Ceiling", "images/block_ceiling.png", "Block.Ceiling", CeilingPanel, false},
     {"Texture.Door", "images/block_door.png", "Block.Door", DoorPanel, false},
     {"Texture.Fence", "images/block_fence.png", "Block.Fence", FenceBars, true},
-    {"Texture.Ground", "images/world_ground.png", "Floor", GroundPlane, false},
+    {"Texture.Ground", "images/world_space.png", "Floor", SpacePlane, false},
 };
 
 void WriteTextures(DataSet& data) {

@@ -65,6 +65,11 @@ void AddBlockTexture(DataSet& data, const std::string& image, const std::string&
   data.AddSection(section, image, 0, 0, canvas.Width(), canvas.Height());
 }
 
+void UseShadingLight(World& world) {
+  world.SetAmbientColour(0xFF202020);
+  world.SetDiffuseColour(0xFFB8B8B8);
+}
+
 void WriteWorld(DataSet& data, World& world, const std::string& file) {
   // A byte buffer grows by exactly what is appended, and a world is written in three pieces a
   // tile: without room made first, a large world would be copied once per piece.

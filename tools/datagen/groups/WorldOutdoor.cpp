@@ -380,9 +380,14 @@ void PlaceObjects(World& world) {
   // One trigger per sector along each edge: an object meets the objects of the sectors round
   // its own only, so one long box would catch nothing far from its corner. The corners sit a
   // little inside their tile: a position on a negative tile edge counts as the tile before it.
+  // A trigger's box is measured in its own frame (x right, y up, z forward), and a trigger
+  // placed unturned faces +x with its right along +y: the record gives the box's extent along
+  // world y, then z, then x. Each box reaches from below the ground to the ceiling plane, so
+  // that it catches the ship at every height it can fly.
   const std::string back = "Action=ChangeWorld\nWorld=world\nTargetX=-10\nTargetY=18\n";
-  const Extradata westEast = Record(back, 1, kSectorSide, 21.0f);
-  const Extradata northSouth = Record(back, kSectorSide, 1, 21.0f);
+  constexpr int32_t kTriggerHeight = 21;  // z -1 .. 20
+  const Extradata westEast = Record(back, kSectorSide, kTriggerHeight, 1.0f);
+  const Extradata northSouth = Record(back, 1, kTriggerHeight, static_cast<float>(kSectorSide));
   constexpr float kInside = 0.01f;
   auto corner = [](int32_t x, int32_t y) {
     return Vec3(static_cast<float>(x) + kInside, static_cast<float>(y) + kInside, -1.0f);
@@ -400,6 +405,7 @@ void PlaceObjects(World& world) {
 // Fills an empty world (a world's copy keeps no objects, so worlds are built in place).
 void BuildOutdoors(World& world) {
   world.SetDescription("Sector Alpha");
+  UseShadingLight(world);
   BuildTerrain(world);
   BuildStation(world);
   PlaceObjects(world);

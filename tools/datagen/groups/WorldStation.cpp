@@ -80,7 +80,6 @@ constexpr float kWallTop = 3.0f;
 constexpr float kLampHeight = 2.95f;
 constexpr float kTableTop = 0.5f;
 constexpr float kBlinkHeight = 2.2f;
-constexpr uint32_t kStationLight = 0xFFFFFFFF;
 // Switches and health stations are picked only within 0.4 of the eyes (0.6 above the feet),
 // lift buttons within 0.6: they hang so that a walker pressed against them reaches them.
 constexpr float kSwitchHeight = 0.45f;
@@ -241,8 +240,7 @@ void PlaceCeilingTurret(World& world, int32_t x, int32_t y) {
 void StartIndoorWorld(World& world, const std::string& location) {
   world.SetDescription(location);
   world.SetFlags(kWorldIndoor);
-  world.SetAmbientColour(kStationLight);
-  world.SetDiffuseColour(kStationLight);
+  UseShadingLight(world);
 }
 
 // ---------------------------------------------------------------- the texts
@@ -262,7 +260,7 @@ const char kPinLog[] =
 const char kAlphaControl[] =
     "<Screen Name=\"Start\"><Label>Alpha control</Label>"
     "<Choice Action=\"SetVar\" Key=\"SwitchBetaLock\" Value=\"1\" Screen=\"Unlocked\">"
-    "Unlock Beta Sector[SwitchBetaLock=1: - done]</Choice>"
+    "[SwitchBetaLock=0:Unlock Beta Sector][SwitchBetaLock=1:Beta Sector unlocked]</Choice>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>"
     "<Screen Name=\"Unlocked\"><Label>Beta Sector lock released</Label>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>";
@@ -285,7 +283,7 @@ const char kBetaSecurity[] =
     "<Login System=\"Beta Security\">VIRGO</Login>"
     "<Screen Name=\"Start\"><Label>Beta security</Label>"
     "<Choice Action=\"SetVar\" Key=\"SwitchDeltaLock\" Value=\"1\" Screen=\"Opened\">"
-    "Open the Delta gate[SwitchDeltaLock=1: - open]</Choice>"
+    "[SwitchDeltaLock=0:Open the Delta gate][SwitchDeltaLock=1:Delta gate open]</Choice>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>"
     "<Screen Name=\"Opened\"><Label>Delta gate released</Label>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>";
