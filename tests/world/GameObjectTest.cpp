@@ -117,8 +117,12 @@ TEST(GameObject, RemovalIsForwardedToTheOwnerOnly) {
   spawned.HandleEvent(kMessageRemoved, a, b, nullptr);
   EXPECT_EQ(owner.lastMessage, kMessageSpawnRemoved);
   EXPECT_EQ(owner.sender, &spawned);
+  owner.lastMessage = 0;
+  owner.sender = nullptr;
   GameObject alone(kObjectGuardian, nullptr);
-  alone.HandleEvent(kMessageRemoved, a, b, nullptr);  // nobody to tell
+  alone.HandleEvent(kMessageRemoved, a, b, nullptr);  // nobody to tell, and nobody else is told
+  EXPECT_EQ(owner.lastMessage, 0);
+  EXPECT_EQ(owner.sender, nullptr);
 }
 
 TEST(GameObject, AMissingMeshGivesAZeroSizeBoxAtTheOrigin) {
