@@ -165,10 +165,9 @@ TEST(PlayRulesTest, AmbientVolumeIsTheAverageOfTheEmitters) {
   mix.Add("Hum", 2.0f);
   mix.Add("Hum", 8.0f);
   mix.Add("Far", 10.0f);   // at the edge: silent
-  mix.Add("Drip", 9.95f);  // a fraction of a step: truncated to 0, not played
+  mix.Add("Drip", 9.95f);  // heard, but a fraction of a step: its volume truncates to 0
   const auto volumes = mix.Volumes();
-  ASSERT_EQ(volumes.size(), 1u);
-  EXPECT_EQ(volumes.at("Hum"), 50);
+  EXPECT_EQ(volumes, (std::map<std::string, int32_t>{{"Drip", 0}, {"Hum", 50}}));
 }
 
 TEST(PlayRulesTest, SparkPoseNeverHasAZeroUpVector) {
