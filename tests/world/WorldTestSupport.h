@@ -43,10 +43,10 @@ class ScopedPlainObjects {
   std::vector<std::pair<int32_t, ObjectMaker>> saved_;
 };
 
-// A plain object of a type at a position.
+// A plain object of a type at a position, posed as the world loader poses it: facing +x, up +z.
 inline std::unique_ptr<GameObject> PlainObject(int32_t type, const Vec3& position) {
   auto object = std::make_unique<GameObject>(type, nullptr);
-  object->SetPosition(position);
+  object->SetLookAt(position, position + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
   return object;
 }
 
