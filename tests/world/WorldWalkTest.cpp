@@ -2,7 +2,9 @@
 // blocks reach into the walker, door crossings and the door block lookup.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -280,4 +282,24 @@ TEST_F(WorldWalk, CornerAndTinyPyramidsCannotBeSteppedOnto) {
     const bool refused = (shape >= 10 && shape <= 13) || shape == 19;
     EXPECT_EQ(world_.StepAllowed(*walker_, TilePos{0, 0, 1, 1}, &stood, TilePos{0, 0, 2, 1}, 1, 0), !refused) << shape;
   }
+}
+
+TEST(WalkEdges, AStepMeetsTheEdgeOfTheBlockStoodOnWithTheFacingEdgeOfTheNext) {
+  // Corner heights 0 = (x0, y0), 1 = (x1, y0), 2 = (x0, y1), 3 = (x1, y1) of the ramps with top 1
+  // and bottom 0, and per step direction the corners of the edge left and of the edge entered.
+  const std::map<int32_t, std::array<float, 4>> corners = {
+      {kShapeRampNS, {1, 1, 0, 0}}, {kShapeRampEW, {1, 0, 1, 0}}, {kShapeRampSN, {0, 0, 1, 1}}, {kShapeRampWE, {0, 1, 0, 1}}};
+  const struct {
+    int32_t dx, dy;
+    int leaving[2], entering[2];
+  } edges[] = {{1, 0, {1, 3}, {0, 2}}, {-1, 0, {0, 2}, {1, 3}}, {0, 1, {2, 3}, {0, 1}}, {0, -1, {0, 1}, {2, 3}}};
+  for (const auto& edge : edges)
+    for (const auto& [stoodShape, s] : corners)
+      for (const auto& [nextShape, n] : corners) {
+        Tile next;
+        next.AddBlock(Block(1.0f, 0.0f, nextShape));
+        const bool meets = s[edge.leaving[0]] == n[edge.entering[0]] && s[edge.leaving[1]] == n[edge.entering[1]];
+        EXPECT_EQ(next.FindBlockNextTo(Block(1.0f, 0.0f, stoodShape), edge.dx, edge.dy) != nullptr, meets)
+            << "step " << edge.dx << "," << edge.dy << " from shape " << stoodShape << " onto " << nextShape;
+      }
 }
