@@ -224,8 +224,8 @@ class GSGame : public GameState, public GameHooks {
   // How many digits the health display holds, and the range of the radar.
   static constexpr int32_t kHudDigits = 3;
   static constexpr float kRadarRange = 50.0f;
-  // The value as the digit display shows it: zero-padded to kHudDigits; below 0 shows 0 and
-  // a value with more digits than the display holds shows the largest it can (999).
+  // The value as the digit display shows it: zero-padded to kHudDigits, and of a value with more
+  // digits its first kHudDigits. Below 0 shows 0: there is no digit section for a '-'.
   static std::string HudDigits(int32_t value);
   // The text shown for a picked object of the type; null for types without one.
   static const char* InteractionHint(int32_t objectType);

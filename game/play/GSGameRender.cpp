@@ -95,10 +95,8 @@ void FillScreen(IRenderer& renderer, uint32_t colour) {
 // ---------------------------------------------------------------- small rules
 
 std::string GSGame::HudDigits(int32_t value) {
-  static_assert(kHudDigits == 3, "the format and the largest value follow the digit count");
-  const int32_t largest = 999;
-  const int32_t shown = std::clamp(value, 0, largest);
-  return PositionalFormat("%01:3%").Arg(shown).ToString();
+  static_assert(kHudDigits == 3, "the format follows the digit count");
+  return PositionalFormat("%01:3%").Arg(std::max(value, 0)).ToString().substr(0, kHudDigits);
 }
 
 const char* GSGame::InteractionHint(int32_t objectType) {

@@ -129,7 +129,7 @@ std::map<std::string, int32_t> AmbientMix::Volumes() const {
     if (!(sum.loudness > 0.0f) || sum.count == 0) continue;
     int32_t volume = static_cast<int32_t>(sum.loudness / static_cast<float>(sum.count));
     if (volume > 100) volume = 100;
-    if (volume > 0) volumes[name] = volume;
+    volumes[name] = volume;  // a loop barely in range plays on at volume 0 rather than stop and restart
   }
   return volumes;
 }

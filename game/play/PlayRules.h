@@ -64,7 +64,7 @@ class AmbientMix {
  public:
   // One emitter of `name` at `distance`; nothing beyond kAmbientRange.
   void Add(const std::string& name, float distance);
-  // The names heard, with their volumes.
+  // The names heard (every name with some loudness), with their volumes.
   std::map<std::string, int32_t> Volumes() const;
 
  private:

@@ -44,7 +44,7 @@ inline constexpr float kPhysicsStep = 0.02f;
 
 class GameObject : public PositionedObject {
  public:
-  // Sets the type; faces +x with up +z at the origin.
+  // Sets the type; the pose is the positioned object's first one (at the origin, facing +z, up +y).
   GameObject(int32_t objectType, EngineContext* engine);
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;

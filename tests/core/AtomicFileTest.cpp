@@ -77,7 +77,11 @@ TEST(AtomicFileStream, RefusedOpens) {
   EXPECT_FALSE(missingFolder.IsOpen());
   AtomicFileStream readMode;
   EXPECT_FALSE(readMode.Open(folder.Write("r", "r"), kStreamRead));
+  EXPECT_TRUE(log.Contains("AtomicFileStream::Open Only mode 2 is offered, not 1"));
   AtomicFileStream twice(folder.File("a"));
   EXPECT_FALSE(twice.Open(folder.File("b")));
+  EXPECT_TRUE(twice.IsOpen());  // still writing the first file
+  EXPECT_FALSE(std::filesystem::exists(folder.File("b")));
   EXPECT_FALSE(AtomicFileStream().Commit());
+  EXPECT_TRUE(log.Contains("AtomicFileStream::Commit No file is being written"));
 }

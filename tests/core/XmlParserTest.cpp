@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/XmlDump.h"
 #include "engine/core/XML.h"
@@ -155,8 +156,11 @@ TEST(XmlParser, UnterminatedCommentGoesToTheCommentListAndStaysAcrossParses) {
 
 TEST(XmlParser, NullBufferFails) {
   XML doc;
+  ASSERT_TRUE(ParseText(doc, "<a/>"));
   LogCapture log;
   EXPECT_FALSE(doc.Parse(nullptr, 5));
+  EXPECT_EQ(doc.Root().FirstChild(), nullptr);  // the earlier document is gone
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"XML::Parse no text given\n"});
 }
 
 TEST(XmlParser, NestingIsBoundedAtTheLimit) {

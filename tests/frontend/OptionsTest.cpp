@@ -92,8 +92,14 @@ TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
   Input().Press(kKeyEscape);
   Frame(menuForm);
   EXPECT_EQ(game.PostsOf(event_name::kChangeState), std::vector<std::string>{"GSMenu"});
-  Input().Press(kKeyC);
+  // C restores the healths only over a game: the menu variant leaves a record it is handed alone.
+  PlayerData untouched;
+  untouched.playerHealth = 5;
+  menuForm->Params().SetPointer("PlayerData", &untouched);
+  Input().held.insert(kKeyC);
   Frame(menuForm);
+  Input().held.erase(kKeyC);
+  EXPECT_EQ(untouched.playerHealth, 5);
   stack.PopState();
 
   // The heal key reaches the record through the game, the one parameter that the save screen's

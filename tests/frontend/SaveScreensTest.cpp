@@ -15,6 +15,7 @@
 #include "engine/gui/Edit.h"
 #include "engine/gui/GameLooks.h"
 #include "engine/gui/ListBox.h"
+#include "engine/interfaces/IInput.h"
 #include "game/frontend/GSLoadGame.h"
 #include "game/frontend/GSSaveGame.h"
 #include "game/frontend/SaveList.h"
@@ -219,7 +220,17 @@ TEST_F(SaveGameScreenTest, ChoosingARowTakesItsFileNameSoSavingOverwritesIt) {
 TEST_F(SaveGameScreenTest, TheNameFieldTakesOnlyAcceptedCharactersUpToFifty) {
   GSSaveGame* screen = Open();
   EXPECT_EQ(screen->NameEdit()->GetFilter(), kSaveNameCharacters);
+  EXPECT_STREQ(kSaveNameCharacters, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-0123456789 !#");
   EXPECT_TRUE(screen->NameEdit()->HasFocus());
+  // Typed: what the filter refuses is dropped, and the field stops at fifty characters.
+  const std::string typed = "My.Game/1:" + std::string(60, 'x');
+  for (unsigned char c : typed) {
+    InputEvent e;
+    e.type = kInputEventChar;
+    e.c = c;
+    GUIManager::Instance().TranslateInput(e);
+  }
+  EXPECT_EQ(screen->NameEdit()->GetCaption(), "MyGame1" + std::string(43, 'x'));
 }
 
 }  // namespace

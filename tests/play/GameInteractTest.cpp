@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -80,6 +81,42 @@ TEST(PlayRulesTest, ContactTable) {
       {kObjectTrigger, kObjectPlayer, ContactEffect::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(play::ContactEffectOf(c.a, c.b), c.effect) << c.a << " " << c.b;
+
+  // The whole table: (a, b) -> effect; every pair it does not name does nothing.
+  using E = ContactEffect;
+  const std::map<std::pair<int32_t, int32_t>, ContactEffect> table = {
+      {{kObjectPlayer, kObjectDoor}, E::kDoorKey},
+      {{kObjectPlayer, kObjectTrigger}, E::kTrigger},
+      {{kObjectPlayerShip, kObjectTrigger}, E::kTrigger},
+      {{kObjectPlayerShip, kObjectGuardian}, E::kRam},
+      {{kObjectPlayerShip, kObjectFighter}, E::kRam},
+      {{kObjectPlayerShot, kObjectDoor}, E::kFixedImpact},
+      {{kObjectPlayerShot, kObjectGate}, E::kFixedImpact},
+      {{kObjectPlayerShot, kObjectATM}, E::kFixedImpact},
+      {{kObjectPlayerShot, kObjectDeco}, E::kFixedImpact},
+      {{kObjectPlayerShot, kObjectTerminal}, E::kFixedImpact},
+      {{kObjectPlayerShot, kObjectGuardian}, E::kActorImpact},
+      {{kObjectPlayerShot, kObjectTurret}, E::kActorImpact},
+      {{kObjectPlayerShot, kObjectCeilingTurret}, E::kActorImpact},
+      {{kObjectPlayerShot, kObjectFighter}, E::kActorImpact},
+      {{kObjectPlayerShot, kObjectLaserBot}, E::kActorImpact},
+      {{kObjectPlayerShot, kObjectEnemyBase}, E::kActorImpact},
+      {{kObjectEnemyShot, kObjectDoor}, E::kFixedImpact},
+      {{kObjectEnemyShot, kObjectATM}, E::kFixedImpact},
+      {{kObjectEnemyShot, kObjectDeco}, E::kFixedImpact},
+      {{kObjectEnemyShot, kObjectTerminal}, E::kFixedImpact},
+      {{kObjectEnemyShot, kObjectPlayer}, E::kActorImpact},
+      {{kObjectEnemyShot, kObjectPlayerShip}, E::kActorImpact},
+      {{kObjectEnemyShot, kObjectGuardian}, E::kActorImpact},
+      {{kObjectEnemyShot, kObjectTurret}, E::kActorImpact},
+      {{kObjectEnemyShot, kObjectCeilingTurret}, E::kActorImpact},
+      {{kObjectEnemyShot, kObjectEnemyBase}, E::kActorImpact},
+  };
+  for (int32_t a = -1; a <= 32; ++a)
+    for (int32_t b = -1; b <= 32; ++b) {
+      const auto it = table.find({a, b});
+      EXPECT_EQ(play::ContactEffectOf(a, b), it == table.end() ? E::kNone : it->second) << a << " " << b;
+    }
 }
 
 TEST(PlayRulesTest, DamageTable) {
@@ -96,6 +133,21 @@ TEST(PlayRulesTest, DamageTable) {
       {kObjectEnemyShot, kObjectDeco, false},       {kObjectDoor, kObjectPlayer, false},
   };
   for (const Case& c : cases) EXPECT_EQ(play::HitDamages(c.hitter, c.target), c.damages) << c.hitter << " " << c.target;
+  // The whole table: hitter -> the types it damages; any other hit takes no health.
+  const std::set<int32_t> rammed = {kObjectPlayer, kObjectPlayerShip};
+  const std::map<int32_t, std::set<int32_t>> table = {
+      {kObjectGuardian, rammed},
+      {kObjectFighter, rammed},
+      {kObjectPlayerShot,
+       {kObjectGuardian, kObjectTurret, kObjectCeilingTurret, kObjectFighter, kObjectLaserBot, kObjectEnemyBase}},
+      {kObjectEnemyShot,
+       {kObjectPlayer, kObjectPlayerShip, kObjectGuardian, kObjectTurret, kObjectEnemyBase, kObjectCeilingTurret}},
+  };
+  for (int32_t hitter = -1; hitter <= 32; ++hitter)
+    for (int32_t target = -1; target <= 32; ++target) {
+      const bool damages = table.count(hitter) == 1 && table.at(hitter).count(target) == 1;
+      EXPECT_EQ(play::HitDamages(hitter, target), damages) << hitter << " " << target;
+    }
   EXPECT_EQ(play::NonNegative(-5), 0);
   EXPECT_EQ(play::NonNegative(7), 7);
 }
@@ -113,10 +165,9 @@ TEST(PlayRulesTest, AmbientVolumeIsTheAverageOfTheEmitters) {
   mix.Add("Hum", 2.0f);
   mix.Add("Hum", 8.0f);
   mix.Add("Far", 10.0f);   // at the edge: silent
-  mix.Add("Drip", 9.95f);  // a fraction of a step: truncated to 0, not played
+  mix.Add("Drip", 9.95f);  // heard, but a fraction of a step: its volume truncates to 0
   const auto volumes = mix.Volumes();
-  ASSERT_EQ(volumes.size(), 1u);
-  EXPECT_EQ(volumes.at("Hum"), 50);
+  EXPECT_EQ(volumes, (std::map<std::string, int32_t>{{"Drip", 0}, {"Hum", 50}}));
 }
 
 TEST(PlayRulesTest, SparkPoseNeverHasAZeroUpVector) {

@@ -147,8 +147,11 @@ TEST(GameRenderRules, HealthDigitsAreClampedToTheDisplay) {
     int32_t value;
     const char* shown;
   } cases[] = {
+      // More digits than the display holds: the first three of the text.
       {7, "007"}, {0, "000"}, {42, "042"}, {100, "100"}, {999, "999"},
-      {1000, "999"}, {123456, "999"}, {INT_MAX, "999"}, {-1, "000"}, {INT_MIN, "000"},
+      {1000, "100"}, {123456, "123"}, {INT_MAX, "214"},
+      // A negative value would put a '-' first, for which there is no digit section: shown as 0.
+      {-1, "000"}, {INT_MIN, "000"},
   };
   for (const auto& c : cases) EXPECT_EQ(GSGame::HudDigits(c.value), c.shown) << c.value;
 }
@@ -233,7 +236,7 @@ TEST_F(GameRenderTest, HealthDisplayOfOutOfRangeValues) {
   const struct {
     int32_t health;
     int digits[3];
-  } cases[] = {{7, {0, 0, 7}}, {1000, {9, 9, 9}}, {-20, {0, 0, 0}}};
+  } cases[] = {{7, {0, 0, 7}}, {1000, {1, 0, 0}}, {-20, {0, 0, 0}}};
   for (const auto& c : cases) {
     StartOnFoot();
     game->playerData.playerHealth = c.health;
@@ -394,7 +397,10 @@ TEST_F(GameRenderTest, ThrottleBarSegments) {
       {10.0f, {D + D, D + D, D + D, D + D, D + D}},
       {90.0f, {B + B, B + B, B + B, B + B, B + B}},
       {50.0f, {B + B, B + B, D + B, D + D, D + D}},
-      {26.0f, {B + B, D + D, D + D, D + D, D + D}},  // n = 20: the first segment full, nothing of the next
+      // n = 20: the first segment full, nothing of the next. A lower edge lights only past its
+      // segment's start (n > 20 i, not n >= 20 i), or an empty bar (n = 0: throttle 10, a wrecked
+      // ship) would show the first segment's lower edge lit instead of all five dim.
+      {26.0f, {B + B, D + D, D + D, D + D, D + D}},
       {27.0f, {B + B, D + B, D + D, D + D, D + D}},  // n = 21
   };
   for (const auto& c : cases) {

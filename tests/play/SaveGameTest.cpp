@@ -1,6 +1,7 @@
 // The savegame file (writer, reader, header listing) and the game's SaveGame and LoadGame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -121,6 +122,109 @@ void ExpectPoseNear(const SavedPose& a, const SavedPose& b) {
 
 }  // namespace
 
+// A savegame laid out by hand from the format's tables, and the snapshot it holds. Every field
+// holds a value of its own (a card's key is not its code, the three id-set chunks name other
+// ids), so that two fields trading places in both the writer and the reader shows.
+SaveGameSnapshot HandLaidSnapshot() {
+  SaveGameSnapshot s;
+  s.hasHeader = true;
+  s.header = {"My Game", "Landing field", 24, 12, 2026, 23, 59, 58, 0.0f};
+  s.hasPlayerChunk = true;
+  s.shipMode = true;
+  s.worldName = "WORLD";
+  s.credits = (uint64_t{1} << 40) + 5;
+  s.hasPlayer = false;
+  s.hasShip = true;
+  s.shipWorld = "ROOM";
+  s.shipPose = {Vec3(3.0f, 4.0f, 0.5f), Vec3(0.6f, 0.8f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
+  s.storyVariables = {{"Player.Handgun.Power", "3"}, {"SwitchDoor", "1"}};
+  s.playerHealth = 42;
+  s.shipHealth = 17;
+  s.shipMaximumHealth = 120;
+  s.switchStates = {{"ROOM", {{9, true}}}, {"WORLD", {{5, true}, {6, false}}}};
+  s.destroyed = {{"ROOM", {1}}, {"WORLD", {2, 9}}};
+  s.collected = {{"WORLD", {1}}};
+  s.shopPurchases = {{"ROOM", {{{1, 9}, {5}}, {{3, 4}, {0, 2}}}}};
+  s.cards = {{"C1", {kCardCash, "C1", 300}}, {"K9", {kCardCode, "C5", 77}}};
+  s.opened = {{"WORLD", {3, 4}}};
+  return s;
+}
+
+ByteBuffer HandLaidFile() {
+  auto u32s = [](ByteBuffer& b, std::initializer_list<uint32_t> values) {
+    for (uint32_t v : values) b.AppendU32(v);
+  };
+  auto floats = [](ByteBuffer& b, std::initializer_list<float> values) {
+    for (float v : values) b.AppendFloat(v);
+  };
+  Chunk header(0x1000);
+  u32s(header.bytes, {24, 12, 2026, 23, 59, 58, 0});  // day, month, year, hour, minute, second, reserved
+  header.bytes.AppendString("My Game");
+  header.bytes.AppendString("Landing field");
+
+  Chunk player(0x1001);
+  ByteBuffer& p = player.bytes;
+  u32s(p, {1});  // ship mode
+  p.AppendString("WORLD");
+  p.AppendU64((uint64_t{1} << 40) + 5);
+  u32s(p, {0});  // no walking player: its pose is zeros
+  floats(p, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+  u32s(p, {1});  // the ship
+  p.AppendString("ROOM");
+  floats(p, {3.0f, 4.0f, 0.5f, 0.6f, 0.8f, 0.0f, 0.0f, 0.0f, 1.0f});  // position, direction, up
+  u32s(p, {4 + (4 + 20 + 4 + 1) + (4 + 10 + 4 + 1), 2});  // the variables' size, their count
+  p.AppendString("Player.Handgun.Power");
+  p.AppendString("3");
+  p.AppendString("SwitchDoor");
+  p.AppendString("1");
+  u32s(p, {42, 17, 120});  // player health, ship health, ship maximum health
+
+  Chunk switches(0x1015);
+  u32s(switches.bytes, {2});
+  switches.bytes.AppendString("ROOM");
+  u32s(switches.bytes, {1, 9, 1});
+  switches.bytes.AppendString("WORLD");
+  u32s(switches.bytes, {2, 5, 1, 6, 0});
+
+  Chunk destroyed(0x1010);
+  u32s(destroyed.bytes, {2});
+  destroyed.bytes.AppendString("ROOM");
+  u32s(destroyed.bytes, {1, 1});
+  destroyed.bytes.AppendString("WORLD");
+  u32s(destroyed.bytes, {2, 2, 9});
+
+  Chunk collected(0x1011);
+  u32s(collected.bytes, {1});
+  collected.bytes.AppendString("WORLD");
+  u32s(collected.bytes, {1, 1});
+
+  Chunk purchases(0x1012);
+  u32s(purchases.bytes, {1});
+  purchases.bytes.AppendString("ROOM");
+  u32s(purchases.bytes, {2, 1, 9, 1, 5, 3, 4, 2, 0, 2});  // two shops: tile x, tile y, m, m items
+
+  Chunk cards(0x1013);
+  u32s(cards.bytes, {2});
+  cards.bytes.AppendString("C1");  // key, value, code, kind
+  u32s(cards.bytes, {300});
+  cards.bytes.AppendString("C1");
+  u32s(cards.bytes, {1});
+  cards.bytes.AppendString("K9");
+  u32s(cards.bytes, {77});
+  cards.bytes.AppendString("C5");
+  u32s(cards.bytes, {2});
+
+  Chunk opened(0x1014);
+  u32s(opened.bytes, {1});
+  opened.bytes.AppendString("WORLD");
+  u32s(opened.bytes, {2, 3, 4});
+
+  ByteBuffer file;
+  for (const Chunk* chunk : {&header, &player, &switches, &destroyed, &collected, &purchases, &cards, &opened})
+    file = WithChunk(file, *chunk);
+  return file;
+}
+
 // ---------------------------------------------------------------- the file
 
 TEST(SaveGameFileTest, EveryChunkRoundTrips) {
@@ -129,6 +233,17 @@ TEST(SaveGameFileTest, EveryChunkRoundTrips) {
   ASSERT_TRUE(ReadBack(Written(s), back));
   EXPECT_EQ(back, s);
   EXPECT_EQ(back.credits, (uint64_t{1} << 40) + 5);
+}
+
+TEST(SaveGameFileTest, EveryFieldOfEveryChunkSitsWhereTheFormatPutsIt) {
+  const ByteBuffer expected = HandLaidFile();
+  const ByteBuffer written = Written(HandLaidSnapshot());
+  ASSERT_EQ(written.Size(), expected.Size());
+  const auto differs = std::mismatch(written.Data(), written.Data() + written.Size(), expected.Data()).first;
+  EXPECT_EQ(differs - written.Data(), static_cast<std::ptrdiff_t>(written.Size())) << "the first byte that differs";
+  SaveGameSnapshot read;
+  ASSERT_TRUE(ReadBack(expected, read));
+  EXPECT_EQ(read, HandLaidSnapshot());
 }
 
 TEST(SaveGameFileTest, ChunksAreWrittenInTheFilesOrder) {

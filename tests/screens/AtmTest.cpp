@@ -156,10 +156,14 @@ TEST_F(AtmTest, EscapeAndAClosingButtonInOneFrameCloseOnlyTheMachine) {
 }
 
 TEST_F(AtmTest, ListensForCodesOnlyWhileOpen) {
+  AddCash("1111", 5);
   Open(atm);
+  ClickCard(0);  // the code page, where typed digits count
+  Type("1");
+  EXPECT_EQ(atm.EnteredCode(), "1");
   atm.Exit();
-  Type("1234");  // would reach a deleted state if the listener stayed
-  EXPECT_TRUE(atm.EnteredCode().empty());
+  Type("234");  // would reach a deleted state if the listener stayed
+  EXPECT_EQ(atm.EnteredCode(), "1");
 }
 
 TEST_F(AtmTest, WithoutPlayerDataLogsAndCloses) {

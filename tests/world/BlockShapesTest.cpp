@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/XMesh.h"
@@ -87,6 +89,156 @@ TEST(BlockShapes, FacesTrianglesCornerAndSurfaceHeightsPerShape) {
     EXPECT_EQ(block.CornerHeight(4), NoHeight);
     EXPECT_EQ(block.CornerHeight(-1), NoHeight);
     EXPECT_EQ(block.SurfaceHeightAt(Vec3(0.5f, 0.5f, 5.0f)), c.surfaceAtMid);
+  }
+}
+
+// ---------------------------------------------------------------- the face table
+
+// The faces of each shape as the shape table writes them: "section: Q[...]" a quad, "Tr[...]" a
+// triangle, each vertex "(x,y,z)k" with k its UV corner, "A" the pyramid's apex; a bare "top",
+// "N", "E", "S", "W" or "bottom" is that standard face.
+const char* const kStandardFaces[][2] = {
+    {"top", "ceiling: Q[(x0,y0,T)0 (x1,y0,T)1 (x0,y1,T)2 (x1,y1,T)3]"},
+    {"N", "N: Q[(x1,y0,T)0 (x0,y0,T)1 (x1,y0,B)2 (x0,y0,B)3]"},
+    {"E", "E: Q[(x1,y1,T)0 (x1,y0,T)1 (x1,y1,B)2 (x1,y0,B)3]"},
+    {"S", "S: Q[(x0,y1,T)0 (x1,y1,T)1 (x0,y1,B)2 (x1,y1,B)3]"},
+    {"W", "W: Q[(x0,y0,T)0 (x0,y1,T)1 (x0,y0,B)2 (x0,y1,B)3]"},
+    {"bottom", "floor: Q[(x0,y1,B)0 (x1,y1,B)1 (x0,y0,B)2 (x1,y0,B)3]"},
+};
+#define UPSIDE_CEILING "ceiling: Q[(x0,y1,T)0 (x0,y0,T)2 (x1,y1,T)1 (x1,y0,T)3]"
+#define PYRAMID                                                                                       \
+  "N: Tr[A0 (x0,y0,B)1 (x1,y0,B)2]; E: Tr[A0 (x1,y0,B)1 (x1,y1,B)2]; S: Tr[A0 (x1,y1,B)1 (x0,y1,B)2]; " \
+  "W: Tr[A0 (x0,y1,B)1 (x0,y0,B)2]"
+const char* const kShapeFaces[kBlockShapeCount] = {
+    /* 0 */ "top; N; E; S; W; bottom",
+    /* 1 */ "N: Q[(x1,y0,T)0 (x0,y1,T)1 (x1,y0,B)2 (x0,y1,B)3]; E; S; ceiling: Tr[(x1,y0,T)1 (x1,y1,T)3 (x0,y1,T)2]; "
+            "floor: Tr[(x1,y1,B)3 (x1,y0,B)1 (x0,y1,B)2]",
+    /* 2 */ "N: Q[(x1,y1,T)0 (x0,y0,T)1 (x1,y1,B)2 (x0,y0,B)3]; S; W; ceiling: Tr[(x0,y0,T)0 (x1,y1,T)3 (x0,y1,T)2]; "
+            "floor: Tr[(x1,y1,B)3 (x0,y0,B)0 (x0,y1,B)2]",
+    /* 3 */ "S: Q[(x0,y0,T)0 (x1,y1,T)1 (x0,y0,B)2 (x1,y1,B)3]; N; E; ceiling: Tr[(x0,y0,T)0 (x1,y0,T)1 (x1,y1,T)3]; "
+            "floor: Tr[(x1,y0,B)1 (x0,y0,B)0 (x1,y1,B)3]",
+    /* 4 */ "S: Q[(x0,y1,T)0 (x1,y0,T)1 (x0,y1,B)2 (x1,y0,B)3]; N; W; ceiling: Tr[(x0,y0,T)0 (x1,y0,T)1 (x0,y1,T)2]; "
+            "floor: Tr[(x1,y0,B)1 (x0,y0,B)0 (x0,y1,B)2]",
+    /* 5 */ PYRAMID,
+    /* 6 */ "ceiling: Q[(x0,y0,T)0 (x1,y0,T)1 (x0,y1,B)2 (x1,y1,B)3]; N; E: Tr[(x1,y1,B)2 (x1,y0,T)1 (x1,y0,B)3]; "
+            "W: Tr[(x0,y0,B)2 (x0,y0,T)0 (x0,y1,B)3]; bottom",
+    /* 7 */ "ceiling: Q[(x0,y0,T)0 (x1,y0,B)1 (x0,y1,T)2 (x1,y1,B)3]; N: Tr[(x1,y0,B)2 (x0,y0,T)1 (x0,y0,B)3]; "
+            "S: Tr[(x0,y1,B)2 (x0,y1,T)0 (x1,y1,B)3]; W; bottom",
+    /* 8 */ "ceiling: Q[(x0,y0,B)0 (x1,y0,B)1 (x0,y1,T)2 (x1,y1,T)3]; E: Tr[(x1,y1,B)2 (x1,y1,T)0 (x1,y0,B)3]; S; "
+            "W: Tr[(x0,y0,B)2 (x0,y1,T)1 (x0,y1,B)3]; bottom",
+    /* 9 */ "ceiling: Q[(x0,y0,B)0 (x1,y0,T)1 (x0,y1,B)2 (x1,y1,T)3]; N: Tr[(x1,y0,B)2 (x1,y0,T)0 (x0,y0,B)3]; E; "
+            "S: Tr[(x0,y1,B)2 (x1,y1,T)1 (x1,y1,B)3]; bottom",
+    /* 10 */ "ceiling: Tr[(x0,y0,B)0 (x1,y0,B)1 (x1,y1,T)2]; ceiling: Tr[(x1,y1,T)0 (x0,y1,B)1 (x0,y0,B)2]; "
+             "E: Tr[(x1,y1,B)2 (x1,y1,T)0 (x1,y0,B)3]; S: Tr[(x0,y1,B)2 (x1,y1,T)1 (x1,y1,B)3]; bottom",
+    /* 11 */ "ceiling: Tr[(x0,y0,B)0 (x1,y0,B)1 (x0,y1,T)2]; ceiling: Tr[(x0,y1,T)0 (x1,y0,B)1 (x1,y1,B)2]; "
+             "S: Tr[(x0,y1,B)2 (x0,y1,T)0 (x1,y1,B)3]; W: Tr[(x0,y0,B)2 (x0,y1,T)1 (x0,y1,B)3]; bottom",
+    /* 12 */ "ceiling: Tr[(x0,y1,B)0 (x0,y0,B)1 (x1,y0,T)2]; ceiling: Tr[(x1,y0,T)0 (x1,y1,B)1 (x0,y1,B)2]; "
+             "N: Tr[(x1,y0,B)2 (x1,y0,T)0 (x0,y0,B)3]; E: Tr[(x1,y1,B)2 (x1,y0,T)1 (x1,y0,B)3]; bottom",
+    /* 13 */ "ceiling: Tr[(x1,y0,B)0 (x1,y1,B)1 (x0,y0,T)2]; ceiling: Tr[(x0,y0,T)0 (x1,y1,B)1 (x0,y1,B)2]; "
+             "N: Tr[(x1,y0,B)2 (x0,y0,T)1 (x0,y0,B)3]; W: Tr[(x0,y0,B)2 (x0,y0,T)0 (x0,y1,B)3]; bottom",
+    /* 14 */ UPSIDE_CEILING "; N: Q[(x1,y0,B)0 (x1,y0,T)2 (x0,y0,B)1 (x0,y0,T)3]; E: Tr[(x1,y0,B)1 (x1,y1,T)2 (x1,y0,T)3]; "
+             "W: Tr[(x0,y0,B)2 (x0,y0,T)0 (x0,y1,T)1]; floor: Q[(x0,y0,B)2 (x0,y1,T)0 (x1,y0,B)3 (x1,y1,T)1]",
+    /* 15 */ UPSIDE_CEILING "; N: Tr[(x0,y0,B)1 (x1,y0,T)2 (x0,y0,T)3]; S: Tr[(x0,y1,B)0 (x0,y1,T)2 (x1,y1,T)3]; "
+             "W: Q[(x0,y0,B)0 (x0,y0,T)2 (x0,y1,B)1 (x0,y1,T)3]; floor: Q[(x0,y0,B)2 (x0,y1,B)3 (x1,y0,T)0 (x1,y1,T)1]",
+    /* 16 */ UPSIDE_CEILING "; E: Tr[(x1,y1,B)0 (x1,y1,T)2 (x1,y0,T)3]; S: Q[(x0,y1,B)0 (x0,y1,T)2 (x1,y1,B)1 (x1,y1,T)3]; "
+             "W: Tr[(x0,y1,B)1 (x0,y0,T)2 (x0,y1,T)3]; floor: Q[(x0,y0,T)0 (x0,y1,B)2 (x1,y0,T)1 (x1,y1,B)3]",
+    /* 17 */ UPSIDE_CEILING "; N: Tr[(x1,y0,B)0 (x1,y0,T)2 (x0,y0,T)3]; E: Q[(x1,y1,B)0 (x1,y1,T)2 (x1,y0,B)1 (x1,y0,T)3]; "
+             "S: Tr[(x1,y1,B)1 (x0,y1,T)2 (x1,y1,T)3]; floor: Q[(x0,y0,T)1 (x0,y1,T)0 (x1,y0,B)3 (x1,y1,B)2]",
+    /* 18 */ "N; E; S; W",
+    /* 19: four pyramids over the quarters, below */ "",
+    /* 20: each standard wall, then seen from the other side, below */ "",
+    /* 21 */ "top; N; E; S; W; bottom",
+};
+#undef UPSIDE_CEILING
+#undef PYRAMID
+
+// The corners a face spec names: the tile's (or a quarter's) edges, top and bottom.
+struct Frame {
+  float x0, x1, y0, y1, top, bottom;
+};
+
+std::vector<std::string> Split(const std::string& text, char at) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || text[i] == at) {
+      std::string part = text.substr(start, i - start);
+      while (!part.empty() && part.front() == ' ') part.erase(part.begin());
+      while (!part.empty() && part.back() == ' ') part.pop_back();
+      if (!part.empty()) parts.push_back(part);
+      start = i + 1;
+    }
+  return parts;
+}
+
+ShapeVertex ParseVertex(const std::string& token, const Frame& f) {
+  ShapeVertex v;
+  v.uvCorner = token.back() - '0';
+  if (token[0] == 'A') {
+    v.position = Vec3((f.x0 + f.x1) / 2, (f.y0 + f.y1) / 2, f.top);
+    return v;
+  }
+  const std::vector<std::string> xyz = Split(token.substr(1, token.find(')') - 1), ',');
+  v.position = Vec3(xyz[0] == "x0" ? f.x0 : f.x1, xyz[1] == "y0" ? f.y0 : f.y1, xyz[2] == "T" ? f.top : f.bottom);
+  return v;
+}
+
+void ParseFaces(const std::string& spec, const Frame& f, std::vector<ShapeFace>& out) {
+  const std::map<std::string, BlockSurface> surfaces = {
+      {"ceiling", BlockSurface::kCeiling}, {"floor", BlockSurface::kFloor}, {"N", BlockSurface::kWallN},
+      {"E", BlockSurface::kWallE},         {"S", BlockSurface::kWallS},     {"W", BlockSurface::kWallW}};
+  for (std::string face : Split(spec, ';')) {
+    for (const auto& standard : kStandardFaces)
+      if (face == standard[0]) face = standard[1];
+    ShapeFace parsed;
+    parsed.surface = surfaces.at(face.substr(0, face.find(':')));
+    const size_t open = face.find('[');
+    parsed.vertexCount = face[open - 1] == 'Q' ? 4 : 3;
+    const std::vector<std::string> vertices = Split(face.substr(open + 1, face.find(']') - open - 1), ' ');
+    EXPECT_EQ(int(vertices.size()), parsed.vertexCount) << face;
+    for (int i = 0; i < parsed.vertexCount; ++i) parsed.vertices[i] = ParseVertex(vertices[size_t(i)], f);
+    out.push_back(parsed);
+  }
+}
+
+std::vector<ShapeFace> TableFaces(int32_t shape, const Frame& tile) {
+  std::vector<ShapeFace> faces;
+  if (shape == kShapePyramidTiny) {
+    for (float i : {0.0f, 0.5f})
+      for (float j : {0.0f, 0.5f})
+        ParseFaces(kShapeFaces[kShapePyramid],
+                   Frame{tile.x0 + i, tile.x0 + i + 0.5f, tile.y0 + j, tile.y0 + j + 0.5f, tile.top, tile.bottom}, faces);
+  } else if (shape == kShapeFence) {
+    for (const char* wall : {"N", "E", "S", "W"}) {
+      ParseFaces(wall, tile, faces);
+      ShapeFace back = faces.back();
+      std::swap(back.vertices[1], back.vertices[2]);  // p0 p2 p1 p3
+      faces.push_back(back);
+    }
+  } else {
+    ParseFaces(kShapeFaces[shape], tile, faces);
+  }
+  return faces;
+}
+
+TEST(BlockShapes, EveryShapeBuildsTheFacesOfItsTable) {
+  const Frame tile{3.0f, 4.0f, 4.0f, 5.0f, 2.0f, -1.0f};  // tile (3, 4), top 2, bottom -1
+  for (int32_t shape = 0; shape < kBlockShapeCount; ++shape) {
+    SCOPED_TRACE("shape " + std::to_string(shape) + " " + BlockShapeName(shape));
+    const std::vector<ShapeFace> expected = TableFaces(shape, tile);
+    const std::vector<ShapeFace> built = FacesOf(shape, 3.0f, 4.0f, 2.0f, -1.0f);
+    ASSERT_EQ(built.size(), expected.size());
+    for (size_t i = 0; i < built.size(); ++i) {
+      EXPECT_EQ(built[i].surface, expected[i].surface) << "face " << i;
+      ASSERT_EQ(built[i].vertexCount, expected[i].vertexCount) << "face " << i;
+      for (int k = 0; k < built[i].vertexCount; ++k) {
+        EXPECT_EQ(built[i].vertices[k].position, expected[i].vertices[k].position) << "face " << i << " vertex " << k;
+        EXPECT_EQ(built[i].vertices[k].uvCorner, expected[i].vertices[k].uvCorner) << "face " << i << " vertex " << k;
+      }
+      // Only a sector wall's sides take their heights for v.
+      const bool wall = built[i].surface != BlockSurface::kCeiling && built[i].surface != BlockSurface::kFloor;
+      EXPECT_EQ(built[i].heightAsV, shape == kShapeSectorWall && wall) << "face " << i;
+    }
   }
 }
 

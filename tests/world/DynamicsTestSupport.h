@@ -27,7 +27,10 @@ struct ProbeCall {
 // A game object that records its calls into a shared journal and may act from its Update.
 class Probe : public GameObject {
  public:
-  Probe(int32_t objectType, std::vector<ProbeCall>* journal) : GameObject(objectType, nullptr), journal_(journal) {}
+  // Posed like an object of the world file: facing +x, up +z, so its box's height is along z.
+  Probe(int32_t objectType, std::vector<ProbeCall>* journal) : GameObject(objectType, nullptr), journal_(journal) {
+    SetLookAt(Vec3(0.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+  }
   ~Probe() override {
     if (deleted) *deleted = true;
   }

@@ -46,8 +46,8 @@ TEST(GameObject, StartsWithTheRecordDefaults) {
   EXPECT_EQ(object.interactionRange, 1.0f);
   EXPECT_EQ(object.id, 0);
   EXPECT_EQ(object.GetHealth(), 0);  // absent reads as 0
-  EXPECT_EQ(object.GetDirection(), Vec3(1, 0, 0));
-  EXPECT_EQ(object.GetUp(), Vec3(0, 0, 1));
+  EXPECT_EQ(object.GetDirection(), Vec3(0, 0, 1));  // the positioned object's first pose
+  EXPECT_EQ(object.GetUp(), Vec3(0, 1, 0));
   EXPECT_FALSE(object.IsFree());
   EXPECT_FALSE(object.IsInWorld());
 }
@@ -117,8 +117,12 @@ TEST(GameObject, RemovalIsForwardedToTheOwnerOnly) {
   spawned.HandleEvent(kMessageRemoved, a, b, nullptr);
   EXPECT_EQ(owner.lastMessage, kMessageSpawnRemoved);
   EXPECT_EQ(owner.sender, &spawned);
+  owner.lastMessage = 0;
+  owner.sender = nullptr;
   GameObject alone(kObjectGuardian, nullptr);
-  alone.HandleEvent(kMessageRemoved, a, b, nullptr);  // nobody to tell
+  alone.HandleEvent(kMessageRemoved, a, b, nullptr);  // nobody to tell, and nobody else is told
+  EXPECT_EQ(owner.lastMessage, 0);
+  EXPECT_EQ(owner.sender, nullptr);
 }
 
 TEST(GameObject, AMissingMeshGivesAZeroSizeBoxAtTheOrigin) {
@@ -154,7 +158,7 @@ TEST(GameObject, BoundsAreTheWorldBoxOfTheTurnedLocalBox) {
   engine.meshBounds["Terminal"] = box;
   MeshSized object(&engine, "Terminal");
   EXPECT_EQ(object.localBox.GetMin(), box.GetMin());
-  object.SetPosition(Vec3(10, 20, 0));
+  object.SetLookAt(Vec3(10, 20, 0), Vec3(11, 20, 0), Vec3(0, 0, 1));
   // Facing +x with up +z: depth runs along x, width along y, height along z.
   const BoundingBox bounds = object.GetBounds();
   EXPECT_NEAR(bounds.GetMin().x, 8.0f, 1e-4f);

@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Stream.h"
+#include "game/world/BlockShapes.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "world/WorldTestSupport.h"
@@ -148,6 +149,59 @@ TEST_F(WorldFileTest, SavesThroughAFileAsWell) {
   World loaded;
   ASSERT_TRUE(loaded.Load(in));
   EXPECT_EQ(SaveBytes(loaded), SaveBytes(world));
+}
+
+// A file laid out by hand from the format's tables, every field of every chunk kind holding a
+// value of its own, so that two fields trading places in both the writer and the reader (which a
+// round trip never notices) shows: the writer must give exactly these bytes, the reader must find
+// every value in its field.
+TEST_F(WorldFileTest, EveryFieldOfEveryChunkSitsWhereTheFormatPutsIt) {
+  Block block(2.5f, -0.75f, kShapeRampEW);
+  block.floorSection = "Floor";
+  block.ceilingSection = "Ceiling";
+  block.wallSections = {"North", "East", "South", "West"};
+  block.doorTarget = "ROOM,1.5";
+  block.doorX = -7;
+  block.doorY = 12;
+  block.flags = kBlockDoorE | kBlockNotWalkable;
+  const Extradata record{11, 22, 33, 0.5f, "script.xml"};
+
+  FileBytes file;
+  file.Add(WorldChunk("Hangar", {ObjectRecord(kObjectTerminal, 33.5f, -2.25f, 0.75f, 15.0f, -30.0f, 4),
+                                  ExtradataRecord(4, record), SettingsRecord(0xFF102030u, 0x80405060u, kWorldIndoor)}));
+  file.Add(SectorHeader(2, -1, 16, 16, 9));
+  // Tiles go x by x, each column from y 0: the second tile chunk is tile (0, 1).
+  for (int i = 0; i < 256; ++i) file.Add(i == 1 ? TileRecord(1, {BlockRecord(block)}) : TileRecord(0));
+
+  World world;
+  world.SetDescription("Hangar");
+  world.SetAmbientColour(0xFF102030u);
+  world.SetDiffuseColour(0x80405060u);
+  world.SetFlags(kWorldIndoor);
+  world.SetExtradata(4, record);
+  world.GetOrCreateSector(2, -1).thirdValue = 9;
+  world.GetOrCreateSector(2, -1).tiles.EditCell(0, 1)->AddBlock(block);
+  AddPosed(world, kObjectTerminal, Vec3(33.5f, -2.25f, 0.75f), 15.0f, -30.0f, 4);
+  const std::string saved = SaveBytes(world);
+  const std::string expected = file.Bytes();
+  ASSERT_EQ(saved.size(), expected.size());
+  EXPECT_EQ(std::mismatch(saved.begin(), saved.end(), expected.begin()).first - saved.begin(),
+            static_cast<std::ptrdiff_t>(saved.size()))
+      << "the first byte that differs";
+
+  World loaded;
+  ASSERT_TRUE(LoadBytes(loaded, expected));
+  EXPECT_EQ(loaded.Description(), "Hangar");
+  EXPECT_EQ(loaded.AmbientColour(), 0xFF102030u);
+  EXPECT_EQ(loaded.DiffuseColour(), 0x80405060u);
+  EXPECT_EQ(loaded.Flags(), kWorldIndoor);
+  EXPECT_EQ(loaded.GetExtradata(4), record);
+  ASSERT_NE(loaded.FindSector(2, -1), nullptr);
+  EXPECT_EQ(loaded.FindSector(2, -1)->thirdValue, 9);
+  ASSERT_EQ(loaded.FindSector(2, -1)->tiles.GetCell(0, 1).BlockCount(), 1);
+  EXPECT_EQ(loaded.FindSector(2, -1)->tiles.GetCell(0, 1).GetBlock(0), block);
+  EXPECT_EQ(Objects(loaded), (std::vector<ObjectSummary>{
+                                 {kObjectTerminal, 1, 4, Vec3(33.5f, -2.25f, 0.75f), 15.0f, -30.0f, 33, -3}}));
 }
 
 TEST_F(WorldFileTest, UnknownTypesUseNoIdAndUnsetDecosAreDropped) {
@@ -323,7 +377,9 @@ TEST_F(WorldFileTest, MalformedFilesLoadWhatIsSoundAndStop) {
     for (const auto& entry : world.Sectors()) keys.push_back(entry.first);
     EXPECT_EQ(keys, c.sectors);
     EXPECT_EQ(world.SectorObjectCount(), 0u);
-    if (c.logLine) EXPECT_TRUE(capture.Contains(c.logLine)) << "missing log line: " << c.logLine;
+    if (c.logLine) {
+      EXPECT_TRUE(capture.Contains(c.logLine)) << "missing log line: " << c.logLine;
+    }
   }
 }
 
@@ -344,33 +400,6 @@ TEST_F(WorldFileTest, OnlyTheWorldChunkLeavesBoundsAtZero) {
   EXPECT_EQ(world.Description(), "W");
   EXPECT_FALSE(world.IsOutsideBounds(0, 0));
   EXPECT_TRUE(world.IsOutsideBounds(1, 0));
-}
-
-}  // namespace
-
-namespace {
-
-// Writes the fuzz target's seeds (tests/fuzz/seeds/fuzz_world) when ORBITANE_FUZZ_SEED_DIR
-// names a folder: small files of every chunk kind, made with the world writer.
-TEST_F(WorldFileTest, WritesFuzzSeedsWhenAsked) {
-  const char* folder = std::getenv("ORBITANE_FUZZ_SEED_DIR");
-  if (folder == nullptr || *folder == 0) GTEST_SKIP() << "ORBITANE_FUZZ_SEED_DIR is not set";
-  auto write = [&](const std::string& name, const std::string& bytes) {
-    FileStream out(std::string(folder) + "/" + name, kStreamWrite);
-    ASSERT_TRUE(out.IsOpen()) << name;
-    out.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  };
-  World sample;
-  FillSampleWorld(sample);
-  write("sample.dat", SaveBytes(sample));
-  write("header_only.dat", Header());
-  write("one_sector.dat", FileBytes().AddRaw(Header()).AddSector(-1, 1, 2).Bytes());
-  write("objects.dat", FileBytes()
-                           .Add(WorldChunk("ids", {ObjectRecord(kObjectPlayer, 1.5f, 1.5f, 0),
-                                                   ObjectRecord(99, 2.5f, 1.5f, 0),
-                                                   ObjectRecord(kObjectDeco, 3.5f, 1.5f, 0, 0, 0, 5),
-                                                   ExtradataRecord(5, Extradata{1, 2, 3, 4.0f, "Plant"})}))
-                           .Bytes());
 }
 
 }  // namespace

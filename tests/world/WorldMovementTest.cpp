@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "game/world/MoveSteps.h"
@@ -72,12 +74,15 @@ TEST(WorldMovement, TheFloorPlaneStopsAFallWithoutVerticalSpeed) {
 }
 
 TEST(WorldMovement, SolidShapesStopABoxAndOthersDoNot) {
-  for (int32_t shape = -1; shape < kBlockShapeCount; ++shape) {
+  // Boxes, diagonals, the pyramid, the ramps, the corner pyramids and the sector wall.
+  const std::set<int32_t> solid = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 21};
+  for (int32_t shape = -1; shape <= kBlockShapeCount; ++shape) {
     World world;
     PutBlock(world, 3, 3, Block(1.0f, 0.0f, shape));
     BoundingBox box;
     box.Set(3.2f, 3.2f, 0.2f, 0.5f, 0.5f, 0.5f);
-    EXPECT_EQ(world.BoxCollides(nullptr, box), World::IsBoxSolidShape(shape)) << shape;
+    EXPECT_EQ(world.BoxCollides(nullptr, box), solid.count(shape) == 1) << shape;
+    EXPECT_EQ(World::IsBoxSolidShape(shape), solid.count(shape) == 1) << shape;
   }
   EXPECT_FALSE(World::IsBoxSolidShape(kShapeFence));
   EXPECT_TRUE(World::IsBoxSolidShape(kShapeSectorWall));
@@ -122,6 +127,22 @@ TEST(WorldMovement, BlockingRuleTable) {
       {99, kObjectDoor, false},
   };
   for (const Case& c : cases) EXPECT_EQ(World::BlockingTypes(c.mover, c.other), c.blocks) << c.mover << " " << c.other;
+
+  // The whole table: every pair of types it does not name is not blocked.
+  const std::map<int32_t, std::set<int32_t>> table = {
+      {kObjectPlayer,
+       {kObjectDoor, kObjectATM, kObjectLiftButton, kObjectTerminal, kObjectTurret, kObjectDeco, kObjectJake,
+        kObjectCeilingTurret, kObjectShield, kObjectSwitch, kObjectHealthStation}},
+      {kObjectPlayerShip,
+       {kObjectDoor, kObjectGuardian, kObjectTurret, kObjectEnemyBase, kObjectDeco, kObjectJake, kObjectGate,
+        kObjectCeilingTurret, kObjectShield, kObjectSwitch}},
+      {kObjectJake, {kObjectPlayer}},
+  };
+  for (int32_t mover = -1; mover <= 32; ++mover)
+    for (int32_t other = -1; other <= 32; ++other) {
+      const bool blocks = table.count(mover) == 1 && table.at(mover).count(other) == 1;
+      EXPECT_EQ(World::BlockingTypes(mover, other), blocks) << mover << " " << other;
+    }
 }
 
 TEST(WorldMovement, ContactRuleHoldsInEitherOrder) {
@@ -138,6 +159,25 @@ TEST(WorldMovement, ContactRuleHoldsInEitherOrder) {
       {-3, kObjectPlayer, false},
   };
   for (const Case& c : cases) EXPECT_EQ(World::ContactTypes(c.a, c.b), c.contact) << c.a << " " << c.b;
+
+  // The whole table, first type -> second types; every pair it does not name in either order has
+  // no contact.
+  const std::set<int32_t> metOnTheWay = {kObjectGuardian, kObjectTrigger, kObjectFighter};
+  const std::map<int32_t, std::set<int32_t>> table = {
+      {kObjectPlayer, metOnTheWay},
+      {kObjectPlayerShip, metOnTheWay},
+      {kObjectPlayerShot,
+       {kObjectDoor, kObjectGuardian, kObjectTurret, kObjectEnemyBase, kObjectDeco, kObjectGate, kObjectFighter,
+        kObjectLaserBot, kObjectCeilingTurret}},
+      {kObjectEnemyShot,
+       {kObjectPlayer, kObjectPlayerShip, kObjectDoor, kObjectTurret, kObjectDeco, kObjectCeilingTurret}},
+  };
+  auto named = [&](int32_t first, int32_t second) {
+    return table.count(first) == 1 && table.at(first).count(second) == 1;
+  };
+  for (int32_t a = -1; a <= 32; ++a)
+    for (int32_t b = -1; b <= 32; ++b)
+      EXPECT_EQ(World::ContactTypes(a, b), named(a, b) || named(b, a)) << a << " " << b;
 }
 
 TEST(WorldMovement, ABlockingObjectStopsTheMoverAndRaisesTheContact) {

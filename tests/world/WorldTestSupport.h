@@ -43,10 +43,10 @@ class ScopedPlainObjects {
   std::vector<std::pair<int32_t, ObjectMaker>> saved_;
 };
 
-// A plain object of a type at a position.
+// A plain object of a type at a position, posed as the world loader poses it: facing +x, up +z.
 inline std::unique_ptr<GameObject> PlainObject(int32_t type, const Vec3& position) {
   auto object = std::make_unique<GameObject>(type, nullptr);
-  object->SetPosition(position);
+  object->SetLookAt(position, position + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
   return object;
 }
 
@@ -96,17 +96,36 @@ inline Chunk SectorHeader(int32_t x, int32_t y, int32_t width = 16, int32_t heig
   return chunk;
 }
 
-inline Chunk BlockRecord(int32_t shape, float top, float bottom) {
-  Chunk chunk(kChunkBlock);
-  chunk.bytes.AppendS32(shape);
-  chunk.bytes.AppendFloat(top);
-  chunk.bytes.AppendFloat(bottom);
-  for (int i = 0; i < 7; ++i) chunk.bytes.AppendString("");
-  chunk.bytes.AppendS32(0);
-  chunk.bytes.AppendS32(0);
-  chunk.bytes.AppendU32(0);
+// Chunk 257: ambient colour, diffuse colour, flags.
+inline Chunk SettingsRecord(uint32_t ambient, uint32_t diffuse, uint32_t flags) {
+  Chunk chunk(kChunkWorldSettings);
+  chunk.bytes.AppendU32(ambient);
+  chunk.bytes.AppendU32(diffuse);
+  chunk.bytes.AppendU32(flags);
   return chunk;
 }
+
+// Chunk 514 in the format's field order: shape, top, bottom, floor, ceiling, N, E, S, W wall,
+// door target, door x, door y, flags.
+inline Chunk BlockRecord(const Block& block) {
+  Chunk chunk(kChunkBlock);
+  chunk.bytes.AppendS32(block.shape);
+  chunk.bytes.AppendFloat(block.top);
+  chunk.bytes.AppendFloat(block.bottom);
+  chunk.bytes.AppendString(block.floorSection);
+  chunk.bytes.AppendString(block.ceilingSection);
+  chunk.bytes.AppendString(block.wallSections[kWallNorth]);
+  chunk.bytes.AppendString(block.wallSections[kWallEast]);
+  chunk.bytes.AppendString(block.wallSections[kWallSouth]);
+  chunk.bytes.AppendString(block.wallSections[kWallWest]);
+  chunk.bytes.AppendString(block.doorTarget);
+  chunk.bytes.AppendS32(block.doorX);
+  chunk.bytes.AppendS32(block.doorY);
+  chunk.bytes.AppendU32(block.flags);
+  return chunk;
+}
+
+inline Chunk BlockRecord(int32_t shape, float top, float bottom) { return BlockRecord(Block(top, bottom, shape)); }
 
 // A tile chunk that announces `count` blocks and holds `blocks`.
 inline Chunk TileRecord(int32_t count, const std::vector<Chunk>& blocks = {}) {

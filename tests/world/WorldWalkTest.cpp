@@ -2,7 +2,12 @@
 // blocks reach into the walker, door crossings and the door block lookup.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
@@ -179,4 +184,122 @@ TEST_F(WorldWalk, FindBlockNextToMatchesTheFacingEdge) {
   EXPECT_EQ(next.FindBlockNextTo(stood, 0, -1), &next.blocks[0]);  // going -y the NS ramp's low south edge
   next.blocks[1].flags = kBlockNotWalkable;
   EXPECT_EQ(next.FindBlockNextTo(stood, 0, 1), nullptr);
+}
+
+namespace {
+
+// The four step directions of a walk from the middle of tile (2, 2): the displacement, the tile
+// entered, the door side entered through, and the fence sides that stop the step in the tile
+// left and in the tile entered.
+struct StepCase {
+  const char* name;
+  Vec3 displacement;
+  int32_t enteredX, enteredY;
+  uint32_t doorSide;
+  int fenceLeft, fenceEntered;
+};
+const StepCase kSteps[] = {
+    {"+x", Vec3(1.0f, 0.0f, 0.0f), 3, 2, kBlockDoorW, kWallEast, kWallWest},
+    {"-x", Vec3(-1.0f, 0.0f, 0.0f), 1, 2, kBlockDoorE, kWallWest, kWallEast},
+    {"+y", Vec3(0.0f, 1.0f, 0.0f), 2, 3, kBlockDoorN, kWallSouth, kWallNorth},
+    {"-y", Vec3(0.0f, -1.0f, 0.0f), 2, 1, kBlockDoorS, kWallNorth, kWallSouth},
+};
+
+// Whether the walker ended in the tile entered rather than short of it.
+bool Crossed(const Probe& walker, const StepCase& step) {
+  return WorldToTilePos(walker.GetPosition()) == (TilePos{0, 0, step.enteredX, step.enteredY});
+}
+
+}  // namespace
+
+TEST_F(WorldWalk, EachStepDirectionEntersADoorBlockThroughItsOwnSide) {
+  for (const StepCase& step : kSteps)
+    for (uint32_t side : {kBlockDoorN, kBlockDoorE, kBlockDoorS, kBlockDoorW}) {
+      SCOPED_TRACE(std::string(step.name) + " into door side " + std::to_string(side));
+      Block door(2.0f, 0.0f, kShapeSquare);
+      door.flags = side;
+      door.doorTarget = "ROOM";
+      TileOf(step.enteredX, step.enteredY).blocks = {Block(0.0f, -1.0f, kShapeSquare), door};
+      walker_->SetPosition(Vec3(2.5f, 2.5f, 0.05f));
+      doorTile_ = TilePos{-9, -9, -9, -9};
+      const bool entersDoor = side == step.doorSide;
+      EXPECT_EQ(Walk(step.displacement), !entersDoor);
+      EXPECT_EQ(doorFlag_, entersDoor ? 1 : 0);
+      EXPECT_EQ(doorTile_, entersDoor ? (TilePos{0, 0, step.enteredX, step.enteredY}) : (TilePos{-9, -9, -9, -9}));
+      EXPECT_FALSE(Crossed(*walker_, step));
+      TileOf(step.enteredX, step.enteredY).blocks = {Block(0.0f, -1.0f, kShapeSquare)};
+    }
+}
+
+TEST_F(WorldWalk, AFenceStopsAStepByItsSideInTheTileLeftOrTheOppositeSideInTheTileEntered) {
+  for (const StepCase& step : kSteps)
+    for (bool inTileLeft : {true, false})
+      for (int side : {kWallNorth, kWallEast, kWallSouth, kWallWest}) {
+        SCOPED_TRACE(std::string(step.name) + (inTileLeft ? " fence left, side " : " fence entered, side ") +
+                     std::to_string(side));
+        Block fence(1.0f, 0.0f, kShapeFence);
+        fence.wallSections[side] = "Fence";
+        Tile& tile = inTileLeft ? TileOf(2, 2) : TileOf(step.enteredX, step.enteredY);
+        tile.AddBlock(fence);
+        walker_->SetPosition(Vec3(2.5f, 2.5f, 0.0f));
+        EXPECT_TRUE(Walk(step.displacement));
+        const bool stops = side == (inTileLeft ? step.fenceLeft : step.fenceEntered);
+        EXPECT_EQ(Crossed(*walker_, step), !stops);
+        tile.blocks.pop_back();
+      }
+}
+
+TEST_F(WorldWalk, OnlyWalkSolidShapesStopAWalkerByTheirVolume) {
+  const std::set<int32_t> walkSolid = {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 21};
+  BoundingBox box;
+  box.Set(1.9f, 1.3f, 0.0f, 0.4f, 0.4f, 1.7f);  // the walker's box reaching into tile (2, 1)
+  for (int32_t shape = -1; shape <= kBlockShapeCount; ++shape) {
+    TileOf(2, 1).blocks = {Block(0.0f, -1.0f, kShapeSquare), Block(1.0f, 0.0f, shape)};
+    uint8_t door = 0;
+    TilePos tile;
+    EXPECT_EQ(world_.WalkBlocked(walker_, box, door, 0, 0, tile), walkSolid.count(shape) == 1) << shape;
+  }
+}
+
+TEST_F(WorldWalk, AWalkerStandsOnASurfaceUpTo051AboveItsFeetOrLessThan071Below) {
+  // Floors of walls blocks: a surface at 0 that never stops a walker by its volume.
+  TileOf(2, 2).blocks = {Block(1.0f, 0.0f, kShapeWalls)};
+  TileOf(3, 2).blocks = {Block(1.0f, 0.0f, kShapeWalls)};
+  LogCapture log;
+  for (const auto& [feet, stands] : {std::pair{-0.51f, true}, {-0.53f, false}, {0.7f, true}, {0.72f, false}}) {
+    walker_->SetPosition(Vec3(2.5f, 2.5f, feet));
+    EXPECT_TRUE(Walk(kSteps[0].displacement));
+    EXPECT_EQ(Crossed(*walker_, kSteps[0]), stands) << feet;  // standing on nothing, it cannot leave its tile
+  }
+}
+
+TEST_F(WorldWalk, CornerAndTinyPyramidsCannotBeSteppedOnto) {
+  // A pyramid has no corner heights, so its edges meet those of every other shape without any;
+  // of those, the corner pyramids and the tiny pyramid are refused.
+  const Block stood(1.0f, 0.0f, kShapePyramid);
+  for (int32_t shape : {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 16, 17, 19}) {
+    TileOf(2, 1).blocks = {Block(1.0f, 0.0f, shape)};
+    const bool refused = (shape >= 10 && shape <= 13) || shape == 19;
+    EXPECT_EQ(world_.StepAllowed(*walker_, TilePos{0, 0, 1, 1}, &stood, TilePos{0, 0, 2, 1}, 1, 0), !refused) << shape;
+  }
+}
+
+TEST(WalkEdges, AStepMeetsTheEdgeOfTheBlockStoodOnWithTheFacingEdgeOfTheNext) {
+  // Corner heights 0 = (x0, y0), 1 = (x1, y0), 2 = (x0, y1), 3 = (x1, y1) of the ramps with top 1
+  // and bottom 0, and per step direction the corners of the edge left and of the edge entered.
+  const std::map<int32_t, std::array<float, 4>> corners = {
+      {kShapeRampNS, {1, 1, 0, 0}}, {kShapeRampEW, {1, 0, 1, 0}}, {kShapeRampSN, {0, 0, 1, 1}}, {kShapeRampWE, {0, 1, 0, 1}}};
+  const struct {
+    int32_t dx, dy;
+    int leaving[2], entering[2];
+  } edges[] = {{1, 0, {1, 3}, {0, 2}}, {-1, 0, {0, 2}, {1, 3}}, {0, 1, {2, 3}, {0, 1}}, {0, -1, {0, 1}, {2, 3}}};
+  for (const auto& edge : edges)
+    for (const auto& [stoodShape, s] : corners)
+      for (const auto& [nextShape, n] : corners) {
+        Tile next;
+        next.AddBlock(Block(1.0f, 0.0f, nextShape));
+        const bool meets = s[edge.leaving[0]] == n[edge.entering[0]] && s[edge.leaving[1]] == n[edge.entering[1]];
+        EXPECT_EQ(next.FindBlockNextTo(Block(1.0f, 0.0f, stoodShape), edge.dx, edge.dy) != nullptr, meets)
+            << "step " << edge.dx << "," << edge.dy << " from shape " << stoodShape << " onto " << nextShape;
+      }
 }

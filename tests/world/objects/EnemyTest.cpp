@@ -255,8 +255,11 @@ TEST_F(EnemyWorld, ABaseNeverTouchesAGuardianDeletedBehindItsBack) {
 
   EXPECT_TRUE(base->Children().empty());
   base->Update(world, kStep);  // spawns anew instead of waiting for a dead child
-  EXPECT_EQ(FreeObjectsOfType(world, kObjectGuardian).size(), 1u);
+  ASSERT_EQ(FreeObjectsOfType(world, kObjectGuardian).size(), 1u);
+  GameObject* second = FreeObjectsOfType(world, kObjectGuardian).at(0);
+  EXPECT_EQ(second->owner, base);
   world.RemoveObject(base);  // clears only living children's owners
+  EXPECT_EQ(second->owner, nullptr);
 }
 
 // ---------------------------------------------------------------- turrets

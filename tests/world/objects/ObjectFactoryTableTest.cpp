@@ -1,6 +1,8 @@
 // What CreateObject makes of every type number: class, flags, layer, health, mesh and box.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/LogCapture.h"
 #include "world/objects/ObjectTestSupport.h"
 
@@ -106,11 +108,15 @@ TEST(ObjectTable, WithoutAnEngineMeshSizedObjectsGetAZeroBoxAtTheirOrigin) {
 }
 
 TEST(ObjectTable, ObjectsThatFacePlusXDoSoWithUpZ) {
-  for (int32_t type : {kObjectTurret, kObjectCeilingTurret, kObjectCard, kObjectTerminal}) {
+  // Only these four turn themselves to +x with up +z; every other kind keeps the positioned
+  // object's first pose, facing +z with up +y, until it is placed.
+  const std::set<int32_t> facingPlusX = {kObjectTurret, kObjectCeilingTurret, kObjectCard, kObjectTerminal};
+  for (int32_t type = kFirstObjectType; type <= kLastObjectType; ++type) {
     std::unique_ptr<GameObject> object = CreateObject(type, nullptr);
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->GetDirection(), Vec3(1, 0, 0)) << type;
-    EXPECT_EQ(object->GetUp(), Vec3(0, 0, 1)) << type;
+    const bool plusX = facingPlusX.count(type) == 1;
+    EXPECT_EQ(object->GetDirection(), plusX ? Vec3(1, 0, 0) : Vec3(0, 0, 1)) << type;
+    EXPECT_EQ(object->GetUp(), plusX ? Vec3(0, 0, 1) : Vec3(0, 1, 0)) << type;
   }
 }
 
