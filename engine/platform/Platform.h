@@ -36,8 +36,10 @@ uint64_t MonotonicMicroseconds();
 std::string RuntimeSocketFolder();
 
 // Sends one datagram to the socket `name` in the runtime folder, without blocking.
-// False when nothing listens there (nothing is written anywhere then). While the program
-// socket is bound the datagram leaves from it, so that the receiver can answer.
+// False when nothing listens there (nothing is written anywhere then) and when the folder
+// is not this user's alone (owned by us, no group or other permission): in a folder that
+// others can write, anyone could listen under the receiver's name. While the program socket
+// is bound the datagram leaves from it, so that the receiver can answer.
 bool SendDatagram(const std::string& name, const void* data, size_t size);
 
 // The program's own socket "orbitane-<pid>" in the runtime folder: the viewer answers there,
