@@ -289,7 +289,7 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
 
 // ---------------------------------------------------------------- the export
 
-extern "C" __attribute__((visibility("default"))) IRenderer* GetInterface() {
+PluginInterface* GetInterface() {
   static gfx::GlRenderer renderer;
   return &renderer;
 }

@@ -21,9 +21,9 @@ constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, k
 TEST(GfxModuleLifecycle, BeforeInitNothingRunsAndEveryCallIsHarmless) {
   platform::DynamicLibrary library;
   ASSERT_TRUE(library.Open(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll"));
-  auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
+  auto entry = reinterpret_cast<PluginEntry>(library.Symbol(kPluginEntryName));
   ASSERT_NE(entry, nullptr);
-  IRenderer* r = entry();
+  auto* r = static_cast<IRenderer*>(entry());
   ASSERT_NE(r, nullptr);
   EXPECT_FALSE(r->BeginScene());
   EXPECT_EQ(r->CreateTexture(4, 4, kFormatA8R8G8B8), nullptr);
