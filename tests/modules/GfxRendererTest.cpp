@@ -710,4 +710,29 @@ TEST_F(GfxRenderer, DisplayFollowsTheWindow) {
   EXPECT_TRUE(r->BeginScene());
 }
 
+// Full screen at start: the switch can leave another GL context of the video layer current
+// (the one behind the window's plain surface, which showed the loading picture). Textures
+// made after the switch must still be the renderer's own, not names in that other context
+// that draw as whatever the renderer's textures of the same names hold.
+TEST_F(GfxRenderer, TexturesMadeAfterAFullScreenSwitchAreItsOwn) {
+  r->EndScene();
+  platform::Rect client;
+  ASSERT_TRUE(platform::GetClientRect(window_, &client));
+  platform::FillWindowRect(window_, client, 0x000000);  // the loading picture's surface
+  const bool wasFullscreen = r->IsFullscreen();
+  r->ToggleFullscreen();
+  Texture* texture = MakeTexture(4, 4, std::vector<uint32_t>(16, 0xFFFF0000u));
+  ASSERT_NE(texture, nullptr);
+  ASSERT_TRUE(r->BeginScene());
+  ClearTo(kBlack);
+  PointFilters();
+  r->SetBlendMode(kBlendOpaque);
+  r->DrawSection(10, 10, ImageSection(texture, 0, 0, 4, 4));
+  EXPECT_EQ(Pixel(11, 11), 0xFF0000u);
+  r->ReleaseTexture(texture);
+  r->EndScene();
+  if (r->IsFullscreen() != wasFullscreen) r->ToggleFullscreen();
+  ASSERT_TRUE(r->BeginScene());
+}
+
 }  // namespace
