@@ -41,6 +41,8 @@ void TarnixApp::SetCurrent(TarnixApp* app) { g_currentApp = app; }
 
 TarnixApp::TarnixApp() : context_(std::make_unique<TarnixAppContext<>>(this)) {
   SetEngine(context_.get());
+  // A file-size limit must refuse a write (a screenshot, the options), not end the program.
+  platform::IgnoreFileSizeSignal();
   IEnvironment& environment = IEnvironment::Instance();
   environment.SetService("GlobalRegistry", &registry_);
   environment.SetService("GlobalQueue", static_cast<Service*>(&CEventQueue::Instance()));

@@ -40,9 +40,8 @@ template <class Interface>
 Interface* OpenPlugin(platform::DynamicLibrary& library, const char* fileName, PluginWanted wanted,
                       std::string* why) {
   if (!library.Open(fileName, why)) return nullptr;
-  using EntryFn = void* (*)();
-  auto entry = reinterpret_cast<EntryFn>(library.Symbol("GetInterface"));
-  void* object = entry != nullptr ? entry() : nullptr;
+  auto entry = reinterpret_cast<PluginEntry>(library.Symbol(kPluginEntryName));
+  PluginInterface* object = entry != nullptr ? entry() : nullptr;
   const PluginIdentity identity = object != nullptr ? PluginInterface::IdentityAt(object) : PluginIdentity{};
   if (entry == nullptr) {
     *why = "no GetInterface";
@@ -56,7 +55,7 @@ Interface* OpenPlugin(platform::DynamicLibrary& library, const char* fileName, P
     *why = "contract version " + std::to_string(identity.version) + ", not " + std::to_string(wanted.version);
   } else {
     // Every interface has PluginInterface as its first base, at the start of the object.
-    return static_cast<Interface*>(static_cast<PluginInterface*>(object));
+    return static_cast<Interface*>(object);
   }
   library.Close();
   return nullptr;

@@ -1,18 +1,57 @@
 #include "engine/core/AtomicFile.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
+#include "engine/core/StringUtil.h"
 #include "engine/platform/Platform.h"
 
 namespace {
 
+constexpr char kTemporaryMark[] = ".tmp-";
+
 // Temporary files of one process get distinct names, so two writers never share one.
 std::string NextTemporaryPath(const std::string& target) {
   static unsigned serial = 0;
-  return target + ".tmp-" + std::to_string(platform::ProcessId()) + "-" + std::to_string(++serial);
+  return target + kTemporaryMark + std::to_string(platform::ProcessId()) + "-" + std::to_string(++serial);
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The writing process's id when `name` is one of NextTemporaryPath's names, else 0.
+uint32_t WriterOfTemporary(const std::string& name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0) return 0;
+  const std::string rest = name.substr(mark + sizeof(kTemporaryMark) - 1);
+  const size_t dash = rest.find('-');
+  if (dash == std::string::npos || !AllDigits(rest.substr(0, dash)) || !AllDigits(rest.substr(dash + 1))) return 0;
+  const unsigned long pid = std::stoul(rest.substr(0, dash));
+  return pid <= UINT32_MAX ? static_cast<uint32_t>(pid) : 0;
 }
 
 }  // namespace
+
+int AtomicFileStream::RemoveLeftovers(const std::string& folder) {
+  const std::string native = ToNativePath(folder);
+  std::vector<platform::FolderEntry> entries;
+  if (!platform::ListFolder(native, &entries)) return 0;
+  int removed = 0;
+  for (const platform::FolderEntry& entry : entries) {
+    const uint32_t writer = WriterOfTemporary(entry.name);
+    if (entry.isFolder || writer == 0) continue;
+    // Another program's write may be under way; this one writes nothing yet.
+    if (writer != platform::ProcessId() && platform::IsProcessRunning(writer)) continue;
+    const std::string path = PathJoin(native, entry.name, '/');
+    if (!platform::RemoveFile(path)) continue;
+    Log("AtomicFileStream::RemoveLeftovers Removed %s, left by a write that did not end", path.c_str());
+    ++removed;
+  }
+  return removed;
+}
 
 AtomicFileStream::AtomicFileStream(const std::string& path) { Open(path, kStreamWrite); }
 
@@ -48,7 +87,10 @@ void AtomicFileStream::Close() { Discard(); }
 
 uint32_t AtomicFileStream::Write(const void* buffer, uint32_t count) {
   const uint32_t written = FileStream::Write(buffer, count);
-  if (written != count) writeFailed_ = true;
+  if (written != count && !writeFailed_) {
+    writeFailed_ = true;
+    writeError_ = platform::LastFileError();
+  }
   return written;
 }
 
@@ -58,12 +100,13 @@ bool AtomicFileStream::Commit() {
     return false;
   }
   if (writeFailed_) {
-    Log("AtomicFileStream::Commit A write to %s came up short", targetPath_.c_str());
+    Log("AtomicFileStream::Commit A write to %s came up short (%s): the file stays as it was", targetPath_.c_str(),
+        writeError_.c_str());
     Discard();
     return false;
   }
   if (!Flush()) {
-    Log("AtomicFileStream::Commit Cannot flush %s", temporaryPath_.c_str());
+    Log("AtomicFileStream::Commit Cannot flush %s (%s)", temporaryPath_.c_str(), platform::LastFileError().c_str());
     Discard();
     return false;
   }
@@ -84,4 +127,5 @@ void AtomicFileStream::Discard() {
   temporaryPath_.clear();
   targetPath_.clear();
   writeFailed_ = false;
+  writeError_.clear();
 }

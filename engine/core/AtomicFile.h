@@ -37,10 +37,17 @@ class AtomicFileStream : public FileStream {
   // The temporary file's path while one is open.
   const std::string& TemporaryPath() const { return temporaryPath_; }
 
+  // Removes the temporary files that writes interrupted before their commit left in
+  // `folder` (a dead program, a refused write cut short by a signal): only names of this
+  // writer's own making ("<target>.tmp-<pid>-<n>"), and none of a process that still runs.
+  // The number of files removed; each is one log line.
+  static int RemoveLeftovers(const std::string& folder);
+
  private:
   void Discard();
 
   std::string targetPath_;
   std::string temporaryPath_;
   bool writeFailed_ = false;
+  std::string writeError_;  // why the first short write came up short
 };

@@ -7,7 +7,7 @@
 // options.dat keeps bindings across runs.
 //
 // Plug-in lifecycle:
-//   1. the application loads the library and calls `extern "C" IInput* GetInterface()`;
+//   1. the application loads the library and calls `GetInterface()` (PluginInterface.h) for its IInput;
 //      an object that is not an input plug-in of kInputContractVersion (PluginInterface.h)
 //      is refused;
 //   2. `Init(registry, window)`; only when it succeeds is the object registered as "Input"

@@ -4,7 +4,7 @@
 // time; `GameApp` cross-fades between tracks with SetVolume.
 //
 // Plug-in lifecycle:
-//   1. the application loads the library and calls `extern "C" IMusic* GetInterface()`;
+//   1. the application loads the library and calls `GetInterface()` (PluginInterface.h) for its IMusic;
 //      an object that is not a music plug-in of kMusicContractVersion (PluginInterface.h)
 //      is refused;
 //   2. the object is registered as "Music" first, then `Init(registry, window)` runs;

@@ -7,7 +7,7 @@
 //
 // Plug-in lifecycle:
 //   1. the application loads the library and calls its exported
-//      `extern "C" IRenderer* GetInterface()`; the object belongs to the library; an object
+//      `GetInterface()` (PluginInterface.h) for its IRenderer; the object belongs to the library; an object
 //      whose identity (PluginInterface.h) is not a renderer of kRendererContractVersion is
 //      refused as a missing library is;
 //   2. the application registers it as the service "Renderer" (it is its own `Service`);
@@ -298,6 +298,3 @@ class IRenderer : public PluginInterface, public Service {
     DrawSection(x, y, section, kColourWhite, -1, -1);
   }
 };
-
-// The one symbol a renderer library exports.
-using GetRendererInterfaceFn = IRenderer* (*)();

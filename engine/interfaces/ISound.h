@@ -6,7 +6,7 @@
 // accepts every call and does nothing.
 //
 // Plug-in lifecycle:
-//   1. the application loads the library and calls `extern "C" ISound* GetInterface()`;
+//   1. the application loads the library and calls `GetInterface()` (PluginInterface.h) for its ISound;
 //      an object that is not a sound plug-in of kSoundContractVersion (PluginInterface.h)
 //      is refused, and the silent device stands in;
 //   2. `Init(registry, window, 16)`: the plug-in opens the device and builds the sound assets

@@ -1,5 +1,5 @@
 // The identity every plug-in interface object carries: which of the four contracts it
-// implements and in which version.
+// implements and in which version; and the one entry point every plug-in library exports.
 //
 // The loader cannot trust what a library's "GetInterface" answers: the sound library copied
 // over the renderer's file hands out a sound object, and calling it as a renderer crashes.
@@ -71,3 +71,12 @@ class PluginInterface {
  private:
   PluginIdentity identity_;
 };
+
+// The one symbol every plug-in library exports, declared here for both sides. A plug-in
+// defines it with exactly this type (a definition of any other type does not compile, as the
+// header is included), and the loader calls it through PluginEntry: a call through a pointer
+// of another function type would be undefined. The object it answers is of the library's own
+// interface; its identity says which.
+extern "C" __attribute__((visibility("default"))) PluginInterface* GetInterface();
+using PluginEntry = decltype(&GetInterface);
+inline constexpr const char kPluginEntryName[] = "GetInterface";

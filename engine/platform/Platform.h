@@ -36,8 +36,10 @@ uint64_t MonotonicMicroseconds();
 std::string RuntimeSocketFolder();
 
 // Sends one datagram to the socket `name` in the runtime folder, without blocking.
-// False when nothing listens there (nothing is written anywhere then). While the program
-// socket is bound the datagram leaves from it, so that the receiver can answer.
+// False when nothing listens there (nothing is written anywhere then) and when the folder
+// is not this user's alone (owned by us, no group or other permission): in a folder that
+// others can write, anyone could listen under the receiver's name. While the program socket
+// is bound the datagram leaves from it, so that the receiver can answer.
 bool SendDatagram(const std::string& name, const void* data, size_t size);
 
 // The program's own socket "orbitane-<pid>" in the runtime folder: the viewer answers there,
@@ -149,6 +151,13 @@ enum class FileOpenResult { kOpened, kFailed, kNotRegular };
 FileOpenResult OpenFile(const std::string& nativePath, FileAccess access, int* fd);
 uint32_t ReadFile(int fd, void* buffer, uint32_t count);
 uint32_t WriteFile(int fd, const void* buffer, uint32_t count);
+// The system's words for why the last open, write or sync of this thread failed (for a write
+// beyond the file-size limit "File too large").
+std::string LastFileError();
+// A write beyond the process's file-size limit (RLIMIT_FSIZE) ends the process by SIGXFSZ
+// unless that signal is ignored; ignored, the write fails like any refused write (EFBIG).
+// The application ignores it from its start.
+void IgnoreFileSizeSignal();
 void CloseFile(int fd);
 bool SyncFile(int fd);
 // False when the size cannot be learnt.
@@ -174,6 +183,8 @@ std::string CurrentFolder();
 std::string AbsolutePath(const std::string& nativePath);
 
 uint32_t ProcessId();
+// Whether a process of that id exists now (one of another user's included).
+bool IsProcessRunning(uint32_t pid);
 
 // ---------------------------------------------------------------- program file
 // Whole path of the running program file (/proc/self/exe), any length; empty when unknown.

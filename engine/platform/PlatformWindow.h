@@ -224,8 +224,16 @@ WindowHandle CreateAppWindow(const WindowParams& params);
 bool DestroyWindow(WindowHandle& window);
 
 // The SDL_Window behind the handle (as void*), for a renderer or input plug-in that talks
-// to SDL itself; null for a dead handle.
+// to SDL itself; null for a dead handle and once the display is lost.
 void* NativeWindow(WindowHandle window);
+
+// The display can go away under the running program (the X server ends). The video layer
+// reports it here: one log line; NativeWindow answers null from then on, and the next pump
+// destroys every window as DestroyWindow does (WM_ACTIVATE 0, WM_DESTROY, WM_NCDESTROY),
+// without the video layer, which cannot be reached any more. The program ends through its
+// window's destruction then, as when it is closed. Tests call it for a display that cannot go.
+void DisplayLost();
+bool IsDisplayLost();
 
 // True for a live window handle; every function below ignores other handles.
 bool IsWindow(WindowHandle window);

@@ -83,7 +83,10 @@ bool IsPrivateFolder(const std::string& folder) {
 
 bool SendDatagram(const std::string& name, const void* data, size_t size) {
   const std::string folder = RuntimeSocketFolder();
-  if (folder.empty() || name.empty() || name.find('/') != std::string::npos) return false;
+  if (name.empty() || name.find('/') != std::string::npos) return false;
+  // Whoever can make a socket in the folder could listen under the viewer's name and read
+  // every line: send only where we alone can, as for binding.
+  if (!IsPrivateFolder(folder)) return false;
   sockaddr_un addr{};
   if (!FillAddress(folder + "/" + name, &addr)) return false;
 

@@ -1,16 +1,32 @@
 // File stand-ins: descriptors, renames, folder listings and the working folder.
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/platform/Platform.h"
 
 namespace platform {
+
+namespace {
+// errno of the last failed open, write or sync of this thread.
+thread_local int g_lastFileError = 0;
+
+bool Failed() {
+  g_lastFileError = errno;
+  return false;
+}
+}  // namespace
+
+std::string LastFileError() { return g_lastFileError != 0 ? std::strerror(g_lastFileError) : "no error"; }
+
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 FileOpenResult OpenFile(const std::string& nativePath, FileAccess access, int* fd) {
   *fd = -1;
@@ -36,7 +52,10 @@ FileOpenResult OpenFile(const std::string& nativePath, FileAccess access, int* f
   do {
     opened = ::open(nativePath.c_str(), flags, 0666);
   } while (opened < 0 && errno == EINTR);
-  if (opened < 0) return FileOpenResult::kFailed;
+  if (opened < 0) {
+    Failed();
+    return FileOpenResult::kFailed;
+  }
 
   struct stat info;
   if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -66,6 +85,7 @@ uint32_t WriteFile(int fd, const void* buffer, uint32_t count) {
   while (done < count) {
     const ssize_t n = ::write(fd, bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Failed();
     if (n <= 0) break;
     done += static_cast<uint32_t>(n);
   }
@@ -76,7 +96,7 @@ void CloseFile(int fd) {
   if (fd >= 0) ::close(fd);
 }
 
-bool SyncFile(int fd) { return fd >= 0 && ::fsync(fd) == 0; }
+bool SyncFile(int fd) { return fd >= 0 && (::fsync(fd) == 0 || Failed()); }
 
 bool FileSize(int fd, uint64_t* size) {
   struct stat info;
@@ -130,5 +150,10 @@ std::string AbsolutePath(const std::string& nativePath) {
 }
 
 uint32_t ProcessId() { return static_cast<uint32_t>(::getpid()); }
+
+bool IsProcessRunning(uint32_t pid) {
+  if (pid == 0 || pid > static_cast<uint32_t>(INT32_MAX)) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 }  // namespace platform

@@ -220,7 +220,10 @@ void ClearMessageQueue() {
 
 bool PeekMessage(Message* message, bool remove) {
   DeliverDatagrams();
-  DrainSdlEvents();
+  if (IsDisplayLost())
+    sdlwindow::CloseWindowsOfLostDisplay();
+  else
+    DrainSdlEvents();
   PumpState& pump = Pump();
   // Messages of windows destroyed since they were posted are dropped.
   while (!pump.queue.empty() && sdlwindow::Find(pump.queue.front().window) == nullptr) pump.queue.pop_front();
@@ -248,7 +251,7 @@ int GetMessage(Message* message, int timeoutMs) {
   Message taken;
   if (!PeekMessage(&taken, true)) {
     if (timeoutMs > 0) {
-      if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+      if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !IsDisplayLost())
         SDL_WaitEventTimeout(nullptr, timeoutMs);
       else
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));

@@ -15,10 +15,11 @@ struct CreateCallbackEntry {
   void* user;
 };
 
-// Live windows in creation order; the first is the main window.
+// Live windows in creation order; the first is the main window. Never destroyed: a plug-in
+// may still ask for its window while the process ends.
 std::vector<PlatformWindow*>& Windows() {
-  static std::vector<PlatformWindow*> windows;
-  return windows;
+  static auto* windows = new std::vector<PlatformWindow*>;
+  return *windows;
 }
 
 std::vector<CreateCallbackEntry>& CreateCallbacks() {
@@ -50,7 +51,8 @@ void ReleaseWindow(PlatformWindow* w) {
   auto& windows = Windows();
   const bool wasMain = !windows.empty() && windows.front() == w;
   windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
-  SDL_DestroyWindow(w->sdl);
+  // A lost display's windows went with it; nothing can reach them any more.
+  if (!IsDisplayLost()) SDL_DestroyWindow(w->sdl);
   delete w;
   if (wasMain) CloseProgramSocket();
 }
@@ -92,6 +94,15 @@ PlatformWindow* FirstPaintPending() {
   return nullptr;
 }
 
+void CloseWindowsOfLostDisplay() {
+  // The newest first, so that the main window, whose end ends the program, goes last.
+  const std::vector<PlatformWindow*> windows = Windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    WindowHandle handle = *it;
+    DestroyWindow(handle);
+  }
+}
+
 }  // namespace sdlwindow
 
 using sdlwindow::Find;
@@ -114,6 +125,7 @@ WindowHandle CreateAppWindow(const WindowParams& params) {
     Report(Severity::kError, "PlatformWindow::Create cannot create the window: %s", SDL_GetError());
     return nullptr;
   }
+  sdlwindow::WatchDisplayOf(sdl);
 
   auto* w = new PlatformWindow;
   w->sdl = sdl;
@@ -175,6 +187,7 @@ bool IsWindow(WindowHandle window) { return Find(window) != nullptr; }
 WindowHandle MainWindow() { return sdlwindow::FindBySdlId(0); }
 
 void* NativeWindow(WindowHandle window) {
+  if (IsDisplayLost()) return nullptr;
   PlatformWindow* w = Find(window);
   return w != nullptr ? w->sdl : nullptr;
 }

@@ -34,6 +34,11 @@ PlatformWindow* Find(WindowHandle window);
 PlatformWindow* FindBySdlId(uint32_t sdlId);
 // The first live window marked for painting, or null.
 PlatformWindow* FirstPaintPending();
+// Has the video layer report a lost display to DisplayLost instead of ending the process
+// (SdlDisplay.cpp); the first window made tells which display. Once per run.
+void WatchDisplayOf(SDL_Window* window);
+// Destroys every window as DestroyWindow does, without the video layer (SdlWindow.cpp).
+void CloseWindowsOfLostDisplay();
 
 }  // namespace sdlwindow
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/Stream.h"
@@ -77,6 +78,9 @@ GameApp::~GameApp() {
 // ---------------------------------------------------------------- start-up
 
 bool GameApp::Init() {
+  // A run that ended in the middle of a write left its temporary file beside the target.
+  AtomicFileStream::RemoveLeftovers(ProgramFolder());
+  AtomicFileStream::RemoveLeftovers(AppPath("savegames"));
   if (!CreateAssetObjects()) return false;
   const std::string rendererFile = PluginFile("gfxmodule.dll");
   IRenderer* renderer = SwitchRenderer(rendererFile.c_str());

@@ -348,7 +348,7 @@ class InputDevice final : public IInput {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) IInput* GetInterface() {
+PluginInterface* GetInterface() {
   static InputDevice device;
   return &device;
 }

@@ -111,6 +111,17 @@ bool GlRenderer::WindowAlive() const {
   return sdlWindow_ != nullptr && platform::NativeWindow(window_) == sdlWindow_;
 }
 
+bool GlRenderer::UseOwnContext() {
+  if (context_ == nullptr || !WindowAlive()) return false;
+  // The video layer has a GL context of its own behind the window's plain surface (the
+  // loading picture), and a mode switch can leave that one current: GL names made then
+  // would belong to it, and draw as whatever ours of the same names hold.
+  if (SDL_GL_GetCurrentContext() == context_) return true;
+  if (SDL_GL_MakeCurrent(sdlWindow_, context_) == 0) return true;
+  Log("GlRenderer::UseOwnContext cannot make the context current: %s", SDL_GetError());
+  return false;
+}
+
 void GlRenderer::Shutdown() {
   if (context_ == nullptr) return;
   // Closing the window destroys it before the application shuts the renderer down; the
@@ -157,6 +168,7 @@ void GlRenderer::ReleaseEverything() {
 
 void GlRenderer::ResetDisplay() {
   if (context_ == nullptr) return;
+  UseOwnContext();  // the viewport below is the context's
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
   if (w <= 0 || h <= 0) return;  // minimised: keep the last size
@@ -175,11 +187,7 @@ void GlRenderer::ResetDisplay() {
 // ---------------------------------------------------------------- frames
 
 bool GlRenderer::BeginScene() {
-  if (context_ == nullptr || !WindowAlive()) return false;
-  if (SDL_GL_GetCurrentContext() != context_ && SDL_GL_MakeCurrent(sdlWindow_, context_) != 0) {
-    Log("GlRenderer::BeginScene cannot make the context current: %s", SDL_GetError());
-    return false;
-  }
+  if (!UseOwnContext()) return false;
   inScene_ = true;
   return true;
 }
@@ -237,9 +245,11 @@ void GlRenderer::ToggleFullscreen() {
   const Uint32 wanted = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN;
   if (SDL_SetWindowFullscreen(sdlWindow_, wanted) != 0) {
     Log("GlRenderer::ToggleFullscreen %s", SDL_GetError());
+    UseOwnContext();
     return;
   }
   fullscreen_ = (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN) != 0;
+  UseOwnContext();
   ResetDisplay();
 }
 
@@ -291,7 +301,7 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
 
 // ---------------------------------------------------------------- the export
 
-extern "C" __attribute__((visibility("default"))) IRenderer* GetInterface() {
+PluginInterface* GetInterface() {
   static gfx::GlRenderer renderer;
   return &renderer;
 }

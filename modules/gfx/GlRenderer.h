@@ -250,6 +250,8 @@ class GlRenderer : public IRenderer {
   SDL_GLContext context_ = nullptr;
   GlFunctions gl_;
   bool WindowAlive() const;
+  // Makes the renderer's context current if another is; false when it cannot be.
+  bool UseOwnContext();
 
   bool clipControl_ = false;
   bool glUsable_ = true;  // false while shutting down after the window died

@@ -86,6 +86,7 @@ Texture* GlRenderer::CreateTexture(int32_t width, int32_t height, int32_t format
     Log("GlRenderer::CreateTexture cannot make %dx%d", width, height);
     return nullptr;
   }
+  if (!UseOwnContext()) return nullptr;
   GLuint id = 0;
   glGenTextures(1, &id);
   if (id == 0) {
@@ -144,6 +145,7 @@ bool GlRenderer::UploadImage(Texture* texture, const ImageData& image) {
     Log("GlRenderer::UploadImage empty image");
     return false;
   }
+  if (!UseOwnContext()) return false;
   // The part both share, from the top-left corner; the rest of the texture keeps its texels.
   const int w = std::min(image.GetWidth(), live->GetWidth());
   const int h = std::min(image.GetHeight(), live->GetHeight());

@@ -89,7 +89,7 @@ class MusicPlayer final : public IMusic {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) IMusic* GetInterface() {
+PluginInterface* GetInterface() {
   static MusicPlayer player;
   return &player;
 }

@@ -204,7 +204,7 @@ class SoundDevice final : public ISound {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) ISound* GetInterface() {
+PluginInterface* GetInterface() {
   static SoundDevice device;
   return &device;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -84,4 +85,35 @@ TEST(AtomicFileStream, RefusedOpens) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("b")));
   EXPECT_FALSE(AtomicFileStream().Commit());
   EXPECT_TRUE(log.Contains("AtomicFileStream::Commit No file is being written"));
+}
+
+// A program that died in the middle of a write left its temporary file beside the target; the
+// next start removes exactly those, and nothing that merely looks like a temporary.
+TEST(AtomicFileStream, RemoveLeftoversTakesOnlyTheWritersOwnTemporariesOfEndedPrograms) {
+  TempFolder folder;
+  const std::string ended = "2147483646";  // no process has this id
+  const std::string running = std::to_string(getppid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"options.dat.tmp-" + ended + "-1", true},
+      {"shot1.tga.tmp-" + ended + "-12", true},
+      {"options.dat.tmp-" + running + "-1", false},  // another program's write under way
+      {"shot1.tga.tmp", false},
+      {"notes.tmp-1", false},
+      {"notes.tmp-x-1", false},
+      {"notes.tmp-" + ended + "-", false},
+      {".tmp-" + ended + "-1", false},
+      {"options.dat", false},
+  };
+  for (const Case& c : cases) folder.Write(c.name, "x");
+  std::filesystem::create_directory(folder.File("folder.tmp-" + ended + "-1"));
+
+  LogCapture log;
+  EXPECT_EQ(AtomicFileStream::RemoveLeftovers(folder.Path()), 2);
+  for (const Case& c : cases) EXPECT_EQ(!std::filesystem::exists(folder.File(c.name)), c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("folder.tmp-" + ended + "-1")));
+  EXPECT_TRUE(log.Contains("AtomicFileStream::RemoveLeftovers Removed"));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -35,6 +36,19 @@ class PrivateRuntimeFolder {
   TempFolder folder_;
   std::optional<std::string> old_;
 };
+
+// A datagram socket bound under the viewer's name in the runtime folder, or -1.
+int BindViewer() {
+  const std::string path = platform::RuntimeSocketFolder() + "/" + kLogViewerTitle;
+  unlink(path.c_str());
+  const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, path.c_str());
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
+}
 
 }  // namespace
 
@@ -75,16 +89,32 @@ TEST(Log, NoViewerListeningReturnsFalse) {
   EXPECT_FALSE(SendToViewer(nullptr, "x", 0));
 }
 
+// A runtime folder that others can write is no place for log lines: anyone could listen there
+// under the viewer's name. Only the folder that is ours alone gets them.
+TEST(Log, OnlyAPrivateRuntimeFolderGetsTheLines) {
+  struct Case {
+    mode_t mode;
+    bool delivered;
+  };
+  for (const Case& c : {Case{0777, false}, Case{01777, false}, Case{0770, false}, Case{0700, true}}) {
+    PrivateRuntimeFolder runtime;
+    const std::string folder = platform::RuntimeSocketFolder();
+    const int fd = BindViewer();
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+
+    EXPECT_EQ(Log("private line"), c.delivered) << std::oct << c.mode;
+    char buf[64];
+    EXPECT_EQ(recv(fd, buf, sizeof(buf), MSG_DONTWAIT) > 0, c.delivered) << std::oct << c.mode;
+    close(fd);
+    chmod(folder.c_str(), 0700);
+  }
+}
+
 TEST(Log, ViewerSocketReceivesPrefixLineAndZeroByte) {
   PrivateRuntimeFolder runtime;
-  const std::string path = platform::RuntimeSocketFolder() + "/" + kLogViewerTitle;
-  unlink(path.c_str());
-  int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+  const int fd = BindViewer();
   ASSERT_GE(fd, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strcpy(addr.sun_path, path.c_str());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
 
   GetLogSettings().prefix = "P:";
   EXPECT_TRUE(LogError("Missing screen %s", "Main"));
@@ -93,7 +123,6 @@ TEST(Log, ViewerSocketReceivesPrefixLineAndZeroByte) {
   char buf[256];
   const ssize_t n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
   close(fd);
-  unlink(path.c_str());
   ASSERT_EQ(n, 30);
   EXPECT_EQ(std::string(buf, n), std::string("P:[Error]Missing screen Main\n") + '\0');
 }

@@ -24,7 +24,7 @@ const bool g_headless = [] {
 }();
 }  // namespace
 
-void* PluginInterface(const std::string& file) {
+::PluginInterface* PluginObject(const std::string& file) {
   static std::map<std::string, std::unique_ptr<platform::DynamicLibrary>> libraries;
   auto& library = libraries[file];
   if (!library) {
@@ -35,8 +35,7 @@ void* PluginInterface(const std::string& file) {
       return nullptr;
     }
   }
-  using GetInterfaceFn = void* (*)();
-  auto get = reinterpret_cast<GetInterfaceFn>(library->Symbol("GetInterface"));
+  auto get = reinterpret_cast<PluginEntry>(library->Symbol(kPluginEntryName));
   if (get == nullptr) {
     ADD_FAILURE() << file << " has no GetInterface";
     return nullptr;

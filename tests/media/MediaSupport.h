@@ -14,10 +14,10 @@ namespace media_test {
 
 // The plug-in's interface from "<program folder>/<file>"; null (with the reason as a test
 // failure) when it cannot be loaded. The library stays loaded until the process ends.
-void* PluginInterface(const std::string& file);
-inline IInput* InputPlugin() { return static_cast<IInput*>(PluginInterface("ctlmodule.so")); }
-inline ISound* SoundPlugin() { return static_cast<ISound*>(PluginInterface("sfxmodule.so")); }
-inline IMusic* MusicPlugin() { return static_cast<IMusic*>(PluginInterface("musmodule.so")); }
+::PluginInterface* PluginObject(const std::string& file);
+inline IInput* InputPlugin() { return static_cast<IInput*>(PluginObject("ctlmodule.so")); }
+inline ISound* SoundPlugin() { return static_cast<ISound*>(PluginObject("sfxmodule.so")); }
+inline IMusic* MusicPlugin() { return static_cast<IMusic*>(PluginObject("musmodule.so")); }
 
 // A 16-bit mono PCM WAV file of a sine tone.
 std::string WavBytes(double seconds, int rate = 22050);

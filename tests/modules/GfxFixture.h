@@ -27,8 +27,8 @@ class GfxFixture : public ::testing::Test {
   static void SetUpTestSuite() {
     library_ = new platform::DynamicLibrary;
     if (library_->Open(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll")) {
-      auto entry = reinterpret_cast<GetRendererInterfaceFn>(library_->Symbol("GetInterface"));
-      renderer_ = entry != nullptr ? entry() : nullptr;
+      auto entry = reinterpret_cast<PluginEntry>(library_->Symbol(kPluginEntryName));
+      renderer_ = entry != nullptr ? static_cast<IRenderer*>(entry()) : nullptr;
     }
     platform::WindowParams params;
     params.title = "gfx test";

@@ -23,9 +23,9 @@ constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, k
 TEST(GfxModuleLifecycle, BeforeInitNothingRunsAndEveryCallIsHarmless) {
   platform::DynamicLibrary library;
   ASSERT_TRUE(library.Open(std::string(ORBITANE_PLUGIN_DIR) + "/gfxmodule.dll"));
-  auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
+  auto entry = reinterpret_cast<PluginEntry>(library.Symbol(kPluginEntryName));
   ASSERT_NE(entry, nullptr);
-  IRenderer* r = entry();
+  auto* r = static_cast<IRenderer*>(entry());
   ASSERT_NE(r, nullptr);
   EXPECT_FALSE(r->BeginScene());
   EXPECT_EQ(r->CreateTexture(4, 4, kFormatA8R8G8B8), nullptr);
@@ -746,6 +746,31 @@ TEST_F(GfxRenderer, DisplayFollowsTheWindow) {
   r->ToggleFullscreen();
   EXPECT_FALSE(r->IsFullscreen());
   EXPECT_TRUE(r->BeginScene());
+}
+
+// Full screen at start: the switch can leave another GL context of the video layer current
+// (the one behind the window's plain surface, which showed the loading picture). Textures
+// made after the switch must still be the renderer's own, not names in that other context
+// that draw as whatever the renderer's textures of the same names hold.
+TEST_F(GfxRenderer, TexturesMadeAfterAFullScreenSwitchAreItsOwn) {
+  r->EndScene();
+  platform::Rect client;
+  ASSERT_TRUE(platform::GetClientRect(window_, &client));
+  platform::FillWindowRect(window_, client, 0x000000);  // the loading picture's surface
+  const bool wasFullscreen = r->IsFullscreen();
+  r->ToggleFullscreen();
+  Texture* texture = MakeTexture(4, 4, std::vector<uint32_t>(16, 0xFFFF0000u));
+  ASSERT_NE(texture, nullptr);
+  ASSERT_TRUE(r->BeginScene());
+  ClearTo(kBlack);
+  PointFilters();
+  r->SetBlendMode(kBlendOpaque);
+  r->DrawSection(10, 10, ImageSection(texture, 0, 0, 4, 4));
+  EXPECT_EQ(Pixel(11, 11), 0xFF0000u);
+  r->ReleaseTexture(texture);
+  r->EndScene();
+  if (r->IsFullscreen() != wasFullscreen) r->ToggleFullscreen();
+  ASSERT_TRUE(r->BeginScene());
 }
 
 }  // namespace

@@ -156,33 +156,33 @@ class TestInput : public IInput {
 EXPORT const char* TestPluginCalls() { return g_calls.c_str(); }
 
 #if defined(TEST_PLUGIN_RENDERER_OK)
-EXPORT IRenderer* GetInterface() {
+PluginInterface* GetInterface() {
   static TestRenderer object;
   return &object;
 }
 #elif defined(TEST_PLUGIN_RENDERER_NEWER)
-EXPORT IRenderer* GetInterface() {
+PluginInterface* GetInterface() {
   static TestRenderer object(kRendererContractVersion + 1);
   return &object;
 }
 #elif defined(TEST_PLUGIN_FOREIGN)
 // Some other library's object: plain bytes where the header would be.
-EXPORT void* GetInterface() {
+PluginInterface* GetInterface() {
   static uint64_t object[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  return object;
+  return reinterpret_cast<PluginInterface*>(object);
 }
 #elif defined(TEST_PLUGIN_SOUND_OK) || defined(TEST_PLUGIN_SOUND_INITFAIL)
-EXPORT ISound* GetInterface() {
+PluginInterface* GetInterface() {
   static TestSound object;
   return &object;
 }
 #elif defined(TEST_PLUGIN_MUSIC_OK) || defined(TEST_PLUGIN_MUSIC_INITFAIL)
-EXPORT IMusic* GetInterface() {
+PluginInterface* GetInterface() {
   static TestMusic object;
   return &object;
 }
 #elif defined(TEST_PLUGIN_INPUT_OK) || defined(TEST_PLUGIN_INPUT_INITFAIL)
-EXPORT IInput* GetInterface() {
+PluginInterface* GetInterface() {
   static TestInput object;
   return &object;
 }
