@@ -118,13 +118,7 @@ bool GameApp::Init() {
     LogError("GameApp::Init The renderer does not start, the program ends");
     return false;
   }
-  renderer->SetRenderState(kRenderStateMinFilter, kFilterLinear);
-  renderer->SetRenderState(kRenderStateMagFilter, kFilterLinear);
-  renderer->SetRenderState(kRenderStateMipFilter, kFilterNone);
-  RenderDefaults defaults;
-  defaults.flags = 0;
-  defaults.ambient = 0xFF808080;
-  renderer->SetDefaults(defaults);
+  UseGameRendering(*renderer);
 
   SwitchInput(PluginFile("ctlmodule.dll").c_str());
   SwitchSound(PluginFile("sfxmodule.dll").c_str());
@@ -134,12 +128,7 @@ bool GameApp::Init() {
 
   GUIManager& gui = GUIManager::Instance();
   gui.AddListener(this);
-  gui.UseEngine(Engine());
-  gui.SetDefaultFont(Font("GUI.Default"));
-  gui.SetColor(gui_color::kButtonFace, 0xFF76BAE5);
-  gui.SetColor(gui_color::kButtonHighlight, 0xFF76BAE5);
-  gui.SetColor(gui_color::kDarkShadow3D, 0xFF2E7AAD);
-  gui.SetColor(gui_color::kLight3D, 0xFF9CDDFE);
+  UseGameLooks(gui, *Engine());
 
   SetDefaultBindings();
   const GameSettings fresh;
@@ -160,6 +149,25 @@ bool GameApp::Init() {
 
   PushStateAndInit(new GSSplashScreen());
   return true;
+}
+
+void GameApp::UseGameRendering(IRenderer& renderer) {
+  renderer.SetRenderState(kRenderStateMinFilter, kFilterLinear);
+  renderer.SetRenderState(kRenderStateMagFilter, kFilterLinear);
+  renderer.SetRenderState(kRenderStateMipFilter, kFilterNone);
+  RenderDefaults defaults;
+  defaults.flags = 0;
+  defaults.ambient = 0xFF808080;
+  renderer.SetDefaults(defaults);
+}
+
+void GameApp::UseGameLooks(GUIManager& gui, EngineContext& engine) {
+  gui.UseEngine(&engine);
+  gui.SetDefaultFont(engine.Font("GUI.Default"));
+  gui.SetColor(gui_color::kButtonFace, 0xFF76BAE5);
+  gui.SetColor(gui_color::kButtonHighlight, 0xFF76BAE5);
+  gui.SetColor(gui_color::kDarkShadow3D, 0xFF2E7AAD);
+  gui.SetColor(gui_color::kLight3D, 0xFF9CDDFE);
 }
 
 std::string GameApp::PluginFile(const char* fileName) const { return AppPath("%s", fileName); }

@@ -19,6 +19,9 @@
 #include "game/shell/GameContext.h"
 #include "game/shell/GameSettings.h"
 
+class EngineContext;
+class GUIManager;
+class IRenderer;
 class XMLElement;
 
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
@@ -50,6 +53,12 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   void LoadItems(const std::string& path);
   // The default bindings: the input plug-in's binding of each default code, or the code.
   void SetDefaultBindings();
+
+  // The renderer's filters and light defaults as the game draws with them.
+  static void UseGameRendering(IRenderer& renderer);
+  // The GUI as the game shows it: on `engine`, its default font "GUI.Default" and the game's
+  // button colours (start-up; tests that draw the game's screens).
+  static void UseGameLooks(GUIManager& gui, EngineContext& engine);
 
   static const char* BindingName(int32_t action);
   static int32_t DefaultBindingCode(int32_t action);

@@ -15,6 +15,7 @@
 #include "modules/GfxFixture.h"
 #include "engine/core/XML.h"
 #include "support/FakeEngineContext.h"
+#include "support/ProjectEngineContext.h"
 
 namespace {
 
@@ -162,32 +163,12 @@ TEST_F(WorldPixels, AnimatedBlocksStepThroughTheirFramesWithTheClock) {
 
 // ---------------------------------------------------------------- the data set's test world
 
-// Sections and textures from the program folder's asset project, as the renderer built them.
-class ProjectEngine : public FakeEngineContext {
- public:
-  explicit ProjectEngine(AssetLoader& loader) : loader_(loader) {}
-  ::Texture* Texture(const std::string& name) override {
-    auto* asset = loader_.FindAs<TextureAsset>(kAssetImage, name);
-    return asset != nullptr ? asset->texture : nullptr;
-  }
-  ImageSection Section(const std::string& name) override {
-    auto* asset = loader_.FindAs<SectionAsset>(kAssetImageSection, name);
-    return asset != nullptr ? asset->section : ImageSection();
-  }
-
- private:
-  AssetLoader& loader_;
-};
-
 class TestWorldPixels : public WorldPixels {
  protected:
   void SetUp() override {
     WorldPixels::SetUp();
     const std::string folder = ORBITANE_PLUGIN_DIR;
-    if (!loader.LoadProject(folder + "/orbitane.assetproject")) GTEST_SKIP() << "no data set in " << folder;
-    // The project names its files relative to the program folder, which is not this test's.
-    for (auto& [name, entry] : loader.Entries(kAssetImage))
-      if (entry.element) entry.element->SetAttribute("File", folder + "/" + entry.element->Attribute("File"));
+    if (!LoadProgramProject(loader, folder)) GTEST_SKIP() << "no data set in " << folder;
     IEnvironment::Instance().SetService("AssetLoader", &loader);
     registered = true;
     r->EndScene();
@@ -200,7 +181,7 @@ class TestWorldPixels : public WorldPixels {
     light.ambient = 0xFF000000;
     light.direction[2] = -1.0f;
     r->SetLight(0, light);
-    project = std::make_unique<ProjectEngine>(loader);
+    project = std::make_unique<ProjectEngineContextOf<FakeEngineContext>>(loader);
     project->renderer = r;
     world.SetEngine(project.get());
     FileStream in(folder + "/data/TESTWORLD.dat", kStreamRead);
@@ -222,7 +203,7 @@ class TestWorldPixels : public WorldPixels {
 
   AssetLoader loader;
   bool registered = false;
-  std::unique_ptr<ProjectEngine> project;
+  std::unique_ptr<ProjectEngineContextOf<FakeEngineContext>> project;
 };
 
 TEST_F(TestWorldPixels, TheGeneratedTestWorldIsDrawnWithItsSections) {
