@@ -43,7 +43,8 @@
 class PictureFixture : public GfxFixture {
  protected:
   static constexpr float kStep = 0.05f;
-  static constexpr uint32_t kBackground = 0x000000;  // what GameApp clears each frame to
+  // What GameApp clears each frame to while no state sets a clear colour of its own.
+  static constexpr uint32_t kBackground = kDefaultClearColour & 0xFFFFFF;
 
   // The renderer starts once per suite: building the data set's objects takes seconds under
   // the sanitizers. Each test begins a scene of its own on it.
@@ -72,6 +73,9 @@ class PictureFixture : public GfxFixture {
     r = renderer_;
     ASSERT_NE(game.Font("Big"), nullptr) << "the data set's fonts were not built";
     game.renderer = r;
+    // The renderer runs on from the test before; each test starts on its default clear colour,
+    // as the program does.
+    r->SetRenderState(kRenderStateClearColour, kDefaultClearColour);
     stack.SetEngine(&game);
     GameApp::UseGameRendering(*r);
     GameApp::UseGameLooks(GUIManager::Instance(), game);
@@ -115,9 +119,10 @@ class PictureFixture : public GfxFixture {
     }
   }
 
-  // A frame as the game draws it: cleared, the states bottom first, then the GUI.
+  // A frame as the game draws it: cleared with the clear colour the states left set, the
+  // states bottom first, then the GUI.
   pictures::Picture DrawFrame() {
-    ClearTo(0xFF000000 | kBackground);
+    r->Clear(kClearColour, 1.0f);
     stack.RenderStates(r);
     GUIManager& gui = GUIManager::Instance();
     gui.SetRenderer(r);
