@@ -135,7 +135,7 @@ inline float RenderStateToFloat(uint32_t bits) {
 // SetBlendMode(mode). Every mode multiplies the texture of stage 0 (if any) by the colour
 // given to the drawing call.
 enum BlendMode : int32_t {
-  kBlendOpaque = 1,       // no blending; fully transparent texels are discarded (cut-outs)
+  kBlendOpaque = 1,       // no blending; what has alpha 0 (a cut-out's ground) is discarded
   kBlendCustom = 2,       // states 3, 5 and 6 decide (opaque by default): flat fills
   kBlendAlphaTest = 3,    // blend by source alpha; fully transparent texels are discarded
   kBlendTranslucent = 4,  // blend by source alpha (untextured veils and fills)
