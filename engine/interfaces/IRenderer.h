@@ -60,7 +60,9 @@ enum RenderState : int32_t {
   // Modulate and Modulate.
   kRenderStateColourOp = 7,
   kRenderStateAlphaOp = 8,
-  // ARGB colour that Clear fills the colour buffer with; default 0xFF000000.
+  // ARGB colour that Clear fills the colour buffer with; default kDefaultClearColour. The
+  // states after the one that changes it clear with it too, so a state that sets it puts the
+  // default back when it leaves.
   kRenderStateClearColour = 21,
   // Texture filters of stage 0 (kFilter*); defaults Linear, Linear, None.
   kRenderStateMinFilter = 22,
@@ -80,6 +82,8 @@ enum RenderState : int32_t {
   // kFogLinear: linear fog between start and end; kFogNone (default): no fog.
   kRenderStateFogMode = 42,
 };
+
+inline constexpr uint32_t kDefaultClearColour = 0xFF000000;
 
 // Values of kRenderStateSourceBlend / kRenderStateDestBlend.
 enum BlendFactor : uint32_t {
@@ -131,7 +135,7 @@ inline float RenderStateToFloat(uint32_t bits) {
 // SetBlendMode(mode). Every mode multiplies the texture of stage 0 (if any) by the colour
 // given to the drawing call.
 enum BlendMode : int32_t {
-  kBlendOpaque = 1,       // no blending, no alpha test
+  kBlendOpaque = 1,       // no blending; what has alpha 0 (a cut-out's ground) is discarded
   kBlendCustom = 2,       // states 3, 5 and 6 decide (opaque by default): flat fills
   kBlendAlphaTest = 3,    // blend by source alpha; fully transparent texels are discarded
   kBlendTranslucent = 4,  // blend by source alpha (untextured veils and fills)

@@ -78,6 +78,12 @@ void GSExtro::Init() {
             "Music thanks to the composer of the soundtrack."};
 }
 
+void GSExtro::Exit() {
+  EngineContext* engine = Engine();
+  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
+  if (renderer != nullptr) renderer->SetRenderState(kRenderStateClearColour, kDefaultClearColour);
+}
+
 void GSExtro::Update(float elapsed) {
   if (SequenceSkipPressed(*this)) {
     if (!menuRequested_) PostChangeState(*this, "GSMenu");

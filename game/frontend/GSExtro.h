@@ -24,6 +24,9 @@ class GSExtro : public GameState {
 
   Prototype* Clone() const override { return CloneState(this, "GSExtro"); }
   void Init() override;
+  // Puts the renderer's clear colour back, which Init changed: the states after this one
+  // clear with it.
+  void Exit() override;
   void Render(IRenderer* renderer) override;
   void Update(float elapsed) override;
 

@@ -163,16 +163,17 @@ void GSMenu::Render(IRenderer* renderer) {
     renderer->SetTransform(kTransformWorld, stretch * letter->GetTransform());
     letter->Render(*renderer);
   }
-  // The texture stages stay set for every later drawing, the GUI's text and the game's HUD
-  // included: left on "add" alpha, every glyph and icon would cover its whole box.
-  renderer->SetRenderState(kRenderStateColourOp, kTextureOpModulate);
-  renderer->SetRenderState(kRenderStateAlphaOp, kTextureOpModulate);
   renderer->SetBlendMode(kBlendOpaque);
   const matrix4 lifted = stretch * matrix4::Translation(0.0f, 0.2f, 0.0f);
   for (const auto& letter : titleLetters_) {
     renderer->SetTransform(kTransformWorld, lifted * letter->GetTransform());
     letter->Render(*renderer);
   }
+  // Both letter layers are drawn with the stages above. They stay set for every later drawing,
+  // the credits, the GUI's text and the game's HUD included: left on "add" alpha, every glyph
+  // and icon would cover its whole box.
+  renderer->SetRenderState(kRenderStateColourOp, kTextureOpModulate);
+  renderer->SetRenderState(kRenderStateAlphaOp, kTextureOpModulate);
   DrawCredits(renderer);
 }
 

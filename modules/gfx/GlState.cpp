@@ -113,7 +113,7 @@ void GlRenderer::ResetStateToDefaults() {
   states_[kRenderStateDestBlend] = kBlendFactorInvSrcAlpha;
   states_[kRenderStateColourOp] = kTextureOpModulate;
   states_[kRenderStateAlphaOp] = kTextureOpModulate;
-  states_[kRenderStateClearColour] = 0xFF000000u;
+  states_[kRenderStateClearColour] = kDefaultClearColour;
   states_[kRenderStateMinFilter] = kFilterLinear;
   states_[kRenderStateMagFilter] = kFilterLinear;
   states_[kRenderStateMipFilter] = kFilterNone;
@@ -272,7 +272,9 @@ void GlRenderer::ApplyBlendState() {
   } else {
     glDisable(GL_BLEND);
   }
-  if (blendMode_ == kBlendAlphaTest)
+  // Opaque drawing keeps the cut-outs of its pictures (a figure on a transparent ground) as
+  // the alpha-test mode does; a texel or colour of alpha 0 leaves nothing.
+  if (blendMode_ == kBlendAlphaTest || blendMode_ == kBlendOpaque)
     glEnable(GL_ALPHA_TEST);
   else
     glDisable(GL_ALPHA_TEST);

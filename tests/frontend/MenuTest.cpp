@@ -2,6 +2,9 @@
 // the test terminal's record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "engine/core/EventNames.h"
 #include "engine/gui/GameLooks.h"
 #include "engine/gui/Label.h"
@@ -211,23 +214,31 @@ TEST_F(MenuTest, CreditsAreSkippedWithoutTheirFont) {
   EXPECT_EQ(game.recordingRenderer.Count("DrawText"), 8u);
 }
 
-// The back layer of the title letters needs its own texture stages; the menu sets them back
-// to "texture times colour" afterwards, as every later drawing (the GUI's text, the game's
-// HUD) expects them.
-TEST_F(MenuTest, RenderLeavesTheTextureStagesModulating) {
+// Both layers of the title letters are drawn with their own texture stages; the menu sets
+// them back to "texture times colour" after the last letter, as every later drawing (the
+// credits, the GUI's text, the game's HUD) expects them.
+TEST_F(MenuTest, TitleLettersAreDrawnWithTheirStagesWhichGoBackToModulatingAfterwards) {
   GSMenu* menu = Open();
   game.recordingRenderer.ClearCalls();
   menu->Render(&game.recordingRenderer);
-  const auto lastValue = [&](int32_t state) {
-    const std::string prefix = "SetRenderState(" + std::to_string(state) + ",";
-    std::string last;
-    for (const std::string& call : game.recordingRenderer.calls)
-      if (call.compare(0, prefix.size(), prefix) == 0) last = call.substr(prefix.size());
-    return last;
-  };
-  const std::string modulate = std::to_string(kTextureOpModulate) + ")";
-  EXPECT_EQ(lastValue(kRenderStateColourOp), modulate);
-  EXPECT_EQ(lastValue(kRenderStateAlphaOp), modulate);
+  const std::vector<std::string>& calls = game.recordingRenderer.calls;
+  const auto prefix = [](int32_t state) { return "SetRenderState(" + std::to_string(state) + ","; };
+  const auto stage = [&](int32_t state, uint32_t op) { return prefix(state) + std::to_string(op) + ")"; };
+  std::map<int32_t, size_t> lastSet;  // where each stage was set last
+  std::vector<size_t> letterDraws;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    for (int32_t state : {kRenderStateColourOp, kRenderStateAlphaOp})
+      if (calls[i].rfind(prefix(state), 0) == 0) lastSet[state] = i;
+    if (calls[i].rfind("DrawVertexBuffer", 0) == 0) letterDraws.push_back(i);
+  }
+  ASSERT_EQ(letterDraws.size(), 16u) << "both layers of eight letters";
+  for (int32_t state : {kRenderStateColourOp, kRenderStateAlphaOp}) {
+    const size_t last = lastSet[state];
+    EXPECT_EQ(calls[last], stage(state, kTextureOpModulate)) << "the stage is left on " << calls[last];
+    EXPECT_GT(last, letterDraws.back()) << "the stage went back before the last letter";
+  }
+  const auto lettersSet = std::find(calls.begin(), calls.end(), stage(kRenderStateColourOp, kTextureOpBlendAlpha));
+  EXPECT_LT(size_t(lettersSet - calls.begin()), letterDraws.front());
 }
 
 }  // namespace

@@ -397,13 +397,15 @@ TEST_F(GfxRenderer, BlendModesFollowTheTable) {
   }
 }
 
-// Under the alpha-test mode a fully transparent texel leaves no depth behind; under plain
-// alpha blending it does.
+// Under the alpha-test and the opaque mode a fully transparent texel leaves nothing behind,
+// neither colour nor depth (the cut-out around a figure); under plain alpha blending it leaves
+// its depth.
 TEST_F(GfxRenderer, AlphaTestDiscardsTransparentTexels) {
   LookFromFront();
   Texture* clear = MakeTexture(1, 1, {0x00FFFFFFu});
   const ImageSection section(clear, 0, 0, 1, 1);
-  for (auto [mode, expected] : {std::pair{kBlendAlphaTest, 0xFF0000u}, {kBlendAlpha, 0x000000u}}) {
+  for (auto [mode, expected] :
+       {std::pair{kBlendAlphaTest, 0xFF0000u}, {kBlendOpaque, 0xFF0000u}, {kBlendAlpha, 0x000000u}}) {
     r->SetBlendMode(kBlendOpaque);
     ClearTo(kBlack);
     r->SetBlendMode(mode);

@@ -45,7 +45,8 @@
 class PictureFixture : public GfxFixture {
  protected:
   static constexpr float kStep = 0.05f;
-  static constexpr uint32_t kBackground = 0x000000;  // the game's clear colour
+  // What GameApp clears each frame to while no state sets a clear colour of its own.
+  static constexpr uint32_t kBackground = kDefaultClearColour & 0xFFFFFF;
 
   // The renderer starts once per suite: building the data set's objects takes seconds under
   // the sanitizers. Each test begins a scene of its own on it.
@@ -73,8 +74,10 @@ class PictureFixture : public GfxFixture {
     ASSERT_TRUE(renderer_->BeginScene());
     r = renderer_;
     ASSERT_NE(game.Font("Big"), nullptr) << "the data set's fonts were not built";
-    r->SetRenderState(kRenderStateClearColour, 0xFF000000 | kBackground);
     game.renderer = r;
+    // The renderer runs on from the test before; each test starts on its default clear colour,
+    // as the program does.
+    r->SetRenderState(kRenderStateClearColour, kDefaultClearColour);
     stack.SetEngine(&game);
     GameApp::UseGameRendering(*r);
     GameApp::UseGameLooks(GUIManager::Instance(), game);
@@ -117,8 +120,8 @@ class PictureFixture : public GfxFixture {
     }
   }
 
-  // A frame as the game draws it: cleared to the colour the states chose (kBackground until
-  // one chooses another), the states bottom first, then the GUI.
+  // A frame as the game draws it: cleared with the clear colour the states left set, the
+  // states bottom first, then the GUI.
   pictures::Picture DrawFrame() {
     r->Clear(kClearColour, 1.0f);
     stack.RenderStates(r);

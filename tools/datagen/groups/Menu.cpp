@@ -35,7 +35,10 @@ constexpr Glyph kGlyphs[] = {
     {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
     {'V', {"#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."}},
 };
-constexpr float kCell = 0.22f;
+// A glyph cell: 0.22 wide along x, 0.15 along z. Both scenes stretch the letters by 2 along
+// z: the title's camera sees them at a slant, the game-over camera straight from above.
+constexpr float kCellWidth = 0.22f;
+constexpr float kCellHeight = 0.15f;
 
 void Face(XMesh& mesh, const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr, const Vec3& outward) {
   const XMeshCorner a{ul, 0.0f, 0.0f}, b{ur, 1.0f, 0.0f}, c{ll, 0.0f, 1.0f}, d{lr, 1.0f, 1.0f};
@@ -55,16 +58,23 @@ void Box(XMesh& mesh, const Vec3& lo, const Vec3& hi) {
   Face(mesh, {x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, {0, -1, 0});
 }
 
-// One box per filled cell, centred on x, standing on y 0; `grow` widens every cell (the back
-// layer), the depth runs from z0 to z1.
-XMesh LetterMesh(const Glyph& glyph, float grow, float z0, float z1) {
+// One box per filled cell. The letters lie flat, as both cameras that show them look down on
+// them: the glyph is drawn in the x-z plane, its top row towards +z (the top of the screen for
+// both cameras), centred on x, and its thickness runs up y towards the camera, from y0 to y1;
+// `grow` widens every cell (the back layer). The top row starts half a unit behind the origin:
+// so placed, the title's first letters stay below the top of the screen, and the two words of
+// the game-over scene, which stop 5 units apart, fill the middle of its frame, whole even when
+// the fly-in's last frame step carries them a unit further.
+constexpr float kTopRowZ = -0.5f;
+
+XMesh LetterMesh(const Glyph& glyph, float grow, float y0, float y1) {
   XMesh mesh;
   for (int row = 0; row < 7; ++row) {
     for (int col = 0; col < 5; ++col) {
       if (glyph.rows[row][col] != '#') continue;
-      const float x = (static_cast<float>(col) - 2.5f) * kCell;
-      const float y = static_cast<float>(6 - row) * kCell;
-      Box(mesh, {x - grow, y - grow, z0}, {x + kCell + grow, y + kCell + grow, z1});
+      const float x = (static_cast<float>(col) - 2.5f) * kCellWidth;
+      const float z = kTopRowZ - static_cast<float>(row + 1) * kCellHeight;
+      Box(mesh, {x - grow, y0, z - grow}, {x + kCellWidth + grow, y1, z + kCellHeight + grow});
     }
   }
   mesh.ComputeNormals();
@@ -118,8 +128,9 @@ void GenerateMenu(DataSet& data) {
     const std::string name = std::string("Title.") + glyph.letter;
     const std::string front = "meshes/" + name + ".mesh";
     const std::string back = "meshes/" + name + "2.mesh";
+    // The back layer lies below the front one, further from the camera.
     if (!WriteMesh(data.Path(front), LetterMesh(glyph, 0.0f, -0.15f, 0.15f))) data.Fail(front + " not written");
-    if (!WriteMesh(data.Path(back), LetterMesh(glyph, 0.04f, -0.05f, 0.25f))) data.Fail(back + " not written");
+    if (!WriteMesh(data.Path(back), LetterMesh(glyph, 0.04f, -0.25f, 0.05f))) data.Fail(back + " not written");
     data.AddAsset("Mesh", name).Attr("File", front);
     data.AddAsset("Mesh", name + "2").Attr("File", back);
   }
