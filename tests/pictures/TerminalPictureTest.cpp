@@ -58,7 +58,8 @@ TEST_F(TerminalPicture, ATextPageShowsItsLinesUprightInOrderInsideThePage) {
   ASSERT_GE(words.size(), 4u);
   // The text keeps clear of the frame and of the scroll bar at the page's right.
   const Rect page{kPage.left, kPage.top, 700, 450};
-  const Rect text = shot.Bounds(ink, kPage);
+  // Measured above the "Leave" button, whose caption is in the same ink.
+  const Rect text = shot.Bounds(ink, Rect{kPage.left, kPage.top, kPage.right, 480});
   const Rect inside{page.left + 1, page.top + 1, page.right - 1, page.bottom - 1};
   EXPECT_TRUE(inside.Contains(text))
       << text.left << "," << text.top << " - " << text.right << "," << text.bottom;

@@ -25,14 +25,16 @@ TEST_F(LogTest, WrapsTextAtInitAndDrawsEveryLine) {
   std::vector<std::string> texts;
   for (const std::string& call : game.recordingRenderer.calls)
     if (call.rfind("DrawText3D", 0) == 0) texts.push_back(call);
-  // Line k at (2.1 - 0.1 p, -8.7 - 0.1 p + 0.6 k, 0), scaled by 0.04: the shadow pass p = 0 first,
-  // then the green one.
+  // The page is turned upright, so its lines step down: line k at (2.1 - 0.1 p, 8.7 + 0.1 p - h k, 0)
+  // in the page's plane, h being the font's line height at the scale 0.04 (no book mesh here to fit
+  // the text to); the shadow pass p = 0 first, then the green one.
+  const float pitch = static_cast<float>(font.GetTextHeight("X")) * 0.04f;
   std::vector<std::string> expected;
   const char* lines[] = {"first", "second", "third"};
   for (int p = 0; p < 2; ++p)
     for (int k = 0; k < 3; ++k)
       expected.push_back("DrawText3D(" + font.name + "," +
-                         fakes::Point(Vec3(2.1f - 0.1f * p, -8.7f - 0.1f * p + 0.6f * k, 0.0f)) + "," + lines[k] + "," +
+                         fakes::Point(Vec3(2.1f - 0.1f * p, 8.7f + 0.1f * p - pitch * k, 0.0f)) + "," + lines[k] + "," +
                          fakes::Point(Vec3(0.04f, 0.04f, 0.04f)) + "," + (p == 0 ? "0xFF202020" : "0xFF00FF00") + ")");
   EXPECT_EQ(texts, expected);
 }
