@@ -161,7 +161,7 @@ TEST_F(SequenceTest, IntroWhiteFlashRisesHoldsAndFalls) {
     ASSERT_GE(calls.size(), c.tail.size());
     EXPECT_EQ(std::vector<std::string>(calls.end() - static_cast<long>(c.tail.size()), calls.end()), c.tail)
         << c.time;
-    if (c.time >= 11.0f) EXPECT_EQ(game.recordingRenderer.Count("FillRect"), 1u) << "no bands after 11 s";
+    if (c.time >= 11.0f) { EXPECT_EQ(game.recordingRenderer.Count("FillRect"), 1u) << "no bands after 11 s"; }
   }
 }
 
@@ -231,7 +231,7 @@ TEST(WrapTextTest, BreaksAtEscapesFeedsAndBlanksAndSplitsLongWords) {
     EXPECT_EQ(lines, c.lines) << c.text;
     std::string joined;
     for (const std::string& l : lines) joined += l;
-    if (c.text.find_first_of(" \n\\") == std::string::npos) EXPECT_EQ(joined, c.text);
+    if (c.text.find_first_of(" \n\\") == std::string::npos) { EXPECT_EQ(joined, c.text); }
     EXPECT_EQ(area.bottom, 100 + 20 * static_cast<int32_t>(lines.size()));
   }
 }

@@ -349,7 +349,7 @@ TEST(ImageFiles, RunLengthImageBoundedByItsBytes) {
     LogCapture log;
     auto list = ReadWith(TGAFormat(), c.bytes);
     EXPECT_EQ(list != nullptr, c.accepted) << c.what;
-    if (!c.accepted) EXPECT_TRUE(log.Contains("CFormatTGA::Load file too short")) << c.what;
+    if (!c.accepted) { EXPECT_TRUE(log.Contains("CFormatTGA::Load file too short")) << c.what; }
   }
 }
 

@@ -192,7 +192,7 @@ TEST_F(TerminalTest, ScrollRangeFollowsTheMeasuredText) {
     GSTerminal& terminal = Open(2, Lines(c.lines));
     ASSERT_NE(terminal.TextScrollbar(), nullptr);
     EXPECT_EQ(terminal.TextScrollbar()->GetMaximum(), c.maximum) << c.lines;
-    if (c.page != 0) EXPECT_EQ(terminal.TextScrollbar()->GetPage(), c.page) << c.lines;
+    if (c.page != 0) { EXPECT_EQ(terminal.TextScrollbar()->GetPage(), c.page) << c.lines; }
     stack.PopAllStates();
   }
 }
@@ -508,7 +508,7 @@ TEST_F(RepairTest, RepairCases) {
     } else {
       EXPECT_FALSE(terminal.TitleLabel()->IsVisible());
     }
-    if (c.logged != nullptr) EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    if (c.logged != nullptr) { EXPECT_TRUE(log.Contains(c.logged)) << c.logged; }
     stack.PopAllStates();
   }
   record.shipWorld = "outside";  // a ship world in small letters never matches

@@ -323,7 +323,7 @@ TEST_F(WorldFileTest, MalformedFilesLoadWhatIsSoundAndStop) {
     for (const auto& entry : world.Sectors()) keys.push_back(entry.first);
     EXPECT_EQ(keys, c.sectors);
     EXPECT_EQ(world.SectorObjectCount(), 0u);
-    if (c.logLine) EXPECT_TRUE(capture.Contains(c.logLine)) << "missing log line: " << c.logLine;
+    if (c.logLine) { EXPECT_TRUE(capture.Contains(c.logLine)) << "missing log line: " << c.logLine; }
   }
 }
 
