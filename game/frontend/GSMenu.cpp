@@ -72,6 +72,7 @@ std::string GSMenu::VersionCaption(int32_t major, int32_t minor, int32_t release
 void GSMenu::Init() {
   PlayMusic(kMusic);
   optionsRequested_ = false;
+  covered_ = false;
   EngineContext* engine = Engine();
   GUIManager& gui = GUIManager::Instance();
 
@@ -130,8 +131,19 @@ void GSMenu::Exit() {
   titleLetters2_.clear();
 }
 
+void GSMenu::OnCovered() {
+  covered_ = true;
+  if (screen_ != nullptr) screen_->Show(false);
+}
+
+void GSMenu::OnUncovered() {
+  covered_ = false;
+  optionsRequested_ = false;
+  if (screen_ != nullptr) screen_->Show(true);
+}
+
 void GSMenu::Render(IRenderer* renderer) {
-  if (renderer == nullptr) return;
+  if (renderer == nullptr || covered_) return;
   EngineContext* engine = Engine();
   renderer->SetBlendMode(kBlendOpaque);
   if (engine != nullptr) renderer->DrawSection(0, 0, engine->Section("Screen.Back"), 0xFFFFFFFF, 800, 600);
@@ -189,7 +201,7 @@ void GSMenu::DrawCredits(IRenderer* renderer) {
 }
 
 void GSMenu::Update(float /*elapsed*/) {
-  if (optionsRequested_) return;
+  if (optionsRequested_ || covered_) return;
   EngineContext* engine = Engine();
   IInput* input = engine != nullptr ? engine->Input() : nullptr;
   if (input == nullptr) return;
@@ -202,7 +214,7 @@ void GSMenu::OnButtonClicked(void* menu, const GUIEvent& event) {
   auto* button = dynamic_cast<Button*>(event.sender);
   if (button == nullptr) return;
   // A click that arrives after the options were asked for (the menu is going) does nothing.
-  if (self->optionsRequested_) return;
+  if (self->optionsRequested_ || self->covered_) return;
   self->Perform(static_cast<Action>(button->GetUserValue()));
   self->PlaySelectSound();
 }
@@ -245,7 +257,8 @@ void GSMenu::Perform(Action action) {
 }
 
 // The terminal is made by name and pushed over the menu, which keeps its record and page alive
-// for as long as it runs; both go with the menu. Until a terminal is registered the engine
+// for as long as it runs; both go with the menu. Changing to it instead would leave nothing to
+// return to when the terminal pops itself. Until a terminal is registered the engine
 // refuses the push with its warning.
 void GSMenu::OpenTestTerminal() {
   EngineContext* engine = Engine();

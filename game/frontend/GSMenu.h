@@ -73,7 +73,10 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
   void Exit() override;
   void Render(IRenderer* renderer) override;
   void Update(float elapsed) override;
-  void OnUncovered() override { optionsRequested_ = false; }
+  // Under the test terminal the menu is out of sight and out of reach: it neither draws nor
+  // takes keys, and its buttons are hidden from the GUI.
+  void OnCovered() override;
+  void OnUncovered() override;
   bool OnEvent(const GUIEvent& event) override { return OnGUIEvent(event); }
 
   // Carries out one action (a button's click or a developer key).
@@ -84,6 +87,7 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
 
   // ------------------------------------------------------------ read by tests
   bool OptionsRequested() const { return optionsRequested_; }
+  bool Covered() const { return covered_; }
   Screen* GetScreen() const { return screen_; }
   DefaultLabel* VersionLabel() const { return versionLabel_; }
   const std::vector<MenuButton*>& Buttons() const { return buttons_; }
@@ -105,11 +109,12 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
   std::vector<std::unique_ptr<Deco>> titleLetters_;
   Camera camera_;
   bool optionsRequested_ = false;
+  bool covered_ = false;
   Screen* screen_ = nullptr;  // owned by the GUI tree once added
   DefaultLabel* versionLabel_ = nullptr;
   std::vector<MenuButton*> buttons_;
-  // The test terminal's record and page: the terminal is pushed over the menu, so both outlive
-  // it and go with the menu.
+  // The test terminal's record and page: the terminal is pushed over the menu (so that its way
+  // out, a pop, leads back here), so both outlive it and go with the menu.
   std::unique_ptr<PlayerData> testRecord_;
   std::unique_ptr<Extradata> testPage_;
 };

@@ -14,6 +14,7 @@
 #include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
+#include "game/frontend/SaveGameAccess.h"
 #include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
 #include "game/world/PlayerData.h"
@@ -277,6 +278,12 @@ void GSOptions::StartCapture() {
   const int32_t row = bindingList_->GetSelected();
   if (row < 0 || row >= bindingList_->GetRowCount()) return;
   waitingForKey_ = true;
+  // The GUI raises the double click while the input device hands out the frame's events, before
+  // the states' update of that frame: the click's press still counts as "went down this frame"
+  // there and would bind the first button at once.
+  EngineContext* engine = Engine();
+  IInput* input = engine != nullptr ? engine->Input() : nullptr;
+  startingClickPending_ = input != nullptr && input->WasKeyPressed(kKeyMouseButton1);
   GUIManager::Instance().SetInputEnabled(false);
   bindingList_->SetCellText(row, 1, kWaitingText);
 }
@@ -306,8 +313,11 @@ void GSOptions::Update(float /*elapsed*/) {
   }
   if (waitingForKey_) {
     const int32_t code = input->GetLastPressed();
-    // The click that started the capture is not taken for the first button: it needs a new one.
-    const bool fresh = code != kKeyMouseButton1 || input->WasKeyPressed(kKeyMouseButton1);
+    // The click that started the capture is not taken for the first button: it needs a new one,
+    // in a later frame than the double click.
+    const bool startingClick = startingClickPending_;
+    startingClickPending_ = false;
+    const bool fresh = code != kKeyMouseButton1 || (input->WasKeyPressed(kKeyMouseButton1) && !startingClick);
     if (code != 0 && input->IsBindable(code) && fresh) {
       GameSettings* settings = Settings();
       const int32_t row = bindingList_ != nullptr ? bindingList_->GetSelected() : -1;
@@ -319,7 +329,11 @@ void GSOptions::Update(float /*elapsed*/) {
     }
   }
   if (InGame() && input->IsKeyDown(kKeyC)) {
-    if (auto* record = Params().GetPointerAs<PlayerData>("PlayerData")) RestoreHealths(*record);
+    // Through the game itself: the save screen hands "GSGame" back, nothing else.
+    auto* game = Params().GetPointerAs<GameState>("GSGame");
+    SaveGameAccess* access = CurrentSaveGameAccess();
+    PlayerData* record = game != nullptr && access != nullptr ? access->Progress(*game) : nullptr;
+    if (record != nullptr) RestoreHealths(*record);
   }
 }
 

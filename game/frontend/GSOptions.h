@@ -163,4 +163,6 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   std::vector<DefaultCheckBox*> checkBoxes_;  // by kCheckBoxes
   DefaultListCtrl* bindingList_ = nullptr;
   bool waitingForKey_ = false;
+  // The capture began during this frame's input events, with the first button's press in them.
+  bool startingClickPending_ = false;
 };

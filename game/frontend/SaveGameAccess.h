@@ -1,6 +1,6 @@
-// What the load and save screens need of the game's savegame code, which lives beside this
-// folder and is not reachable from it: reading a savegame's header, writing the running game
-// and showing it a front message. The program connects the game's own code at start-up
+// What the load, save and options screens need of the game's code, which lives beside this
+// folder and is not reachable from it: reading a savegame's header, writing the running game,
+// showing it a front message and reaching its progress record. The program connects the game's own code at start-up
 // (UseSaveGameAccess); tests hand in a fake. Without one the lists are empty and saving
 // reports failure.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string>
 
 class GameState;
+class PlayerData;
 
 // The header of a savegame as the lists show it.
 struct SaveHeader {
@@ -32,6 +33,9 @@ class SaveGameAccess {
   virtual bool Save(GameState& game, const std::string& path) = 0;
   // A front message in the running game for that many seconds.
   virtual void ShowMessage(GameState& game, const std::string& text, float seconds) = 0;
+  // The running game's progress record (the in-game options' heal key works on it); null when
+  // the state is no running game.
+  virtual PlayerData* Progress(GameState& game) = 0;
 };
 
 // The access the screens use (not owned); null until the program sets one.

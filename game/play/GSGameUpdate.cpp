@@ -177,8 +177,6 @@ bool GSGame::HandleEscape() {
   ParamMap params;
   params.SetPointer("GSGame", this);
   params.SetInt("InGame", 1);
-  // The options screen's heal key works on the progress record.
-  params.SetPointer("PlayerData", &playerData);
   std::string text = "GSOptions(";
   bool first = true;
   for (const auto& [key, value] : params) {
@@ -243,10 +241,8 @@ void GSGame::UpdateFlight(float dt, IInput& input, const PlaySettings& settings)
   if (IRenderer* renderer = Engine() ? Engine()->Renderer() : nullptr)
     renderer->SetRenderState(kRenderStateTint, colliding ? kTintCollision : kTintNone);
 
-  if (throttle < kLandingThrottle && CanLand(ship)) {
-    LandShip();
-    return;
-  }
+  // A landing does not end the frame: a fire press of the same frame still fires the lasers.
+  if (throttle < kLandingThrottle && CanLand(ship)) LandShip();
   if (input.WasBindingPressed(settings.fire)) FireShipLasers();
 }
 
@@ -350,11 +346,11 @@ void GSGame::UpdateWalking(float dt, IInput& input, const PlaySettings& settings
     world.MoveWalker(controlled, controlled->GetDirection() * (-kWalkSpeed * dt), doorFlag, doorTile);
   }
   if (!controlled) return;
-  if (input.IsBindingDown(settings.left)) {
+  // Each strafe key steps on its own: with both held the steps cancel out.
+  if (input.IsBindingDown(settings.left))
     world.MoveWalker(controlled, controlled->GetRight(-kWalkSpeed * dt), doorFlag, doorTile);
-  } else if (input.IsBindingDown(settings.right)) {
+  if (input.IsBindingDown(settings.right))
     world.MoveWalker(controlled, controlled->GetRight(kWalkSpeed * dt), doorFlag, doorTile);
-  }
 
   const int32_t offsetX = input.GetMouseX() - 400;
   const int32_t distanceX = offsetX < 0 ? -offsetX : offsetX;

@@ -51,8 +51,9 @@ void GSATM::Init() {
   playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSATM");
   chosenIndex_ = -1;
   page_ = kCardPage;
+  closing_.Rearm();
   if (playerData_ == nullptr) {
-    screen_kit::PostPop(*this);
+    closing_.Post(*this);
     return;
   }
   listenedInput_ = Input();
@@ -117,7 +118,7 @@ GSATM::CardArea GSATM::CardHitArea(size_t index) const {
 
 void GSATM::Update(float elapsed) {
   IInput* input = Input();
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) screen_kit::PostPop(*this);
+  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) closing_.Post(*this);
   if (page_ != kCardPage || playerData_ == nullptr) return;
   if (cashCards_.empty() || input == nullptr) {
     chosenIndex_ = -1;
@@ -177,11 +178,11 @@ void GSATM::CheckCode() {
   if (messageLabel_ != nullptr) messageLabel_->SetCaption("Wrong Code");
 }
 
-void GSATM::Leave() { screen_kit::PostPop(*this); }
+void GSATM::Leave() { closing_.Post(*this); }
 
 void GSATM::Back() {
   if (page_ == kCodePage || page_ == kAccountPage) ShowPage(kCardPage);
-  else if (page_ == kErrorPage) screen_kit::PostPop(*this);
+  else if (page_ == kErrorPage) closing_.Post(*this);
 }
 
 void GSATM::OtherCard() { ShowPage(kCardPage); }

@@ -12,6 +12,7 @@
 #include "engine/app/GameState.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
+#include "game/screens/ScreenKit.h"
 #include "engine/interfaces/IInput.h"
 #include "game/world/PlayerData.h"
 
@@ -80,4 +81,5 @@ class GSATM : public GameState, public EventListener<GUIEvent>, public InputList
   std::vector<CardInfo> cashCards_;
   std::vector<float> cardRaise_;
   IInput* listenedInput_ = nullptr;
+  screen_kit::PopOnce closing_;
 };

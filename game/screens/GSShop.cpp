@@ -1,6 +1,8 @@
 // The shop screen.
 #include "game/screens/GSShop.h"
 
+#include <limits>
+
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
 #include "engine/core/Log.h"
@@ -24,6 +26,11 @@ constexpr const char* kShieldBooster = "Ship.ShieldBooster";
 constexpr int32_t kShieldBoost = 20;
 constexpr uint32_t kLabelColour = 0xFF485648;
 
+// value + raise, held at the largest 32-bit value instead of overflowing.
+int32_t RaisedUpTo(int32_t value, int32_t raise) {
+  return value > std::numeric_limits<int32_t>::max() - raise ? std::numeric_limits<int32_t>::max() : value + raise;
+}
+
 template <void (GSShop::*Action)()>
 void OnClick(void* user, const GUIEvent&) {
   (static_cast<GSShop*>(user)->*Action)();
@@ -34,13 +41,14 @@ GSShop::GSShop() { SetName("GSShop"); }
 
 void GSShop::Init() {
   currentItem_ = 0;
+  closing_.Rearm();
   items_.clear();
   pictureSection_.clear();
   playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSShop");
   const auto* record = screen_kit::HandedObject<Extradata>(*this, "ExtraData", "GSShop");
   if (playerData_ == nullptr || record == nullptr) {
     playerData_ = nullptr;
-    screen_kit::PostPop(*this);
+    closing_.Post(*this);
     return;
   }
   shopData_ = *record;
@@ -99,7 +107,7 @@ void GSShop::ShowCurrentItem() {
   }
 }
 
-void GSShop::Leave() { screen_kit::PostPop(*this); }
+void GSShop::Leave() { closing_.Post(*this); }
 
 void GSShop::Previous() {
   if (items_.empty()) return;
@@ -140,11 +148,12 @@ void GSShop::Buy() {
 
 void GSShop::ApplyEffect(const std::string& type) {
   if (type == kHandgunBooster) {
+    // A terminal script may have set the power to anything; it stays at the largest value.
     const int32_t power = playerData_->storyVariables.GetInt(kHandgunPowerVariable);
-    playerData_->storyVariables.SetInt(kHandgunPowerVariable, power + 1);
+    playerData_->storyVariables.SetInt(kHandgunPowerVariable, RaisedUpTo(power, 1));
     Log("enhanced booster");
   } else if (type == kShieldBooster) {
-    playerData_->shipMaximumHealth += kShieldBoost;
+    playerData_->shipMaximumHealth = RaisedUpTo(playerData_->shipMaximumHealth, kShieldBoost);
     Log("enhanced ship shield");
   }
 }
@@ -152,7 +161,7 @@ void GSShop::ApplyEffect(const std::string& type) {
 void GSShop::Update(float) {
   EngineContext* engine = Engine();
   IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) screen_kit::PostPop(*this);
+  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) closing_.Post(*this);
 }
 
 bool GSShop::OnGUIEvent(const GUIEvent& event) {

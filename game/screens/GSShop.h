@@ -14,6 +14,7 @@
 #include "engine/app/GameState.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
+#include "game/screens/ScreenKit.h"
 #include "game/screens/ShopScript.h"
 #include "game/world/Extradata.h"
 #include "game/world/PlayerData.h"
@@ -71,4 +72,5 @@ class GSShop : public GameState, public EventListener<GUIEvent> {
   ShopTile shopTile_{0, 0};
   std::string worldName_;
   std::string pictureSection_;
+  screen_kit::PopOnce closing_;
 };

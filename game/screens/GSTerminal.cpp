@@ -25,6 +25,10 @@ constexpr uint32_t kScreenClearColour = 0xFF97B496u;
 // 560), so that a click on it is never also a click on a card.
 constexpr int32_t kLeaveX = 295;
 constexpr int32_t kLeaveY = 420;
+// The text and the tank overview show no cards but fill the page down to y 448: there "Leave"
+// sits in the page's lower right corner.
+constexpr int32_t kPageLeaveX = 500;
+constexpr int32_t kPageLeaveY = 490;
 
 template <class Owner, void (Owner::*Method)()>
 void Call(void* owner, const GUIEvent&) {
@@ -84,7 +88,7 @@ void GSTerminal::Init() {
   chosenIndex = -1;
   scrollOffset = 0;
   mode = kTerminalCardChoice;
-  closeRequested = false;
+  closing.Rearm();
   // A text needs no record (the title menu shows one without a game); everything else reads
   // or changes it.
   const bool needsRecord = !(terminalDataGiven && terminalData.param1 == 2);
@@ -287,14 +291,14 @@ void GSTerminal::StartText() {
     if (arrow != nullptr) arrow->SetColor(gui_color::kDarkShadow3D, kBlack);
   textScrollbar->AddHandler(gui_evt::kScrollPosition, this, Call<GSTerminal, &GSTerminal::OnScroll>);
   cardPage->AddChild(textScrollbar);
-  leaveButton->Show(false);
+  leaveButton->Move(kPageLeaveX, kPageLeaveY);
   titleLabel->Show(false);
 }
 
 void GSTerminal::StartTanks() {
   SetMode(kTerminalTanks);
   tankValues = terminal_energy::TankValues(playerData->storyVariables);
-  leaveButton->Show(false);
+  leaveButton->Move(kPageLeaveX, kPageLeaveY);
 }
 
 // ---------------------------------------------------------------- per frame
@@ -446,15 +450,7 @@ void GSTerminal::PlaySound(const char* name) {
   if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound(name), 0);
 }
 
-// Once per terminal: Escape and a closing button in the same frame must not pop the game
-// beneath as well.
-void GSTerminal::PostPop() {
-  if (closeRequested) return;
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return;
-  closeRequested = true;
-  engine->Events().Post(event_name::kPopState, "", 0, 0, 0, 0);
-}
+void GSTerminal::PostPop() { closing.Post(*this); }
 
 void GSTerminal::AttachInput(IInput* input) {
   DetachInput();

@@ -27,6 +27,7 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "engine/interfaces/IInput.h"
+#include "game/screens/ScreenKit.h"
 #include "game/screens/TerminalEnergy.h"
 #include "game/screens/TerminalScript.h"
 #include "game/world/Extradata.h"
@@ -186,8 +187,7 @@ class GSTerminal : public GameState,
   int32_t scrollOffset = 0;
   // Set once Init built the pages; a terminal that closed itself at once has none.
   bool ready = false;
-  // Set by the first request to close; later ones are dropped.
-  bool closeRequested = false;
+  screen_kit::PopOnce closing;
   IInput* attachedInput = nullptr;
   EngineContext* observedEngine = nullptr;
 };

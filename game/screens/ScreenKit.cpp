@@ -14,6 +14,12 @@ void PostPop(GameState& state) {
   if (EngineContext* engine = state.Engine()) engine->Events().Post(event_name::kPopState, std::string(), 0, 0, 0, 0);
 }
 
+void PopOnce::Post(GameState& state) {
+  if (posted_ || state.Engine() == nullptr) return;
+  posted_ = true;
+  PostPop(state);
+}
+
 void LogMissing(const char* who, const char* key) { LogError("%s::Init no %s, closing", who, key); }
 
 DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,

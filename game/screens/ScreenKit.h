@@ -27,6 +27,18 @@ inline constexpr uint32_t kGameClearColour = 0xFF000000;
 // Asks for the state on top (the caller) to be popped.
 void PostPop(GameState& state);
 
+// A screen's way out, asked for at most once: Escape and a closing button in the same frame
+// must not pop the game beneath as well. Init re-arms it for a screen opened again.
+class PopOnce {
+ public:
+  void Rearm() { posted_ = false; }
+  // Posts the pop unless one was posted already; without an engine nothing is posted.
+  void Post(GameState& state);
+
+ private:
+  bool posted_ = false;
+};
+
 // The object the game handed in under `key`; null and one log line ("<who> no <key>") when it
 // is missing, so the screen can close itself instead of reading through null.
 template <class T>

@@ -1,4 +1,4 @@
-// The load and save screens reach the game's savegame code through this adapter: the two
+// The load, save and options screens reach the game's code through this adapter: the two
 // folders stand side by side and know nothing of each other, so the program wires them at its
 // entry point (main.cpp; the scripted play-throughs put the program together the same way).
 #pragma once
@@ -30,5 +30,9 @@ class ProgramSaveGames final : public SaveGameAccess {
   }
   void ShowMessage(GameState& game, const std::string& text, float seconds) override {
     if (auto* play = dynamic_cast<GSGame*>(&game)) play->AddMessage(text, seconds);
+  }
+  PlayerData* Progress(GameState& game) override {
+    auto* play = dynamic_cast<GSGame*>(&game);
+    return play != nullptr ? &play->playerData : nullptr;
   }
 };

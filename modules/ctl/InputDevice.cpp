@@ -10,6 +10,13 @@
 // Mouse mode (SetMouseMode(x, turn codes, y)): an x and y of 0 or more move the cursor
 // there; turn codes 0 stops reporting 212 and 213, any other value reports them (the
 // default); -1 leaves the part unchanged. The walking state passes (-1, 1, -1).
+// A turn-codes value above 0 also captures the mouse for the frame: the device takes SDL's
+// relative motion, so the sideways movement behind 212 and 213 never runs out at the window's
+// edge, while the position (what pitch, the ship's steering and the screens' cursor read)
+// still stops there. The capture lasts while the caller asks for it every frame; an update
+// with no such call since the one before gives the mouse back (visible again where the
+// position says). Without relative motion (no window system that offers it) the device logs
+// once and goes on with plain motion.
 //
 // Does not: read joysticks, keep key repeat as presses (repeats only fire key-down events),
 // or bind the mouse movement codes.
@@ -83,6 +90,7 @@ class InputDevice final : public IInput {
   ~InputDevice() override {
     // The library may be unloaded without a Shutdown; SDL must not call into it then.
     if (running_) SDL_DelEventWatch(&InputDevice::Watch, this);
+    Capture(false);
   }
 
   bool Init(IEnvironment* /*registry*/, platform::PlatformWindow* window) override {
@@ -92,6 +100,7 @@ class InputDevice final : public IInput {
       return false;
     }
     window_ = window;
+    captureRefused_ = false;
     keys_.Clear();
     lastPressed_ = 0;
     {
@@ -110,6 +119,8 @@ class InputDevice final : public IInput {
     if (!running_) return;
     SDL_DelEventWatch(&InputDevice::Watch, this);
     running_ = false;
+    Capture(false);
+    captureAsked_ = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       pending_.clear();
@@ -123,6 +134,8 @@ class InputDevice final : public IInput {
 
   void Update(float /*elapsedSeconds*/) override {
     if (!running_) return;
+    if (!captureAsked_) Capture(false);
+    captureAsked_ = false;
     std::vector<SDL_Event> events;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -141,6 +154,10 @@ class InputDevice final : public IInput {
 
   void SetMouseMode(int32_t x, int32_t turnCodes, int32_t y) override {
     if (turnCodes >= 0) turnCodes_ = turnCodes != 0;
+    if (turnCodes >= 0 && running_) {
+      captureAsked_ = turnCodes > 0;
+      Capture(captureAsked_);
+    }
     if (x < 0 && y < 0) return;
     mouseX_ = x >= 0 ? std::min(x, kScreenWidth - 1) : mouseX_;
     mouseY_ = y >= 0 ? std::min(y, kScreenHeight - 1) : mouseY_;
@@ -224,6 +241,25 @@ class InputDevice final : public IInput {
     mouseY_ = static_cast<int32_t>(std::clamp<int64_t>(sy, 0, kScreenHeight - 1));
   }
 
+  // Relative motion on or off. SDL hides the cursor while it is on and puts it back at the
+  // position when it goes off.
+  void Capture(bool on) {
+    if (on == captured_) return;
+    if (!on) {
+      SDL_SetRelativeMouseMode(SDL_FALSE);
+      captured_ = false;
+      return;
+    }
+    if (captureRefused_) return;
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+      captureRefused_ = true;
+      LogWarning("InputDevice::SetMouseMode no relative mouse motion, turning stops at the window's edge: %s",
+                 SDL_GetError());
+      return;
+    }
+    captured_ = true;
+  }
+
   static bool IsArrowCode(int32_t code) { return code == 200 || code == 203 || code == 205 || code == 208; }
 
   InputEvent MouseEvent(int32_t type) const { return MakeEvent(type, mouseY_, mouseX_, buttons_); }
@@ -305,6 +341,9 @@ class InputDevice final : public IInput {
   int32_t mouseX_ = kScreenWidth / 2;
   int32_t mouseY_ = kScreenHeight / 2;
   bool turnCodes_ = true;
+  bool captureAsked_ = false;    // since the last update
+  bool captured_ = false;        // SDL's relative motion is on
+  bool captureRefused_ = false;  // SDL has none to offer
 };
 
 }  // namespace

@@ -157,6 +157,45 @@ TEST_F(MenuTest, TestTerminalIsPushedOverTheMenuWithARecordTheMenuKeeps) {
   EXPECT_EQ(menu->TestRecord()->playerHealth, 100);
 }
 
+// Stands in for the terminal over the menu.
+class CoveringScreen : public GameState {
+ public:
+  Prototype* Clone() const override { return CloneState(this, "Cover"); }
+  void Render(IRenderer*) override {}
+};
+
+TEST_F(MenuTest, UnderTheTestTerminalNothingOfTheMenuShowsOrTakesInput) {
+  GSMenu* menu = Open();
+  GUIManager& gui = GUIManager::Instance();
+  auto clickOptions = [&] {
+    for (int32_t buttons : {0, 1, 0}) {
+      InputEvent mouse;
+      mouse.type = kInputEventMouse;
+      mouse.b = 200;  // x
+      mouse.a = 497;  // y: the OPTIONS button
+      mouse.c = buttons;
+      gui.TranslateInput(mouse);
+    }
+  };
+  stack.PushStateAndInit(new CoveringScreen());
+  EXPECT_TRUE(menu->Covered());
+  game.recordingRenderer.ClearCalls();
+  stack.RenderStates(&game.recordingRenderer);
+  EXPECT_TRUE(game.recordingRenderer.calls.empty()) << "nothing of the menu shows through";
+  clickOptions();
+  Input().Press(kKeyO);
+  stack.UpdateStates(0.02f);
+  EXPECT_TRUE(game.PostsOf(event_name::kChangeState).empty());
+
+  stack.PopState();  // the terminal's way out leads back to a live menu
+  EXPECT_FALSE(menu->Covered());
+  game.recordingRenderer.ClearCalls();
+  menu->Render(&game.recordingRenderer);
+  EXPECT_FALSE(game.recordingRenderer.calls.empty());
+  clickOptions();
+  EXPECT_EQ(game.PostsOf(event_name::kChangeState), std::vector<std::string>{"GSOptions"});
+}
+
 // Without the credits' font the menu draws no text at all (and does not hand the renderer a
 // null font); with it, each line is drawn twice.
 TEST_F(MenuTest, CreditsAreSkippedWithoutTheirFont) {

@@ -10,6 +10,7 @@
 #include "game/frontend/GSOptions.h"
 #include "game/world/PlayerData.h"
 #include "tests/frontend/FrontendFixture.h"
+#include "tests/gui/GuiTestSupport.h"
 
 namespace {
 
@@ -95,20 +96,25 @@ TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
   Frame(menuForm);
   stack.PopState();
 
-  int gameState = 0;
+  // The heal key reaches the record through the game, the one parameter that the save screen's
+  // "Back" hands on besides "InGame".
+  frontendtest::StandInGame running;
   PlayerData record;
   record.playerHealth = 5;
   record.shipHealth = 3;
+  frontendtest::FakeSaveAccess access;
+  access.records[&running] = &record;
+  UseSaveGameAccess(&access);
   auto* inGame = new GSOptions();
   inGame->Params().SetInt("InGame", 1);
-  inGame->Params().SetPointer("GSGame", &gameState);
-  inGame->Params().SetPointer("PlayerData", &record);
+  inGame->Params().SetPointer("GSGame", &running);
   stack.PushStateAndInit(inGame);
   Input().Press(kKeyEscape);
   Frame(inGame);
   EXPECT_EQ(game.PostsOf(event_name::kPopState).size(), 1u);
   Input().held.insert(kKeyC);
   Frame(inGame);
+  UseSaveGameAccess(nullptr);
   EXPECT_EQ(record.playerHealth, 100);
   EXPECT_EQ(record.shipHealth, record.shipMaximumHealth);
 
@@ -191,6 +197,94 @@ TEST_F(OptionsTest, TheFirstMouseButtonNeedsAFreshClick) {
   Frame(options);
   EXPECT_FALSE(options->WaitingForKey());
   EXPECT_EQ(game.settings.bindings[kBindFire], kKeyMouseButton1);
+}
+
+// The binding as a person makes it in the running program. Each frame the input device updates
+// first and hands its events to the GUI, which raises the list's double click there; then the
+// states update, then the GUI.
+class BindingByHandTest : public OptionsTest {
+ protected:
+  void SetUp() override {
+    OptionsTest::SetUp();
+    SetGUISystem(&clock);
+    GUIManager::Instance().UseEngine(&game);
+  }
+  void TearDown() override {
+    OptionsTest::TearDown();
+    GUIManager::Instance().UseEngine(nullptr);
+    SetGUISystem(nullptr);
+  }
+  // One frame: what the device saw (in the order it saw it), then the states and the GUI.
+  template <class DeviceEvents>
+  void Frame(GSOptions* options, DeviceEvents deviceEvents) {
+    Input().Update(0.02f);
+    deviceEvents();
+    options->Update(0.02f);
+    GUIManager::Instance().Update(0.02f);
+    clock.now += 20;
+  }
+  void Button(bool down, int x, int y) {
+    if (down) {
+      Input().held.insert(kKeyMouseButton1);
+      Input().pressed.insert(kKeyMouseButton1);
+      Input().lastPressed = kKeyMouseButton1;
+    } else {
+      Input().held.erase(kKeyMouseButton1);
+      Input().released.insert(kKeyMouseButton1);
+    }
+    Input().buttons = down ? 1 : 0;
+    Input().Send(kInputEventMouse, static_cast<int16_t>(y), static_cast<int16_t>(x), Input().buttons);
+  }
+
+  guitest::FakeSystem clock;
+};
+
+TEST_F(BindingByHandTest, ADoubleClickThenAKeyOrAFreshClickBinds) {
+  struct Case {
+    const char* what;
+    bool quickSecondClick;  // the double click's second press and release in one frame
+    int32_t code;           // pressed after the double click
+  };
+  const Case cases[] = {
+      {"a key", false, kKeyQ},
+      {"a key after a quick double click", true, kKeyQ},
+      {"a fresh click", false, kKeyMouseButton1},
+      {"a fresh click after a quick double click", true, kKeyMouseButton1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.settings.bindings[kBindFire] = kKeyLeftCtrl;
+    GSOptions* options = Open(false);
+    options->ShowPage(GSOptions::Page::kControls);
+    DefaultListCtrl* list = options->BindingList();
+    const int x = list->X + 100;
+    const int y = list->Y + 2 + list->GetHeaderHeight() + 4 * list->GetRowHeight() + list->GetRowHeight() / 2;
+    Frame(options, [&] { Button(true, x, y); });
+    Frame(options, [&] { Button(false, x, y); });
+    ASSERT_EQ(list->GetSelected(), 4) << "Fire/Action";
+    Frame(options, [&] {
+      Button(true, x, y);
+      if (c.quickSecondClick) Button(false, x, y);
+    });
+    ASSERT_TRUE(options->WaitingForKey()) << "the double click starts the capture and binds nothing";
+    EXPECT_EQ(game.settings.bindings[kBindFire], kKeyLeftCtrl);
+    if (!c.quickSecondClick) Frame(options, [&] { Button(false, x, y); });
+    Frame(options, [] {});
+    EXPECT_TRUE(options->WaitingForKey());
+    Frame(options, [&] {
+      if (c.code == kKeyMouseButton1) {
+        Button(true, x, y);
+        Button(false, x, y);
+      } else {
+        Input().Press(c.code);
+      }
+    });
+    EXPECT_FALSE(options->WaitingForKey());
+    EXPECT_EQ(game.settings.bindings[kBindFire], c.code);
+    EXPECT_EQ(list->GetCellText(4, 1), "Key" + std::to_string(c.code));
+    stack.PopState();
+    GUIManager::Instance().Update(0.0f);
+  }
 }
 
 TEST_F(OptionsTest, FullscreenToggleFollowsTheRendererAndReturns) {

@@ -22,7 +22,9 @@
 
 namespace {
 
+using frontendtest::FakeSaveAccess;
 using frontendtest::ScreenFixture;
+using frontendtest::StandInGame;
 
 SaveHeader Header(const std::string& name, int day, int month, int year, int hour, int minute, int second) {
   SaveHeader h;
@@ -36,33 +38,6 @@ SaveHeader Header(const std::string& name, int day, int month, int year, int hou
   h.second = second;
   return h;
 }
-
-// Headers by file name; any other file reads as unreadable (an empty record).
-class FakeSaveAccess : public SaveGameAccess {
- public:
-  SaveHeader ReadHeader(const std::string& path) override {
-    auto it = headers.find(std::filesystem::path(ToNativePath(path)).filename().string());
-    return it == headers.end() ? SaveHeader() : it->second;
-  }
-  bool Save(GameState& game, const std::string& path) override {
-    saves.push_back({&game, path});
-    return saveWorks;
-  }
-  void ShowMessage(GameState&, const std::string& text, float seconds) override {
-    messages.push_back(text + "/" + std::to_string(static_cast<int>(seconds)));
-  }
-  std::map<std::string, SaveHeader> headers;
-  std::vector<std::pair<GameState*, std::string>> saves;
-  std::vector<std::string> messages;
-  bool saveWorks = true;
-};
-
-// Stands in for the game-play state, which this folder reaches only by name.
-class StandInGame : public GameState {
- public:
-  Prototype* Clone() const override { return CloneState(this, "GSGame"); }
-  void Render(IRenderer*) override {}
-};
 
 // Every event posted under a name, with its state object.
 class StateRequests : public QueueListener {

@@ -274,6 +274,48 @@ TEST_F(InputPluginTest, MouseModeSwitchesTheTurnCodesAndMovesTheCursor) {
   EXPECT_EQ(input->GetMouseY(), 599);
 }
 
+// At the window's edge a window system reports no more plain motion, so the walking state's
+// turning would stop there; while it asks for the turn codes every frame, the device takes
+// SDL's relative motion instead, and gives the mouse back in the first update without the ask.
+// The dummy video driver offers relative motion without a window system.
+TEST_F(InputPluginTest, TheWalkingStatesAskCapturesTheMouseForAsLongAsItLasts) {
+  // The dummy driver starts only when it is the driver asked for.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  const int started = SDL_VideoInit("dummy");
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  ASSERT_EQ(started, 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("capture", 0, 0, 800, 600, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  input->SetMouseMode(-1, 1, -1);
+  EXPECT_TRUE(SDL_GetRelativeMouseMode()) << "captured at once";
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    EXPECT_TRUE(SDL_GetRelativeMouseMode()) << frame;
+    input->SetMouseMode(-1, 1, -1);  // what the walking state passes every frame
+  }
+  Frame();
+  EXPECT_TRUE(SDL_GetRelativeMouseMode()) << "asked for in the frame before";
+  Frame();
+  EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "a frame without the ask gives the mouse back";
+
+  // Relative motion at the right edge: the position stays on the screen, the turning goes on.
+  input->SetMouseMode(-1, 1, -1);
+  for (int move = 0; move < 20; ++move) {
+    PushMotion(799, 300, 5);
+    Frame();
+    input->SetMouseMode(-1, 1, -1);
+    EXPECT_TRUE(input->IsKeyDown(kKeyMouseRightMove)) << move;
+    EXPECT_EQ(input->GetMouseX(), 799);
+  }
+  input->SetMouseMode(-1, 0, -1);
+  EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "turn codes off: no capture";
+  input->Shutdown();
+  EXPECT_FALSE(SDL_GetRelativeMouseMode());
+  ASSERT_TRUE(input->Init(&IEnvironment::Instance(), nullptr));
+  SDL_DestroyWindow(window);
+  SDL_VideoQuit();
+}
+
 TEST_F(InputPluginTest, MousePositionStaysOnTheScreen) {
   const struct {
     int32_t x, y, wantX, wantY;

@@ -323,6 +323,40 @@ TEST_F(GameUpdateTest, ShipFiresTwoLasers) {
   EXPECT_GE(game->world.FreeObjects().size(), before + 2);
 }
 
+TEST_F(GameUpdateTest, AFirePressInTheFrameOfTheLandingStillFiresTheLasers) {
+  Board();
+  const Vec3 pad(-3.5f, 25.5f, 0.45f);
+  game->world.SetObjectPosition(Ship(), pad);
+  Ship()->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
+  Ship()->velocity = Vec3();
+  game->throttle = 19.0f;
+  Press(kKeyFire);
+  Frame(0.001f);
+  ASSERT_FALSE(game->shipMode);
+  size_t shots = 0;
+  for (const auto& [sequence, object] : game->world.FreeObjects())
+    if (object && object->type == kObjectPlayerShot && object->properties.GetInt("Power") == 50) ++shots;
+  EXPECT_EQ(shots, 2u);
+}
+
+// ---------------------------------------------------------------- walking
+
+TEST_F(GameUpdateTest, EachStrafeKeyStepsOnItsOwn) {
+  struct Case {
+    std::vector<int32_t> keys;
+    float dy;  // facing +x, right (up x direction) is +y
+  };
+  const Case cases[] = {{{kKeyLeft}, -0.1f}, {{kKeyRight}, 0.1f}, {{kKeyLeft, kKeyRight}, 0.0f}};
+  for (const Case& c : cases) {
+    Stand(Vec3(-3.5f, 25.5f, 0.0f), Vec3(1, 0, 0));
+    for (int32_t key : c.keys) Hold(key);
+    Frame();
+    for (int32_t key : c.keys) Let(key);
+    EXPECT_NEAR(Player()->GetY() - 25.5f, c.dy, 1e-4f) << c.keys.size();
+    EXPECT_NEAR(Player()->GetX(), -3.5f, 1e-4f);
+  }
+}
+
 // ---------------------------------------------------------------- walking through doors
 
 TEST_F(GameUpdateTest, WalkingForwardsThroughADoorSideEntersItsWorld) {
@@ -514,8 +548,6 @@ TEST_F(GameUpdateTest, EscapeOpensTheOptionsScreenByName) {
   EXPECT_EQ(pushes[0].rfind("GSOptions(", 0), 0u);
   EXPECT_NE(pushes[0].find("InGame=1"), std::string::npos);
   EXPECT_NE(pushes[0].find("GSGame=" + std::to_string(reinterpret_cast<intptr_t>(game.get()))), std::string::npos);
-  EXPECT_NE(pushes[0].find("PlayerData=" + std::to_string(reinterpret_cast<intptr_t>(&game->playerData))),
-            std::string::npos);
   // Play waits under the options screen only when one is registered to pop again.
   EXPECT_EQ(game->paused, ClassFactory::IsRegistered("GSOptions"));
 }

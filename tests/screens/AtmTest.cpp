@@ -137,12 +137,21 @@ TEST_F(AtmTest, RenderShowsEmptyCodeCardWithoutFault) {
   EXPECT_TRUE(hyphen);
 }
 
-TEST_F(AtmTest, EscapeAndLeaveClose) {
+TEST_F(AtmTest, EscapeAndAClosingButtonInOneFrameCloseOnlyTheMachine) {
+  AddCash("1111", 5);
   Open(atm);
+  atm.Leave();  // the GUI raises the click in the input device's update, before the states'
   game.scriptedInput.Press(kKeyEscape);
   atm.Update(0.05f);
-  EXPECT_EQ(Pops(), 1u);
-  atm.Leave();
+  EXPECT_EQ(Pops(), 1u) << "a second pop would close the game beneath";
+  atm.Exit();
+  Open(atm);  // opened again: "Abort" on the error page closes it once
+  ClickCard(0);
+  Type("9999");
+  ASSERT_EQ(atm.CurrentPage(), GSATM::kErrorPage);
+  atm.Back();
+  game.scriptedInput.Press(kKeyEscape);
+  atm.Update(0.05f);
   EXPECT_EQ(Pops(), 2u);
 }
 

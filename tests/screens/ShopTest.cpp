@@ -183,15 +183,36 @@ TEST_F(ShopTest, OutOfOrderShopHasOnlyLeave) {
   EXPECT_TRUE(shop.Items().empty());
 }
 
-TEST_F(ShopTest, EscapeAndLeaveClose) {
+TEST_F(ShopTest, EscapeAndLeaveInOneFrameCloseOnlyTheShop) {
   OpenShop("<Item Type='Medal' Price='1'/>");
   shop.Update(0.05f);
   EXPECT_EQ(Pops(), 0u);
+  shop.Leave();  // the GUI raises the click in the input device's update, before the states'
   game.scriptedInput.Press(kKeyEscape);
   shop.Update(0.05f);
-  EXPECT_EQ(Pops(), 1u);
+  EXPECT_EQ(Pops(), 1u) << "a second pop would close the game beneath";
+  shop.Exit();
+  OpenShop("<Item Type='Medal' Price='1'/>");  // opened again: its way out works again
   shop.Leave();
   EXPECT_EQ(Pops(), 2u);
+}
+
+TEST_F(ShopTest, HandgunBoosterStopsAtTheLargestPower) {
+  for (int32_t start : {2147483646, 2147483647}) {
+    player = PlayerData();
+    player.credits = 10;
+    player.storyVariables.SetInt(kHandgunPowerVariable, start);
+    player.shipMaximumHealth = 2147483640;
+    GSShop one;
+    record.text = "<Item Type='Handgun.Booster' Price='1'/><Item Type='Ship.ShieldBooster' Price='1'/>";
+    Open(one, &record);
+    one.Buy();
+    one.Next();
+    one.Buy();
+    one.Exit();
+    EXPECT_EQ(player.storyVariables.GetInt(kHandgunPowerVariable), 2147483647) << start;
+    EXPECT_EQ(player.shipMaximumHealth, 2147483647);
+  }
 }
 
 TEST_F(ShopTest, WithoutHandedObjectsLogsAndCloses) {

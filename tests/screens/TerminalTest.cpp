@@ -169,7 +169,6 @@ TEST_F(TerminalTest, TankOverviewDrawsBarsAndOfflineSectors) {
   EXPECT_EQ(r.Count("FillRect(400,230,200,1,0xFF8F1A00)"), 1u) << "an empty sector's frame is red";
   EXPECT_EQ(r.Count("DrawText(Big,465,238,Offline,0xFF8F1A00)"), 1u);
   EXPECT_EQ(r.Count("DrawText(Big,200,235,Gamma,0xFFFFFFFF)"), 1u);
-  EXPECT_FALSE(terminal.LeaveButton()->IsVisible());
 }
 
 // ---------------------------------------------------------------- scrolling text
@@ -178,6 +177,24 @@ std::string Lines(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += (i ? "\\n" : "") + std::string("line") + std::to_string(i);
   return text;
+}
+
+// The text and the tank overview end only by Escape or "Leave", which lies below what they draw.
+TEST_F(TerminalTest, TextAndTankOverviewOfferLeave) {
+  for (int32_t kind : {2, 3}) {
+    GSTerminal& terminal = Open(kind, Lines(20));
+    DefaultButton* leave = terminal.LeaveButton();
+    ASSERT_TRUE(leave->IsVisible()) << kind;
+    EXPECT_TRUE(terminal.CardPage()->IsVisible());
+    EXPECT_GE(leave->Y, 48 + 400) << "the text's viewport ends at y 448";
+    EXPECT_LE(leave->Y + leave->Height, 600 - 48) << "inside the frame";
+    if (FramedScrollbar* bar = terminal.TextScrollbar()) {
+      EXPECT_GE(leave->Y, bar->Y + bar->Height);
+    }
+    Click(leave->X + 5, leave->Y + 5);
+    EXPECT_EQ(Pops(), 1u) << kind;
+    stack.PopAllStates();
+  }
 }
 
 TEST_F(TerminalTest, ScrollRangeFollowsTheMeasuredText) {
@@ -192,7 +209,9 @@ TEST_F(TerminalTest, ScrollRangeFollowsTheMeasuredText) {
     GSTerminal& terminal = Open(2, Lines(c.lines));
     ASSERT_NE(terminal.TextScrollbar(), nullptr);
     EXPECT_EQ(terminal.TextScrollbar()->GetMaximum(), c.maximum) << c.lines;
-    if (c.page != 0) { EXPECT_EQ(terminal.TextScrollbar()->GetPage(), c.page) << c.lines; }
+    if (c.page != 0) {
+      EXPECT_EQ(terminal.TextScrollbar()->GetPage(), c.page) << c.lines;
+    }
     stack.PopAllStates();
   }
 }
@@ -508,7 +527,9 @@ TEST_F(RepairTest, RepairCases) {
     } else {
       EXPECT_FALSE(terminal.TitleLabel()->IsVisible());
     }
-    if (c.logged != nullptr) { EXPECT_TRUE(log.Contains(c.logged)) << c.logged; }
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
     stack.PopAllStates();
   }
   record.shipWorld = "outside";  // a ship world in small letters never matches
