@@ -127,9 +127,10 @@ TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
   const Vec3 heading = Vec3(kStartLookAt.x - kStart.x, kStartLookAt.y - kStart.y, 0.0f).Normalized();
   for (const Vec3& way : {heading, Vec3(1.0f, 0.0f, 0.0f)})
     world().ForEachSectorObject([&](Sector&, GameObject& object) {
-      if (World::BlockingTypes(kObjectPlayer, object.type))
+      if (World::BlockingTypes(kObjectPlayer, object.type)) {
         EXPECT_GT(DistanceToSegment(object.GetPosition(), kStart, kStart + way * 6.0f), 0.6f)
             << "object type " << object.type << " at " << object.GetX() << "," << object.GetY() << " is in the way";
+      }
     });
 
   int keyCards = 0;

@@ -126,7 +126,7 @@ TEST_P(StationWorldTest, EveryScriptParsesAndNamesOnlyItsOwnScreens) {
       EXPECT_FALSE(screen.choices.empty()) << name;
       for (const ParamMap& choice : screen.choices) {
         const std::string next = choice.GetString("Screen");
-        if (!next.empty()) EXPECT_EQ(script.screens.count(next), 1u) << name << " names " << next;
+        if (!next.empty()) { EXPECT_EQ(script.screens.count(next), 1u) << name << " names " << next; }
         const std::string action = choice.GetString("Action");
         EXPECT_TRUE(action == "SetVar" || action == "ToggleVar" || action == "Abort" || action == "Finale" ||
                     action == "RepairShip")
