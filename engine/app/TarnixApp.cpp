@@ -250,7 +250,7 @@ void TarnixApp::RunFrame() {
   Update(elapsed);
   appEvents_.ProcessListenerQueues();
   CEventQueue::Instance().Dispatch();
-  DrawFrame();
+  if (drawing_) DrawFrame();
 }
 
 void TarnixApp::DrawFrame() {
