@@ -154,6 +154,8 @@ road() {
 }
 road
 
+# A road ended by the guard still asks the program to quit, and gives it a minute for that.
+hung && hang_at=$((SECONDS + 60))
 press F11
 sleep 0.5
 xdotool type --window "$window" --delay 50 quit
