@@ -15,6 +15,11 @@ hang_at=$((SECONDS + ${E2E_HANG_SECONDS:-1200}))
 hung() { [ "$SECONDS" -ge "$hang_at" ]; }
 step=""
 
+# The X server answers before the program is started (it may be slow to on a busy machine).
+until xdpyinfo >/dev/null 2>&1; do
+  hung && { echo "e2e: the X server never answered"; exit 1; }
+  sleep 0.2
+done
 ./orbitane &
 pid=$!
 window=""
@@ -23,7 +28,7 @@ until hung || ! kill -0 "$pid" 2>/dev/null; do
   [ -n "$window" ] && break
   sleep 0.2
 done
-[ -n "$window" ] || { echo "e2e: no window appeared"; kill "$pid" 2>/dev/null; exit 1; }
+[ -n "$window" ] || { echo "e2e: no window appeared (the program $(kill -0 "$pid" 2>/dev/null && echo "runs without one" || echo "has ended"))"; kill "$pid" 2>/dev/null; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 press() { xdotool key --window "$window" "$@"; }

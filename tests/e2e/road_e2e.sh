@@ -19,8 +19,9 @@ rm -rf "$work"/game/shot*.tga "$work"/game/savegames
 mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 export ASAN_OPTIONS=detect_leaks=0  # the X and GL libraries keep allocations until exit
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-export SDL_AUDIODRIVER=dummy
+# The X driver and no other: SDL would fall back to a window-less driver when it cannot reach
+# the X server, and the road would then wait for a window that never comes.
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 python3 "$here/logviewer.py" --out "$work/log.txt" >/dev/null &
 viewer=$!
