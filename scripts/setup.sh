@@ -23,5 +23,29 @@ fi
 echo "setup: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-$SUDO apt-get update -q
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# On a shared machine another package manager may hold the locks for a while (an unattended
+# upgrade, another build's setup): wait for them rather than fail at once. apt-get waits for
+# dpkg's lock by itself (DPkg::Lock::Timeout); the lists' lock of "update" is waited for here.
+lock_seconds=${SETUP_LOCK_SECONDS:-1800}
+apt_get() {
+  local waited=0 log
+  log=$(mktemp)
+  while true; do
+    local status=0
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_seconds" "$@" 2>"$log" || status=$?
+    cat "$log" >&2
+    if [ "$status" -eq 0 ]; then
+      rm -f "$log"
+      return 0
+    fi
+    if ! grep -q "Could not get lock" "$log" || [ "$waited" -ge "$lock_seconds" ]; then
+      rm -f "$log"
+      return 1
+    fi
+    echo "setup: another package manager holds the lock; waiting"
+    sleep "${SETUP_LOCK_POLL:-10}"
+    waited=$((waited + ${SETUP_LOCK_POLL:-10}))
+  done
+}
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

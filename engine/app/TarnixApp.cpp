@@ -252,7 +252,7 @@ void TarnixApp::RunFrame() {
   Update(elapsed);
   appEvents_.ProcessListenerQueues();
   CEventQueue::Instance().Dispatch();
-  DrawFrame();
+  if (drawing_) DrawFrame();
 }
 
 void TarnixApp::DrawFrame() {

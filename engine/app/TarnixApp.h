@@ -141,6 +141,9 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   // asset project and destroys the window. Runs once; later calls do nothing.
   void RunShutdownSequence();
   void SetClock(Clock clock) { clock_ = clock; }
+  // Whether RunFrame draws (on by default). A scripted run that steers by the game's state, not
+  // by its pixels, draws only the frames it wants to see.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
   int32_t ExitCode() const { return exitCode_; }
   bool QuitRequested() const { return quit_; }
   void RequestQuit(int32_t exitCode) {
@@ -216,6 +219,7 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   uint64_t gameTimeUs_ = 0;
   int32_t exitCode_ = 0;
   int32_t screenshotCounter_ = 0;
+  bool drawing_ = true;
   std::string commandLine_;
   std::string consoleInput_;
   bool active_ = false;

@@ -53,13 +53,11 @@ inline uint16_t To555(uint32_t rgb) {
 inline uint16_t To565(uint32_t rgb) {
   return static_cast<uint16_t>(((rgb >> 16 & 0xF8) << 8) | ((rgb >> 8 & 0xFC) << 3) | ((rgb & 0xFF) >> 3));
 }
-// c * 255 / 31 and c * 255 / 63, truncated, for every 5- and 6-bit c (checked exhaustively by
-// the conversion tests), in a form the compiler can vectorise.
+// c * 255 / 31, truncated, for every 5-bit c (checked exhaustively by the conversion tests), in
+// a form the compiler can vectorise; the 6-bit rule of 565 sources lives in R565To6's lanes.
 inline uint32_t W5(uint32_t c) { return (c * 1053) >> 7; }
-inline uint32_t W6(uint32_t c) { return (c * 259 + 3) >> 6; }
 inline uint32_t Green5To6(uint32_t c) { return (c * 63 + 15) / 31; }
 inline uint32_t From555(uint32_t p) { return (W5(p >> 10 & 31) << 16) | (W5(p >> 5 & 31) << 8) | W5(p & 31); }
-inline uint32_t From565(uint32_t p) { return (W5(p >> 11 & 31) << 16) | (W6(p >> 5 & 63) << 8) | W5(p & 31); }
 inline uint16_t Green555To565(uint32_t p) {
   return static_cast<uint16_t>(((p >> 10 & 31) << 11) | (Green5To6(p >> 5 & 31) << 5) | (p & 31));
 }

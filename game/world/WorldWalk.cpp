@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr float kWalkOverlap = World::kWalkOverlap;
-constexpr float kStandTolerance = World::kStandTolerance;
 // How far below a walker's feet, beyond the tolerance, the surface it stands on may be.
 constexpr float kStandBelowExtra = 0.2f;
 // The door search height that accepts any door block of the tile.

@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
 # Runs inside the X server: starts the program in its folder and walks the player's road with
-# xdotool, one step after the other. Each step shoots (F3) until a checker accepts the shot or
-# its tries run out; road.txt gets "<step> <shot>" for each step reached and "FAILED <step>
-# <shot>" for the first one that was not, after which the program is only asked to quit.
+# xdotool, one step after the other. Each step shoots (F3) until a checker accepts the shot;
+# road.txt gets "<step> <shot>" for each step reached and, when the hang guard ends the road,
+# "FAILED <step> <shot>" for the one it stood on, after which the program is only asked to quit.
 # Usage: road_drive.sh <program folder> <folder of the checkers>
 set -u
 cd "$1"
 checks=$2
 : > road.txt
+# The hang guard: a road that is stuck ends here, naming its step, long before CTest's timeout.
+# No step waits for a time: each waits for the screen it expects, however slowly it comes, so a
+# loaded two-core machine never comes near the guard (E2E_HANG_SECONDS sets it).
+hang_at=$((SECONDS + ${E2E_HANG_SECONDS:-1200}))
+hung() { [ "$SECONDS" -ge "$hang_at" ]; }
+step=""
+
+# The X server answers before the program is started (it may be slow to on a busy machine).
+until xdpyinfo >/dev/null 2>&1; do
+  hung && { echo "e2e: the X server never answered"; exit 1; }
+  sleep 0.2
+done
 ./orbitane &
 pid=$!
-for _ in $(seq 1 100); do
+window=""
+until hung || ! kill -0 "$pid" 2>/dev/null; do
   window=$(xdotool search --name '^Orbitane$' 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   sleep 0.2
 done
-[ -n "${window:-}" ] || { echo "e2e: no window appeared"; kill "$pid"; exit 1; }
+[ -n "$window" ] || { echo "e2e: no window appeared (the program $(kill -0 "$pid" 2>/dev/null && echo "runs without one" || echo "has ended"))"; kill "$pid" 2>/dev/null; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 press() { xdotool key --window "$window" "$@"; }
@@ -23,37 +36,40 @@ click_at() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 click 1; }
 newest_shot() { ls shot*.tga 2>/dev/null | sed 's/^shot\([0-9]*\)\.tga$/\1/' | sort -n | tail -n 1; }
 shows() { python3 "$checks/check_$1_shot.py" "${@:2}" >/dev/null 2>&1; }
 
-# Takes a screenshot and names its file, or names none when no shot came within 3 seconds.
+# Takes a screenshot and names its file: F3, then waits for the new shot to be complete (its
+# size stays between two looks). F3 goes again now and then, in case a press was lost while
+# the window was busy. Names none only when the hang guard is reached.
 shoot() {
-  local before after size
+  local before after size polls=0
   before=$(newest_shot)
   press F3
-  for _ in $(seq 1 30); do
+  until hung; do
     sleep 0.1
+    polls=$((polls + 1))
     after=$(newest_shot)
-    [ -n "$after" ] && [ "$after" != "${before:-}" ] || continue
-    size=$(stat -c %s "shot$after.tga")
-    sleep 0.1
-    [ "$(stat -c %s "shot$after.tga")" = "$size" ] && { echo "shot$after.tga"; return; }
+    if [ -n "$after" ] && [ "$after" != "${before:-}" ]; then
+      size=$(stat -c %s "shot$after.tga")
+      sleep 0.1
+      [ "$(stat -c %s "shot$after.tga")" = "$size" ] && { echo "shot$after.tga"; return; }
+    fi
+    [ $((polls % 100)) -eq 0 ] && press F3
   done
 }
 
-# reach <step> <tries> <nudge> <checker> [checker arguments after the shot]: shoots once a
-# second until the checker accepts; after each refused shot runs "<nudge> <shot>" (a key
-# lost while the window was busy, a screen that needs another press).
-# The whole road stays well inside the test's time limit, so that a step that never comes is
-# reported by name rather than by the limit.
-deadline=$((SECONDS + 200))
+# reach <step> <nudge> <checker> [checker arguments after the shot]: shoots until the checker
+# accepts; after each refused shot runs "<nudge> <shot>" (a key lost while the window was busy,
+# a screen that needs another press). Only the hang guard ends the wait: then road.txt gets
+# "FAILED <step> <last shot>".
 shot=""
 reach() {
-  local step=$1 tries=$2 nudge=$3 checker=$4
-  shift 4
-  for _ in $(seq 1 "$tries"); do
-    [ "$SECONDS" -lt "$deadline" ] || break
-    sleep 1
+  step=$1
+  local nudge=$2 checker=$3
+  shift 3
+  until hung; do
     shot=$(shoot)
     if [ -n "$shot" ] && shows "$checker" "$shot" "$@"; then echo "$step $shot" >> road.txt; return 0; fi
     [ -n "$shot" ] && [ "$nudge" != none ] && "$nudge" "$shot"
+    sleep 0.5
   done
   echo "FAILED $step ${shot:-none}" >> road.txt
   return 1
@@ -81,7 +97,7 @@ walk() {
   xdotool keydown --window "$window" w
   sleep 1.5
   xdotool keyup --window "$window" w
-  reach walked 10 walk_again world "$before"
+  reach walked walk_again world "$before"
 }
 walk_again() {
   xdotool keydown --window "$window" w
@@ -89,50 +105,69 @@ walk_again() {
   xdotool keyup --window "$window" w
 }
 
+# F2 until the quick save is there (again now and then, in case a press was lost).
 quick_save() {
+  step=quicksaved
   rm -f savegames/QuickSave.sav
-  for _ in $(seq 1 10); do
-    press F2
-    for _ in $(seq 1 30); do
-      [ -s savegames/QuickSave.sav ] && { echo "quicksaved savegames/QuickSave.sav" >> road.txt; return 0; }
-      sleep 0.1
-    done
+  local polls=0
+  until hung; do
+    [ $((polls % 30)) -eq 0 ] && press F2
+    [ -s savegames/QuickSave.sav ] && { echo "quicksaved savegames/QuickSave.sav" >> road.txt; return 0; }
+    sleep 0.1
+    polls=$((polls + 1))
   done
   echo "FAILED quicksaved none" >> road.txt
   return 1
 }
 
+# The controls page of the options, a double click on a binding row, then K: the row's action
+# is bound to K (scan code 37), which options.dat shows after the quit. Each part waits for a
+# shot, so the program has run frames in between: the capture has begun before K comes.
+bind_key() {
+  step=bound
+  click_at 670 35
+  shoot >/dev/null
+  xdotool mousemove --window "$window" 300 445 click --repeat 2 --delay 80 1
+  shoot >/dev/null
+  press k
+  shot=$(shoot)
+  echo "bound $shot" >> road.txt
+}
+
 road() {
-  reach splash 20 none splash || return
+  reach splash none splash || return
   press space
-  reach menu 20 again_space menu || return
+  reach menu again_space menu || return
   start_new_game
-  reach world 40 towards_world world || return
+  reach world towards_world world || return
   walk || return
   quick_save || return
   press Escape
-  reach options 15 again_escape options || return
+  reach options again_escape options || return
+  bind_key
   press Escape
-  reach back_in_world 15 back_to_world world || return
+  reach back_in_world back_to_world world || return
   # The options' Quit Game leads to the title menu, whose CONTINUE GAME opens the load screen.
   press Escape
-  reach options_again 15 again_escape options || return
+  reach options_again again_escape options || return
   quit_to_menu
-  reach menu_again 20 quit_again menu || return
+  reach menu_again quit_again menu || return
   click_at 200 457
-  reach load_screen 15 to_load_screen load || return
+  reach load_screen to_load_screen load || return
   load_quick_save
-  reach loaded 30 load_again world || return
+  reach loaded load_again world || return
 }
 road
 
+# A road ended by the guard still asks the program to quit, and gives it a minute for that.
+hung && hang_at=$((SECONDS + 60))
 press F11
 sleep 0.5
 xdotool type --window "$window" --delay 50 quit
 press Return
-for _ in $(seq 1 100); do
+until hung; do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then echo "e2e: the program did not quit"; kill "$pid"; exit 1; fi
+if kill -0 "$pid" 2>/dev/null; then echo "e2e: the program did not quit on the console's quit"; kill "$pid"; exit 1; fi
 wait "$pid"

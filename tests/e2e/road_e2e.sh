@@ -19,12 +19,14 @@ rm -rf "$work"/game/shot*.tga "$work"/game/savegames
 mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 export ASAN_OPTIONS=detect_leaks=0  # the X and GL libraries keep allocations until exit
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-export SDL_AUDIODRIVER=dummy
+# The X driver and no other: SDL would fall back to a window-less driver when it cannot reach
+# the X server, and the road would then wait for a window that never comes.
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-python3 "$here/logviewer.py" --seconds 240 --out "$work/log.txt" >/dev/null &
+python3 "$here/logviewer.py" --out "$work/log.txt" >/dev/null &
 viewer=$!
-sleep 0.5
+# The program sends its log only to a viewer that is already listening.
+while kill -0 "$viewer" 2>/dev/null && [ ! -S "$work/runtime/TraceDesk V2" ]; do sleep 0.1; done
 touch -d '2000-01-01' "$work/game/options.dat" 2>/dev/null || true
 
 status=0
@@ -62,8 +64,9 @@ fi
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ -f "$work/game/shot1.tga" ] || fail "F3 wrote no shot1.tga"
 [ "$(stat -c %Y "$work/game/options.dat")" -gt 946771200 ] || fail "options.dat was not saved on exit"
-for step in splash menu world walked quicksaved options back_in_world options_again menu_again load_screen loaded; do
+grep -q '>37</Binding>' "$work/game/options.dat" || fail "options.dat holds no binding to K (the controls page's capture)"
+for step in splash menu world walked quicksaved options bound back_in_world options_again menu_again load_screen loaded; do
   grep -q "^$step " "$road" || fail "the road has no step '$step'"
 done
-echo "e2e: splash, title menu, intro skipped, world shown, walked, quick saved, options and back," \
+echo "e2e: splash, title menu, intro skipped, world shown, walked, quick saved, options, K bound and back," \
   "title menu, load screen lists the quick save, loaded it into the world, console quit, options saved"

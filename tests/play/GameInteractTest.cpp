@@ -366,7 +366,7 @@ TEST_F(InteractTest, DamageTable) {
     EXPECT_EQ(shot->removeFlag, 1);
     EXPECT_EQ(turret->removeFlag != 0, c.destroyed) << c.power << " vs " << c.health;
     EXPECT_EQ(game->playerData.destroyed["WORLD"].count(42), c.destroyed ? 1u : 0u);
-    if (!c.destroyed) EXPECT_EQ(turret->GetHealth(), c.left) << c.power << " vs " << c.health;
+    if (!c.destroyed) { EXPECT_EQ(turret->GetHealth(), c.left) << c.power << " vs " << c.health; }
     // A spent shot reported again deals nothing more.
     const int32_t healthNow = turret->GetHealth();
     game->ApplyHit(*shot, *turret, Vec3(), Vec3());

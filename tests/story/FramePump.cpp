@@ -1,7 +1,10 @@
 #include "tests/story/FramePump.h"
 
+#include <cstdlib>
+
 #include "engine/app/GameState.h"
 #include "engine/platform/Platform.h"
+#include "game/play/GSGame.h"
 #include "game/shell/GameApp.h"
 
 namespace story {
@@ -15,6 +18,10 @@ uint64_t FixedClock() { return g_nowUs; }
 
 bool FramePump::Start() {
   app_.SetClock(&FixedClock);
+  if (const char* every = std::getenv("STORY_DRAW_EVERY")) {
+    const long n = std::strtol(every, nullptr, 10);
+    if (n > 0) drawEvery_ = static_cast<uint64_t>(n);
+  }
   // As game/shell/main.cpp makes the window; Run's steps before its loop follow.
   if (!app_.CreateAppWindow(0x10480000, 800, 600, "Orbitane", 0, 106, 0)) return false;
   app_.ParseCommandLine();
@@ -35,6 +42,9 @@ void FramePump::Frame() {
   }
   g_nowUs += kFrameMicroseconds;
   ++frames_;
+  const bool draw = ShouldDraw();
+  app_.SetDrawing(draw);
+  if (draw) ++drawn_;
   if (app_.GetWindow() != nullptr) app_.RunFrame();
   if (app_.QuitRequested()) app_.RunShutdownSequence();
 }
@@ -44,6 +54,15 @@ void FramePump::Stop() {
   started_ = false;
   app_.RunShutdownSequence();
   app_.DiscardWindow();
+}
+
+bool FramePump::ShouldDraw() {
+  std::string scene = TopName();
+  if (auto* game = dynamic_cast<GSGame*>(Top())) scene += " " + game->worldName;
+  if (scene == drawnScene_ && frames_ - lastDrawn_ < drawEvery_) return false;
+  drawnScene_ = scene;
+  lastDrawn_ = frames_;
+  return true;
 }
 
 bool FramePump::Running() const { return started_ && app_.GetWindow() != nullptr; }

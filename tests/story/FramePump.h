@@ -1,5 +1,10 @@
 // FramePump: the real application, started as the program starts it and run one frame at a time
 // on a fixed clock, so a run sees the same game time on a fast machine and under the sanitizers.
+//
+// The route steers by the game's state, never by its pixels, so not every frame is drawn: the
+// first frame of every screen and world, and one frame in kDrawEvery after it, go through the
+// renderer (STORY_DRAW_EVERY=<n> draws one in n instead, 1 every frame). Drawing is what a run
+// costs under the software rasteriser and the sanitizers; game time and input are untouched.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +20,8 @@ class FramePump {
   // Game time per frame: one fixed step of the application (its steps are 0.05 s).
   static constexpr uint64_t kFrameMicroseconds = 50000;
   static constexpr double kFrameSeconds = static_cast<double>(kFrameMicroseconds) / 1e6;
+  // One drawn frame a game second, besides the first of each screen and world.
+  static constexpr uint64_t kDrawEvery = 20;
 
   explicit FramePump(GameApp& app) : app_(app) {}
 
@@ -32,12 +39,20 @@ class FramePump {
   // The top state's name ("GSGame", "GSMENU", ...), or "" when none.
   std::string TopName() const;
   uint64_t Frames() const { return frames_; }
+  uint64_t DrawnFrames() const { return drawn_; }
   double GameSeconds() const { return static_cast<double>(frames_) * kFrameSeconds; }
   GameApp& App() { return app_; }
 
  private:
   GameApp& app_;
+  // Whether this frame is drawn: a new screen or world, or the interval has come round.
+  bool ShouldDraw();
+
   uint64_t frames_ = 0;
+  uint64_t drawn_ = 0;
+  uint64_t drawEvery_ = kDrawEvery;
+  uint64_t lastDrawn_ = 0;
+  std::string drawnScene_;
   bool started_ = false;
 };
 

@@ -86,7 +86,8 @@ bool RouteRunner::Run(const Route& route) {
                 static_cast<double>(pump_.Frames() - started) * FramePump::kFrameSeconds, pump_.GameSeconds());
     std::fflush(stdout);
   }
-  std::printf("story: route \"%s\" reached its end\n", route.name.c_str());
+  std::printf("story: route \"%s\" reached its end after %llu frames, %llu of them drawn\n", route.name.c_str(),
+              static_cast<unsigned long long>(pump_.Frames()), static_cast<unsigned long long>(pump_.DrawnFrames()));
   return true;
 }
 

@@ -7,6 +7,9 @@
 // core's finale terminal.
 // "gameover": the unrepaired ship (health 25) in the air over the field until fighters bring
 // it down.
+// "window": the first steps of "end" - the title menu, the intro, the field, a card taken, a log
+// read and a door into the station - for a run in a real X window, where what is proven is
+// the window's way of taking the player's input, not the rest of the story again.
 #include <vector>
 
 #include "engine/interfaces/ScanCodes.h"
@@ -104,9 +107,24 @@ std::vector<Step> EndRoute() {
   return steps;
 }
 
+std::vector<Step> WindowRoute() {
+  std::vector<Step> steps = {
+      StartNewGame(),                  // title menu: START NEW GAME, skip the intro
+      ExpectWorld("WORLD"),
+      Take(kObjectCard, "1234"),       // the key card on the table by the start
+  };
+  ReadLog(steps, "SHIP LOG");          // a screen over the game, and back
+  steps.insert(steps.end(), {
+      GoTo("ALPHA"),                   // through the door in the wall into Alpha Sector
+      ExpectWorld("ALPHA"),
+  });
+  return steps;
+}
+
 std::vector<Route> MakeRoutes() {
   std::vector<Route> routes;
   routes.push_back(Route{"end", EndRoute()});
+  routes.push_back(Route{"window", WindowRoute()});
   routes.push_back(Route{
       "gameover",
       {
@@ -128,6 +146,6 @@ const Route* FindRoute(const std::string& name) {
   return nullptr;
 }
 
-std::vector<std::string> RouteNames() { return {"end", "gameover"}; }
+std::vector<std::string> RouteNames() { return {"end", "gameover", "window"}; }
 
 }  // namespace story

@@ -90,7 +90,7 @@ TEST(StationRender, EachDrawsItsMeshWithItsTexture) {
     EXPECT_EQ(engine.recorder.calls, (std::vector<std::string>{textured ? "SetTexture(0,tex)" : "SetTexture(0,null)",
                                                                engine.DrawOf(c.mesh)}))
         << c.type;
-    if (textured) EXPECT_EQ(engine.textureRequests, std::vector<std::string>{c.texture});
+    if (textured) { EXPECT_EQ(engine.textureRequests, std::vector<std::string>{c.texture}); }
   }
 }
 
