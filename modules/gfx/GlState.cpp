@@ -138,6 +138,7 @@ void GlRenderer::ApplyStartState() {
   transformsDirty_ = lightsDirty_ = true;
   boundTexture_ = 0;
   texturing_ = lighting_ = fog_ = culling_ = fogClipOn_ = false;
+  unfoggedSinceClear_ = true;  // what the framebuffer holds now is unknown
   glDisable(GL_CLIP_PLANE0);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
