@@ -248,11 +248,13 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   if (it == buffers_.end()) return;
   const GlVertexBuffer* buffer = *it;
   // Triangles wholly outside the clip volume make no pixels: they are not sent.
-  const matrix4 toClip = world_ * view_ * projection_;
+  const matrix4 toEye = world_ * view_;
+  const matrix4 toClip = toEye * projection_;
+  const float fogDepth = FogClipDepth();
   std::vector<std::pair<GLint, GLsizei>>& stretches = stretches_;
   stretches.clear();
   for (const GlVertexRun& run : buffer->runs) {
-    if (!BoxMayBeVisible(toClip, run.min, run.max)) continue;
+    if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth)) continue;
     if (!stretches.empty() && stretches.back().first + stretches.back().second == run.first)
       stretches.back().second += run.count;
     else
@@ -279,7 +281,8 @@ bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, c
                         std::min(std::min(a.z, b.z), std::min(c.z, d.z))};
   const float max[3] = {std::max(std::max(a.x, b.x), std::max(c.x, d.x)), std::max(std::max(a.y, b.y), std::max(c.y, d.y)),
                         std::max(std::max(a.z, b.z), std::max(c.z, d.z))};
-  return BoxMayBeVisible(world_ * view_ * projection_, min, max);
+  const matrix4 toEye = world_ * view_;
+  return BoxMayBeVisible(toEye * projection_, min, max) && !BoxBeyondDepth(toEye, min, max, FogClipDepth());
 }
 
 bool GlRenderer::BoxMayBeVisible(const matrix4& m, const float min[3], const float max[3]) const {

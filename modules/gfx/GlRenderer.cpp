@@ -228,6 +228,8 @@ void GlRenderer::Clear(uint32_t flags, float depth) {
   glClearDepth(depth);
   if ((flags & kClearColour) != 0) {
     const uint32_t c = states_[kRenderStateClearColour];
+    clearedColour_ = c;
+    unfoggedSinceClear_ = false;
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
                  ((c >> 24) & 0xFF) / 255.0f);
     mask |= GL_COLOR_BUFFER_BIT;

@@ -234,6 +234,13 @@ class GlRenderer : public IRenderer {
   // projection; false only when all its corners lie outside one of the volume's planes.
   bool BoxMayBeVisible(const matrix4& toClip, const float min[3], const float max[3]) const;
   bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const;
+  // The eye depth past which every point the next 3D draw makes is the colour behind it anyway:
+  // fog has turned it wholly into the fog colour, which is what the frame was cleared to and
+  // all that was drawn since lies under the same fog. Infinite when that does not hold.
+  float FogClipDepth() const;
+  // Whether the box (model space) lies wholly past `depth` under `toEye` (world times view).
+  static bool BoxBeyondDepth(const matrix4& toEye, const float min[3], const float max[3], float depth);
+  void ApplyFogClip(float depth);
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
                      uint32_t argb, bool inSpace);
@@ -284,6 +291,11 @@ class GlRenderer : public IRenderer {
   int32_t lastFrameWidth_ = 0, lastFrameHeight_ = 0;
   void KeepLastFrame();
   bool texturing_ = false, lighting_ = false, fog_ = false, culling_ = false, textureMatrix_ = false;
+  bool fogClipOn_ = false;
+  float fogClipDepth_ = 0.0f;  // of the clip plane the driver holds
+  // The colour of the last colour clear, and whether anything was drawn without fog since.
+  uint32_t clearedColour_ = 0;
+  bool unfoggedSinceClear_ = true;
 
   std::unordered_set<Texture*> textures_;  // as handed out: looked up before any cast
   std::unordered_set<GlVertexBuffer*> buffers_;

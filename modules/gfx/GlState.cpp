@@ -3,6 +3,7 @@
 // blending, texture combiners, fog parameters) or when the next draw enters 2D or 3D.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Vec3.h"
@@ -136,7 +137,9 @@ void GlRenderer::ApplyStartState() {
   mode_ = Mode::kNone;
   transformsDirty_ = lightsDirty_ = true;
   boundTexture_ = 0;
-  texturing_ = lighting_ = fog_ = culling_ = false;
+  texturing_ = lighting_ = fog_ = culling_ = fogClipOn_ = false;
+  unfoggedSinceClear_ = true;  // what the framebuffer holds now is unknown
+  glDisable(GL_CLIP_PLANE0);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
@@ -462,6 +465,8 @@ void GlRenderer::Begin2D() {
   EnableCap(GL_LIGHTING, false, lighting_);
   EnableCap(GL_FOG, false, fog_);
   EnableCap(GL_CULL_FACE, false, culling_);
+  EnableCap(GL_CLIP_PLANE0, false, fogClipOn_);
+  unfoggedSinceClear_ = true;
 }
 
 void GlRenderer::Begin3D(bool lit, bool cull) {
@@ -488,6 +493,9 @@ void GlRenderer::Begin3D(bool lit, bool cull) {
       glLoadIdentity();
   }
   if (projectionDirty_ || textureDirty_) glMatrixMode(GL_MODELVIEW);
+  const bool fogged = states_[kRenderStateFogMode] == kFogLinear && states_[kRenderStateNoFog] == 0;
+  if (!fogged) unfoggedSinceClear_ = true;
+  ApplyFogClip(FogClipDepth());
   if (modelViewDirty_) {
     if (lightsDirty_) LoadLightPositions();
     const matrix4 worldView = world_ * view_;
@@ -495,8 +503,51 @@ void GlRenderer::Begin3D(bool lit, bool cull) {
   }
   projectionDirty_ = textureDirty_ = modelViewDirty_ = false;
   EnableCap(GL_LIGHTING, lit && states_[kRenderStateNoLighting] == 0, lighting_);
-  EnableCap(GL_FOG, states_[kRenderStateFogMode] == kFogLinear && states_[kRenderStateNoFog] == 0, fog_);
+  EnableCap(GL_FOG, fogged, fog_);
   EnableCap(GL_CULL_FACE, cull, culling_);
+}
+
+// ---------------------------------------------------------------- what the fog hides
+
+float GlRenderer::FogClipDepth() const {
+  constexpr float kNoClip = std::numeric_limits<float>::infinity();
+  if (unfoggedSinceClear_ || states_[kRenderStateFogMode] != kFogLinear || states_[kRenderStateNoFog] != 0) return kNoClip;
+  const float start = RenderStateToFloat(states_[kRenderStateFogStart]);
+  const float end = RenderStateToFloat(states_[kRenderStateFogEnd]);
+  if (!(end > start) || !std::isfinite(end)) return kNoClip;
+  // Only black is left as it was by every blend mode when drawn over itself (added, multiplied
+  // or mixed): past the fog's end a point is then exactly the black it covers.
+  constexpr uint32_t kRgb = 0x00FFFFFFu;
+  if ((states_[kRenderStateFogColour] & kRgb) != 0 || (clearedColour_ & kRgb) != 0) return kNoClip;
+  // The driver's fog distance at a point is never below its eye depth (the eye-plane depth
+  // itself or its absolute value); the margin keeps rounding at the fog's end out of sight.
+  return end * 1.01f + 0.05f;
+}
+
+bool GlRenderer::BoxBeyondDepth(const matrix4& toEye, const float min[3], const float max[3], float depth) {
+  for (int corner = 0; corner < 8; ++corner) {
+    const float x = (corner & 1) ? max[0] : min[0];
+    const float y = (corner & 2) ? max[1] : min[1];
+    const float z = (corner & 4) ? max[2] : min[2];
+    if (!(x * toEye.At(0, 2) + y * toEye.At(1, 2) + z * toEye.At(2, 2) + toEye.At(3, 2) > depth)) return false;
+  }
+  return true;
+}
+
+// Everything past the depth is cut away by a plane in eye space (ahead is +z), so that a draw
+// reaching into the fog sends none of its hidden part to the rasteriser. Called in model-view
+// matrix mode before the model-view matrix is loaded.
+void GlRenderer::ApplyFogClip(float depth) {
+  const bool on = std::isfinite(depth);
+  if (on && (!fogClipOn_ || depth != fogClipDepth_)) {
+    // The plane is taken through the inverse of the current model-view matrix.
+    glLoadIdentity();
+    const GLdouble plane[4] = {0.0, 0.0, -1.0, double(depth)};
+    glClipPlane(GL_CLIP_PLANE0, plane);
+    fogClipDepth_ = depth;
+    modelViewDirty_ = true;
+  }
+  EnableCap(GL_CLIP_PLANE0, on, fogClipOn_);
 }
 
 // ---------------------------------------------------------------- texture binding

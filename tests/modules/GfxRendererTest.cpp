@@ -528,6 +528,73 @@ TEST_F(GfxRenderer, LinearFogGrowsFromStartToEnd) {
   r->ReleaseTexture(red);
 }
 
+// What lies wholly in black fog over a frame cleared to black is left out: it would only cover
+// black with black. Seen through what is drawn later without fog behind it, which the left-out
+// face no longer hides; a face just short of the fog's end, or fog of another colour, still
+// hides it. (The game draws nothing unfogged behind its fogged world; this only shows the cut.)
+TEST_F(GfxRenderer, WhatTheBlackFogHidesIsLeftOut) {
+  r->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, float(kWidth) / float(kHeight), 0.1f, 100.0f));
+  r->SetTransform(kTransformView, matrix4::LookAt(Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0)));
+  r->SetTransform(kTransformWorld, matrix4());
+  r->SetBlendMode(kBlendOpaque);
+  r->SetRenderState(kRenderStateNoLighting, 1);
+  r->SetRenderState(kRenderStateFogMode, kFogLinear);
+  r->SetRenderState(kRenderStateFogStart, RenderStateFloat(49.0f));
+  r->SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
+  Texture* red = MakeTexture(1, 1, {kRed});
+  Texture* green = MakeTexture(1, 1, {kGreen});
+  ASSERT_NE(red, nullptr);
+  ASSERT_NE(green, nullptr);
+  auto quadAt = [&](float d, Texture* texture) {
+    r->DrawQuad3D(Vec3(-d, d, d), Vec3(d, d, d), Vec3(-d, -d, d), Vec3(d, -d, d), ImageSection(texture, 0, 0, 1, 1));
+  };
+  auto bufferAt = [&](float d) {
+    return r->CreateVertexBuffer(OneTriangle(Vec3(-d, d, d), Vec3(3 * d, d, d), Vec3(-d, -3 * d, d)), kVertexFormatMesh);
+  };
+  // The fogged face at `d`, by quad or by buffer, then the unfogged green one at 70 behind it.
+  auto frontThenBehind = [&](float d, uint32_t fogColour, bool asBuffer) {
+    r->SetRenderState(kRenderStateFogColour, fogColour);
+    ClearTo(fogColour);
+    r->SetRenderState(kRenderStateNoFog, 0);
+    if (asBuffer) {
+      const VertexBufferHandle mesh = bufferAt(d);
+      r->SetTexture(0, red);
+      r->DrawVertexBuffer(mesh);
+      r->ReleaseVertexBuffer(mesh);
+    } else {
+      quadAt(d, red);
+    }
+    r->SetRenderState(kRenderStateNoFog, 1);
+    quadAt(70.0f, green);
+    return Pixel(400, 300);
+  };
+  for (bool asBuffer : {false, true}) {
+    EXPECT_TRUE(Near(frontThenBehind(48.9f, kBlack, asBuffer), 0xFF0000, 4)) << "short of the fog, buffer " << asBuffer;
+    EXPECT_TRUE(Near(frontThenBehind(50.2f, kBlack, asBuffer), 0x000000, 4)) << "at the fog's end, buffer " << asBuffer;
+    EXPECT_TRUE(Near(frontThenBehind(60.0f, kBlack, asBuffer), 0x00FF00, 4)) << "past the fog, buffer " << asBuffer;
+    EXPECT_TRUE(Near(frontThenBehind(60.0f, 0xFF000080, asBuffer), 0x000080, 4)) << "other fog, buffer " << asBuffer;
+  }
+
+  // A face reaching from inside the fog to past it keeps its near part.
+  r->SetRenderState(kRenderStateFogColour, kBlack);
+  ClearTo(kBlack);
+  r->SetRenderState(kRenderStateNoFog, 0);
+  r->SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
+  r->DrawQuad3D(Vec3(-100, -1, 80), Vec3(100, -1, 80), Vec3(-100, -1, 1), Vec3(100, -1, 1),
+                ImageSection(red, 0, 0, 1, 1));
+  EXPECT_TRUE(Near(Pixel(400, 590), 0xFF0000, 4)) << "near part of the floor gave " << std::hex << Pixel(400, 590);
+
+  // Drawn without fog since the clear, the frame is no longer all fog behind: nothing is cut.
+  ClearTo(kBlack);
+  r->SetRenderState(kRenderStateNoFog, 1);
+  quadAt(90.0f, green);
+  r->SetRenderState(kRenderStateNoFog, 0);
+  quadAt(60.0f, red);
+  EXPECT_TRUE(Near(Pixel(400, 300), 0x000000, 4)) << "after an unfogged face gave " << std::hex << Pixel(400, 300);
+  r->ReleaseTexture(red);
+  r->ReleaseTexture(green);
+}
+
 TEST_F(GfxRenderer, TextureTransformShiftsStageZeroCoordinates) {
   LookFromFront();
   PointFilters();
