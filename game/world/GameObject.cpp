@@ -4,9 +4,9 @@
 #include "engine/interfaces/IRenderer.h"
 #include "game/world/World.h"
 
-GameObject::GameObject(int32_t objectType, EngineContext* engine) : type(objectType), engine_(engine) {
-  SetLookAt(Vec3(0.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
-}
+// The pose stays the positioned object's own: only the classes that face +x with up +z at birth
+// turn themselves (objects::FacePlusX); a guardian spawned in play tumbles about x from there.
+GameObject::GameObject(int32_t objectType, EngineContext* engine) : type(objectType), engine_(engine) {}
 
 GameObject::~GameObject() = default;
 

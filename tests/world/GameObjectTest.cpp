@@ -46,8 +46,9 @@ TEST(GameObject, StartsWithTheRecordDefaults) {
   EXPECT_EQ(object.interactionRange, 1.0f);
   EXPECT_EQ(object.id, 0);
   EXPECT_EQ(object.GetHealth(), 0);  // absent reads as 0
-  EXPECT_EQ(object.GetDirection(), Vec3(1, 0, 0));
-  EXPECT_EQ(object.GetUp(), Vec3(0, 0, 1));
+  const PositionedObject pose;  // the base keeps the positioned object's own pose
+  EXPECT_EQ(object.GetDirection(), pose.GetDirection());
+  EXPECT_EQ(object.GetUp(), pose.GetUp());
   EXPECT_FALSE(object.IsFree());
   EXPECT_FALSE(object.IsInWorld());
 }
@@ -154,8 +155,8 @@ TEST(GameObject, BoundsAreTheWorldBoxOfTheTurnedLocalBox) {
   engine.meshBounds["Terminal"] = box;
   MeshSized object(&engine, "Terminal");
   EXPECT_EQ(object.localBox.GetMin(), box.GetMin());
-  object.SetPosition(Vec3(10, 20, 0));
   // Facing +x with up +z: depth runs along x, width along y, height along z.
+  object.SetLookAt(Vec3(10, 20, 0), Vec3(11, 20, 0), Vec3(0, 0, 1));
   const BoundingBox bounds = object.GetBounds();
   EXPECT_NEAR(bounds.GetMin().x, 8.0f, 1e-4f);
   EXPECT_NEAR(bounds.GetMax().x, 12.0f, 1e-4f);

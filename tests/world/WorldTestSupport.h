@@ -46,7 +46,8 @@ class ScopedPlainObjects {
 // A plain object of a type at a position.
 inline std::unique_ptr<GameObject> PlainObject(int32_t type, const Vec3& position) {
   auto object = std::make_unique<GameObject>(type, nullptr);
-  object->SetPosition(position);
+  // Stood as the world loader stands what it loads: facing +x, up +z.
+  object->SetLookAt(position, position + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
   return object;
 }
 

@@ -237,6 +237,20 @@ TEST_F(EnemyWorld, BaseKeepsOneGuardianAliveAboveItself) {
   EXPECT_TRUE(Near(guardians[0]->GetPosition(), Vec3(5, 5, 2)));
 }
 
+TEST_F(EnemyWorld, AGuardianSpawnedByABaseTumblesAboutXFromTheDefaultPose) {
+  auto* base = objecttest::Spawn<EnemyBase>(world, &engine, kObjectEnemyBase, Vec3(5.0f, 5.0f, 0.0f));
+  base->Update(world, kStep);
+  const auto guardians = FreeObjectsOfType(world, kObjectGuardian);
+  ASSERT_EQ(guardians.size(), 1u);
+  GameObject& guardian = *guardians[0];
+  // Born looking along +z with up +y, so the spin about x turns its nose, not just its up.
+  EXPECT_TRUE(Near(guardian.GetDirection(), Vec3(0, 0, 1)));
+  EXPECT_TRUE(Near(guardian.GetUp(), Vec3(0, 1, 0)));
+  objecttest::Step(guardian, world, 50);  // one second: 80 degrees
+  EXPECT_NEAR(guardian.GetDirection().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(guardian.GetDirection().Dot(Vec3(0, 0, 1)), std::cos(80.0f * 3.14159265f / 180.0f), 1e-3f);
+}
+
 TEST_F(EnemyWorld, ABaseRemovedFirstLeavesItsGuardianWithoutOwner) {
   auto* base = objecttest::Spawn<EnemyBase>(world, &engine, kObjectEnemyBase, Vec3(5.0f, 5.0f, 0.0f));
   base->Update(world, kStep);

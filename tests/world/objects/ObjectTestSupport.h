@@ -90,12 +90,13 @@ class RecordingHooks : public GameHooks {
   std::vector<Vec3> soundPositions;
 };
 
-// Makes an object of a type by the factory and hands it to the world at a position.
+// Makes an object of a type by the factory and hands it to the world at a position, stood as
+// the world loader stands what it loads: facing +x, up +z.
 template <class T = GameObject>
 T* Spawn(World& world, EngineContext* engine, int32_t type, const Vec3& position) {
   std::unique_ptr<GameObject> object = CreateObject(type, engine);
   if (!object) return nullptr;
-  object->SetPosition(position);
+  object->SetLookAt(position, position + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
   return dynamic_cast<T*>(world.AddObject(std::move(object)));
 }
 
