@@ -123,7 +123,7 @@ TEST(BlinkingLightPulse, StartsMidwayAndFallsOrRisesByItsPhase) {
   EXPECT_EQ(falling->mode, BlinkingLight::kPulsing);
   EXPECT_FLOAT_EQ(falling->phase, 1.5707964f);
   const uint32_t start = Alpha(*falling);
-  EXPECT_NEAR(static_cast<int>(start), 128, 1);
+  EXPECT_EQ(start, 128u);  // sin(pi) = 0
   objecttest::Step(*falling, world, 10);
   EXPECT_LT(Alpha(*falling), start);
 
