@@ -261,6 +261,26 @@ TEST(JakeWalk, WalksAFreeDirectionForTwoToSevenSecondsThenIdles) {
   EXPECT_EQ(jake->velocity, Vec3(0, 0, 0));
 }
 
+TEST(JakeWalk, TestsTheBoxTurnedToEachDirectionItTries) {
+  World world;
+  world.SeedRandom(7);
+  // Solid tiles east and west of him, free ones north and south.
+  for (int32_t x : {7, 9}) PutBlock(world, x, 8, TexturedBlock(0, 2.0f, -1.0f));
+  Jake* jake = objecttest::Spawn<Jake>(world, nullptr, kObjectJake, Vec3(8.5f, 8.5f, 0.0f));
+  // Long along his forward axis: turned east or west it reaches into the solid tiles.
+  jake->localBox.Set(-0.1f, -0.1f, -0.9f, 0.2f, 0.2f, 1.8f);
+  int starts = 0;
+  for (int i = 0; i < 20000 && starts < 8; ++i) {
+    jake->Update(world, kStep);
+    if (!jake->walking) continue;
+    ++starts;
+    EXPECT_EQ(jake->walkDirection.x, 0.0f) << fakes::Point(jake->walkDirection);
+    jake->walking = 0;  // back to idle on the spot
+    jake->velocity = Vec3();
+  }
+  EXPECT_EQ(starts, 8);
+}
+
 TEST(JakeWalk, WedgedInHeStaysIdleInsteadOfTryingForever) {
   World world;
   world.SeedRandom(5);
