@@ -1,0 +1,185 @@
+// The numbers of flying and walking: how the mouse steers the ship and tilts the walker's view,
+// how fast the throttle moves and the walker walks, and where the lasers and the hand gun put
+// their shots. Every expectation is worked out from the rule, not read from the code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/play/GSGame.h"
+#include "game/world/ObjectFactory.h"
+#include "game/world/objects/Player.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+using playtest::PlayFixture;
+
+constexpr int32_t kKeyUp = 17, kKeyDown = 31, kKeyLeft = 30, kKeyRight = 32, kKeyLand = 45, kKeyFire = 216;
+
+class ControlNumbers : public PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    shell.settings.mouseAcceleration = false;
+    StartNewGame();
+    Step(0.05f);  // the skipped first frame
+  }
+
+  void Step(float seconds) {
+    game->Update(seconds);
+    engine.scriptedInput.Update(seconds);
+  }
+
+  // Into the ship where it stands, as if the walker had left its box once and come back.
+  void IntoTheShip() {
+    GameObject* ship = game->playerData.ship;
+    const Vec3 at = ship->GetPosition();
+    game->world.SetObjectPosition(game->playerData.player, Vec3(at.x, at.y, 0.0f));
+    game->mayBoard = true;
+    engine.scriptedInput.Press(kKeyLand);
+    Step(0.05f);
+    ASSERT_TRUE(game->shipMode);
+  }
+
+  // The walker at a free spot of the landing field, facing +x.
+  GameObject* Walker() {
+    GameObject* player = game->playerData.player;
+    const Vec3 feet(-3.5f, 25.5f, 0.0f);
+    game->world.SetObjectPosition(player, feet);
+    player->SetLookAt(feet, feet + Vec3(1, 0, 0), Vec3(0, 0, 1));
+    return player;
+  }
+
+  std::vector<GameObject*> Shots() const {
+    std::vector<GameObject*> shots;
+    for (const auto& [sequence, object] : game->world.FreeObjects())
+      if (object && object->type == kObjectPlayerShot && !object->removeFlag) shots.push_back(object);
+    return shots;
+  }
+};
+
+float Heading(const GameObject& object) {
+  return std::atan2(object.GetDirection().y, object.GetDirection().x) / kDegreesToRadians;
+}
+
+TEST_F(ControlNumbers, TheMouseSteersTheShip) {
+  struct Case {
+    int32_t mouseX, mouseY, sensitivityX, sensitivityY;
+    bool invert;
+    float yaw;    // (x - 400) x sensitivity x 0.0002
+    float pitch;  // (y - 300) x sensitivity x 0.0006, negated when inverted
+  };
+  const Case cases[] = {
+      {500, 350, 100, 100, false, 2.0f, 3.0f},
+      {300, 250, 100, 100, false, -2.0f, -3.0f},
+      {450, 400, 200, 50, true, 2.0f, -3.0f},
+  };
+  IntoTheShip();
+  GameObject* ship = game->playerData.ship;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mouseX);
+    shell.settings.mouseSensitivityFlightX = c.sensitivityX;
+    shell.settings.mouseSensitivityFlightY = c.sensitivityY;
+    shell.settings.invertMouse = c.invert;
+    engine.scriptedInput.mouseX = c.mouseX;
+    engine.scriptedInput.mouseY = c.mouseY;
+    ship->SetLookAt(ship->GetPosition(), ship->GetPosition() + Vec3(1, 0, 0), Vec3(0, 0, 1));
+    ship->yawRate = ship->pitchRate = 0.0f;
+    Step(0.0f);  // no time passes: the world does not turn the ship on
+    EXPECT_NEAR(game->yawInput, c.yaw, 1e-5f);
+    EXPECT_NEAR(ship->pitchRate, c.pitch, 1e-5f);
+    // The ship turns about the vertical by yaw x dt x 10 degrees.
+    ship->SetLookAt(ship->GetPosition(), ship->GetPosition() + Vec3(1, 0, 0), Vec3(0, 0, 1));
+    engine.scriptedInput.mouseY = 300;
+    Step(0.05f);
+    EXPECT_NEAR(std::fabs(Heading(*ship)), std::fabs(c.yaw) * 0.05f * 10.0f, 0.02f);
+  }
+}
+
+TEST_F(ControlNumbers, TheThrottleMovesSixtyASecondBetweenTenAndNinety) {
+  struct Case {
+    float start;
+    int32_t key;
+    float seconds;
+    float after;
+  };
+  const Case cases[] = {{10, kKeyUp, 0.05f, 13}, {50, kKeyDown, 0.1f, 44}, {89, kKeyUp, 0.05f, 90},
+                        {11, kKeyDown, 0.05f, 10}};
+  IntoTheShip();
+  for (const Case& c : cases) {
+    game->throttle = c.start;
+    engine.scriptedInput.held.insert(c.key);
+    Step(c.seconds);
+    engine.scriptedInput.held.erase(c.key);
+    EXPECT_NEAR(game->throttle, c.after, 1e-4f) << c.start;
+  }
+}
+
+TEST_F(ControlNumbers, TheWalkerWalksTwoUnitsASecondEachWay) {
+  struct Case {
+    int32_t key;
+    Vec3 moved;  // over a tenth of a second, facing +x with up +z; right = up x direction = +y
+  };
+  const Case cases[] = {{kKeyUp, {0.2f, 0, 0}}, {kKeyDown, {-0.2f, 0, 0}}, {kKeyRight, {0, 0.2f, 0}},
+                        {kKeyLeft, {0, -0.2f, 0}}};
+  for (const Case& c : cases) {
+    GameObject* walker = Walker();
+    const Vec3 before = walker->GetPosition();
+    engine.scriptedInput.held.insert(c.key);
+    Step(0.1f);
+    engine.scriptedInput.held.erase(c.key);
+    const Vec3 moved = walker->GetPosition() - before;
+    EXPECT_NEAR(moved.x, c.moved.x, 1e-4f) << c.key;
+    EXPECT_NEAR(moved.y, c.moved.y, 1e-4f) << c.key;
+  }
+}
+
+TEST_F(ControlNumbers, TheMouseTiltsTheWalkersView) {
+  struct Case {
+    int32_t mouseY;
+    bool invert;
+    float pitch;  // (y - 300) x 0.15 degrees, negated when inverted; absolute, not added up
+  };
+  const Case cases[] = {{400, false, 15.0f}, {400, false, 15.0f}, {200, false, -15.0f}, {400, true, -15.0f}};
+  for (const Case& c : cases) {
+    Walker();
+    shell.settings.invertMouseWalk = c.invert;
+    engine.scriptedInput.mouseY = c.mouseY;
+    Step(0.05f);
+    auto* player = dynamic_cast<Player*>(game->playerData.player);
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->viewPitch, c.pitch, 1e-4f) << c.mouseY;
+  }
+}
+
+TEST_F(ControlNumbers, WhereTheWeaponsPutTheirShots) {
+  // The hand gun: from the camera 0.1 right and 0.1 down, then 0.2 along the view.
+  Walker();
+  Step(0.05f);
+  const Camera eye = game->camera;
+  engine.scriptedInput.Press(kKeyFire);
+  Step(0.05f);
+  std::vector<GameObject*> shots = Shots();
+  ASSERT_EQ(shots.size(), 1u);
+  const Vec3 hand = eye.GetPosition() + eye.GetRight(0.1f) - eye.GetUp().Normalized() * 0.1f +
+                    eye.GetDirection().Normalized() * 0.2f;
+  EXPECT_NEAR((shots[0]->GetPosition() - hand).Length(), 0.0f, 1e-4f);
+  game->world.RemoveObject(shots[0]);
+
+  // The lasers: from the camera 0.2 down the world's vertical, 0.2 to either side.
+  IntoTheShip();
+  const Camera cockpit = game->camera;
+  engine.scriptedInput.Press(kKeyFire);
+  Step(0.0f);
+  shots = Shots();
+  ASSERT_EQ(shots.size(), 2u);
+  for (float side : {-0.2f, 0.2f}) {
+    const Vec3 muzzle = cockpit.GetPosition() + Vec3(0, 0, -0.2f) + cockpit.GetRight(side);
+    bool found = false;
+    for (const GameObject* shot : shots) found = found || (shot->GetPosition() - muzzle).Length() < 1e-4f;
+    EXPECT_TRUE(found) << side;
+  }
+}
+
+}  // namespace
