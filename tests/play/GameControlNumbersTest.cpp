@@ -1,6 +1,7 @@
 // The numbers of flying and walking: how the mouse steers the ship and tilts the walker's view,
-// how fast the throttle moves and the walker walks, and where the lasers and the hand gun put
-// their shots. Every expectation is worked out from the rule, not read from the code.
+// how fast the throttle moves and the walker walks, where the lasers and the hand gun put their
+// shots, how the frame's timers run down, and the odds and cooldown of a random fighter. Every
+// expectation is worked out from the rule, not read from the code.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -180,6 +181,68 @@ TEST_F(ControlNumbers, WhereTheWeaponsPutTheirShots) {
     for (const GameObject* shot : shots) found = found || (shot->GetPosition() - muzzle).Length() < 1e-4f;
     EXPECT_TRUE(found) << side;
   }
+}
+
+
+TEST_F(ControlNumbers, TimersRunDownByTheirOwnRules) {
+  enum Timer { kDoorMessage, kHitFlash, kSpawn };
+  struct Case {
+    Timer timer;
+    bool inShip;
+    bool indoor;
+    float start, seconds, after;
+  };
+  const Case cases[] = {
+      {kDoorMessage, false, false, 1.0f, 0.3f, 0.7f}, {kDoorMessage, false, false, 0.1f, 0.3f, 0.0f},
+      {kHitFlash, false, false, 0.5f, 0.01f, 0.0f},   // on foot it goes out at once
+      {kSpawn, false, false, 2.0f, 0.5f, 1.5f},       {kSpawn, false, false, 0.2f, 0.5f, 0.0f},
+      {kSpawn, false, true, 2.0f, 0.5f, 2.0f},        // indoors it waits
+      {kHitFlash, true, false, 0.5f, 0.2f, 0.3f},     {kHitFlash, true, false, 0.1f, 0.2f, 0.0f},
+  };  // the cases in the ship come last: once aboard, it stays aboard
+  bool boarded = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.timer << " from " << c.start);
+    if (c.inShip && !boarded) {
+      IntoTheShip();
+      boarded = true;
+    }
+    ASSERT_EQ(game->shipMode, c.inShip);
+    game->world.SetFlags(c.indoor ? kWorldIndoor : 0);
+    float* timer = c.timer == kDoorMessage ? &game->doorMessageCooldown
+                   : c.timer == kHitFlash  ? &game->hitFlash
+                                           : &game->spawnCooldown;
+    *timer = c.start;
+    game->Update(c.seconds);
+    EXPECT_NEAR(*timer, c.after, 1e-5f);
+    game->world.SetFlags(0);
+  }
+}
+
+TEST_F(ControlNumbers, ARandomFighterComesTwiceInAHundredTicksAndWaitsTwoToSixSeconds) {
+  IntoTheShip();
+  game->world.SeedRandom(2024);
+  constexpr int kTicks = 20000;
+  int spawns = 0;
+  std::vector<int> waits(8, 0);
+  for (int tick = 0; tick < kTicks; ++tick) {
+    game->spawnCooldown = 0.0f;
+    game->Tick();
+    if (game->spawnCooldown == 0.0f) continue;
+    ++spawns;
+    const float wait = game->spawnCooldown;
+    ASSERT_EQ(wait, std::floor(wait));
+    ASSERT_GE(wait, 2.0f);
+    ASSERT_LE(wait, 6.0f);
+    ++waits[static_cast<size_t>(wait)];
+    std::vector<GameObject*> fighters;
+    for (const auto& [sequence, object] : game->world.FreeObjects())
+      if (object && object->type == kObjectFighter) fighters.push_back(object);
+    for (GameObject* fighter : fighters) game->world.RemoveObject(fighter);
+  }
+  // 2 in 100: 400 expected; a 1 or 3 in 100 chance lands far outside.
+  EXPECT_GT(spawns, 330);
+  EXPECT_LT(spawns, 470);
+  for (int wait = 2; wait <= 6; ++wait) EXPECT_GT(waits[static_cast<size_t>(wait)], 40) << wait;
 }
 
 }  // namespace
