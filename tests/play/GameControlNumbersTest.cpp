@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/play/GSGame.h"
@@ -243,6 +244,27 @@ TEST_F(ControlNumbers, ARandomFighterComesTwiceInAHundredTicksAndWaitsTwoToSixSe
   EXPECT_GT(spawns, 330);
   EXPECT_LT(spawns, 470);
   for (int wait = 2; wait <= 6; ++wait) EXPECT_GT(waits[static_cast<size_t>(wait)], 40) << wait;
+}
+
+
+TEST_F(ControlNumbers, TheShipIsTintedRedWhileItsBoxCollides) {
+  struct Case {
+    float z;        // the ground's Square blocks fill z -1 to 0
+    uint32_t tint;  // render state 21
+  };
+  const Case cases[] = {{-0.5f, 0xFFFF0000u}, {5.0f, 0xFF000000u}};
+  IntoTheShip();
+  GameObject* ship = game->playerData.ship;
+  for (const Case& c : cases) {
+    const Vec3 at(ship->GetX(), ship->GetY(), c.z);
+    ship->SetLookAt(at, at + Vec3(1, 0, 0), Vec3(0, 0, 1));
+    engine.recordingRenderer.ClearCalls();
+    Step(0.0f);
+    std::string last;
+    for (const std::string& call : engine.recordingRenderer.calls)
+      if (call.rfind("SetRenderState(21,", 0) == 0) last = call;
+    EXPECT_EQ(last, "SetRenderState(21," + std::to_string(c.tint) + ")") << c.z;
+  }
 }
 
 }  // namespace
