@@ -267,4 +267,36 @@ TEST_F(ControlNumbers, TheShipIsTintedRedWhileItsBoxCollides) {
   }
 }
 
+
+TEST_F(ControlNumbers, IndoorLightWeighsTheNearestLampByItsDistance) {
+  ASSERT_TRUE(game->ChangeWorld("ROOM", false));  // its lamp stands at (2.5, 2.5, 2)
+  const uint32_t diffuse = game->world.DiffuseColour();
+  const uint32_t ambient = game->world.AmbientColour();
+  // Per channel (0x40 x t + world x (255 - t)) / 255, alpha from 0xFF and the world's alpha.
+  auto blend = [](uint32_t world, uint32_t t) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const uint32_t grey = (0xFF404040u >> shift) & 0xFF;
+      const uint32_t own = (world >> shift) & 0xFF;
+      out |= ((grey * t + own * (255 - t)) / 255) << shift;
+    }
+    return out;
+  };
+  struct Case {
+    float distance;
+    uint32_t weight;  // distance x 51, truncated, under 5 units; 255 from 5 on
+  };
+  const Case cases[] = {{0, 0}, {1, 51}, {2.5f, 127}, {4.9f, 249}, {5, 255}, {7, 255}};
+  for (const Case& c : cases) {
+    const Vec3 eye(2.5f + c.distance, 2.5f, 2.0f);
+    game->camera.SetLookAt(eye, eye + Vec3(1, 0, 0), Vec3(0, 0, 1));
+    engine.recordingRenderer.ClearCalls();
+    game->UpdateLight();
+    ASSERT_FALSE(engine.recordingRenderer.calls.empty());
+    EXPECT_EQ(engine.recordingRenderer.calls.back(), "SetLight(0,3," + fakes::Hex(blend(diffuse, c.weight)) + "," +
+                                                         fakes::Hex(blend(ambient, c.weight)) + ")")
+        << c.distance;
+  }
+}
+
 }  // namespace
