@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/play/GSGame.h"
 #include "game/world/ObjectFactory.h"
+#include "game/world/objects/Mechanics.h"
 #include "game/world/objects/Player.h"
 #include "tests/play/PlayFixture.h"
 
@@ -297,6 +299,45 @@ TEST_F(ControlNumbers, IndoorLightWeighsTheNearestLampByItsDistance) {
                                                          fakes::Hex(blend(ambient, c.weight)) + ")")
         << c.distance;
   }
+}
+
+
+TEST_F(ControlNumbers, ADoorNamingASwitchVariableOpensOnEntryWhenItIsSet) {
+  struct Case {
+    const char* text;  // the door's record; only a text that begins with "Switch" names a variable
+    bool opens;        // with that variable set to 1
+  };
+  const Case cases[] = {{"SwitchDoor", true}, {"Switch", true},     {"switchDoor", false},
+                        {"SwitcDoor", false}, {"DoorSwitch", false}, {"7", false}};
+  World doors;
+  for (int32_t x = 0; x < 8; ++x) playtest::PutBlock(doors, x, 0, Block(0.0f, -1.0f, kShapeSquare));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    playtest::PlaceObject(doors, kObjectDoor, Vec3(static_cast<float>(i) + 0.5f, 0.5f, 0.0f),
+                          playtest::Text(cases[i].text));
+    game->playerData.storyVariables.SetInt(cases[i].text, 1);
+  }
+  ASSERT_TRUE(playtest::WriteWorldFile(doors, "SWITCHDOORS"));
+  ASSERT_TRUE(game->ChangeWorld("SWITCHDOORS", false));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto* door = dynamic_cast<Door*>(Find(kObjectDoor, static_cast<int>(i)));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->open != 0, cases[i].opens) << door->GetX();
+  }
+}
+
+TEST_F(ControlNumbers, LandingStandsAWalkerWithTheRecordsHealth) {
+  IntoTheShip();
+  game->playerData.playerHealth = 37;
+  GameObject* ship = game->playerData.ship;
+  const Vec3 pad(-3.5f, 25.5f, 0.45f);
+  game->world.SetObjectPosition(ship, pad);
+  ship->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
+  ship->velocity = Vec3();
+  game->throttle = 15.0f;
+  Step(0.001f);
+  ASSERT_FALSE(game->shipMode);
+  ASSERT_NE(game->playerData.player, nullptr);
+  EXPECT_EQ(game->playerData.player->GetHealth(), 37);
 }
 
 }  // namespace
