@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,37 @@ TEST_F(ControlNumbers, LandingStandsAWalkerWithTheRecordsHealth) {
   ASSERT_FALSE(game->shipMode);
   ASSERT_NE(game->playerData.player, nullptr);
   EXPECT_EQ(game->playerData.player->GetHealth(), 37);
+}
+
+
+TEST_F(ControlNumbers, HitSoundsPlayWhereTheRuleSays) {
+  struct Case {
+    int32_t target;
+    int32_t health, power;
+    int32_t volume;  // 100 - 4 x distance: the shot stands 5 from the ear (80), the target 10 (60)
+  };
+  const Case cases[] = {
+      {kObjectTurret, 100, 1, 60},  // damaged: "Explosion.Small" at the target
+      {kObjectTurret, 1, 5, 60},    // destroyed: a big explosion at the target
+      {kObjectDoor, 100, 1, 80},    // no damage: "Explosion.Small" at the shot
+  };
+  for (const char* name : {"Explosion.Small", "Explosion.Big.1", "Explosion.Big.2"})
+    engine.sounds[name] = reinterpret_cast<SoundSample*>(static_cast<intptr_t>(64));
+  const Vec3 ear = game->camera.GetPosition();
+  for (const Case& c : cases) {
+    std::unique_ptr<GameObject> target = CreateObject(c.target, &engine);
+    target->SetPosition(ear + Vec3(10, 0, 0));
+    target->SetHealth(c.health);
+    GameObject* hit = game->world.AddObject(std::move(target));
+    std::unique_ptr<GameObject> shot = CreateObject(kObjectPlayerShot, &engine);
+    shot->SetPosition(ear + Vec3(5, 0, 0));
+    ParamMap::SetInt(shot->properties, "Power", c.power);
+    GameObject* flying = game->world.AddObject(std::move(shot));
+    engine.recordingSound.calls.clear();
+    game->ApplyHit(*flying, *hit, hit->GetPosition(), Vec3(-1, 0, 0));
+    ASSERT_EQ(engine.recordingSound.calls.size(), 1u) << c.target;
+    EXPECT_EQ(engine.recordingSound.calls[0], "PlayEx(sound," + std::to_string(c.volume) + ",0,0,0)") << c.target;
+  }
 }
 
 }  // namespace
