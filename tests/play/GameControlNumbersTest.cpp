@@ -372,4 +372,27 @@ TEST_F(ControlNumbers, HitSoundsPlayWhereTheRuleSays) {
   }
 }
 
+
+TEST_F(ControlNumbers, TheRecordKeepsTheHealthOfTheWalkerAndTheShipAfterAHit) {
+  struct Case {
+    bool ship;
+    int32_t health, power;
+    int32_t recorded;  // the new "Health", 0 once destroyed
+  };
+  const Case cases[] = {{false, 30, 12, 18}, {false, 12, 12, 0}, {true, 20, 5, 15}, {true, 5, 9, 0}};
+  for (const Case& c : cases) {
+    GameObject* target = c.ship ? game->playerData.ship : game->playerData.player;
+    ASSERT_NE(target, nullptr);
+    target->SetHealth(c.health);
+    std::unique_ptr<GameObject> made = CreateObject(kObjectEnemyShot, &engine);
+    made->SetPosition(target->GetPosition() + Vec3(1, 0, 0));
+    ParamMap::SetInt(made->properties, "Power", c.power);
+    GameObject* shot = game->world.AddObject(std::move(made));
+    game->ApplyHit(*shot, *target, target->GetPosition(), Vec3(0, 0, 1));
+    EXPECT_EQ(c.ship ? game->playerData.shipHealth : game->playerData.playerHealth, c.recorded)
+        << c.ship << " " << c.health;
+    target->removeFlag = 0;  // stays for the next case
+  }
+}
+
 }  // namespace
