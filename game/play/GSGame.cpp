@@ -14,6 +14,7 @@
 #include "game/shell/GameContext.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/TilePos.h"
+#include "game/world/objects/ObjectSupport.h"
 #include "game/world/objects/Player.h"
 #include "game/world/objects/Scenery.h"
 
@@ -395,7 +396,7 @@ bool GSGame::SpawnFighter() {
   if (fighter == nullptr) return false;
   const Vec3 centre = ship->GetPosition();
   for (int32_t attempt = 0; attempt < kFighterPlacementTries; ++attempt) {
-    const float angle = static_cast<float>(std::rand() % 360) * 3.14159265f / 180.0f;
+    const float angle = static_cast<float>(objects::RandomNumber(world) % 360) * 3.14159265f / 180.0f;
     const Vec3 place = centre + Vec3(50.0f * std::cos(angle), 50.0f * std::sin(angle), 0.0f);
     fighter->SetLookAt(place, centre, kUpZ);
     if (!world.BoxCollides(fighter.get(), fighter->GetBounds())) {

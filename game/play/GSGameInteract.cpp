@@ -6,7 +6,6 @@
 // The rules that need no running game (tables, volumes, texts) are PlayRules.h.
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,6 +19,7 @@
 #include "game/play/PlayRules.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/objects/Mechanics.h"
+#include "game/world/objects/ObjectSupport.h"
 #include "game/world/objects/Scenery.h"
 #include "game/world/objects/Shots.h"
 
@@ -116,12 +116,18 @@ void GSGame::ResolveImpact(GameObject& shot, GameObject& target, bool testMesh, 
   const Vec3 localStart = toTarget.TransformPoint(start);
   const Vec3 localAhead = toTarget.TransformPoint(ahead);
 
-  const bool atOrigin = target.type == kObjectPlayer || (shipAtOrigin && target.type == kObjectPlayerShip);
+  // Only the walking player is hit without a look at his mesh; the ship must be met by the line
+  // like anything else, though an actor impact then puts the hit at its centre.
+  const bool isPlayer = target.type == kObjectPlayer;
   Vec3 localHit;
   Vec3 localNormal(0.0f, 0.0f, 1.0f);
-  if (!atOrigin && testMesh) {
+  if (!isPlayer && testMesh) {
     XMesh* mesh = target.meshName.empty() || !Engine() ? nullptr : Engine()->Mesh(target.meshName);
     if (!mesh || !mesh->IntersectLine(localStart, localAhead, localHit, &localNormal)) return;
+  }
+  if (isPlayer || (shipAtOrigin && target.type == kObjectPlayerShip)) {
+    localHit = Vec3(0.0f, 0.0f, 0.0f);
+    localNormal = Vec3(0.0f, 0.0f, 1.0f);
   }
   const Vec3 hit = toWorld.TransformPoint(localHit);
   Vec3 normal = localNormal;
@@ -160,7 +166,7 @@ void GSGame::ApplyHit(GameObject& hitter, GameObject& target, const Vec3& hit, c
     if (isPlayer) playerData.playerHealth = 0;
     if (isShip) playerData.shipHealth = 0;
     SpawnSpark(kObjectBigExplosion, hit, normal);
-    PlaySoundAt(std::rand() % 2 == 0 ? "Explosion.Big.2" : "Explosion.Big.1", target.GetPosition());
+    PlaySoundAt(objects::RandomNumber(world) % 2 == 0 ? "Explosion.Big.2" : "Explosion.Big.1", target.GetPosition());
     return;
   }
   PlaySoundAt("Explosion.Small", target.GetPosition());
@@ -188,8 +194,8 @@ void GSGame::Tick() {
     if (explosionTicks <= kShipExplosionTicks && explosionTicks % kShipExplosionSoundEvery == 0)
       PlaySoundAt("ShipExplode", explosionPos);
   }
-  if (Outdoor(world) && shipMode && spawnCooldown == 0.0f && std::rand() % 100 >= 98) {
-    spawnCooldown = 2.0f + static_cast<float>(std::rand() % 5);
+  if (Outdoor(world) && shipMode && spawnCooldown == 0.0f && objects::RandomNumber(world) % 100 >= 98) {
+    spawnCooldown = 2.0f + static_cast<float>(objects::RandomNumber(world) % 5);
     SpawnFighter();
   }
 }

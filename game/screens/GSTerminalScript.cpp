@@ -120,7 +120,8 @@ void GSTerminal::RepairShip(const ParamMap& choice) {
   }
   BoundingBox area;
   area.Set(choice.GetFloat("PosX"), choice.GetFloat("PosY"), choice.GetFloat("PosZ"), 3, 3, 3);
-  if (area.Intersects(ship->GetBounds())) {
+  // The ship's own bounds ignore its turn; the pad takes the box around its turned corners.
+  if (area.Intersects(ship->GameObject::GetBounds())) {
     playerData->shipHealth = playerData->shipMaximumHealth;
     ship->SetHealth(playerData->shipHealth);
     titleLabel->SetCaption("Ship repaired");

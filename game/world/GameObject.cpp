@@ -4,8 +4,8 @@
 #include "engine/interfaces/IRenderer.h"
 #include "game/world/World.h"
 
-// Only the classes that face +x with up +z turn themselves; the world loader poses every object
-// it makes.
+// The pose stays the positioned object's own: only the classes that face +x with up +z at birth
+// turn themselves (objects::FacePlusX); a guardian spawned in play tumbles about x from there.
 GameObject::GameObject(int32_t objectType, EngineContext* engine) : type(objectType), engine_(engine) {}
 
 GameObject::~GameObject() = default;

@@ -87,6 +87,11 @@ bool PlanePointOnSegment(const Plane& plane, const Vec3& start, const Vec3& end,
   return t >= 0.0f && t <= 1.0f;
 }
 
+// Where the line start-end meets the plane, when that point does not lie behind the start.
+bool PlanePointAhead(const Plane& plane, const Vec3& start, const Vec3& end, Vec3& point) {
+  return plane.IntersectLine(start, end, point) && ProjectPointOnLine(point, start, end) >= 0.0f;
+}
+
 // The distance from `start` to the block met first along the walk, when one is met.
 bool FirstBlockDistance(const World& world, const Vec3& start, const Vec3& direction, float limit, float& distance) {
   bool found = false;
@@ -253,8 +258,9 @@ bool World::PickBlock(const Vec3& start, const Vec3& end, TilePos& tile, int32_t
   const bool hasGround = kGroundPlane.IntersectLine(start, end, groundPoint);
   Vec3 floorPoint;
   Vec3 ceilingPoint;
-  const bool hasFloor = start.z > kWorldFloorZ && PlanePointOnSegment(kFloorPlane, start, end, floorPoint);
-  const bool hasCeiling = start.z < kWorldCeilingZ && PlanePointOnSegment(kCeilingPlane, start, end, ceilingPoint);
+  // The editor's line may stop short of the floor: only a plane behind the start is dropped.
+  const bool hasFloor = start.z > kWorldFloorZ && PlanePointAhead(kFloorPlane, start, end, floorPoint);
+  const bool hasCeiling = start.z < kWorldCeilingZ && PlanePointAhead(kCeilingPlane, start, end, ceilingPoint);
 
   bool result = false;
   TilePos found = WorldToTilePos(start);

@@ -421,12 +421,91 @@ TEST_F(InteractTest, HitsOnThePlayerAndTheShipKeepTheRecordAndNeverGoNegative) {
 
   GameObject* ship = game->playerData.ship;
   ship->SetHealth(5);
+  XMesh hull = BoxMesh(0.5f);
+  engine.meshes[ship->meshName] = &hull;  // the ship is hit only where the line meets its mesh
   GameObject* second = AddToWorld(kObjectEnemyShot, ship->GetPosition() + Vec3(1, 0, 0));
+  second->SetDirection(Vec3(-1, 0, 0));
   ParamMap::SetInt(second->properties, "Power", 12);
   game->OnContact(second, ship);
   EXPECT_EQ(game->hitFlash, 0.5f);
   EXPECT_EQ(ship->removeFlag, 1);
   EXPECT_EQ(game->playerData.shipHealth, 0);
+  engine.meshes.clear();
+}
+
+TEST_F(InteractTest, EnemyShotsMustMeetTheShipsMeshAndThenHitItsCentre) {
+  GameObject* ship = game->playerData.ship;
+  ship->SetHealth(50);
+  const Vec3 centre = ship->GetPosition();
+  auto shotFrom = [&](const Vec3& offset) {
+    GameObject* shot = AddToWorld(kObjectEnemyShot, centre + offset);
+    shot->SetDirection(Vec3(-1, 0, 0));
+    ParamMap::SetInt(shot->properties, "Power", 12);
+    return shot;
+  };
+  // Without a mesh, or passing beside it, the shot does no harm.
+  GameObject* blind = shotFrom(Vec3(2, 0, 0));
+  game->OnContact(blind, ship);
+  EXPECT_EQ(blind->removeFlag, 0);
+  XMesh hull = BoxMesh(0.5f);
+  engine.meshes[ship->meshName] = &hull;
+  GameObject* wide = shotFrom(Vec3(2, 0, 3));
+  game->OnContact(wide, ship);
+  EXPECT_EQ(wide->removeFlag, 0);
+  EXPECT_EQ(ship->GetHealth(), 50);
+
+  // On the mesh: the spark sits at the ship's centre, not on the hull's face.
+  GameObject* aimed = shotFrom(Vec3(2, 0, 0.2f));
+  game->OnContact(aimed, ship);
+  EXPECT_EQ(aimed->removeFlag, 1);
+  EXPECT_EQ(ship->GetHealth(), 38);
+  const GameObject* spark = nullptr;
+  for (const auto& [sequence, object] : game->world.FreeObjects())
+    if (object && object->type == kObjectExplosion) spark = object;
+  ASSERT_NE(spark, nullptr);
+  EXPECT_NEAR((spark->GetPosition() - centre).Length(), 0.0f, 1e-4f);
+  engine.meshes.clear();
+}
+
+TEST_F(InteractTest, FightersComeFromTheWorldsSeededRandomSource) {
+  auto fighters = [&] {
+    std::vector<GameObject*> found;
+    for (const auto& [sequence, object] : game->world.FreeObjects())
+      if (object && object->type == kObjectFighter) found.push_back(object);
+    return found;
+  };
+  auto clearFighters = [&] {
+    for (GameObject* fighter : fighters()) game->world.RemoveObject(fighter);
+  };
+  // The same seed places the same fighter: a play-through is repeatable.
+  auto spawnedAt = [&](uint32_t seed) {
+    game->world.SeedRandom(seed);
+    EXPECT_TRUE(game->SpawnFighter());
+    const std::vector<GameObject*> made = fighters();
+    const Vec3 place = made.size() == 1 ? made[0]->GetPosition() : Vec3();
+    clearFighters();
+    return place;
+  };
+  const Vec3 first = spawnedAt(77);
+  EXPECT_EQ(spawnedAt(77), first);
+  EXPECT_NE(spawnedAt(78), first);
+
+  // The random call in the ship's fixed step draws from the same source.
+  auto spawnTicks = [&](uint32_t seed) {
+    game->world.SeedRandom(seed);
+    game->shipMode = true;
+    std::vector<int> ticks;
+    for (int tick = 0; tick < 400; ++tick) {
+      game->spawnCooldown = 0.0f;
+      game->Tick();
+      if (game->spawnCooldown > 0.0f) ticks.push_back(tick);
+      clearFighters();
+    }
+    return ticks;
+  };
+  const std::vector<int> run = spawnTicks(5);
+  EXPECT_FALSE(run.empty());
+  EXPECT_EQ(spawnTicks(5), run);
 }
 
 TEST_F(InteractTest, ShotsAtSceneryNeedTheMeshAndDealNoDamage) {

@@ -12,6 +12,7 @@
 #include "engine/gui/Label.h"
 #include "game/screens/GSTerminal.h"
 #include "game/world/GameObject.h"
+#include "game/world/objects/Player.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/FakeGameContext.h"
 #include "tests/support/LogCapture.h"
@@ -536,6 +537,24 @@ TEST_F(RepairTest, RepairCases) {
   GSTerminal& terminal = OpenRepair("outside", max.x - 1, max.y - 1, max.z - 1);
   Choose(terminal, 0);
   EXPECT_EQ(record.shipHealth, 30);
+}
+
+TEST_F(RepairTest, TheTurnedShipReachesThePadWithTheBoxAroundItsTurnedCorners) {
+  // Turned 45 degrees about z, the ship's 0.8 box reaches 0.4 x sqrt 2 = 0.57 to each side; its
+  // own (unturned) bounds stop at 0.4. A pad from x = 0.5 beyond its centre is met only by the
+  // turned corners.
+  PlayerShip turned(nullptr);
+  turned.SetLookAt(Vec3(10, 10, 0), Vec3(11, 11, 0), Vec3(0, 0, 1));
+  turned.SetHealth(30);
+  record.ship = &turned;
+  ASSERT_LT(turned.GetBounds().GetMax().x, 10.5f);
+  GSTerminal& terminal = OpenRepair("outside", 10.5f, 8.5f, -1.5f);
+  Choose(terminal, 0);
+  EXPECT_EQ(terminal.TitleLabel()->GetCaption(), "Ship repaired");
+  EXPECT_EQ(record.shipHealth, 120);
+  EXPECT_EQ(turned.GetHealth(), 120);
+  stack.PopAllStates();
+  record.ship = ship.get();
 }
 
 // ---------------------------------------------------------------- closing and life

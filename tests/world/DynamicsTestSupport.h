@@ -65,7 +65,8 @@ class Probe : public GameObject {
 inline Probe* AddProbe(World& world, int32_t type, const Vec3& position, std::vector<ProbeCall>* journal = nullptr,
                        bool free = false) {
   auto probe = std::make_unique<Probe>(type, journal);
-  probe->SetPosition(position);
+  // Stood as the world loader stands what it loads: facing +x, up +z.
+  probe->SetLookAt(position, position + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
   probe->freeObject = free ? 1 : 0;
   return static_cast<Probe*>(world.AddObject(std::move(probe)));
 }

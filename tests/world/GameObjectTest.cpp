@@ -158,8 +158,8 @@ TEST(GameObject, BoundsAreTheWorldBoxOfTheTurnedLocalBox) {
   engine.meshBounds["Terminal"] = box;
   MeshSized object(&engine, "Terminal");
   EXPECT_EQ(object.localBox.GetMin(), box.GetMin());
-  object.SetLookAt(Vec3(10, 20, 0), Vec3(11, 20, 0), Vec3(0, 0, 1));
   // Facing +x with up +z: depth runs along x, width along y, height along z.
+  object.SetLookAt(Vec3(10, 20, 0), Vec3(11, 20, 0), Vec3(0, 0, 1));
   const BoundingBox bounds = object.GetBounds();
   EXPECT_NEAR(bounds.GetMin().x, 8.0f, 1e-4f);
   EXPECT_NEAR(bounds.GetMax().x, 12.0f, 1e-4f);

@@ -207,8 +207,24 @@ TEST_F(WorldRays, PickBlockTakesTheFirstBlockInListOrderOfTheFirstTileMet) {
   ASSERT_TRUE(world_.PickBlock(Vec3(8.5f, 8.5f, 10.0f), Vec3(8.5f, 8.5f, -30.0f), tile, index));
   EXPECT_EQ(tile, (TilePos{0, 0, 8, 8}));
   EXPECT_EQ(index, 0);
-  // A segment that ends above the floor meets nothing.
-  EXPECT_FALSE(world_.PickBlock(Vec3(8.5f, 8.5f, 10.0f), Vec3(8.5f, 8.5f, 5.0f), tile, index));
+  // A line pointing away from the floor and ceiling meets nothing.
+  EXPECT_FALSE(world_.PickBlock(Vec3(8.5f, 8.5f, 10.0f), Vec3(8.6f, 8.5f, 10.0f), tile, index));
+}
+
+TEST_F(WorldRays, PickBlockKeepsAFloorPointBeyondTheEndAndDropsOneBehindTheStart) {
+  TilePos tile;
+  int32_t index = -1;
+  // Straight down, ending well above the floor: the floor below still counts.
+  ASSERT_TRUE(world_.PickBlock(Vec3(8.5f, 8.5f, 10.0f), Vec3(8.5f, 8.5f, 5.0f), tile, index));
+  EXPECT_EQ(tile, (TilePos{0, 0, 8, 8}));
+  EXPECT_EQ(index, 0);
+  // Sloping down and ending at -19 in tile (5, 5): the floor is met at x = 5.7 in that tile, and
+  // the tile reported is the one under the crossing of z = 0, at x = 3.7.
+  ASSERT_TRUE(world_.PickBlock(Vec3(5.5f, 5.5f, -18.0f), Vec3(5.6f, 5.5f, -19.0f), tile, index));
+  EXPECT_EQ(tile, (TilePos{0, 0, 3, 5}));
+  EXPECT_EQ(index, 0);
+  // Rising from just above the floor: the floor point lies behind the start.
+  EXPECT_FALSE(world_.PickBlock(Vec3(5.5f, 5.5f, -19.0f), Vec3(5.6f, 5.5f, -18.0f), tile, index));
 }
 
 TEST_F(WorldRays, QueriesThatAreNotNumbersFindNothing) {

@@ -61,6 +61,10 @@ bool FaceHorizontally(PositionedObject& object, const Vec3& direction) {
   return FaceDirection(object, Vec3(direction.x, direction.y, 0.0f));
 }
 
+void FacePlusX(PositionedObject& object) {
+  object.SetLookAt(object.GetPosition(), object.GetPosition() + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+}
+
 namespace {
 
 float ClampRatio(float ratio) {

@@ -35,6 +35,8 @@ matrix4 BillboardMatrix(const matrix4& view, const Vec3& position);
 bool FaceDirection(PositionedObject& object, const Vec3& direction);
 // The same in the horizontal plane only (z of the direction dropped).
 bool FaceHorizontally(PositionedObject& object, const Vec3& direction);
+// Looks along +x with up +z from where the object stands.
+void FacePlusX(PositionedObject& object);
 
 // asin and acos in degrees with the argument clamped to [-1, 1] (rounding can push a ratio of
 // lengths just past 1); NaN reads as 0.

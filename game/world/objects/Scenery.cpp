@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
+// The float just below pi/2: the nearest one lies above it, and sin(2 x phase) then starts a
+// hair below 0, so that a pulse meant to start at alpha 128 would truncate to 127.
+constexpr float kHalfPi = 1.57079625f;
 
 }  // namespace
 

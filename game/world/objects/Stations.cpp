@@ -6,14 +6,6 @@
 #include "game/world/World.h"
 #include "game/world/objects/ObjectSupport.h"
 
-namespace {
-
-void FacePlusX(GameObject& object) {
-  object.SetLookAt(object.GetPosition(), object.GetPosition() + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
-}
-
-}  // namespace
-
 StationObject::StationObject(int32_t objectType, EngineContext* engine, const char* mesh, std::string texture)
     : GameObject(objectType, engine), texture_(std::move(texture)) {
   SetMesh(mesh);
@@ -27,7 +19,7 @@ void StationObject::Render(IRenderer& renderer) { DrawMesh(renderer, texture_); 
 Card::Card(EngineContext* engine) : GameObject(kObjectCard, engine) {
   SetMesh("Card");
   interactive = 1;
-  FacePlusX(*this);
+  objects::FacePlusX(*this);
 }
 
 void Card::OnLoaded(World& world) {
@@ -46,7 +38,7 @@ void Card::Render(IRenderer& renderer) {
 ATM::ATM(EngineContext* engine) : StationObject(kObjectATM, engine, "ATM", "Shop") {}
 
 Terminal::Terminal(EngineContext* engine) : StationObject(kObjectTerminal, engine, "Terminal", "Shop") {
-  FacePlusX(*this);
+  objects::FacePlusX(*this);
 }
 
 void Terminal::OnLoaded(World& world) {

@@ -40,7 +40,7 @@ float TurnToward(GameObject& object, const Vec3& toTarget, float step) {
 Turret::Turret(EngineContext* engine) : GameObject(kObjectTurret, engine) {
   SetMesh("Turret");
   SetHealth(500);
-  SetLookAt(GetPosition(), GetPosition() + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+  objects::FacePlusX(*this);
 }
 
 void Turret::OnLoaded(World& world) {
@@ -85,7 +85,7 @@ bool Turret::Update(World& world, float seconds) {
 CeilingTurret::CeilingTurret(EngineContext* engine) : GameObject(kObjectCeilingTurret, engine) {
   SetMesh("CeilTurret");
   SetHealth(10);
-  SetLookAt(GetPosition(), GetPosition() + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+  objects::FacePlusX(*this);
 }
 
 void CeilingTurret::Render(IRenderer& renderer) {

@@ -237,6 +237,20 @@ TEST_F(EnemyWorld, BaseKeepsOneGuardianAliveAboveItself) {
   EXPECT_TRUE(Near(guardians[0]->GetPosition(), Vec3(5, 5, 2)));
 }
 
+TEST_F(EnemyWorld, AGuardianSpawnedByABaseTumblesAboutXFromTheDefaultPose) {
+  auto* base = objecttest::Spawn<EnemyBase>(world, &engine, kObjectEnemyBase, Vec3(5.0f, 5.0f, 0.0f));
+  base->Update(world, kStep);
+  const auto guardians = FreeObjectsOfType(world, kObjectGuardian);
+  ASSERT_EQ(guardians.size(), 1u);
+  GameObject& guardian = *guardians[0];
+  // Born looking along +z with up +y, so the spin about x turns its nose, not just its up.
+  EXPECT_TRUE(Near(guardian.GetDirection(), Vec3(0, 0, 1)));
+  EXPECT_TRUE(Near(guardian.GetUp(), Vec3(0, 1, 0)));
+  objecttest::Step(guardian, world, 50);  // one second: 80 degrees
+  EXPECT_NEAR(guardian.GetDirection().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(guardian.GetDirection().Dot(Vec3(0, 0, 1)), std::cos(80.0f * 3.14159265f / 180.0f), 1e-3f);
+}
+
 TEST_F(EnemyWorld, ABaseRemovedFirstLeavesItsGuardianWithoutOwner) {
   auto* base = objecttest::Spawn<EnemyBase>(world, &engine, kObjectEnemyBase, Vec3(5.0f, 5.0f, 0.0f));
   base->Update(world, kStep);
@@ -403,6 +417,146 @@ TEST(EnemyBaseInTheWorld, SpawnsOneGuardianAcrossTheStepsOfAFrame) {
   ASSERT_EQ(next.size(), 1u);
   EXPECT_NE(next[0], nullptr);
   EXPECT_EQ(base->Children(), std::vector<GameObject*>{next[0]});
+}
+
+
+// ---------------------------------------------------------------- the enemies' numbers
+
+// What each firer or hunter is, for the tables below.
+enum class Kind { kTurret, kShortTurret, kCeilingTurret, kGuardian, kFighter };
+
+class EnemyNumbers : public EnemyWorld {
+ protected:
+  // The enemy at (5, 5, z), facing +x; its target (the ship or the player as its rule says) at
+  // `offset` from it.
+  GameObject* Place(Kind kind, const Vec3& offset) {
+    const Vec3 at(5.0f, 5.0f, kind == Kind::kCeilingTurret || kind == Kind::kGuardian ? 3.0f : 0.0f);
+    GameObject* enemy = nullptr;
+    switch (kind) {
+      case Kind::kTurret:
+      case Kind::kShortTurret: {
+        auto* turret = objecttest::Spawn<Turret>(world, &engine, kObjectTurret, at);
+        if (kind == Kind::kShortTurret) {
+          turret->extradataId = world.NewExtradataId();
+          Extradata record;
+          record.param1 = 1;
+          world.SetExtradata(turret->extradataId, record);
+          turret->OnLoaded(world);
+        }
+        enemy = turret;
+        break;
+      }
+      case Kind::kCeilingTurret: enemy = objecttest::Spawn(world, &engine, kObjectCeilingTurret, at); break;
+      case Kind::kGuardian: {
+        auto* guardian = objecttest::Spawn<Guardian>(world, &engine, kObjectGuardian, at);
+        guardian->fireTimer = kStep / 2;  // fires at its first update
+        enemy = guardian;
+        break;
+      }
+      case Kind::kFighter: enemy = objecttest::Spawn(world, &engine, kObjectFighter, at); break;
+    }
+    if (kind == Kind::kCeilingTurret || kind == Kind::kGuardian)
+      PlacePlayer(at + offset);
+    else
+      PlaceShip(at + offset);
+    return enemy;
+  }
+
+  size_t Shots() const { return FreeObjectsOfType(world, kObjectEnemyShot).size(); }
+
+  // Degrees the enemy has turned away from +x about the vertical.
+  static float Turned(const GameObject& enemy) {
+    const Vec3 d = enemy.GetDirection();
+    return std::fabs(std::atan2(d.y, d.x)) / kDegreesToRadians;
+  }
+};
+
+Vec3 AtBearing(float degrees, float distance) {
+  return Vec3(distance * std::cos(degrees * kDegreesToRadians), distance * std::sin(degrees * kDegreesToRadians), 0);
+}
+
+TEST_F(EnemyNumbers, RangesOfFireAndSight) {
+  struct Case {
+    Kind kind;
+    float distance;
+    bool acts;  // fires; for the fighter: turns toward the ship
+  };
+  const Case cases[] = {
+      {Kind::kTurret, 29.9f, true},         {Kind::kTurret, 30.05f, false},
+      {Kind::kShortTurret, 14.9f, true},    {Kind::kShortTurret, 15.05f, false},
+      {Kind::kCeilingTurret, 9.9f, true},   {Kind::kCeilingTurret, 10.05f, false},
+      {Kind::kGuardian, 29.9f, true},       {Kind::kGuardian, 30.05f, false},
+      {Kind::kFighter, 79.9f, true},        {Kind::kFighter, 80.05f, false},
+  };
+  for (const Case& c : cases) {
+    world.Clear();
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " at " << c.distance);
+    // Straight ahead, except for the fighter, whose turn shows that it saw the ship.
+    GameObject* enemy = Place(c.kind, c.kind == Kind::kFighter ? AtBearing(90, c.distance) : Vec3(c.distance, 0, 0));
+    enemy->Update(world, kStep);
+    if (c.kind == Kind::kFighter)
+      EXPECT_EQ(Turned(*enemy) > 0.1f, c.acts);
+    else
+      EXPECT_EQ(Shots(), c.acts ? 1u : 0u);
+  }
+}
+
+TEST_F(EnemyNumbers, TurnRates) {
+  struct Case {
+    Kind kind;
+    float degreesPerSecond;
+  };
+  const Case cases[] = {{Kind::kTurret, 20}, {Kind::kCeilingTurret, 80}, {Kind::kFighter, 20}};
+  for (const Case& c : cases) {
+    world.Clear();
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    GameObject* enemy = Place(c.kind, AtBearing(90, 5));
+    objecttest::Step(*enemy, world, 5, 0.05f);  // a quarter of a second
+    EXPECT_NEAR(Turned(*enemy), c.degreesPerSecond / 4, 0.05f);
+  }
+}
+
+TEST_F(EnemyNumbers, TurretsFireOnlyWithinTenDegreesOfTheirTarget) {
+  struct Case {
+    Kind kind;
+    float bearing;  // degrees off the facing before one update
+    bool fires;
+  };
+  // One update turns the turret 0.4 degrees, the ceiling turret 1.6.
+  const Case cases[] = {{Kind::kTurret, 10.3f, true},
+                        {Kind::kTurret, 10.5f, false},
+                        {Kind::kCeilingTurret, 11.5f, true},
+                        {Kind::kCeilingTurret, 11.7f, false}};
+  for (const Case& c : cases) {
+    world.Clear();
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " at " << c.bearing);
+    GameObject* enemy = Place(c.kind, AtBearing(c.bearing, 5));
+    enemy->Update(world, kStep);
+    EXPECT_EQ(Shots(), c.fires ? 1u : 0u);
+  }
+}
+
+TEST_F(EnemyNumbers, GuardianAimsAtThePlayerBeforeTheShip) {
+  GameObject* guardian = Place(Kind::kGuardian, Vec3(0, 6, 0));  // the player
+  PlaceShip(guardian->GetPosition() + Vec3(6, 0, 0));
+  guardian->Update(world, kStep);
+  const auto shots = FreeObjectsOfType(world, kObjectEnemyShot);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_TRUE(Near(shots[0]->GetDirection(), Vec3(0, 1, 0)));
+}
+
+TEST_F(EnemyNumbers, FighterClimbsOrSinksAtMostTwoHundredthsAnUpdate) {
+  struct Case {
+    float shipAbove;
+    float climb;  // over one update of 0.05 s: (ship z - own z) x dt, held to +-0.02
+  };
+  const Case cases[] = {{10, 0.02f}, {-10, -0.02f}, {0.2f, 0.01f}};
+  for (const Case& c : cases) {
+    world.Clear();
+    GameObject* fighter = Place(Kind::kFighter, Vec3(20, 0, c.shipAbove));
+    fighter->Update(world, 0.05f);
+    EXPECT_NEAR(fighter->GetZ(), c.climb, 1e-5f) << c.shipAbove;
+  }
 }
 
 }  // namespace

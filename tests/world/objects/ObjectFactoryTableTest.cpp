@@ -120,4 +120,16 @@ TEST(ObjectTable, ObjectsThatFacePlusXDoSoWithUpZ) {
   }
 }
 
+TEST(ObjectTable, EveryOtherObjectKeepsThePositionedObjectsPose) {
+  const PositionedObject defaults;
+  for (int32_t type = 1; type <= 30; ++type) {
+    if (type == kObjectTurret || type == kObjectCeilingTurret || type == kObjectCard || type == kObjectTerminal)
+      continue;
+    std::unique_ptr<GameObject> object = CreateObject(type, nullptr);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetDirection(), defaults.GetDirection()) << type;
+    EXPECT_EQ(object->GetUp(), defaults.GetUp()) << type;
+  }
+}
+
 }  // namespace

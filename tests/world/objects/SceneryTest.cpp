@@ -123,7 +123,7 @@ TEST(BlinkingLightPulse, StartsMidwayAndFallsOrRisesByItsPhase) {
   EXPECT_EQ(falling->mode, BlinkingLight::kPulsing);
   EXPECT_FLOAT_EQ(falling->phase, 1.5707964f);
   const uint32_t start = Alpha(*falling);
-  EXPECT_NEAR(static_cast<int>(start), 128, 1);
+  EXPECT_EQ(start, 128u);  // sin(pi) = 0
   objecttest::Step(*falling, world, 10);
   EXPECT_LT(Alpha(*falling), start);
 
@@ -259,6 +259,26 @@ TEST(JakeWalk, WalksAFreeDirectionForTwoToSevenSecondsThenIdles) {
   for (int i = 0; i < 400 && jake->walking; ++i) jake->Update(world, kStep);
   EXPECT_FALSE(jake->walking);
   EXPECT_EQ(jake->velocity, Vec3(0, 0, 0));
+}
+
+TEST(JakeWalk, TestsTheBoxTurnedToEachDirectionItTries) {
+  World world;
+  world.SeedRandom(7);
+  // Solid tiles east and west of him, free ones north and south.
+  for (int32_t x : {7, 9}) PutBlock(world, x, 8, TexturedBlock(0, 2.0f, -1.0f));
+  Jake* jake = objecttest::Spawn<Jake>(world, nullptr, kObjectJake, Vec3(8.5f, 8.5f, 0.0f));
+  // Long along his forward axis: turned east or west it reaches into the solid tiles.
+  jake->localBox.Set(-0.1f, -0.1f, -0.9f, 0.2f, 0.2f, 1.8f);
+  int starts = 0;
+  for (int i = 0; i < 20000 && starts < 8; ++i) {
+    jake->Update(world, kStep);
+    if (!jake->walking) continue;
+    ++starts;
+    EXPECT_EQ(jake->walkDirection.x, 0.0f) << fakes::Point(jake->walkDirection);
+    jake->walking = 0;  // back to idle on the spot
+    jake->velocity = Vec3();
+  }
+  EXPECT_EQ(starts, 8);
 }
 
 TEST(JakeWalk, WedgedInHeStaysIdleInsteadOfTryingForever) {
