@@ -38,8 +38,8 @@ struct PluginWindow {
 
   bool OpenPlugin(const std::string& pluginFile, const char* title) {
     if (!library.Open(pluginFile)) return false;
-    auto entry = reinterpret_cast<GetRendererInterfaceFn>(library.Symbol("GetInterface"));
-    renderer = entry != nullptr ? entry() : nullptr;
+    auto entry = reinterpret_cast<PluginEntry>(library.Symbol(kPluginEntryName));
+    renderer = entry != nullptr ? static_cast<IRenderer*>(entry()) : nullptr;
     platform::WindowParams params;
     params.title = title;
     window = platform::CreateAppWindow(params);
