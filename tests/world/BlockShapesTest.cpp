@@ -152,7 +152,7 @@ const char* const kShapeFaces[kBlockShapeCount] = {
 #undef UPSIDE_CEILING
 #undef PYRAMID
 
-// The corners a face spec names: the tile's (or a quarter's) edges, top and bottom.
+// The corners a face description names: the tile's (or a quarter's) edges, top and bottom.
 struct Frame {
   float x0, x1, y0, y1, top, bottom;
 };
@@ -183,11 +183,11 @@ ShapeVertex ParseVertex(const std::string& token, const Frame& f) {
   return v;
 }
 
-void ParseFaces(const std::string& spec, const Frame& f, std::vector<ShapeFace>& out) {
+void ParseFaces(const std::string& faces, const Frame& f, std::vector<ShapeFace>& out) {
   const std::map<std::string, BlockSurface> surfaces = {
       {"ceiling", BlockSurface::kCeiling}, {"floor", BlockSurface::kFloor}, {"N", BlockSurface::kWallN},
       {"E", BlockSurface::kWallE},         {"S", BlockSurface::kWallS},     {"W", BlockSurface::kWallW}};
-  for (std::string face : Split(spec, ';')) {
+  for (std::string face : Split(faces, ';')) {
     for (const auto& standard : kStandardFaces)
       if (face == standard[0]) face = standard[1];
     ShapeFace parsed;
