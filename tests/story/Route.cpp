@@ -67,6 +67,30 @@ Step ExpectShipHealth(int32_t health) {
   return step;
 }
 
+Step TitleMenu() { return Make(Action::kTitleMenu); }
+Step ClickField(const std::string& tip) {
+  Step step = Make(Action::kClickField);
+  step.tip = tip;
+  return step;
+}
+Step ClickEntry(const std::string& text) { return Make(Action::kClickEntry, text); }
+Step FillIn(const std::string& tip, const std::string& text) {
+  Step step = Make(Action::kFillIn, text);
+  step.tip = tip;
+  return step;
+}
+Step ExpectWorldFile(const std::string& worldName, int32_t objectType, float secondBlockTop) {
+  Step step = MakeAt(Action::kExpectWorldFile, secondBlockTop, 0.0f, 0.0f);
+  step.text = worldName;
+  step.objectType = objectType;
+  return step;
+}
+Step ExpectEditedWorld(int32_t objectType, float secondBlockTop) {
+  Step step = MakeAt(Action::kExpectEditedWorld, secondBlockTop, 0.0f, 0.0f);
+  step.objectType = objectType;
+  return step;
+}
+
 std::string Step::Describe() const {
   const std::string quoted = "\"" + text + "\"";
   const std::string type = std::to_string(objectType);
@@ -91,6 +115,13 @@ std::string Step::Describe() const {
     case Action::kExpectVariable: return "ExpectVariable(" + quoted + " = " + std::to_string(value) + ")";
     case Action::kExpectWorld: return "ExpectWorld(" + quoted + ")";
     case Action::kExpectShipHealth: return "ExpectShipHealth(" + std::to_string(value) + ")";
+    case Action::kTitleMenu: return "TitleMenu";
+    case Action::kClickField: return "ClickField(tip \"" + tip + "\")";
+    case Action::kClickEntry: return "ClickEntry(" + quoted + ")";
+    case Action::kFillIn: return "FillIn(tip \"" + tip + "\", " + quoted + ")";
+    case Action::kExpectWorldFile:
+      return "ExpectWorldFile(" + quoted + ", type " + type + Format(", top %.2f)", x, 0, 0);
+    case Action::kExpectEditedWorld: return "ExpectEditedWorld(type " + type + Format(", top %.2f)", x, 0, 0);
   }
   return "?";
 }

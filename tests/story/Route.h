@@ -36,11 +36,18 @@ enum class Action {
   kExpectVariable,
   kExpectWorld,
   kExpectShipHealth,
+  kTitleMenu,
+  kClickField,
+  kClickEntry,
+  kFillIn,
+  kExpectWorldFile,
+  kExpectEditedWorld,
 };
 
 struct Step {
   Action action = Action::kWait;
   std::string text;       // extradata text, world name, caption, typed text, state or variable name
+  std::string tip;        // the hot-tip naming the field of ClickField and FillIn
   int32_t objectType = 0; // ObjectType of Take, Use, Touch
   int32_t value = 0;      // key code of PressKey, expected value of ExpectVariable
   float x = 0.0f, y = 0.0f, altitude = 0.0f;
@@ -110,5 +117,21 @@ Step ExpectVariable(const std::string& name, int32_t value);
 Step ExpectWorld(const std::string& worldName);
 // Checks the ship's health in the progress record.
 Step ExpectShipHealth(int32_t health);
+// Skips the splash screen with Escape and waits for the title menu.
+Step TitleMenu();
+// Clicks the shown control that the hot-tip `tip` explains (an edit, a combo box: the editor's
+// fields have no caption of their own).
+Step ClickField(const std::string& tip);
+// Clicks the row showing `text` of a shown list (a list box, a combo box's dropped list).
+Step ClickEntry(const std::string& text);
+// Clicks the field the hot-tip `tip` explains, empties it with End and Backspace and types the
+// text into it.
+Step FillIn(const std::string& tip, const std::string& text);
+// The editor's world as a file and in the editor: the tile (0, 0) of sector (0, 0) holds two
+// blocks, the second with that top height, and an object of the type stands on the tile's
+// centre. ExpectWorldFile reads the bytes of the run folder's data/<NAME>.dat for it (the chunk
+// layout of the world file); ExpectEditedWorld looks at the world the editor shows.
+Step ExpectWorldFile(const std::string& worldName, int32_t objectType, float secondBlockTop);
+Step ExpectEditedWorld(int32_t objectType, float secondBlockTop);
 
 }  // namespace story

@@ -4,13 +4,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
+#include "engine/core/Chunk.h"
 #include "engine/core/ParamMap.h"
+#include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
 #include "engine/interfaces/ScanCodes.h"
+#include "game/editor/GSEdit.h"
 #include "game/play/GSGame.h"
 #include "game/shell/GameApp.h"
 #include "game/world/Block.h"
+#include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
 #include "tests/story/FramePump.h"
@@ -44,6 +49,77 @@ uint64_t FramesOf(double seconds) { return static_cast<uint64_t>(std::ceil(secon
 
 // The world's part of a door or lift target ("ALPHA,0" -> "ALPHA").
 std::string TargetWorld(const std::string& target) { return ToUpperCopy(target.substr(0, target.find(','))); }
+
+// ---------------------------------------------------------------- the editor's world
+
+// The chunk ids of a world file, as its layout fixes them.
+constexpr uint16_t kWorldChunk = 256;
+constexpr uint16_t kObjectChunk = 768;
+constexpr uint16_t kSectorHeaderChunk = 512;
+constexpr uint16_t kTileChunk = 513;
+constexpr uint16_t kBlockChunk = 514;
+
+// Every chunk of the stream, one after the other.
+std::vector<Chunk> ReadChunks(Stream& in) {
+  std::vector<Chunk> chunks;
+  for (Chunk chunk; chunk.Read(in);) chunks.push_back(chunk);
+  return chunks;
+}
+
+// What the editor route looks for: tile (0, 0) of sector (0, 0) with two blocks, the second
+// with the top height, and an object of the type on the tile's centre. "" when the file's bytes
+// show it, else what they show instead.
+std::string CheckWorldFileBytes(const std::string& path, int32_t objectType, float top) {
+  FileStream file;
+  if (!file.Open(path, kStreamRead)) return "there is no file " + path;
+  const std::vector<Chunk> chunks = ReadChunks(file);
+  if (chunks.empty() || chunks[0].Id() != kWorldChunk) return "the file does not begin with a world chunk";
+  MemoryStream world = chunks[0].AsMemoryStream();
+  world.ReadString();  // the description
+  bool object = false;
+  for (const Chunk& child : ReadChunks(world)) {
+    if (child.Id() != kObjectChunk) continue;
+    MemoryStream in = child.AsMemoryStream();
+    const int32_t type = static_cast<int32_t>(in.ReadInt());
+    const float x = in.ReadFloat();
+    const float y = in.ReadFloat();
+    if (type == objectType && std::fabs(x - 0.5f) < 1e-4f && std::fabs(y - 0.5f) < 1e-4f) object = true;
+  }
+  if (!object) return "no object of type " + std::to_string(objectType) + " at (0.5, 0.5) in the file";
+  // The first tile chunk after the header of sector (0, 0) is its tile (0, 0).
+  for (size_t i = 1; i + 1 < chunks.size(); ++i) {
+    if (chunks[i].Id() != kSectorHeaderChunk) continue;
+    MemoryStream header = chunks[i].AsMemoryStream();
+    const int32_t sx = static_cast<int32_t>(header.ReadInt());
+    const int32_t sy = static_cast<int32_t>(header.ReadInt());
+    if (sx != 0 || sy != 0) continue;
+    if (chunks[i + 1].Id() != kTileChunk) return "sector (0, 0) has no tile chunk after its header";
+    MemoryStream tile = chunks[i + 1].AsMemoryStream();
+    const int32_t count = static_cast<int32_t>(tile.ReadInt());
+    const std::vector<Chunk> blocks = ReadChunks(tile);
+    if (count != 2 || blocks.size() != 2 || blocks[1].Id() != kBlockChunk)
+      return "tile (0, 0) holds " + std::to_string(count) + " blocks in the file";
+    MemoryStream block = blocks[1].AsMemoryStream();
+    block.ReadInt();  // the shape
+    const float written = block.ReadFloat();
+    if (std::fabs(written - top) > 1e-4f) return "the second block's top is " + std::to_string(written) + " in the file";
+    return std::string();
+  }
+  return "the file has no sector (0, 0)";
+}
+
+std::string CheckEditedWorld(GSEdit& edit, int32_t objectType, float top) {
+  const auto sector = edit.world.Sectors().find({0, 0});
+  if (sector == edit.world.Sectors().end()) return "the editor's world has no sector (0, 0)";
+  const std::vector<Block>& blocks = sector->second.tiles.GetCell(0, 0).blocks;
+  if (blocks.size() != 2) return "tile (0, 0) holds " + std::to_string(blocks.size()) + " blocks in the editor";
+  if (std::fabs(blocks[1].top - top) > 1e-4f) return "the second block's top is " + std::to_string(blocks[1].top);
+  for (const GameObject* object : sector->second.objects)
+    if (object != nullptr && object->type == objectType && std::fabs(object->GetX() - 0.5f) < 1e-4f &&
+        std::fabs(object->GetY() - 0.5f) < 1e-4f)
+      return std::string();
+  return "no object of type " + std::to_string(objectType) + " at (0.5, 0.5) in the editor";
+}
 
 }  // namespace
 
@@ -147,11 +223,7 @@ void RouteRunner::Report(const Step&) const {
 bool RouteRunner::Do(const Step& step) {
   switch (step.action) {
     case Action::kStartNewGame:
-      // The splash screen is skipped with Escape, as a player would.
-      while (!IsTop("GSMenu")) {
-        if (!(IsTop("GSSplashScreen") ? Tap(kKeyEscape) : Frame())) return false;
-      }
-      if (!Click("START NEW GAME")) return false;
+      if (!ReachTitleMenu() || !Click("START NEW GAME")) return false;
       while (!IsTop("GSGame")) {
         if (!Tap(kKeyEscape)) return false;
       }
@@ -207,6 +279,34 @@ bool RouteRunner::Do(const Step& step) {
       if (ToUpperCopy(game->worldName) != ToUpperCopy(step.text)) return Fail("the world is " + game->worldName);
       return true;
     }
+    case Action::kTitleMenu:
+      return ReachTitleMenu();
+    case Action::kClickField: {
+      std::optional<FieldView> field;
+      while (!(field = ScreenOperator::FindField(step.tip)))
+        if (!Frame()) return Fail("no shown field with the tip \"" + step.tip + "\"");
+      return ClickAt(field->at.x, field->at.y);
+    }
+    case Action::kClickEntry: {
+      std::optional<ScreenPoint> at;
+      while (!(at = ScreenOperator::FindEntry(step.text)))
+        if (!Frame()) return Fail("no shown list row \"" + step.text + "\"");
+      return ClickAt(at->x, at->y);
+    }
+    case Action::kFillIn:
+      return FillIn(step.tip, step.text);
+    case Action::kExpectWorldFile: {
+      const std::string plain = ToUpperCopy(step.text);
+      const std::string path = (std::filesystem::path(ProgramFolder()) / "data" / (plain + ".dat")).string();
+      const std::string wrong = CheckWorldFileBytes(path, step.objectType, step.x);
+      return wrong.empty() || Fail(wrong);
+    }
+    case Action::kExpectEditedWorld: {
+      auto* edit = dynamic_cast<GSEdit*>(pump_.Top());
+      if (edit == nullptr) return Fail("not in the editor");
+      const std::string wrong = CheckEditedWorld(*edit, step.objectType, step.x);
+      return wrong.empty() || Fail(wrong);
+    }
     case Action::kExpectShipHealth: {
       GSGame* game = Game();
       if (game == nullptr) return Fail("not in the game");
@@ -230,6 +330,29 @@ bool RouteRunner::Click(const std::string& caption) {
   while (!(at = ScreenOperator::Find(caption)))
     if (!Frame()) return Fail("no shown component \"" + caption + "\"");
   return ClickAt(at->x, at->y);
+}
+
+// The splash screen is skipped with Escape, as a player would.
+bool RouteRunner::ReachTitleMenu() {
+  while (!IsTop("GSMenu"))
+    if (!(IsTop("GSSplashScreen") ? Tap(kKeyEscape) : Frame())) return false;
+  return true;
+}
+
+bool RouteRunner::FillIn(const std::string& tip, const std::string& text) {
+  std::optional<FieldView> field;
+  while (!(field = ScreenOperator::FindField(tip)))
+    if (!Frame()) return Fail("no shown field with the tip \"" + tip + "\"");
+  if (!ClickAt(field->at.x, field->at.y) || !Tap(kKeyEnd)) return false;
+  while (!field->text.empty()) {
+    if (!Tap(kKeyBackspace)) return Fail("the field keeps \"" + field->text + "\"");
+    if (!(field = ScreenOperator::FindField(tip))) return Fail("the field is gone");
+  }
+  input_.Type(text);
+  if (!Frame() || !Frame()) return false;
+  field = ScreenOperator::FindField(tip);
+  if (!field || field->text != text) return Fail("the field shows \"" + (field ? field->text : "") + "\"");
+  return true;
 }
 
 bool RouteRunner::ClickAt(int32_t x, int32_t y) {

@@ -43,6 +43,8 @@ class RouteRunner {
   bool Tap(int32_t code);
   bool Click(const std::string& caption);
   bool ClickAt(int32_t x, int32_t y);
+  bool ReachTitleMenu();
+  bool FillIn(const std::string& tip, const std::string& text);
   bool WaitForState(const std::string& name);
   bool WaitForWalker();
   bool FollowPath(const std::vector<GridTile>& path, float lastRadius);

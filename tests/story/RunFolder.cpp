@@ -15,8 +15,8 @@ namespace story {
 
 namespace {
 
-// What a run needs of the program folder besides options.dat.
-const char* const kLinkedEntries[] = {"data",          "images",        "fonts",         "meshes",
+// What a run needs of the program folder besides options.dat and the data folder.
+const char* const kLinkedEntries[] = {"images",        "fonts",         "meshes",
                                       "sounds",        "libtarnix.so",  "gfxmodule.so",  "ctlmodule.so",
                                       "sfxmodule.so",  "musmodule.so", "orbitane.assetproject"};
 
@@ -55,6 +55,7 @@ bool RunFolder::Prepare() {
   path_ = pattern;
   for (const char* entry : kLinkedEntries)
     if (!Link(entry)) return false;
+  if (!LinkDataFiles()) return false;
   if (!CopyOptions()) return false;
   std::error_code error;
   fs::copy_file(fs::read_symlink("/proc/self/exe", error), fs::path(path_) / "story", error);
@@ -63,6 +64,21 @@ bool RunFolder::Prepare() {
     return false;
   }
   return true;
+}
+
+// A folder of its own with a link to each of the program's data files: a world the editor
+// saves lands in the run folder, not in the program's.
+bool RunFolder::LinkDataFiles() {
+  const fs::path from = fs::path(source_) / "data";
+  std::error_code error;
+  fs::create_directory(fs::path(path_) / "data", error);
+  if (error || !fs::is_directory(from, error)) {
+    std::fprintf(stderr, "story: cannot make the run's data folder from %s\n", from.c_str());
+    return false;
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(from, error))
+    if (!Link("data/" + entry.path().filename().string())) return false;
+  return !error;
 }
 
 bool RunFolder::Link(const std::string& name) {

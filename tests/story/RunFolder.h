@@ -1,8 +1,10 @@
 // RunFolder: a private program folder for one scripted run.
 //
 // The game finds its data beside its own program file (ProgramFolder, from /proc/self/exe), so a
-// run gets a fresh temporary folder with links to the built program folder's data, images,
-// fonts, meshes, sounds, plug-ins, engine library and asset project, a copy of options.dat
+// run gets a fresh temporary folder with links to the built program folder's images, fonts,
+// meshes, sounds, plug-ins, engine library and asset project, a data folder of its own with a
+// link to each of the program's data files (a world saved by the editor stays in the run), a
+// copy of options.dat
 // (windowed, mouse acceleration off) and a copy - not a link - of the driver itself, which is
 // then started from there. Nothing of the run lands in the real program folder, and runs can go
 // side by side. The folder is removed when the run is over (STORY_KEEP_FOLDER=1 keeps it).
@@ -32,6 +34,7 @@ class RunFolder {
 
  private:
   bool Link(const std::string& name);
+  bool LinkDataFiles();
   bool CopyOptions();
 
   std::string source_;

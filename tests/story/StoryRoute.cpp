@@ -10,6 +10,9 @@
 // "window": the first steps of "end" - the title menu, the intro, the field, a card taken, a log
 // read and a door into the station - for a run in a real X window, where what is proven is
 // the window's way of taking the player's input, not the rest of the story again.
+// "editor": the title menu's E into the world editor, a block added on the cursor tile and
+// raised, a card added through the object panel, the world saved under a new name, its file's
+// bytes read, and the world loaded again into a fresh editor.
 #include <vector>
 
 #include "engine/interfaces/ScanCodes.h"
@@ -121,10 +124,39 @@ std::vector<Step> WindowRoute() {
   return steps;
 }
 
+std::vector<Step> EditorRoute() {
+  const char* name = "EDITORROAD";
+  const float top = 3.0f;
+  return {
+      TitleMenu(),                     // past the splash screen
+      PressKey(kKeyE),                 // the title menu's key for the editor
+      ExpectState("GSEdit"),
+      ClickButton("+"),                // a block on the cursor tile, above its start block
+      ClickEntry("1"),                 // the new block in the tile's block list
+      FillIn("Block Top Height", "3"), // its top up to 3
+      ClickButton("Mode"),             // the object panel
+      ClickField("Object Type"),       // the object type list
+      ClickEntry("Card"),
+      ClickButton("+"),                // a card on the cursor tile
+      ClickButton("Mode"),             // back to the block panel
+      FillIn("World Name", name),      // a new name
+      ClickButton("Save"),
+      ExpectWorldFile(name, kObjectCard, top),
+      PressKey(kKeyEscape),            // out to the title menu
+      ExpectState("GSMenu"),
+      PressKey(kKeyE),                 // a fresh editor
+      ExpectState("GSEdit"),
+      FillIn("World Name", name),
+      ClickButton("Load"),
+      ExpectEditedWorld(kObjectCard, top),
+  };
+}
+
 std::vector<Route> MakeRoutes() {
   std::vector<Route> routes;
   routes.push_back(Route{"end", EndRoute()});
   routes.push_back(Route{"window", WindowRoute()});
+  routes.push_back(Route{"editor", EditorRoute()});
   routes.push_back(Route{
       "gameover",
       {
@@ -146,6 +178,6 @@ const Route* FindRoute(const std::string& name) {
   return nullptr;
 }
 
-std::vector<std::string> RouteNames() { return {"end", "gameover", "window"}; }
+std::vector<std::string> RouteNames() { return {"end", "gameover", "window", "editor"}; }
 
 }  // namespace story
