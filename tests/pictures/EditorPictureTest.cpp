@@ -10,6 +10,7 @@
 
 namespace {
 
+using pictures::Difference;
 using pictures::NearColour;
 using pictures::OtherThan;
 using pictures::Picture;
@@ -17,16 +18,7 @@ using pictures::Rect;
 
 constexpr uint32_t kSelection = 0x00FF00;
 
-class EditorPicture : public PictureFixture {
- protected:
-  // The pixels that differ between two pictures, as a picture of white on black.
-  static Picture Difference(const Picture& a, const Picture& b) {
-    std::vector<uint32_t> rgb;
-    for (int y = 0; y < a.Height(); ++y)
-      for (int x = 0; x < a.Width(); ++x) rgb.push_back(OtherThan(a.At(x, y), 24)(b.At(x, y)) ? 0xFFFFFF : 0x000000);
-    return Picture(a.Width(), a.Height(), std::move(rgb));
-  }
-};
+using EditorPicture = PictureFixture;
 
 TEST_F(EditorPicture, TheSelectionBoxSurroundsTheObjectWhereItStands) {
   const struct Case {

@@ -203,4 +203,12 @@ bool Picture::SavePng(const std::string& path) const {
   return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
 }
 
+Picture Difference(const Picture& before, const Picture& after, int tolerance) {
+  std::vector<uint32_t> rgb;
+  for (int y = 0; y < before.Height(); ++y)
+    for (int x = 0; x < before.Width(); ++x)
+      rgb.push_back(OtherThan(before.At(x, y), tolerance)(after.At(x, y)) ? 0xFFFFFF : 0x000000);
+  return Picture(before.Width(), before.Height(), std::move(rgb));
+}
+
 }  // namespace pictures

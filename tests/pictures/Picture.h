@@ -11,6 +11,7 @@
 //                                      the same words (PictureFixture::ReferenceText): upright
 //                                      and not mirrored
 //   SavePng(path)                      for a person to look at
+//   Difference(before, after)          white where the two pictures differ, black elsewhere
 //
 // An Ink says which pixels count: NearColour(0x00FF00, 40) for one drawing colour,
 // OtherThan(background) for anything drawn, ForeignTo(the screen's colours) for what no state
@@ -88,5 +89,9 @@ class Picture {
   int width_ = 0, height_ = 0;
   std::vector<uint32_t> rgb_;
 };
+
+// The pixels that differ by more than `tolerance` in some channel between two pictures of one
+// size, as a picture of white on black.
+Picture Difference(const Picture& before, const Picture& after, int tolerance = 24);
 
 }  // namespace pictures
