@@ -12,17 +12,6 @@
 
 namespace {
 
-// Ten pixels a character, nothing for control characters.
-class BenchFont : public fakes::FixedFont {
- public:
-  BenchFont() : FixedFont(10, 20) {}
-  int32_t GetTextWidth(const std::string& text) override {
-    int32_t width = 0;
-    for (unsigned char c : text) width += c < 32 ? 0 : charWidth;
-    return width;
-  }
-};
-
 std::string Words() {
   std::string text;
   while (text.size() < kMaxWrapTextBytes) text += "word ";
@@ -31,7 +20,7 @@ std::string Words() {
 }
 
 void BM_WrapWords(benchmark::State& state) {
-  BenchFont font;
+  fakes::GlyphlessControlsFont font;
   const std::string text = Words();
   std::vector<std::string> lines;
   for (auto _ : state) benchmark::DoNotOptimize(WrapText(&font, text, Rect{0, 0, 270, 360}, lines));
@@ -39,7 +28,7 @@ void BM_WrapWords(benchmark::State& state) {
 }
 
 void BM_WrapGlyphlessRun(benchmark::State& state) {
-  BenchFont font;
+  fakes::GlyphlessControlsFont font;
   const std::string text(kMaxWrapTextBytes, '\x01');
   std::vector<std::string> lines;
   for (auto _ : state) benchmark::DoNotOptimize(WrapText(&font, text, Rect{0, 0, 270, 360}, lines));

@@ -70,20 +70,10 @@ TEST(TextWrapTest, ATextBeyondTheCapIsCutThereWithOneLine) {
   EXPECT_TRUE(log.Contains("WrapText a text of"));
 }
 
-// Control characters the font has no glyph for measure nothing.
-class GlyphlessControlsFont : public fakes::FixedFont {
- public:
-  GlyphlessControlsFont() : FixedFont(10, 20) {}
-  int32_t GetTextWidth(const std::string& text) override {
-    int32_t width = 0;
-    for (unsigned char c : text) width += c < 32 ? 0 : charWidth;
-    return width;
-  }
-};
 
 // Long texts, as a world may hold them: the lines are those of a short one.
 TEST(TextWrapTest, LongTextsWrapAsShortOnesDo) {
-  GlyphlessControlsFont font;
+  fakes::GlyphlessControlsFont font;
   std::string words;
   while (words.size() < 5 * 1024 * 1024) words += "word ";
   std::vector<std::string> lines;

@@ -54,6 +54,18 @@ class FixedFont : public IFont {
   std::string name;
 };
 
+// A fixed-width font whose control characters have no glyph and measure nothing, as the game's
+// own fonts measure them.
+class GlyphlessControlsFont : public FixedFont {
+ public:
+  GlyphlessControlsFont() : FixedFont(10, 20) {}
+  int32_t GetTextWidth(const std::string& text) override {
+    int32_t width = 0;
+    for (unsigned char c : text) width += c < 32 ? 0 : charWidth;
+    return width;
+  }
+};
+
 class FakeTexture : public Texture {
  public:
   FakeTexture(int32_t w, int32_t h, int32_t format) : width(w), height(h), format(format) {}
