@@ -60,12 +60,9 @@ TarnixApp::TarnixApp() : context_(std::make_unique<TarnixAppContext<>>(this)) {
 }
 
 TarnixApp::~TarnixApp() {
-  // A run that never reached its shutdown sequence (Init failed, or no loop) still holds
-  // plug-ins: they leave the registry and are stopped while their code is still loaded.
-  UnloadRenderer();
-  UnloadSound();
-  UnloadMusic();
-  UnloadInput();
+  // An application that never ran still holds plug-ins: they leave the registry and are
+  // stopped while their code is still loaded.
+  UnloadPlugins();
   TellPluginObservers([](PluginObserver& o) { o.OnEngineGoing(); });
   pluginObservers_.clear();
 
@@ -177,6 +174,9 @@ int32_t TarnixApp::Run() {
   appEvents_.AddListener(this);
   if (!Init()) {
     Log("TarnixApp::Run Initialisation failed, the program ends");
+    // Not left to the destructor: the application is a global, and a plug-in's own objects
+    // are statics of its library made after it, so at exit they are gone first.
+    UnloadPlugins();
     return exitCode_;
   }
   ResetClocks();
@@ -199,10 +199,7 @@ int32_t TarnixApp::Run() {
     if (quit_) RunShutdownSequence();
   }
 
-  UnloadRenderer();
-  UnloadSound();
-  UnloadInput();
-  UnloadMusic();
+  UnloadPlugins();
   // The WM_QUIT posted on destruction has done its work; a later run starts clean.
   platform::ClearMessageQueue();
   return exitCode_;
@@ -303,6 +300,13 @@ void TarnixApp::AddPluginObserver(PluginObserver* observer) {
 void TarnixApp::RemovePluginObserver(PluginObserver* observer) {
   pluginObservers_.erase(std::remove(pluginObservers_.begin(), pluginObservers_.end(), observer),
                          pluginObservers_.end());
+}
+
+void TarnixApp::UnloadPlugins() {
+  UnloadRenderer();
+  UnloadSound();
+  UnloadMusic();
+  UnloadInput();
 }
 
 void TarnixApp::UnloadRenderer() {

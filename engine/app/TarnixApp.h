@@ -187,6 +187,7 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   void PaintWithoutRenderer();
   void DrawConsoleOnWindow();
   void FireDisplaySize();
+  void UnloadPlugins();
   void UnloadRenderer();
   void UnloadSound();
   void UnloadMusic();
