@@ -30,7 +30,7 @@ while kill -0 "$viewer" 2>/dev/null && [ ! -S "$work/runtime/TraceDesk V2" ]; do
 touch -d '2000-01-01' "$work/game/options.dat" 2>/dev/null || true
 
 status=0
-xvfb-run -a -s "-screen 0 800x600x24" bash "$here/road_drive.sh" "$work/game" "$here" || status=$?
+bash "$here/with_xvfb.sh" bash "$here/road_drive.sh" "$work/game" "$here" || status=$?
 sleep 0.3
 kill "$viewer" 2>/dev/null || true
 wait "$viewer" 2>/dev/null || true
