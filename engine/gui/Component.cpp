@@ -19,8 +19,6 @@ constexpr int32_t kMaxLayoutSize = 16384;
 // Owner chains are short; the bound only protects against a chain that loops.
 constexpr int kMaxOwnerSteps = 256;
 
-bool IsBetween(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
-
 std::string Decimal(int64_t value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
@@ -690,7 +688,7 @@ void Component::SetFont(IFont* font) {
 bool Component::HandleMessage(const GUIMessage& message) {
   if (IsDead()) return false;
   const int32_t type = message.type;
-  if (!IsEnabled() && (IsBetween(type, 1, 13) || IsBetween(type, 32, 34))) return false;
+  if (!IsEnabled() && gui_msg::IsInputMessage(type)) return false;
   if (RouteMessage(message)) return true;
 
   const bool dragged = (Flags & gui_flag::kDragged) != 0;

@@ -112,6 +112,38 @@ TEST_F(TreeTest, WheelOverABorderIsDroppedAndTransparentChildrenAreSkipped) {
   EXPECT_EQ(Last(4).who, "child");
 }
 
+TEST(InputMessages, AreTheMouseAndKeyRangesWithTheirEnds) {
+  struct Case {
+    int32_t type;
+    bool input;
+  };
+  const Case cases[] = {
+      {0, false},
+      {gui_msg::kMouseEntered, true},
+      {gui_msg::kBorderButton2Up, true},
+      {gui_msg::kBorderButton2Up + 1, false},
+      {gui_msg::kKeyDown - 1, false},
+      {gui_msg::kKeyDown, true},
+      {gui_msg::kChar, true},
+      {gui_msg::kChar + 1, false},
+      {gui_msg::kFocusLost, false},
+      {gui_msg::kSetSize, false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(gui_msg::IsInputMessage(k.type), k.input) << k.type;
+}
+
+TEST_F(TreeTest, ADisabledComponentRefusesInputButTakesTheRest) {
+  auto* c = new Component(0, 0, 50, 50, 8);
+  manager.AddChild(c);
+  c->Enable(false);
+  recorder.Clear();
+  EXPECT_FALSE(c->Send(gui_msg::kMouseEntered));
+  EXPECT_FALSE(c->Send(gui_msg::kChar));
+  EXPECT_TRUE(recorder.Codes(c).empty());
+  EXPECT_TRUE(c->Send(gui_msg::kSetSize, 30, 40));
+  EXPECT_EQ(c->Width, 30);
+}
+
 TEST_F(TreeTest, ButtonMaskChangesBecomePressesAndReleasesBeforeTheMove) {
   auto* p = new Probe("p", 0, 0, 100, 100);
   manager.AddChild(p);
