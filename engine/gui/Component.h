@@ -114,7 +114,6 @@ class Component : public ComponentContainer, public Prototype, public EventListe
   // Splits only at line feeds and at the two-character escape.
   void SplitLines(const std::string& text, std::vector<std::string>& lines) const;
   IFont* GetFont() const { return font_; }
-  const std::vector<std::string>& CaptionLines() const { return captionLines_; }
   const std::string& CaptionText() const { return Caption; }
   // Appends a message for the update walk to deliver.
   void QueueMessage(const GUIMessage& message) { EventListener<GUIMessage>::queue.push_back(message); }

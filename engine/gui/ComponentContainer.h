@@ -62,11 +62,9 @@ class ComponentContainer : public EventBroadcaster<GUIEvent>, public EventListen
   bool HasChild(const Component* c) const;
   ComponentContainer* GetParentContainer() const { return parentContainer_; }
   Component* GetHoverChild() const { return hoverChild_; }
-  Component* GetModal() const { return modalChild_; }
   Component* GetCaptureHolder() const { return captureHolder_; }
   Component* GetDragged() const { return dragged_; }
   bool IsInputEnabled() const { return !inputBlocked_; }
-  void SetClientRect(const Rect& r) { clientRect_ = r; }
 
   // Clears every reference the root holds to c or to a component inside it (focus,
   // capture, drag, hover, modal child), so a subtree can go without leaving them behind.
