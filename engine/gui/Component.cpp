@@ -22,6 +22,8 @@ int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(value);
 }
 
+// ---------------------------------------------------------------- construction and place in the tree
+
 Component::Component(int32_t id) : ID(id) {
   SetName("Component");
   RecomputeClientRect();
@@ -97,6 +99,8 @@ void Component::DeleteAllChildren() {
   pendingDeletions_.clear();
 }
 
+// ---------------------------------------------------------------- state seen through the ancestors and owners
+
 bool Component::IsEnabled() const {
   for (const Component* c = this; c != nullptr; c = c->parent_)
     if ((c->Flags & (gui_flag::kDisabled | gui_flag::kDead)) != 0) return false;
@@ -128,6 +132,8 @@ bool Component::IsRelatedTo(const Component* other) const {
   }
   return false;
 }
+
+// ---------------------------------------------------------------- plain operations
 
 bool Component::Send(int32_t type, int32_t x, int32_t y, intptr_t value) {
   GUIMessage message;
@@ -205,6 +211,8 @@ Rect Component::GetRootRect() {
   return Rect{x, y, x + Width, y + Height};
 }
 
+// ---------------------------------------------------------------- overridable operations
+
 Component* Component::FindByID(int32_t id) { return FindChildByID(id); }
 
 void Component::NotifyListeners(int32_t code, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
@@ -273,6 +281,8 @@ void Component::SetFont(IFont* font) {
   font_ = font;
   SplitCaption(Caption, clientRect_, captionLines_, false);
 }
+
+// ---------------------------------------------------------------- own message handling
 
 bool Component::HandleMessage(const GUIMessage& message) {
   if (IsDead()) return false;

@@ -106,6 +106,8 @@ class Component : public ComponentContainer, public Prototype, public EventListe
   bool Contains(const Component* c) const;
   // Visible with every ancestor visible.
   bool IsShown() const;
+  // The caption layout in this component's font (CaptionLayout.h); without a rectangle the
+  // text is placed in the client rectangle.
   Point TextPosition(const std::string& text, uint32_t bits, const Rect* rect = nullptr);
   // Splits text into lines that fit the rectangle's width (word wrap); with measure the
   // block's extent is returned.
