@@ -6,12 +6,6 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/gui/GUIManager.h"
 
-namespace {
-
-bool IsInputMessage(int32_t type) { return (type >= 1 && type <= 13) || (type >= 32 && type <= 34); }
-
-}  // namespace
-
 // ================================================================ Button
 
 Button::Button(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id, uint32_t style)
@@ -37,7 +31,7 @@ void Button::InitButton() {
 bool Button::HandleMessage(const GUIMessage& message) {
   const int32_t type = message.type;
   // A disabled button hears no input at all and raises nothing.
-  if (IsInputMessage(type) && !IsEnabled()) return Control::HandleMessage(message);
+  if (gui_msg::IsInputMessage(type) && !IsEnabled()) return Control::HandleMessage(message);
   constexpr uint32_t kPressed = button_style::kPressed;
   constexpr uint32_t kHeld = button_style::kHeld;
   constexpr uint32_t kHover = button_style::kHoverNoButton;
@@ -176,7 +170,7 @@ bool CheckBox::HandleMessage(const GUIMessage& message) {
   // A press on a hidden or disabled check box ends here, as one on an enabled check box does:
   // it must not reach the container beneath.
   if (type == gui_msg::kButton1Down && (!IsVisible() || !IsEnabled())) return true;
-  if (IsInputMessage(type) && !IsEnabled()) return Control::HandleMessage(message);
+  if (gui_msg::IsInputMessage(type) && !IsEnabled()) return Control::HandleMessage(message);
   switch (type) {
     case gui_msg::kMouseLeft:
       if (IsPressed()) {

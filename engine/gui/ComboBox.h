@@ -30,11 +30,8 @@ class ComboBox : public Control {
   virtual void Select(int32_t index);
 
   bool IsDropped() const { return dropped_; }
-  bool IsArmed() const { return armed_; }
-  DefaultButton* GetButton() const { return button_; }
   DefaultEdit* GetEdit() const { return edit_; }
   DefaultListBox* GetList() const { return list_; }
-  Component* GetComboOwner() const { return comboOwner_; }
 
  protected:
   // Closes the list when the component that took the focus or capture is not one of ours.

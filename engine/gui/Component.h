@@ -1,10 +1,14 @@
-// The component tree: containers that own children and route mouse messages down to them,
-// and components (rectangles with a border, caption, flags, colours and a font) that turn
-// messages into GUIEvents for the root's listeners, their own callbacks and their listeners.
+// Component: a node of the tree (ComponentContainer.h) that is also a rectangle with a
+// border, caption, flags, colours and a font, and turns the messages it is handed into
+// GUIEvents for the root's listeners, its own callbacks and its listeners.
 //
-// Depends on: GUITypes.h, the event pair (engine/core/EventBroadcaster.h), the class
-// factory's Prototype, the renderer's IFont, the XML element. Drawing is not done here
-// (Control.h); the root with focus, clipping and the walks is the GUIManager.
+// Its work is spread over units with one job each: Component.cpp (place in the tree, state,
+// message handling), CaptionLayout (splitting and placing the caption), ComponentXML.cpp
+// (layout attributes) and ComponentClone.cpp (what a copy carries).
+//
+// Depends on: ComponentContainer.h, the class factory's Prototype, the renderer's IFont, the
+// XML element. Drawing is not done here (Control.h); the root with focus, clipping and the
+// walks is the GUIManager.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +19,7 @@
 
 #include "engine/app/ClassFactory.h"
 #include "engine/core/EventBroadcaster.h"
+#include "engine/gui/ComponentContainer.h"
 #include "engine/gui/GUITypes.h"
 
 class IFont;
@@ -24,91 +29,6 @@ class XMLElement;
 using GUIEventCallback = void (*)(void* userData, const GUIEvent& event);
 
 inline constexpr int kComponentColorCount = gui_color::kCount;
-
-// ---------------------------------------------------------------- container
-
-class ComponentContainer : public EventBroadcaster<GUIEvent>, public EventListener<GUIEvent> {
- public:
-  ComponentContainer();
-  ComponentContainer(const ComponentContainer&) = delete;
-  ComponentContainer& operator=(const ComponentContainer&) = delete;
-  ~ComponentContainer() override;
-
-  virtual void AddChild(Component* c);
-  virtual void RemoveChild(Component* c);
-  virtual void RemoveAllChildren();
-  virtual void DestroyChildLater(Component* c);
-  virtual void DestroyChildren(bool hiddenOnly);
-  virtual void ToggleChildrenVisibility();
-  virtual void SetInputEnabled(bool enabled);
-  virtual ComponentContainer* GetRoot();
-  virtual void SetModal(Component* c);
-  virtual bool IsBlockedByModal(Component* c);
-  virtual bool DispatchEvent(Component* sender, int32_t senderId, int32_t code, intptr_t p1 = 0,
-                             intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
-  virtual void PostEvent(Component* sender, int32_t senderId, int32_t code, intptr_t p1 = 0,
-                         intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
-  virtual bool HandleMessage(const GUIMessage& message);
-  virtual void SetCapture(Component* c);
-  virtual void ReleaseCapture();
-  virtual void PointToClient(Point& p, Component* c);
-  virtual void PointToComponent(Point& p, Component* c);
-  virtual void RectToRoot(Rect& r, Component* c);
-  virtual void PointToRoot(Point& p, Component* c);
-  virtual Rect GetClientRect();
-  virtual Point GetClientOrigin();
-  virtual void SetFocus(Component* c);
-  virtual Component* GetFocus();
-
-  // The container's own GUIEvent listener slot answers false.
-  bool OnEvent(const GUIEvent& event) override;
-
-  // First child, depth first in child order, with that ID; dead subtrees are skipped.
-  Component* FindChildByID(int32_t id);
-  Component* FindChildAt(Point p, bool recursive, bool skipTransparent);
-  Component* NextFocusTarget(Component* current, bool backwards);
-  // Runs the deletions queued here and below.
-  void FlushDeletions();
-
-  const std::vector<Component*>& Children() const { return children_; }
-  bool HasChild(const Component* c) const;
-  ComponentContainer* GetParentContainer() const { return parentContainer_; }
-  Component* GetHoverChild() const { return hoverChild_; }
-  Component* GetModal() const { return modalChild_; }
-  Component* GetCaptureHolder() const { return captureHolder_; }
-  Component* GetDragged() const { return dragged_; }
-  bool IsInputEnabled() const { return !inputBlocked_; }
-  void SetClientRect(const Rect& r) { clientRect_ = r; }
-
-  // Clears every reference the root holds to c or to a component inside it (focus,
-  // capture, drag, hover, modal child), so a subtree can go without leaving them behind.
-  // With notify the focus and capture holders are told as on an ordinary change.
-  void ForgetSubtree(Component* c, bool notify);
-
- protected:
-  friend class Component;
-
-  // Routing of mouse messages to the children (the first step of every handler).
-  bool RouteMessage(const GUIMessage& message);
-  bool RouteToCaptureHolder(const GUIMessage& message);
-  void SetHoverChild(Component* c);
-  void EraseChild(Component* c);
-  // One pass of FindChildAt: the children dropped over the others, or the rest.
-  Component* FindChildAtIn(Point p, bool recursive, bool skipTransparent, bool droppedOnly);
-
-  Component* hoverChild_ = nullptr;
-  ComponentContainer* parentContainer_ = nullptr;
-  Component* captureHolder_ = nullptr;
-  Component* modalChild_ = nullptr;
-  Rect clientRect_;
-  bool inputBlocked_ = false;
-  uint32_t lastButtons_ = 0;
-  Component* dragged_ = nullptr;
-  std::vector<Component*> children_;
-  std::vector<Component*> pendingDeletions_;
-};
-
-// ---------------------------------------------------------------- component
 
 class Component : public ComponentContainer, public Prototype, public EventListener<GUIMessage> {
  public:
@@ -186,6 +106,8 @@ class Component : public ComponentContainer, public Prototype, public EventListe
   bool Contains(const Component* c) const;
   // Visible with every ancestor visible.
   bool IsShown() const;
+  // The caption layout in this component's font (CaptionLayout.h); without a rectangle the
+  // text is placed in the client rectangle.
   Point TextPosition(const std::string& text, uint32_t bits, const Rect* rect = nullptr);
   // Splits text into lines that fit the rectangle's width (word wrap); with measure the
   // block's extent is returned.
@@ -194,7 +116,6 @@ class Component : public ComponentContainer, public Prototype, public EventListe
   // Splits only at line feeds and at the two-character escape.
   void SplitLines(const std::string& text, std::vector<std::string>& lines) const;
   IFont* GetFont() const { return font_; }
-  const std::vector<std::string>& CaptionLines() const { return captionLines_; }
   const std::string& CaptionText() const { return Caption; }
   // Appends a message for the update walk to deliver.
   void QueueMessage(const GUIMessage& message) { EventListener<GUIMessage>::queue.push_back(message); }

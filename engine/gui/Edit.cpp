@@ -9,8 +9,6 @@
 
 namespace {
 
-bool IsInputMessage(int32_t type) { return (type >= 1 && type <= 13) || (type >= 32 && type <= 34); }
-
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -552,7 +550,7 @@ bool Edit::OnEvent(const GUIEvent& event) {
 bool Edit::HandleMessage(const GUIMessage& message) {
   const int32_t type = message.type;
   // Only input is swallowed while hidden: size, move, enable and destroy notices still apply.
-  if (IsInputMessage(type) && !IsVisible()) return true;
+  if (gui_msg::IsInputMessage(type) && !IsVisible()) return true;
   const bool usable = IsEnabled() && !IsDead();
   const bool readOnly = (Style & edit_style::kReadOnly) != 0;
   switch (type) {

@@ -56,7 +56,6 @@ class Edit : public Control {
   int32_t CaretX() const { return caretX_; }
   int32_t FirstColumn() const { return firstCol_; }
   int32_t FirstRow() const { return firstRow_; }
-  int32_t VisibleRows() const { return visibleRows_; }
   Scrollbar* VerticalBar() const { return vbar_; }
   Scrollbar* HorizontalBar() const { return hbar_; }
   // Puts the caret at (column, row), both clamped to the text; no selection change.

@@ -79,6 +79,17 @@ inline constexpr int32_t kEnable = 261;
 inline constexpr int32_t kSetOuterSize = 262;
 inline constexpr int32_t kSetCaption = 263;
 inline constexpr int32_t kDisplaySize = 512;
+
+// The mouse messages run from "entered" to the last border button; the key messages from
+// key down to character. Together they are the input a disabled or hidden control refuses.
+inline constexpr int32_t kFirstMouse = kMouseEntered;
+inline constexpr int32_t kLastMouse = kBorderButton2Up;
+inline constexpr int32_t kFirstKey = kKeyDown;
+inline constexpr int32_t kLastKey = kChar;
+
+inline constexpr bool IsInputMessage(int32_t type) {
+  return (type >= kFirstMouse && type <= kLastMouse) || (type >= kFirstKey && type <= kLastKey);
+}
 }  // namespace gui_msg
 
 // ---------------------------------------------------------------- event codes

@@ -61,9 +61,6 @@ class Hottip : public Control {
   Component* GetTarget() const { return target_; }
   int32_t GetAttachTo() const { return attachTo_; }
   void SetAttachTo(int32_t id) { attachTo_ = id; }
-  int32_t GetDelay() const { return delay_; }
-  void SetDelay(int32_t milliseconds) { delay_ = milliseconds; }
-  bool IsCounting() const { return counting_; }
 
  protected:
   void CopyHottipStateTo(Hottip& target) const;

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool IsInputMessage(int32_t type) { return (type >= 1 && type <= 13) || (type >= 32 && type <= 34); }
-
 bool IsDoubleClick(uint32_t lastClick) {
   IGUISystem& system = GUISystem();
   return system.TickCount() - lastClick <= system.DoubleClickTime();
@@ -271,7 +269,7 @@ bool ListBox::OnEvent(const GUIEvent& event) {
 bool ListBox::HandleMessage(const GUIMessage& message) {
   const int32_t type = message.type;
   if (IsDead()) return false;
-  if (IsInputMessage(type) && !IsEnabled()) return Control::HandleMessage(message);
+  if (gui_msg::IsInputMessage(type) && !IsEnabled()) return Control::HandleMessage(message);
   const Point p{message.x, message.y};
   const bool overChild = (type >= 3 && type <= 9) && FindChildAt(p, false, true) != nullptr;
   switch (type) {
@@ -576,8 +574,8 @@ bool ListCtrl::HandleMessage(const GUIMessage& message) {
   const int32_t type = message.type;
   if (IsDead()) return false;
   // Only input is swallowed: a hidden, disabled list still takes size and enable notices.
-  if (IsInputMessage(type) && (!IsVisible() && !IsEnabled())) return true;
-  if (IsInputMessage(type) && !IsEnabled()) return Control::HandleMessage(message);
+  if (gui_msg::IsInputMessage(type) && (!IsVisible() && !IsEnabled())) return true;
+  if (gui_msg::IsInputMessage(type) && !IsEnabled()) return Control::HandleMessage(message);
   const Point p{message.x, message.y};
   const bool overChild = (type >= 3 && type <= 9) && FindChildAt(p, false, true) != nullptr;
   switch (type) {

@@ -56,9 +56,7 @@ class ListBox : public Control {
 
   int32_t GetHot() const { return hot_; }
   int32_t GetFirstItem() const { return firstItem_; }
-  int32_t GetVisibleRows() const { return visibleRows_; }
   int32_t GetColumns() const { return columns_; }
-  int32_t GetColumnWidth() const { return columnWidth_; }
   int32_t GetRowHeight() const { return rowHeight_; }
   Scrollbar* GetScrollbar() const { return bar_; }
 
@@ -128,14 +126,8 @@ class ListCtrl : public Control {
   virtual bool GetHeaderRect(int32_t column, Rect& out);
 
   const std::vector<ListColumn>& Columns() const { return columns_; }
-  int32_t GetHot() const { return hot_; }
-  int32_t GetFirstRow() const { return firstRow_; }
-  int32_t GetVisibleRows() const { return visibleRows_; }
   int32_t GetRowHeight() const { return rowHeight_; }
   int32_t GetHeaderHeight() const { return headerHeight_; }
-  int32_t GetHorizontalOffset() const { return hOffset_; }
-  Scrollbar* VerticalBar() const { return vbar_; }
-  Scrollbar* HorizontalBar() const { return hbar_; }
 
  protected:
   int32_t HeaderTop() const { return (Style & listctrl_style::kHeader) != 0 ? headerHeight_ : 0; }

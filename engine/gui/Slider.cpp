@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsInputMessage(int32_t type) { return (type >= 1 && type <= 13) || (type >= 32 && type <= 34); }
-
 // a * b / c in 64 bits; 0 when c is 0.
 int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
   if (c == 0) return 0;
@@ -82,7 +80,7 @@ void Slider::SetRange(int32_t maximum, int32_t thumbLength) {
 bool Slider::HandleMessage(const GUIMessage& message) {
   const int32_t type = message.type;
   // Size, position, enable and destroy notices still apply to a hidden or disabled slider.
-  if (IsInputMessage(type) && (!IsVisible() || !IsEnabled())) return true;
+  if (gui_msg::IsInputMessage(type) && (!IsVisible() || !IsEnabled())) return true;
   const int32_t along = IsHorizontal() ? message.x : message.y;
   switch (type) {
     case gui_msg::kButton1Down:
@@ -262,7 +260,7 @@ bool Scrollbar::OnEvent(const GUIEvent& event) {
 
 bool Scrollbar::HandleMessage(const GUIMessage& message) {
   const int32_t type = message.type;
-  if (IsInputMessage(type) && !IsVisible() && !IsEnabled()) return true;
+  if (gui_msg::IsInputMessage(type) && !IsVisible() && !IsEnabled()) return true;
   if (type == gui_msg::kWheel && IsEnabled()) {
     thumb_->MoveBy(step_ * static_cast<int32_t>(message.value) * Direction());
     return true;

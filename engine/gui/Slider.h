@@ -36,9 +36,7 @@ class Slider : public Control {
   virtual void SetRange(int32_t maximum, int32_t thumbLength);
   virtual void SetSize(int32_t width, int32_t height) { Resize(width, height); }
 
-  int32_t GetMaximum() const { return maximum_; }
   int32_t GetThumbPos() const { return thumbPos_; }
-  int32_t GetPage() const { return page_; }
   void SetPage(int32_t page) { page_ = page < 1 ? 1 : page; }
   bool IsHorizontal() const { return (Style & slider_style::kHorizontal) != 0; }
 
@@ -82,7 +80,6 @@ class Scrollbar : public Control {
   virtual void SetSize(int32_t width, int32_t height);
   virtual void ScrollBy(int32_t delta) { SetPosition(GetPosition() + delta); }
 
-  int32_t GetMinimum() const { return minimum_; }
   int32_t GetMaximum() const { return maximum_; }
   int32_t GetPage() const { return page_; }
   bool IsHorizontal() const { return (Style & kScrollbarHorizontal) != 0; }

@@ -1,11 +1,9 @@
-// Component tree: routing, focus traversal, deferred destruction, event delivery, caption
-// layout and XML layouts.
+// Component tree: routing, focus traversal, deferred destruction and event delivery.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/XML.h"
 #include "engine/gui/Component.h"
 #include "engine/gui/GUIManager.h"
 #include "support/FakeEngineContext.h"
@@ -110,6 +108,38 @@ TEST_F(TreeTest, WheelOverABorderIsDroppedAndTransparentChildrenAreSkipped) {
   }
   Wheel(50, 50, 1);
   EXPECT_EQ(Last(4).who, "child");
+}
+
+TEST(InputMessages, AreTheMouseAndKeyRangesWithTheirEnds) {
+  struct Case {
+    int32_t type;
+    bool input;
+  };
+  const Case cases[] = {
+      {0, false},
+      {gui_msg::kMouseEntered, true},
+      {gui_msg::kBorderButton2Up, true},
+      {gui_msg::kBorderButton2Up + 1, false},
+      {gui_msg::kKeyDown - 1, false},
+      {gui_msg::kKeyDown, true},
+      {gui_msg::kChar, true},
+      {gui_msg::kChar + 1, false},
+      {gui_msg::kFocusLost, false},
+      {gui_msg::kSetSize, false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(gui_msg::IsInputMessage(k.type), k.input) << k.type;
+}
+
+TEST_F(TreeTest, ADisabledComponentRefusesInputButTakesTheRest) {
+  auto* c = new Component(0, 0, 50, 50, 8);
+  manager.AddChild(c);
+  c->Enable(false);
+  recorder.Clear();
+  EXPECT_FALSE(c->Send(gui_msg::kMouseEntered));
+  EXPECT_FALSE(c->Send(gui_msg::kChar));
+  EXPECT_TRUE(recorder.Codes(c).empty());
+  EXPECT_TRUE(c->Send(gui_msg::kSetSize, 30, 40));
+  EXPECT_EQ(c->Width, 30);
 }
 
 TEST_F(TreeTest, ButtonMaskChangesBecomePressesAndReleasesBeforeTheMove) {
@@ -497,118 +527,6 @@ TEST_F(TreeTest, EventsReachTheRootThenHandlersThenOwnListeners) {
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "late", "listener"}));
   manager.RemoveListener(&root);
   c->RemoveListener(&own);
-}
-
-// ---------------------------------------------------------------- caption layout
-
-TEST_F(GuiTest, SplitCaptionCases) {
-  Component c(0, 0, 100, 20, 0);
-  c.SetFont(&font);  // 8 pixels per character
-  struct Case {
-    const char* text;
-    int width;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"one\\ntwo", 100, {"one", "two"}},        // the written escape
-      {"one\ntwo", 100, {"one", "two"}},         // a real line feed
-      {"ab\tc\rd", 100, {"abcd"}},               // other control characters vanish
-      {"ABCDEFGHIJ", 32, {"ABCD", "EFGH", "IJ"}},  // the overflowing character begins the next line
-      {"ABCDEFGHIJ", 30, {"ABC", "DEF", "GHI", "J"}},
-      {"hello big world", 72, {"hello big", "world"}},  // broken at the last blank
-      {"abc", 0, {"a", "b", "c"}},               // no width: still one character per line
-      {"abc", -5, {"a", "b", "c"}},
-      {"\xE9t\xE9", 100, {"\xE9t\xE9"}},         // bytes from 128 up are kept
-      {"", 100, {}},
-  };
-  for (const Case& k : cases) {
-    std::vector<std::string> lines;
-    c.SplitCaption(k.text, Rect{0, 0, k.width, 20}, lines, false);
-    EXPECT_EQ(lines, k.lines) << k.text << " in " << k.width;
-  }
-  std::vector<std::string> lines;
-  const Rect extent = c.SplitCaption("ab\\nabcd", Rect{0, 0, 100, 20}, lines, true);
-  EXPECT_EQ(extent.right, 32);
-  EXPECT_EQ(extent.bottom, 32);
-  Component fontless(0, 0, 100, 20, 0);
-  fontless.SetFont(nullptr);
-  fontless.SplitCaption("abc", Rect{0, 0, 100, 20}, lines, false);
-  EXPECT_TRUE(lines.empty());
-}
-
-TEST_F(GuiTest, TextPositionFollowsTheAlignmentBits) {
-  Component c(0, 0, 100, 40, 0);
-  c.SetFont(&font);
-  const Rect r{10, 10, 90, 50};  // 80 x 40; "abcd" is 32 x 16
-  struct Case {
-    uint32_t bits;
-    int x, y;
-  };
-  const Case cases[] = {{15, 34, 22}, {1 | 4, 10, 10}, {2 | 8, 58, 34}, {0, 10, 10}, {3 | 8, 34, 34}};
-  for (const Case& k : cases) {
-    const Point p = c.TextPosition("abcd", k.bits, &r);
-    EXPECT_EQ(p.x, k.x) << k.bits;
-    EXPECT_EQ(p.y, k.y) << k.bits;
-  }
-}
-
-// ---------------------------------------------------------------- XML layouts
-
-TEST_F(GuiTest, LayoutRoundTripKeepsPublicStateOnly) {
-  Component original(12, 34, 56, 78, "Hello", 9);
-  original.HottipID = 4;
-  original.SetEdge(2, 0xFFFFFFFF);
-  original.SetStyle(0x80000001u, 0xFFFFFFFFu);
-  original.Flags = gui_flag::kDraggable | gui_flag::kFocusTarget | gui_flag::kFocused;
-  original.TextAlignment = 0x13;
-  XMLElement element("Component");
-  original.SaveToXML(element);
-  EXPECT_EQ(element.Attribute("Class"), "Component");
-  EXPECT_EQ(element.Attribute("Style"), "-2147483647");
-
-  Component copy(0);
-  copy.LoadFromXML(element);
-  EXPECT_EQ(copy.X, 12);
-  EXPECT_EQ(copy.Y, 34);
-  EXPECT_EQ(copy.Width, 56);
-  EXPECT_EQ(copy.Height, 78);
-  EXPECT_EQ(copy.Caption, "Hello");
-  EXPECT_EQ(copy.ID, 9);
-  EXPECT_EQ(copy.HottipID, 4);
-  EXPECT_EQ(copy.Edge, 2u);
-  EXPECT_EQ(copy.Style, 0x80000001u);
-  EXPECT_EQ(copy.Flags, gui_flag::kDraggable | gui_flag::kFocusTarget);
-  EXPECT_EQ(copy.TextAlignment, 0x13u);
-}
-
-TEST_F(GuiTest, LayoutLoadingClampsSizesAndDropsRunTimeFlags) {
-  XMLElement element("Component");
-  element.SetAttribute("Width", "99999999999");
-  element.SetAttribute("Height", "-50");
-  element.SetAttribute("Flags", "255");  // dead, focused, hovered and dragged included
-  Component c(0);
-  c.LoadFromXML(element);
-  EXPECT_EQ(c.Width, 16384);
-  EXPECT_EQ(c.Height, 0);
-  EXPECT_FALSE(c.IsDead());
-  EXPECT_FALSE(c.HasFocus());
-  EXPECT_EQ(c.Flags, gui_flag::kHidden | gui_flag::kDisabled | gui_flag::kDraggable | gui_flag::kFocusTarget);
-}
-
-TEST_F(GuiTest, CloneCopiesStateButNotPlaceInTheTree) {
-  auto* parent = new Component(0, 0, 100, 100, 1);
-  auto* c = new Component(5, 6, 7, 8, "cap", 2);
-  manager.AddChild(parent);
-  parent->AddChild(c);
-  c->SetColor(3, 0x12345678);
-  std::unique_ptr<Prototype> clone(c->Clone());
-  auto* copy = dynamic_cast<Component*>(clone.get());
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->GetName(), "Component");
-  EXPECT_EQ(copy->Caption, "cap");
-  EXPECT_EQ(copy->GetColor(3), 0x12345678u);
-  EXPECT_EQ(copy->GetParent(), nullptr);
-  EXPECT_EQ(copy->GetOwner(), nullptr);
 }
 
 }  // namespace
