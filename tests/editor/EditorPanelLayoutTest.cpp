@@ -40,10 +40,11 @@ class EditorPanelLayout : public guitest::GuiTest {
   }
 
   struct Place {
-    const char* what;
+    const char* what;  // the caption the control shows, when it shows one of its own
     const Component* control;
     int32_t x, y, width, height;
     const char* tip;  // null: no hot-tip at all
+    bool captioned = false;
   };
   void ExpectPlaces(const Screen* panel, const std::vector<Place>& places) {
     for (const Place& p : places) {
@@ -57,6 +58,9 @@ class EditorPanelLayout : public guitest::GuiTest {
       const std::vector<std::string> expected =
           p.tip == nullptr ? std::vector<std::string>{} : std::vector<std::string>{p.tip};
       EXPECT_EQ(TipsOf(panel, p.control), expected);
+      if (p.captioned) {
+        EXPECT_EQ(p.control->CaptionText(), p.what);
+      }
     }
   }
 
@@ -69,21 +73,21 @@ TEST_F(EditorPanelLayout, BlockPanelControlsStandAtTheirPlacesWithTheirHotTips) 
   GSEdit& e = editor;
   ExpectPlaces(e.blockPanel, {
       {"status", e.statusLabel, 0, 0, 200, 20, nullptr},
-      {"Save", e.saveButton, 0, 20, 100, 20, nullptr},
-      {"Load", e.loadButton, 100, 20, 100, 20, nullptr},
+      {"Save", e.saveButton, 0, 20, 100, 20, nullptr, true},
+      {"Load", e.loadButton, 100, 20, 100, 20, nullptr, true},
       {"world name", e.worldNameEdit, 0, 40, 200, 20, "World Name"},
       {"diffuse", e.diffuseColourEdit, 0, 60, 100, 20, "Diffuse Color"},
       {"ambient", e.ambientColourEdit, 100, 60, 100, 20, "Ambient Color"},
-      {"Auto-Fix", e.autoFixButton, 0, 80, 80, 20, nullptr},
-      {"ROL", e.rotateLeftButton, 120, 80, 40, 20, nullptr},
-      {"ROR", e.rotateRightButton, 160, 80, 40, 20, nullptr},
+      {"Auto-Fix", e.autoFixButton, 0, 80, 80, 20, nullptr, true},
+      {"ROL", e.rotateLeftButton, 120, 80, 40, 20, nullptr, true},
+      {"ROR", e.rotateRightButton, 160, 80, 40, 20, nullptr, true},
       {"block list", e.blockList, 0, 100, 60, 100, nullptr},
       {"top", e.topHeightEdit, 60, 100, 60, 20, "Block Top Height"},
-      {"+", e.addBlockButton, 120, 100, 40, 20, nullptr},
-      {"-", e.removeBlockButton, 160, 100, 40, 20, nullptr},
+      {"+", e.addBlockButton, 120, 100, 40, 20, nullptr, true},
+      {"-", e.removeBlockButton, 160, 100, 40, 20, nullptr, true},
       {"bottom", e.bottomHeightEdit, 60, 120, 60, 20, "Block Bottom Height"},
-      {"Low", e.lowerAreaButton, 120, 120, 40, 20, nullptr},
-      {"Rai", e.raiseAreaButton, 160, 120, 40, 20, nullptr},
+      {"Low", e.lowerAreaButton, 120, 120, 40, 20, nullptr, true},
+      {"Rai", e.raiseAreaButton, 160, 120, 40, 20, nullptr, true},
       {"shape", e.shapeCombo, 60, 140, 140, 20, nullptr},
       {"ceiling", e.ceilingSectionCombo, 60, 160, 140, 20, "Ceiling Section"},
       {"floor", e.floorSectionCombo, 60, 180, 140, 20, "Floor Section"},
@@ -92,57 +96,44 @@ TEST_F(EditorPanelLayout, BlockPanelControlsStandAtTheirPlacesWithTheirHotTips) 
       {"S wall", e.wallSectionCombos[2], 60, 240, 140, 20, "S Wall Section"},
       {"W wall", e.wallSectionCombos[3], 60, 260, 140, 20, "W Wall Section"},
       {"description", e.descriptionEdit, 0, 280, 200, 20, "World Description"},
-      {"Cam", e.camButton, 0, 320, 50, 20, nullptr},
-      {"Mode", e.blockModeButton, 50, 320, 50, 20, nullptr},
-      {"Val.", e.validateButton, 100, 320, 50, 20, nullptr},
+      {"Cam", e.camButton, 0, 320, 50, 20, nullptr, true},
+      {"Mode", e.blockModeButton, 50, 320, 50, 20, nullptr, true},
+      {"Val.", e.validateButton, 100, 320, 50, 20, nullptr, true},
       {"door target", e.doorTargetEdit, 100, 340, 100, 20, "Door Target"},
-      {"Enter Door", e.enterDoorButton, 0, 360, 100, 20, "Enter current door"},
+      {"Enter Door", e.enterDoorButton, 0, 360, 100, 20, "Enter current door", true},
       {"door x", e.doorTargetXEdit, 100, 360, 50, 20, "Door Target X"},
       {"door y", e.doorTargetYEdit, 150, 360, 100, 20, "Door Target Y"},
-      {"N", e.doorSideChecks[0], 0, 380, 50, 20, nullptr},
-      {"E", e.doorSideChecks[1], 50, 380, 50, 20, nullptr},
-      {"S", e.doorSideChecks[2], 100, 380, 50, 20, nullptr},
-      {"W", e.doorSideChecks[3], 150, 380, 50, 20, nullptr},
-      {"!Wlk", e.notWalkableCheck, 0, 400, 50, 20, "Non Walkable"},
-      {"Indoor", e.indoorCheck, 0, 440, 100, 20, nullptr},
+      {"N", e.doorSideChecks[0], 0, 380, 50, 20, nullptr, true},
+      {"E", e.doorSideChecks[1], 50, 380, 50, 20, nullptr, true},
+      {"S", e.doorSideChecks[2], 100, 380, 50, 20, nullptr, true},
+      {"W", e.doorSideChecks[3], 150, 380, 50, 20, nullptr, true},
+      {"!Wlk", e.notWalkableCheck, 0, 400, 50, 20, "Non Walkable", true},
+      {"Indoor", e.indoorCheck, 0, 440, 100, 20, nullptr, true},
   });
-  const char* captions[] = {"Save", "Load", "Auto-Fix", "ROL", "ROR", "+", "-", "Low", "Rai",
-                            "Cam", "Mode", "Val.", "Enter Door", "N", "E", "S", "W", "!Wlk", "Indoor"};
-  const Component* captioned[] = {e.saveButton, e.loadButton, e.autoFixButton, e.rotateLeftButton,
-                                  e.rotateRightButton, e.addBlockButton, e.removeBlockButton, e.lowerAreaButton,
-                                  e.raiseAreaButton, e.camButton, e.blockModeButton, e.validateButton,
-                                  e.enterDoorButton, e.doorSideChecks[0], e.doorSideChecks[1],
-                                  e.doorSideChecks[2], e.doorSideChecks[3], e.notWalkableCheck, e.indoorCheck};
-  for (size_t i = 0; i < std::size(captions); ++i) EXPECT_EQ(captioned[i]->CaptionText(), captions[i]);
 }
 
 TEST_F(EditorPanelLayout, ObjectPanelControlsStandAtTheirPlacesWithTheirHotTips) {
   GSEdit& e = editor;
   ExpectPlaces(e.objectPanel, {
       {"label", e.objectPanelLabel, 0, 0, 200, 20, nullptr},
-      {"Mode", e.objectModeButton, 50, 20, 50, 20, nullptr},
+      {"Mode", e.objectModeButton, 50, 20, 50, 20, nullptr, true},
       {"object type", e.objectTypeCombo, 0, 40, 180, 20, "Object Type"},
-      {"create", e.createObjectButton, 180, 40, 20, 20, "Create Object"},
+      {"+", e.createObjectButton, 180, 40, 20, 20, "Create Object", true},
       {"x", e.objectPositionEdits[0], 50, 60, 50, 20, nullptr},
       {"y", e.objectPositionEdits[1], 100, 60, 50, 20, nullptr},
       {"z", e.objectPositionEdits[2], 150, 60, 50, 20, nullptr},
       {"Y angle", e.yAngleEdit, 50, 80, 50, 20, "Y Angle"},
       {"Z angle", e.zAngleEdit, 100, 80, 50, 20, "Z Angle"},
       // The delete button's tip says "Create Object" as the panel always has.
-      {"delete", e.deleteObjectButton, 180, 100, 20, 20, "Create Object"},
-      {"Extradata", e.extradataCheck, 0, 120, 100, 20, nullptr},
-      {"index", e.extradataIndexLabel, 100, 120, 100, 20, nullptr},
+      {"-", e.deleteObjectButton, 180, 100, 20, 20, "Create Object", true},
+      {"Extradata", e.extradataCheck, 0, 120, 100, 20, nullptr, true},
+      {"Index: 0", e.extradataIndexLabel, 100, 120, 100, 20, nullptr, true},
       {"extradata type", e.extradataTypeCombo, 0, 140, 200, 20, nullptr},
       {"param 1", e.param1Edit, 0, 160, 200, 20, ""},
       {"param 2", e.param2Edit, 0, 180, 200, 20, ""},
       {"param 3", e.param3Edit, 0, 200, 200, 20, ""},
       {"text", e.extradataTextEdit, 0, 220, 200, 200, ""},
   });
-  EXPECT_EQ(e.objectModeButton->CaptionText(), "Mode");
-  EXPECT_EQ(e.createObjectButton->CaptionText(), "+");
-  EXPECT_EQ(e.deleteObjectButton->CaptionText(), "-");
-  EXPECT_EQ(e.extradataCheck->CaptionText(), "Extradata");
-  EXPECT_EQ(e.extradataIndexLabel->CaptionText(), "Index: 0");
   // The two caption labels of the pose rows.
   std::vector<std::string> rowLabels;
   for (Component* child : e.objectPanel->Children())

@@ -12,11 +12,8 @@
 
 namespace {
 
-using pictures::ForeignTo;
-using pictures::NearColour;
-using pictures::OtherThan;
-using pictures::Picture;
-using pictures::Rect;
+using namespace pictures;
+using pictures::Rect;  // not the GUI's
 
 constexpr uint32_t kScreen = screen_kit::kScreenClearColour & 0xFFFFFFu;
 constexpr uint32_t kInk = screen_kit::kTextColour & 0xFFFFFFu;

@@ -19,11 +19,7 @@ class WalkTurnTable : public PlayFixture {
     PlayFixture::SetUp();
     shell.settings.mouseAcceleration = false;
     StartNewGame();
-    Frame(0.05f);  // the skipped first frame
-  }
-  void Frame(float seconds) {
-    game->Update(seconds);
-    engine.scriptedInput.Update(seconds);
+    game->Update(0.05f);  // the skipped first frame
   }
 };
 
@@ -48,7 +44,7 @@ TEST_F(WalkTurnTable, TheMouseTurnsByItsDistancePastTheDeadZone) {
     walker->SetLookAt(feet, feet + Vec3(1, 0, 0), Vec3(0, 0, 1));
     engine.scriptedInput.mouseX = c.mouseX;
     engine.scriptedInput.mouseY = 300;
-    Frame(c.seconds);
+    game->Update(c.seconds);
     const Vec3 facing = walker->GetDirection();
     EXPECT_NEAR(std::atan2(facing.y, facing.x) / kDegreesToRadians, c.degrees, 0.01f);
   }

@@ -28,21 +28,18 @@ class AtmScreenText : public ScreenTest {
   void Type(const std::string& text) {
     for (char c : text) game.scriptedInput.Send(kInputEventChar, 0, 0, static_cast<unsigned char>(c));
   }
-  void ClickCard(GSATM& machine, size_t i) {
-    const GSATM::CardArea area = machine.CardHitArea(i);
-    game.scriptedInput.mouseX = area.left;
-    game.scriptedInput.mouseY = area.bottom - 1;
-    game.scriptedInput.Press(kKeyMouseButton1);
-    machine.Update(0.0f);
-    game.scriptedInput.Update(0.0f);
-  }
   // Opens a machine for the player's one card, code 1789 with 250 credits, and brings it onto `page`.
   void OpenOn(GSATM& machine, int32_t page) {
     player.cards.clear();
     AddCash("1789", 250);
     Open(machine);
     if (page == GSATM::kCardPage) return;
-    ClickCard(machine, 0);
+    // A click on the one card, which lies from x 100 to 200 and y 500 to 560.
+    game.scriptedInput.mouseX = 150;
+    game.scriptedInput.mouseY = 550;
+    game.scriptedInput.Press(kKeyMouseButton1);
+    machine.Update(0.0f);
+    game.scriptedInput.pressed.clear();
     if (page == GSATM::kAccountPage) Type("1789");
     if (page == GSATM::kErrorPage) Type("0000");
     ASSERT_EQ(machine.CurrentPage(), page);
