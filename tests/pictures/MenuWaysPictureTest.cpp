@@ -1,0 +1,68 @@
+// The options screen from the title menu and the load screen as the player sees them: "Main
+// Menu" alone at the bottom right, the two display switches with their boxes, and the load
+// screen's two buttons under its list.
+#include <string>
+#include <vector>
+
+#include "game/frontend/GSLoadGame.h"
+#include "game/frontend/GSOptions.h"
+#include "game/frontend/SaveGameAccess.h"
+#include "pictures/PictureFixture.h"
+
+namespace {
+
+using pictures::Picture;
+using pictures::Rect;
+
+// The menu buttons' captions are light blue or white over the dark background.
+bool Light(uint32_t rgb) { return (rgb >> 8 & 0xFF) > 120 && (rgb & 0xFF) > 150; }
+
+class MenuWaysPicture : public PictureFixture {
+ protected:
+  void SetUp() override {
+    PictureFixture::SetUp();
+    UseSaveGameAccess(&noSaves);
+  }
+  void TearDown() override {
+    PictureFixture::TearDown();
+    UseSaveGameAccess(nullptr);
+  }
+  // Reads no savegame: the list stays as the folder has it, every header empty.
+  class NoSaves : public SaveGameAccess {
+   public:
+    SaveHeader ReadHeader(const std::string&) override { return SaveHeader(); }
+    bool Save(GameState&, const std::string&) override { return false; }
+    void ShowMessage(GameState&, const std::string&, float) override {}
+    PlayerData* Progress(GameState&) override { return nullptr; }
+  } noSaves;
+};
+
+TEST_F(MenuWaysPicture, TheOptionsFromTheMenuOfferMainMenuAloneAndBothDisplaySwitches) {
+  Open(new GSOptions);
+  RunFrames(2);
+  const Picture shot = DrawFrame();
+  Show(shot);
+  // "Main Menu" at the bottom right, nothing where the in-game commands would stand.
+  EXPECT_TRUE(shot.HasText(Rect{520, 500, 740, 540}, Light, 150));
+  // (A star or two of the background is light as well, never as much as a caption.)
+  for (const Rect& empty : {Rect{40, 500, 260, 540}, Rect{280, 500, 500, 540}})
+    EXPECT_LT(shot.Count(Light, empty), 30) << empty.left;
+  // "Fullscreen" and "VSync": the caption at the left of its 412 by 32 row, the box at its right.
+  for (int y : {156, 236}) {
+    SCOPED_TRACE(y);
+    EXPECT_TRUE(shot.HasText(Rect{60, y, 300, y + 32}, Light, 100));
+    EXPECT_GT(shot.Count(Light, Rect{440, y, 472, y + 32}), 60) << "no box";
+    EXPECT_LT(shot.Count(Light, Rect{482, y, 800, y + 32}), 30) << "something beyond the row";
+  }
+}
+
+TEST_F(MenuWaysPicture, TheLoadScreenShowsLoadAndBackUnderItsList) {
+  Open(new GSLoadGame);
+  RunFrames(2);
+  const Picture shot = DrawFrame();
+  Show(shot);
+  EXPECT_TRUE(shot.HasText(Rect{500, 520, 720, 560}, Light, 100)) << "Back";
+  EXPECT_TRUE(shot.HasText(Rect{80, 520, 300, 560}, pictures::OtherThan(shot.At(790, 590), 24), 100)) << "Load Game";
+}
+
+}  // namespace
