@@ -53,6 +53,7 @@ if failed=$(grep '^FAILED ' "$road" 2>/dev/null); then
     world | walked | back_in_world | loaded) checker=world ;;
     options | options_again) checker=options ;;
     load_screen) checker=load ;;
+    capturing) checker=capture ;;
     *) checker="" ;;
   esac
   if [ -n "$checker" ] && [ -f "$work/game/$shot" ]; then
@@ -65,7 +66,7 @@ fi
 [ -f "$work/game/shot1.tga" ] || fail "F3 wrote no shot1.tga"
 [ "$(stat -c %Y "$work/game/options.dat")" -gt 946771200 ] || fail "options.dat was not saved on exit"
 grep -q '>37</Binding>' "$work/game/options.dat" || fail "options.dat holds no binding to K (the controls page's capture)"
-for step in splash menu world walked quicksaved options bound back_in_world options_again menu_again load_screen loaded; do
+for step in splash menu world walked quicksaved options capturing bound back_in_world options_again menu_again load_screen loaded; do
   grep -q "^$step " "$road" || fail "the road has no step '$step'"
 done
 echo "e2e: splash, title menu, intro skipped, world shown, walked, quick saved, options, K bound and back," \
