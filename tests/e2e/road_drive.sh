@@ -120,15 +120,18 @@ quick_save() {
   return 1
 }
 
-# The controls page of the options, a double click on a binding row, then K: the row's action
-# is bound to K (scan code 37), which options.dat shows after the quit. Each part waits for a
-# shot, so the program has run frames in between: the capture has begun before K comes.
+# The controls page of the options, a double click on a binding row, then K once the row shows
+# the capture: the row's action is bound to K (scan code 37), which options.dat shows after the
+# quit. The GUI judges a double click by when it handles the two presses; on a loaded machine a
+# slow frame can fall between them, so a double click that did not take is given again (each
+# try comes after a shot and a pause, never close enough to pair with the try before).
+double_click_row() { xdotool mousemove --window "$window" 300 445 click --repeat 2 --delay 80 1; }
 bind_key() {
-  step=bound
   click_at 670 35
   shoot >/dev/null
-  xdotool mousemove --window "$window" 300 445 click --repeat 2 --delay 80 1
-  shoot >/dev/null
+  double_click_row
+  reach capturing double_click_row capture || return
+  step=bound
   press k
   shot=$(shoot)
   echo "bound $shot" >> road.txt
@@ -144,7 +147,7 @@ road() {
   quick_save || return
   press Escape
   reach options again_escape options || return
-  bind_key
+  bind_key || return
   press Escape
   reach back_in_world back_to_world world || return
   # The options' Quit Game leads to the title menu, whose CONTINUE GAME opens the load screen.
