@@ -95,7 +95,7 @@ TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
   // C restores the healths only over a game: the menu variant leaves a record it is handed alone.
   PlayerData untouched;
   untouched.playerHealth = 5;
-  menuForm->Params().SetPointer("PlayerData", &untouched);
+  menuForm->Objects().Set("PlayerData", &untouched);
   Input().held.insert(kKeyC);
   Frame(menuForm);
   Input().held.erase(kKeyC);
@@ -110,17 +110,17 @@ TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
   record.shipHealth = 3;
   frontendtest::FakeSaveAccess access;
   access.records[&running] = &record;
-  UseSaveGameAccess(&access);
+  game.saveGames = &access;
   auto* inGame = new GSOptions();
   inGame->Params().SetInt("InGame", 1);
-  inGame->Params().SetPointer("GSGame", &running);
+  inGame->Objects().Set<GameState>("GSGame", &running);
   stack.PushStateAndInit(inGame);
   Input().Press(kKeyEscape);
   Frame(inGame);
   EXPECT_EQ(game.PostsOf(event_name::kPopState).size(), 1u);
   Input().held.insert(kKeyC);
   Frame(inGame);
-  UseSaveGameAccess(nullptr);
+  game.saveGames = nullptr;
   EXPECT_EQ(record.playerHealth, 100);
   EXPECT_EQ(record.shipHealth, record.shipMaximumHealth);
 

@@ -27,8 +27,8 @@ using frontendtest::FakeSaveAccess;
 using frontendtest::ScreenFixture;
 using frontendtest::StandInGame;
 
-SaveHeader Header(const std::string& name, int day, int month, int year, int hour, int minute, int second) {
-  SaveHeader h;
+SaveGameInfo Header(const std::string& name, int day, int month, int year, int hour, int minute, int second) {
+  SaveGameInfo h;
   h.name = name;
   h.location = "Station " + name;
   h.day = day;
@@ -51,16 +51,16 @@ class SaveScreenTest : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    UseSaveGameAccess(&access);
+    game.saveGames = &access;
     game.Events().AddListener(&requests);
     folder = ToNativePath(SavegamesFolder());
     std::filesystem::remove_all(folder);
   }
   void TearDown() override {
     game.Events().Dispatch();
-    for (const QueueEvent& e : requests.events) delete reinterpret_cast<GameState*>(e.p1);
+    // A state handed over in a recorded request goes with the last copy of the request.
     game.Events().RemoveListener(&requests);
-    UseSaveGameAccess(nullptr);
+    game.saveGames = nullptr;
     ScreenFixture::TearDown();
     std::filesystem::remove_all(folder);
   }
@@ -132,7 +132,7 @@ TEST_F(SaveScreenTest, LoadingUsesTheRowsOwnFileNotTheNameInside) {
   screen->Load();
   const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
   ASSERT_EQ(changes.size(), 1u);
-  auto* state = reinterpret_cast<GameState*>(changes[0].p1);
+  std::unique_ptr<GameState> state = changes[0].owned.Take<GameState>();
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->GetName(), "GSGame");
   EXPECT_EQ(ToNativePath(state->Params().GetString("LoadSavedGame")), folder + "Renamed.sav");
@@ -156,7 +156,7 @@ class SaveGameScreenTest : public SaveScreenTest {
  protected:
   GSSaveGame* Open(bool withGame = true) {
     auto* screen = new GSSaveGame();
-    if (withGame) screen->Params().SetPointer("GSGame", &running);
+    if (withGame) screen->Objects().Set<GameState>("GSGame", &running);
     screen->Params().SetString("InGame", "1");
     stack.PushStateAndInit(screen);
     return screen;

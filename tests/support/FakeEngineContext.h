@@ -60,6 +60,11 @@ class FakeEngineContextOf : public Interface {
   IMusic* Music() const override { return music; }
   ::Texture* Texture(const std::string& name) override { return Find(textures, name, nullptr); }
   ImageSection Section(const std::string& name) override { return Find(sections, name, ImageSection()); }
+  std::vector<std::string> SectionNames() override {
+    std::vector<std::string> names;
+    for (const auto& entry : sections) names.push_back(entry.first);
+    return names;
+  }
   IFont* Font(const std::string& name) override { return Find(fonts, name, nullptr); }
   SoundSample* Sound(const std::string& name) override { return Find(sounds, name, nullptr); }
   XMesh* Mesh(const std::string& name) override { return Find(meshes, name, nullptr); }
