@@ -129,6 +129,21 @@ TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
   EXPECT_EQ(game.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSMenu", "GSMenu"}));
 }
 
+// The save screen is made by name; the game goes to it lent as the state it is, beside its name.
+TEST_F(OptionsTest, SaveGameLendsTheGameToTheSaveScreen) {
+  frontendtest::StandInGame running;
+  GSOptions* inGame = Open(true);
+  inGame->Params().SetString("GSGame", "1234");
+  inGame->Objects().Set<GameState>("GSGame", &running);
+  FindByCaption(inGame->PageScreen(GSOptions::Page::kGame), "Save Game")->Notify(gui_evt::kClicked);
+  const std::vector<QueueEvent> changes = game.EventsOf(event_name::kChangeState);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].text, "GSSaveGame");
+  EXPECT_EQ(changes[0].objects.Get<GameState>("GSGame"), &running);
+  EXPECT_EQ(changes[0].params.GetString("GSGame"), "1234");
+  EXPECT_EQ(changes[0].params.GetInt("InGame"), 1);
+}
+
 TEST_F(OptionsTest, TabsShowOnePageAndTravelWithIt) {
   GSOptions* options = Open(false);
   EXPECT_EQ(options->CurrentPage(), GSOptions::Page::kGame);

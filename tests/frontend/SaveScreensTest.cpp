@@ -164,6 +164,20 @@ class SaveGameScreenTest : public SaveScreenTest {
   StandInGame running;
 };
 
+// "Back" hands the options screen what it was given: the game, lent as the state it is, and
+// "InGame".
+TEST_F(SaveGameScreenTest, BackLendsTheGameOnToTheOptionsScreen) {
+  GSSaveGame* screen = Open();
+  screen->BackToOptions();
+  const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
+  ASSERT_EQ(changes.size(), 1u);
+  std::unique_ptr<GameState> options = changes[0].owned.Take<GameState>();
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->GetName(), "GSOptions");
+  EXPECT_EQ(options->Objects().Get<GameState>("GSGame"), &running);
+  EXPECT_EQ(options->Params().GetString("InGame"), "1");
+}
+
 TEST_F(SaveGameScreenTest, RefusedNamesWriteNothingAndKeepTheScreen) {
   GSSaveGame* screen = Open();
   for (const char* name : {"", "../../options", "a.b", "%s%s", "x/y"}) {

@@ -102,13 +102,18 @@ class FakeEngineContextOf : public Interface {
   }
 
   // ------------------------------------------------------------ posted events
-  // The texts of the events posted under `name` so far. The application's requests
+  // The events posted under `name` so far, and their texts. The application's requests
   // (event_name::kChangeState ...) are registered from the start, others by the test.
-  std::vector<std::string> PostsOf(const std::string& name) {
+  std::vector<QueueEvent> EventsOf(const std::string& name) {
     events_.Dispatch();
-    std::vector<std::string> texts;
+    std::vector<QueueEvent> posted;
     for (const QueueEvent& event : recorder_.events)
-      if (event.id == events_.FindEvent(name)) texts.push_back(event.text);
+      if (event.id == events_.FindEvent(name)) posted.push_back(event);
+    return posted;
+  }
+  std::vector<std::string> PostsOf(const std::string& name) {
+    std::vector<std::string> texts;
+    for (const QueueEvent& event : EventsOf(name)) texts.push_back(event.text);
     return texts;
   }
 
