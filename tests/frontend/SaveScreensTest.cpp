@@ -77,6 +77,13 @@ class SaveScreenTest : public ScreenFixture {
       if (e.id == game.Events().FindEvent(name)) out.push_back(e);
     return out;
   }
+  // The state handed over by the one change request posted so far; null (and a failure) when
+  // there is not exactly one.
+  std::unique_ptr<GameState> TheStateChangedTo() {
+    const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
+    EXPECT_EQ(changes.size(), 1u);
+    return changes.size() == 1 ? changes[0].owned.Take<GameState>() : nullptr;
+  }
 
   FakeSaveAccess access;
   StateRequests requests;
@@ -130,9 +137,7 @@ TEST_F(SaveScreenTest, LoadingUsesTheRowsOwnFileNotTheNameInside) {
   EXPECT_EQ(screen->SaveListControl()->GetCellText(0, 2), "Original");
   screen->SaveListControl()->Select(0);
   screen->Load();
-  const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
-  ASSERT_EQ(changes.size(), 1u);
-  std::unique_ptr<GameState> state = changes[0].owned.Take<GameState>();
+  std::unique_ptr<GameState> state = TheStateChangedTo();
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->GetName(), "GSGame");
   EXPECT_EQ(ToNativePath(state->Params().GetString("LoadSavedGame")), folder + "Renamed.sav");
@@ -169,9 +174,7 @@ class SaveGameScreenTest : public SaveScreenTest {
 TEST_F(SaveGameScreenTest, BackLendsTheGameOnToTheOptionsScreen) {
   GSSaveGame* screen = Open();
   screen->BackToOptions();
-  const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
-  ASSERT_EQ(changes.size(), 1u);
-  std::unique_ptr<GameState> options = changes[0].owned.Take<GameState>();
+  std::unique_ptr<GameState> options = TheStateChangedTo();
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(options->GetName(), "GSOptions");
   EXPECT_EQ(options->Objects().Get<GameState>("GSGame"), &running);

@@ -1,10 +1,11 @@
 // A fake engine for game code tests: the four recording plug-ins of FakePlugins.h, a small
-// asset table the test fills by name, its own named variables and its own event queue.
+// asset table the test fills by name (the section table also answers SectionNames), its own
+// named variables and its own event queue.
 //
 // The plug-in pointers start at the fakes and may be set to null (a missing plug-in) or to
 // another object. Plug-in switches are played with SwitchRendererOff / SwitchInputTo, which
-// tell the registered observers as the application does. PostsOf lists what was posted
-// under an event name, for states that ask for a state change.
+// tell the registered observers as the application does. EventsOf lists what was posted
+// under an event name (PostsOf its texts), for states that ask for a state change.
 //
 // FakeEngineContextOf<Interface> serves any interface that extends EngineContext (the
 // game's GameContext); FakeEngineContext is the plain one.
