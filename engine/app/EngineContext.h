@@ -65,6 +65,9 @@ class EngineContext {
   // ------------------------------------------------------------ assets by name
   virtual ::Texture* Texture(const std::string& name) = 0;
   virtual ImageSection Section(const std::string& name) = 0;
+  // The names of the image sections the project holds, in name order (the editor lists them
+  // to pick from). A context without a project (a tool's) keeps this default and lists none.
+  virtual std::vector<std::string> SectionNames() { return {}; }
   virtual IFont* Font(const std::string& name) = 0;
   virtual SoundSample* Sound(const std::string& name) = 0;
   virtual XMesh* Mesh(const std::string& name) = 0;

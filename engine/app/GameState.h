@@ -4,12 +4,15 @@
 // and ticks; every state on the stack draws itself, bottom first, so a state pushed over the
 // game shows the game beneath it. States ask for changes by posting "App.ChangeState",
 // "App.PushState" or "App.PopState" to the event queue; the change happens between frames.
-// Objects handed to a state travel in its params as addresses (ParamMap::SetPointer).
+// Objects lent to a state (the progress record, the running game) travel beside its text
+// params in Objects(), by the params' names and with their types; a state object posted
+// with a request travels as its owner (QueueEvent::owned).
 #pragma once
 
 #include <string>
 
 #include "engine/app/ClassFactory.h"
+#include "engine/core/HandedObjects.h"
 #include "engine/core/ParamMap.h"
 
 class EngineContext;
@@ -20,7 +23,7 @@ struct GUIEvent;
 class GameState : public Prototype {
  public:
   GameState() = default;
-  // Copies name, owner and params (every state's Clone uses it).
+  // Copies name, owner, params and lent objects (every state's Clone uses it).
   GameState(const GameState&) = default;
   GameState& operator=(const GameState&) = default;
   ~GameState() override = default;
@@ -47,10 +50,14 @@ class GameState : public Prototype {
   ParamMap& Params() { return params_; }
   const ParamMap& Params() const { return params_; }
   void SetParams(const ParamMap& params) { params_ = params; }
+  // What other states lent this one, by parameter name ("PlayerData", "GSGame"); not owned.
+  HandedObjects& Objects() { return objects_; }
+  const HandedObjects& Objects() const { return objects_; }
 
  private:
   StateStack* owner_ = nullptr;
   ParamMap params_;
+  HandedObjects objects_;
 };
 
 // Clone for a concrete state: `Prototype* Clone() const override { return CloneState(this, "GSMenu"); }`

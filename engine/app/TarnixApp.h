@@ -102,6 +102,8 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   void DestroyAssetObjects();
   ::Texture* Texture(const std::string& name);
   ImageSection Section(const std::string& name);
+  // The asset project's image section names in name order; none without a loader.
+  std::vector<std::string> SectionNames();
   IFont* Font(const std::string& name);
   SoundSample* Sound(const std::string& name);
   XMesh* Mesh(const std::string& name);
@@ -258,6 +260,7 @@ class TarnixAppContext : public Interface {
   IMusic* Music() const override { return app_->GetMusic(); }
   ::Texture* Texture(const std::string& name) override { return app_->Texture(name); }
   ImageSection Section(const std::string& name) override { return app_->Section(name); }
+  std::vector<std::string> SectionNames() override { return app_->SectionNames(); }
   IFont* Font(const std::string& name) override { return app_->Font(name); }
   SoundSample* Sound(const std::string& name) override { return app_->Sound(name); }
   XMesh* Mesh(const std::string& name) override { return app_->Mesh(name); }

@@ -96,6 +96,13 @@ ImageSection TarnixApp::Section(const std::string& name) {
   return asset->section;
 }
 
+std::vector<std::string> TarnixApp::SectionNames() {
+  std::vector<std::string> names;
+  if (AssetLoader* loader = Loader())
+    for (const auto& entry : loader->Entries(kAssetImageSection)) names.push_back(entry.first);
+  return names;
+}
+
 IFont* TarnixApp::Font(const std::string& name) {
   auto* asset = Lookup<FontAsset>(reportedLookups_, kAssetFont, name, "Font");
   return asset ? asset->font : nullptr;

@@ -1,5 +1,7 @@
 // TarnixApp: the state events "App.ChangeState", "App.PushState", "App.PopState" and
 // "App.ShutDown", carried out when the event queue is dispatched in the main loop.
+#include <memory>
+
 #include "engine/app/TarnixApp.h"
 #include "engine/core/EventNames.h"
 #include "engine/core/Log.h"
@@ -24,8 +26,8 @@ void TarnixApp::OnStateEvent(const QueueEvent& event) {
 
 void TarnixApp::HandleStateRequest(const QueueEvent& event, bool push) {
   const char* what = push ? event_name::kPushState : event_name::kChangeState;
-  // The poster hands over a state object in p1 (its ownership with it).
-  auto* state = reinterpret_cast<GameState*>(event.p1);
+  // The poster may hand over a state object, its ownership with it.
+  std::unique_ptr<GameState> state = event.owned.Take<GameState>();
   if (state == nullptr && event.text.empty()) {
     // Replacing with nothing would pop the running state and leave the stack short.
     LogWarning("TarnixApp::OnStateEvent %s without a state or a state name is ignored", what);
@@ -35,10 +37,11 @@ void TarnixApp::HandleStateRequest(const QueueEvent& event, bool push) {
     // The poster may have set parameters on the object itself; the event's own map adds to
     // them (and wins on a shared key), so an event without parameters keeps the state's.
     MergeParams(state->Params(), event.params);
+    state->Objects().MergeFrom(event.objects);
     if (push)
-      PushStateAndInit(state);
+      PushStateAndInit(state.release());
     else
-      ReplaceState(state);
+      ReplaceState(state.release());
     return;
   }
 
@@ -60,9 +63,10 @@ void TarnixApp::HandleStateRequest(const QueueEvent& event, bool push) {
     return;
   }
   object.release();
-  // Addresses travel in the event's map (pointer-sized text), beside what the text names.
+  // The event's map and lent objects come beside what the text names.
   MergeParams(params, event.params);
   made->SetParams(params);
+  made->Objects().MergeFrom(event.objects);
   if (push)
     PushStateAndInit(made);
   else

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/core/EventNames.h"
+#include "engine/core/HandedObjects.h"
+#include "engine/core/HandedOwnership.h"
 #include "engine/core/ParamMap.h"
 #include "engine/core/Service.h"
 
@@ -27,14 +29,17 @@ struct QueueEvent {
       : id(id), p1(p1), p2(p2), p3(p3), p4(p4), text(std::move(text)) {}
 
   int32_t id = 0;
-  // Pointer-sized: p1 carries an object's address (a state object for "App.PushState", a
-  // listener for the queue's own events).
+  // Pointer-sized: p1 carries a listener's address for the queue's own events.
   intptr_t p1 = 0;
   intptr_t p2 = 0;
   intptr_t p3 = 0;
   intptr_t p4 = 0;
   std::string text;  // for example a state description Name(key=value,...)
   ParamMap params;   // further named parameters, carried along when the event is copied
+  // Objects lent to the receiver by name and type ("PlayerData" for a screen the game pushes).
+  HandedObjects objects;
+  // An object the receiver takes over (the state object of "App.PushState"/"App.ChangeState").
+  HandedOwnership owned;
 };
 
 class QueueListener {

@@ -1,8 +1,9 @@
 // ParamMap: the ordered text-to-text map of state parameters, story variables, object
 // properties and queued actions.
 //
-// Integers are stored as their decimal text; addresses of objects handed to a new game state
-// are stored the same way, as pointer-sized decimal text (SetPointer/GetPointer). Each
+// Integers are stored as their decimal text; addresses are stored the same way, as
+// pointer-sized decimal text (SetPointer/GetPointer): the text names an object, it does not
+// hand one over (objects lent to a state travel typed, engine/core/HandedObjects.h). Each
 // operation exists as the static form ParamMap::SetInt(map, key, value) and as a member.
 // Reading and writing go through a Stream: u32 count, then for each entry in key order a
 // u32-length-prefixed key and value, no terminators.
@@ -47,10 +48,6 @@ class ParamMap : public std::map<std::string, std::string> {
   std::string GetString(const std::string& key) const { return GetString(*this, key); }
   void SetPointer(const std::string& key, const void* pointer) { SetPointer(*this, key, pointer); }
   void* GetPointer(const std::string& key) const { return GetPointer(*this, key); }
-  template <class T>
-  T* GetPointerAs(const std::string& key) const {
-    return static_cast<T*>(GetPointer(*this, key));
-  }
   bool Read(Stream& stream) { return Read(*this, stream); }
   bool Write(Stream& stream) const { return Write(*this, stream); }
 };

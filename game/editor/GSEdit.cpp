@@ -4,8 +4,6 @@
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
 #include "engine/core/PositionalFormat.h"
-#include "engine/graphics/Asset.h"
-#include "engine/graphics/AssetLoader.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/ComboBox.h"
 #include "engine/gui/Edit.h"
@@ -129,12 +127,9 @@ ExtradataCaptions GSEdit::CaptionsForExtradataType(int32_t type) {
   }
 }
 
-// The engine's context looks assets up by name only; the names themselves come from the
-// asset project's loader, which is where the renderer finds them too.
-std::vector<std::string> GSEdit::SectionNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : AssetLoader::Instance().Entries(kAssetImageSection)) names.push_back(entry.first);
-  return names;
+std::vector<std::string> GSEdit::SectionNames() const {
+  EngineContext* engine = Engine();
+  return engine != nullptr ? engine->SectionNames() : std::vector<std::string>();
 }
 
 // ---------------------------------------------------------------- construction
@@ -183,7 +178,8 @@ void GSEdit::Init() {
   world.SetGame(nullptr);
   world.SetEngine(Engine());
 
-  GUIManager& gui = GUIManager::Instance();
+  GUIManager* gui = GameContext::GUIOf(*this);
+  if (gui == nullptr) return;
   view = new Screen(0, 0, 600, 600, 0);
   blockPanel = new Screen(600, 0, 200, 600, 0);
   objectPanel = new Screen(600, 0, 200, 600, 0);
@@ -192,9 +188,9 @@ void GSEdit::Init() {
   objectPanel->Show(false);
   BuildBlockPanel();
   BuildObjectPanel();
-  gui.AddChild(view);
-  gui.AddChild(blockPanel);
-  gui.AddChild(objectPanel);
+  gui->AddChild(view);
+  gui->AddChild(blockPanel);
+  gui->AddChild(objectPanel);
   view->TakeFocus();
 
   camera.SetLookAt(Vec3(0.0f, 0.0f, 5.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, -5.0f, 0.0f));
@@ -216,8 +212,7 @@ void GSEdit::Init() {
 }
 
 void GSEdit::Exit() {
-  GUIManager& gui = GUIManager::Instance();
-  gui.DestroyChildren(false);
+  if (GameContext* game = GameContext::Of(*this)) game->GUI().DestroyChildren(false);
   view = blockPanel = objectPanel = nullptr;
   selectedObject = nullptr;
   dragging = 0;

@@ -76,8 +76,8 @@ class GSEdit : public GameState, public EventListener<GUIEvent> {
   static const std::vector<EditorListEntry>& ObjectTypeEntries();
   static const std::vector<EditorListEntry>& ExtradataTypeEntries();
   static ExtradataCaptions CaptionsForExtradataType(int32_t type);
-  // The names of every image section of the asset project, in the loader's order.
-  static std::vector<std::string> SectionNames();
+  // The names of every image section of the asset project, in name order (from the engine).
+  std::vector<std::string> SectionNames() const;
 
   // ---------------- panels (GSEdit.cpp)
   // An empty entry, then every section name.

@@ -20,6 +20,7 @@
 #include "engine/interfaces/ScanCodes.h"
 #include "game/editor/EditorCommands.h"
 #include "game/editor/GSEdit.h"
+#include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
 
 namespace {
@@ -42,7 +43,8 @@ Plane HorizontalPlane(float z) {
 // ---------------------------------------------------------------- helpers
 
 bool GSEdit::TextFieldHasFocus() const {
-  auto* edit = dynamic_cast<Edit*>(GUIManager::Instance().GetFocus());
+  GameContext* game = GameContext::Of(*this);
+  auto* edit = game != nullptr ? dynamic_cast<Edit*>(game->GUI().GetFocus()) : nullptr;
   return edit != nullptr && (edit->Style & edit_style::kReadOnly) == 0;
 }
 

@@ -9,6 +9,8 @@
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
 #include "game/frontend/ScreenParts.h"
+#include "game/shell/GameContext.h"
+#include "game/shell/SaveGameAccess.h"
 #include "game/frontend/SequenceInput.h"
 
 namespace {
@@ -34,13 +36,14 @@ void GSLoadGame::Init() {
   saveList_->AddHandler(gui_evt::kListRowClick, this, &GSLoadGame::OnRowClicked);
   screen_->AddChild(saveList_);
 
-  rows_ = ListSavegames(SavegamesFolder(), CurrentSaveGameAccess());
+  rows_ = ListSavegames(SavegamesFolder(), GameContext::SaveGamesOf(*this));
   FillSaveList(*saveList_, rows_);
-  GUIManager::Instance().AddChild(screen_);
+  if (GUIManager* gui = GameContext::GUIOf(*this)) gui->AddChild(screen_);
 }
 
 void GSLoadGame::Exit() {
-  if (screen_ != nullptr) GUIManager::Instance().Destroy(screen_);
+  if (screen_ != nullptr)
+    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
   screen_ = nullptr;
   saveList_ = nullptr;
   loadButton_ = nullptr;

@@ -74,10 +74,11 @@ void GSMenu::Init() {
   optionsRequested_ = false;
   covered_ = false;
   EngineContext* engine = Engine();
-  GUIManager& gui = GUIManager::Instance();
+  GUIManager* gui = GameContext::GUIOf(*this);
+  if (gui == nullptr) return;
 
   screen_ = new Screen(0, 0, 800, 600, 0);
-  gui.AddChild(screen_);
+  gui->AddChild(screen_);
 
   versionLabel_ = new DefaultLabel(700, 580, 95, 15, "", 0);
   versionLabel_->SetEdge(8, 8);
@@ -123,7 +124,8 @@ void GSMenu::BuildTitle() {
 }
 
 void GSMenu::Exit() {
-  if (screen_ != nullptr) GUIManager::Instance().Destroy(screen_);
+  if (screen_ != nullptr)
+    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
   screen_ = nullptr;
   versionLabel_ = nullptr;
   buttons_.clear();
@@ -270,8 +272,8 @@ void GSMenu::OpenTestTerminal() {
   testPage_->text = kTestStory;
   QueueEvent event;
   event.text = "GSTerminal";
-  event.params.SetPointer("PlayerData", testRecord_.get());
-  event.params.SetPointer("ExtraData", testPage_.get());
+  event.objects.Set("PlayerData", testRecord_.get());
+  event.objects.Set<const Extradata>("ExtraData", testPage_.get());
   engine->Events().Post(event_name::kPushState, event);
 }
 

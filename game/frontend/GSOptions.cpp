@@ -14,7 +14,7 @@
 #include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
-#include "game/frontend/SaveGameAccess.h"
+#include "game/shell/SaveGameAccess.h"
 #include "game/frontend/ScreenParts.h"
 #include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
@@ -59,15 +59,16 @@ void GSOptions::Init() {
   checkBoxes_.clear();
   tabs_.clear();
   commands_.clear();
-  GUIManager& gui = GUIManager::Instance();
+  GUIManager* gui = GameContext::GUIOf(*this);
+  if (gui == nullptr) return;
   for (Screen*& page : pages_) page = new Screen(0, 0, 800, 600, 0);
 
   BuildSliders();
   BuildCheckBoxes();
   BuildBindingList();
-  gui.AddChild(PageRef(Page::kSound));
-  gui.AddChild(PageRef(Page::kMouse));
-  gui.AddChild(PageRef(Page::kControls));
+  gui->AddChild(PageRef(Page::kSound));
+  gui->AddChild(PageRef(Page::kMouse));
+  gui->AddChild(PageRef(Page::kControls));
 
   EngineContext* engine = Engine();
   IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
@@ -81,7 +82,7 @@ void GSOptions::Init() {
   };
   for (size_t i = 0; i < std::size(kTabs); ++i)
     tabs_.push_back(makeButton(kTabs[i].x, kTabY, kTabWidth, kTabHeight, kTabs[i].caption, static_cast<intptr_t>(i)));
-  gui.AddChild(PageRef(Page::kGame));
+  gui->AddChild(PageRef(Page::kGame));
   const bool inGame = InGame();
   for (size_t i = 0; i < std::size(kCommands); ++i) {
     if (kCommands[i].inGame != inGame) continue;
@@ -176,10 +177,12 @@ void GSOptions::FillRows() {
 }
 
 void GSOptions::Exit() {
-  if (waitingForKey_) GUIManager::Instance().SetInputEnabled(true);
+  // Only a built screen has pages or waits for a key, and it was built in the game's GUI.
+  GUIManager* gui = PageRef(Page::kGame) != nullptr ? GameContext::GUIOf(*this) : nullptr;
+  if (waitingForKey_ && gui != nullptr) gui->SetInputEnabled(true);
   waitingForKey_ = false;
   for (Screen*& page : pages_) {
-    if (page != nullptr) GUIManager::Instance().Destroy(page);
+    if (page != nullptr && gui != nullptr) gui->Destroy(page);
     page = nullptr;
   }
   sliders_.clear();
@@ -282,13 +285,13 @@ void GSOptions::StartCapture() {
   EngineContext* engine = Engine();
   IInput* input = engine != nullptr ? engine->Input() : nullptr;
   startingClickPending_ = input != nullptr && input->WasKeyPressed(kKeyMouseButton1);
-  GUIManager::Instance().SetInputEnabled(false);
+  if (GUIManager* gui = GameContext::GUIOf(*this)) gui->SetInputEnabled(false);
   bindingList_->SetCellText(row, 1, kWaitingText);
 }
 
 void GSOptions::EndCapture() {
   waitingForKey_ = false;
-  GUIManager::Instance().SetInputEnabled(true);
+  if (GUIManager* gui = GameContext::GUIOf(*this)) gui->SetInputEnabled(true);
   const int32_t row = bindingList_ != nullptr ? bindingList_->GetSelected() : -1;
   FillRows();
   if (row >= 0) bindingList_->Select(row);
@@ -328,8 +331,8 @@ void GSOptions::Update(float /*elapsed*/) {
   }
   if (InGame() && input->IsKeyDown(kKeyC)) {
     // Through the game itself: the save screen hands "GSGame" back, nothing else.
-    auto* game = Params().GetPointerAs<GameState>("GSGame");
-    SaveGameAccess* access = CurrentSaveGameAccess();
+    GameState* game = Objects().Get<GameState>("GSGame");
+    SaveGameAccess* access = GameContext::SaveGamesOf(*this);
     PlayerData* record = game != nullptr && access != nullptr ? access->Progress(*game) : nullptr;
     if (record != nullptr) RestoreHealths(*record);
   }
@@ -351,11 +354,12 @@ void GSOptions::Execute(Command command) {
     case Command::kSave: {
       EngineContext* engine = Engine();
       if (engine == nullptr) break;
-      // The save screen is made by name; the game's address travels in the event's map.
+      // The save screen is made by name; the game is lent to it beside its name in the map.
       QueueEvent event;
       event.text = "GSSaveGame";
-      event.params.SetPointer("GSGame", Params().GetPointer("GSGame"));
+      event.params.SetString("GSGame", Params().GetString("GSGame"));
       event.params.SetInt("InGame", Params().GetInt("InGame"));
+      event.objects.Set("GSGame", Objects().Get<GameState>("GSGame"));
       engine->Events().Post(event_name::kChangeState, event);
       break;
     }

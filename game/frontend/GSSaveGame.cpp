@@ -15,6 +15,8 @@
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/frontend/ScreenParts.h"
+#include "game/shell/GameContext.h"
+#include "game/shell/SaveGameAccess.h"
 
 namespace {
 ClassRegistrar<GSSaveGame> g_registrar("GSSaveGame");
@@ -58,14 +60,17 @@ void GSSaveGame::Init() {
   saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSSaveGame::OnRowDoubleClicked);
   screen_->AddChild(saveList_);
 
-  rows_ = ListSavegames(SavegamesFolder(), CurrentSaveGameAccess());
+  rows_ = ListSavegames(SavegamesFolder(), GameContext::SaveGamesOf(*this));
   FillSaveList(*saveList_, rows_);
-  GUIManager::Instance().AddChild(screen_);
-  GUIManager::Instance().SetFocus(nameEdit_);
+  if (GUIManager* gui = GameContext::GUIOf(*this)) {
+    gui->AddChild(screen_);
+    gui->SetFocus(nameEdit_);
+  }
 }
 
 void GSSaveGame::Exit() {
-  if (screen_ != nullptr) GUIManager::Instance().Destroy(screen_);
+  if (screen_ != nullptr)
+    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
   screen_ = nullptr;
   nameEdit_ = nullptr;
   saveList_ = nullptr;
@@ -90,12 +95,12 @@ bool GSSaveGame::Save() {
                kSaveNameMaxLength);
     return false;
   }
-  auto* game = Params().GetPointerAs<GameState>("GSGame");
+  GameState* game = Objects().Get<GameState>("GSGame");
   bool saved = false;
   if (game == nullptr) {
     LogError("GSSaveGame::Save GSGame war NULL!");
   } else {
-    SaveGameAccess* access = CurrentSaveGameAccess();
+    SaveGameAccess* access = GameContext::SaveGamesOf(*this);
     saved = access != nullptr && EnsureSavegamesFolder() && access->Save(*game, SavegamePath(name));
     if (!saved) LogError("GSSaveGame::Save could not write %s", SavegamePath(name).c_str());
     if (access != nullptr) access->ShowMessage(*game, saved ? kSavedMessage : kFailedMessage, kMessageSeconds);
@@ -105,12 +110,13 @@ bool GSSaveGame::Save() {
 }
 
 void GSSaveGame::BackToOptions() {
-  // The addresses travel as the text they came in: read as a 32-bit number they would lose
-  // their upper half.
+  // The game goes back to the options screen as it came: lent, beside its name in the text.
   ParamMap params;
   params.SetString("GSGame", Params().GetString("GSGame"));
   params.SetString("InGame", Params().GetString("InGame"));
-  screen_parts::ChangeToStateNamed(*this, "GSOptions", params);
+  HandedObjects objects;
+  objects.Set("GSGame", Objects().Get<GameState>("GSGame"));
+  screen_parts::ChangeToStateNamed(*this, "GSOptions", params, objects);
 }
 
 void GSSaveGame::TakeSelectedName() {

@@ -13,7 +13,7 @@
 
 namespace {
 
-auto TimeKey(const SaveHeader& h) { return std::make_tuple(h.year, h.month, h.day, h.hour, h.minute, h.second); }
+auto TimeKey(const SaveGameInfo& h) { return std::make_tuple(h.year, h.month, h.day, h.hour, h.minute, h.second); }
 }  // namespace
 
 std::string SavegamesFolder() { return AppPath("savegames\\"); }
@@ -55,7 +55,7 @@ std::vector<SaveRow> ListSavegames(const std::string& folder, SaveGameAccess* ac
   return rows;
 }
 
-std::string SaveDateText(const SaveHeader& h) {
+std::string SaveDateText(const SaveGameInfo& h) {
   return FormatPositional("%01:2%.%02:2%.%03:4% %04:2%:%05:2%:%06:2%", h.day, h.month, h.year, h.hour, h.minute,
                           h.second);
 }

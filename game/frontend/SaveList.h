@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/SaveGameAccess.h"
+#include "game/shell/SaveGameAccess.h"
 
 class ListCtrl;
 
 struct SaveRow {
   std::string path;  // the file, as listed
-  SaveHeader header;
+  SaveGameInfo header;
 };
 
 // The characters a savegame name may hold: no folder separators, dots or format marks.
@@ -37,7 +37,7 @@ std::string SavegamePath(const std::string& name);
 // The "*.sav" files of the folder, read through the access (empty headers without one).
 std::vector<SaveRow> ListSavegames(const std::string& folder, SaveGameAccess* access);
 // "day.month.year hour:minute:second", zero-padded.
-std::string SaveDateText(const SaveHeader& header);
+std::string SaveDateText(const SaveGameInfo& header);
 // The columns' text alignment: left and vertically centred.
 inline constexpr uint32_t kSaveColumnAlignment = 13;
 // The three columns and one row per savegame; each row's data is its index in `rows`.

@@ -46,7 +46,8 @@ void DrawBackground(const GameState& state, IRenderer& renderer) {
   if (engine != nullptr) renderer.DrawSection(0, 0, engine->Section("Screen.Back"), 0xFFFFFFFF, 800, 600);
 }
 
-bool ChangeToStateNamed(const GameState& from, const std::string& name, const ParamMap& params) {
+bool ChangeToStateNamed(const GameState& from, const std::string& name, const ParamMap& params,
+                        const HandedObjects& objects) {
   EngineContext* engine = from.Engine();
   if (engine == nullptr) return false;
   std::unique_ptr<Prototype> made = ClassFactory::Create(name);
@@ -56,8 +57,11 @@ bool ChangeToStateNamed(const GameState& from, const std::string& name, const Pa
     return false;
   }
   state->SetParams(params);
+  state->Objects().MergeFrom(objects);
   made.release();
-  engine->Events().Post(event_name::kChangeState, "", reinterpret_cast<intptr_t>(state));
+  QueueEvent request;
+  request.owned = HandedOwnership(std::unique_ptr<GameState>(state));
+  engine->Events().Post(event_name::kChangeState, request);
   return true;
 }
 

@@ -25,7 +25,8 @@ inline constexpr uint32_t kPaleListColumnAlignment = gui_align::kLeft | gui_alig
 void UsePaleListLook(DefaultListCtrl& list);
 // "Screen.Back" over the whole frame.
 void DrawBackground(const GameState& state, IRenderer& renderer);
-// Posts "App.ChangeState" handing over the state registered under `name`, with `params`;
-// false (one log line) when nothing is registered under it.
-bool ChangeToStateNamed(const GameState& from, const std::string& name, const ParamMap& params);
+// Posts "App.ChangeState" handing over the state registered under `name`, with `params` and
+// the `objects` lent to it; false (one log line) when nothing is registered under it.
+bool ChangeToStateNamed(const GameState& from, const std::string& name, const ParamMap& params,
+                        const HandedObjects& objects = HandedObjects());
 }  // namespace screen_parts

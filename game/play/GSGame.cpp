@@ -254,8 +254,7 @@ void GSGame::StartSavedGame(const std::string& path) {
   playerData.ship = parkedShip.get();
   controlled = parkedShip.get();
   if (!LoadGame(path)) {
-    CEventQueue& events = Engine() != nullptr ? Engine()->Events() : CEventQueue::Instance();
-    events.Post("App.ChangeState", "GSMenu", 0, 0, 0, 0);
+    if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, "GSMenu", 0, 0, 0, 0);
     return;
   }
   controlled = shipMode ? playerData.ship : playerData.player;

@@ -176,9 +176,11 @@ class GSGame : public GameState, public GameHooks {
   // The use key on the picked object, by its type.
   void UseObject(GameObject& object);
   void FireHandgun();
-  // Posts "App.PushState" for the screen by name with its parameters; the game waits for it
-  // only when the screen exists (else the engine logs it and play goes on).
-  void PushSubScreen(const std::string& stateName, const ParamMap& params, bool coversView);
+  // Posts "App.PushState" for the screen by name with its parameters and the objects it is
+  // lent; the game waits for it only when the screen exists (else the engine logs it and play
+  // goes on).
+  void PushSubScreen(const std::string& stateName, const ParamMap& params, const HandedObjects& objects,
+                     bool coversView);
   // Places the controlled object through the world (its sector list follows) facing `facing`.
   void PlaceControlled(const Vec3& position, const Vec3& facing);
   // The camera at the walking player's eyes, pitched by its view angle.

@@ -110,7 +110,7 @@ void GSGame::Update(float elapsedSeconds) {
 void GSGame::RequestStateChange(const char* stateName) {
   if (stateChangeRequested_) return;
   stateChangeRequested_ = true;
-  if (EngineContext* engine = Engine()) engine->Events().Post("App.ChangeState", stateName, 0, 0, 0, 0);
+  if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, stateName, 0, 0, 0, 0);
 }
 
 void GSGame::UpdateElevatorRide(float dt) {
@@ -174,9 +174,12 @@ bool GSGame::HandleEscape() {
     RequestStateChange("GSGameOver");
     return true;
   }
+  // The text names the game by its address; the options screen is lent the game itself.
   ParamMap params;
   params.SetPointer("GSGame", this);
   params.SetInt("InGame", 1);
+  QueueEvent request;
+  request.objects.Set<GameState>("GSGame", this);
   std::string text = "GSOptions(";
   bool first = true;
   for (const auto& [key, value] : params) {
@@ -185,7 +188,8 @@ bool GSGame::HandleEscape() {
     first = false;
   }
   text += ")";
-  if (EngineContext* engine = Engine()) engine->Events().Post("App.PushState", text, 0, 0, 0, 0);
+  request.text = text;
+  if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPushState, request);
   // Without an options screen the engine logs the refused push; the game must not wait for a
   // screen that will never pop.
   if (ClassFactory::IsRegistered("GSOptions")) {
@@ -433,7 +437,9 @@ void GSGame::UseObject(GameObject& object) {
     case kObjectATM: {
       ParamMap params;
       params.SetPointer("PlayerData", &playerData);
-      PushSubScreen("GSATM", params, true);
+      HandedObjects objects;
+      objects.Set("PlayerData", &playerData);
+      PushSubScreen("GSATM", params, objects, true);
       return;
     }
     case kObjectLiftButton:
@@ -450,8 +456,11 @@ void GSGame::UseObject(GameObject& object) {
       ParamMap params;
       params.SetPointer("PlayerData", &playerData);
       params.SetPointer("ExtraData", &world.GetExtradata(object.extradataId));
-      if (object.type == kObjectTerminal) PushSubScreen("GSTerminal", params, true);
-      else PushSubScreen("GSLog", params, false);
+      HandedObjects objects;
+      objects.Set("PlayerData", &playerData);
+      objects.Set("ExtraData", &world.GetExtradata(object.extradataId));
+      if (object.type == kObjectTerminal) PushSubScreen("GSTerminal", params, objects, true);
+      else PushSubScreen("GSLog", params, objects, false);
       return;
     }
     case kObjectShop: {
@@ -461,7 +470,10 @@ void GSGame::UseObject(GameObject& object) {
       params.SetString("World", worldName);
       params.SetInt("ShopX", object.spawnTileX);
       params.SetInt("ShopY", object.spawnTileY);
-      PushSubScreen("GSShop", params, true);
+      HandedObjects objects;
+      objects.Set("PlayerData", &playerData);
+      objects.Set("ExtraData", &world.GetExtradata(object.extradataId));
+      PushSubScreen("GSShop", params, objects, true);
       return;
     }
     case kObjectSwitch: {
@@ -489,7 +501,8 @@ void GSGame::UseObject(GameObject& object) {
   }
 }
 
-void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params, bool coversView) {
+void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params, const HandedObjects& objects,
+                           bool coversView) {
   if (subScreenOpen) return;
   std::string text = stateName + "(";
   bool first = true;
@@ -499,7 +512,9 @@ void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params,
     first = false;
   }
   text += ")";
-  if (EngineContext* engine = Engine()) engine->Events().Post("App.PushState", text, 0, 0, 0, 0);
+  QueueEvent request(0, text, 0, 0, 0, 0);
+  request.objects = objects;
+  if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPushState, request);
   // A screen that does not exist yet is refused by the engine (logged there); waiting for it
   // would freeze the game.
   if (!ClassFactory::IsRegistered(stateName)) return;

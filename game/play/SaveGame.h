@@ -26,6 +26,7 @@
 
 #include "engine/core/ParamMap.h"
 #include "engine/graphics/Vec3.h"
+#include "game/shell/SaveGameInfo.h"
 #include "game/world/PlayerData.h"
 
 class Stream;
@@ -53,21 +54,6 @@ inline constexpr const char* kReplacedCardCode = "4512";
 // Savegames are a few kilobytes; a file far larger than this is not one, and is neither
 // loaded nor listed.
 inline constexpr uint64_t kMaxSaveGameBytes = 16u * 1024u * 1024u;
-
-// The header of a savegame as the load and save screens list it.
-struct SaveGameInfo {
-  std::string name;
-  std::string location;
-  int32_t day = 0;
-  int32_t month = 0;
-  int32_t year = 0;
-  int32_t hour = 0;
-  int32_t minute = 0;
-  int32_t second = 0;
-  float reserved = 0.0f;
-
-  bool operator==(const SaveGameInfo& other) const = default;
-};
 
 struct SavedPose {
   Vec3 position;

@@ -14,6 +14,7 @@
 #include "engine/interfaces/ScanCodes.h"
 #include "game/screens/ScreenFrame.h"
 #include "game/screens/ScreenKit.h"
+#include "game/shell/GameContext.h"
 
 namespace {
 ClassRegistrar<GSATM> g_registrar("GSATM");
@@ -52,7 +53,9 @@ void GSATM::Init() {
   chosenIndex_ = -1;
   page_ = kCardPage;
   closing_.Rearm();
-  if (playerData_ == nullptr) {
+  GUIManager* gui = playerData_ != nullptr ? GameContext::GUIOf(*this) : nullptr;
+  if (gui == nullptr) {
+    playerData_ = nullptr;
     closing_.Post(*this);
     return;
   }
@@ -85,8 +88,7 @@ void GSATM::Init() {
   messageLabel_ = screen_kit::MakeLabel(engine, 200, 310, 350, 40, "", 0xFFAF3636, true);
   errorPage_->AddChild(messageLabel_);
 
-  GUIManager& gui = GUIManager::Instance();
-  for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_}) gui.AddChild(page);
+  for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_}) gui->AddChild(page);
   if (engine != nullptr)
     if (IRenderer* renderer = engine->Renderer()) renderer->SetRenderState(kRenderStateClearColour, screen_kit::kScreenClearColour);
 }
@@ -208,9 +210,10 @@ bool GSATM::OnGUIEvent(const GUIEvent& event) {
 void GSATM::Exit() {
   if (listenedInput_ != nullptr && listenedInput_ == Input()) listenedInput_->RemoveListener(this);
   listenedInput_ = nullptr;
-  GUIManager& gui = GUIManager::Instance();
+  // Pages exist only when Init found the game's GUI.
+  GUIManager* gui = cardPage_ != nullptr ? GameContext::GUIOf(*this) : nullptr;
   for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_})
-    if (page != nullptr) gui.Destroy(page);
+    if (page != nullptr && gui != nullptr) gui->Destroy(page);
   cardPage_ = codePage_ = accountPage_ = errorPage_ = nullptr;
   codeLabel_ = messageLabel_ = nullptr;
   EngineContext* engine = Engine();

@@ -42,7 +42,7 @@ void GSLog::PlaceCamera() {
 
 void GSLog::Init() {
   playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSLog");
-  logData_ = screen_kit::HandedObject<Extradata>(*this, "ExtraData", "GSLog");
+  logData_ = screen_kit::HandedObject<const Extradata>(*this, "ExtraData", "GSLog");
   swayTime_ = 0.0f;
   lines_.clear();
   if (playerData_ == nullptr || logData_ == nullptr) {

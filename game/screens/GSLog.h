@@ -46,7 +46,7 @@ class GSLog : public GameState, public EventListener<GUIEvent> {
   TextLayout LayOut(IFont& font, const BoundingBox& book) const;
 
   PlayerData* playerData_ = nullptr;  // kept, not used
-  Extradata* logData_ = nullptr;      // not owned
+  const Extradata* logData_ = nullptr;  // not owned
   Camera camera_;
   std::vector<std::string> lines_;
   float swayTime_ = 0.0f;

@@ -45,8 +45,9 @@ void GSShop::Init() {
   items_.clear();
   pictureSection_.clear();
   playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSShop");
-  const auto* record = screen_kit::HandedObject<Extradata>(*this, "ExtraData", "GSShop");
-  if (playerData_ == nullptr || record == nullptr) {
+  const auto* record = screen_kit::HandedObject<const Extradata>(*this, "ExtraData", "GSShop");
+  GUIManager* gui = playerData_ != nullptr && record != nullptr ? GameContext::GUIOf(*this) : nullptr;
+  if (gui == nullptr) {
     playerData_ = nullptr;
     closing_.Post(*this);
     return;
@@ -56,10 +57,9 @@ void GSShop::Init() {
   shopTile_ = ShopTile{Params().GetInt("ShopX"), Params().GetInt("ShopY")};
 
   EngineContext* engine = Engine();
-  GUIManager& gui = GUIManager::Instance();
   screen_ = new Screen(0, 0, 800, 600, 0);
   screen_->AddChild(screen_kit::MakeButton(engine, 410, 500, 210, 40, "Leave Shop", this, OnClick<&GSShop::Leave>));
-  gui.AddChild(screen_);
+  gui->AddChild(screen_);
 
   if (shopData_.param1 == kKindScript) {
     screen_->AddChild(screen_kit::MakeButton(engine, 200, 440, 40, 40, "<<", this, OnClick<&GSShop::Previous>));
@@ -172,7 +172,8 @@ bool GSShop::OnGUIEvent(const GUIEvent& event) {
 }
 
 void GSShop::Exit() {
-  if (screen_ != nullptr) GUIManager::Instance().Destroy(screen_);
+  if (screen_ != nullptr)
+    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
   screen_ = nullptr;
   buyButton_ = nullptr;
   nameLabel_ = priceLabel_ = descriptionLabel_ = balanceLabel_ = nullptr;

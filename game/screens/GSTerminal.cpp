@@ -12,6 +12,7 @@
 #include "engine/gui/TextWrap.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
+#include "game/shell/GameContext.h"
 
 namespace {
 ClassRegistrar<GSTerminal> g_registrar("GSTerminal");
@@ -88,8 +89,8 @@ void GSTerminal::SetTerminalData(const Extradata& data) {
 
 void GSTerminal::Init() {
   EngineContext* engine = Engine();
-  playerData = Params().GetPointerAs<PlayerData>("PlayerData");
-  if (const Extradata* given = Params().GetPointerAs<Extradata>("ExtraData")) SetTerminalData(*given);
+  playerData = Objects().Get<PlayerData>("PlayerData");
+  if (const Extradata* given = Objects().Get<const Extradata>("ExtraData")) SetTerminalData(*given);
   chosenIndex = -1;
   scrollOffset = 0;
   mode = kTerminalCardChoice;
@@ -103,13 +104,17 @@ void GSTerminal::Init() {
     PostPop();
     return;
   }
+  GUIManager* gui = GameContext::GUIOf(*this);
+  if (gui == nullptr) {
+    PostPop();
+    return;
+  }
 
   if (engine != nullptr) {
     observedEngine = engine;
     engine->AddPluginObserver(this);
     AttachInput(engine->Input());
   }
-  GUIManager& gui = GUIManager::Instance();
   if (IInput* input = engine != nullptr ? engine->Input() : nullptr) {
     // The GUI learns where the mouse is, with the button taken as held, so that the use click
     // that opened the terminal does not also press a control of it.
@@ -118,7 +123,7 @@ void GSTerminal::Init() {
     mouse.b = static_cast<int16_t>(input->GetMouseX());
     mouse.a = static_cast<int16_t>(input->GetMouseY());
     mouse.c = input->GetButtonState() | 1;
-    gui.TranslateInput(mouse);
+    gui->TranslateInput(mouse);
   }
   BuildPages();
   ready = true;
@@ -160,8 +165,8 @@ void GSTerminal::Exit() {
     observedEngine = nullptr;
   }
   if (ready) {
-    GUIManager& gui = GUIManager::Instance();
-    for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui.DestroyChildLater(page);
+    if (GUIManager* gui = GameContext::GUIOf(*this))
+      for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui->DestroyChildLater(page);
     cardPage = codePage = choicePage = messagePage = nullptr;
     textScrollbar = nullptr;
     ready = false;
@@ -215,8 +220,9 @@ void GSTerminal::BuildPages() {
   messageLabel->SetColor(gui_color::kWindowText, kMessageRed);
   messagePage->AddChild(messageLabel);
 
-  GUIManager& gui = GUIManager::Instance();
-  for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui.AddChild(page);
+  // Init made sure of the GUI before it built the pages.
+  if (GUIManager* gui = GameContext::GUIOf(*this))
+    for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui->AddChild(page);
 }
 
 // ---------------------------------------------------------------- modes and pages

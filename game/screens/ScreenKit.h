@@ -59,7 +59,7 @@ void DrawCentredLine(IRenderer& renderer, IFont* font, int32_t y, const std::str
 
 template <class T>
 T* HandedObject(const GameState& state, const char* key, const char* who) {
-  T* object = state.Params().GetPointerAs<T>(key);
+  T* object = state.Objects().Get<T>(key);
   if (object == nullptr) LogMissing(who, key);
   return object;
 }

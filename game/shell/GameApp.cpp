@@ -60,19 +60,17 @@ int32_t GameApp::DefaultBindingCode(int32_t action) {
   return action >= 0 && action < kBindingCount ? kDefaultBindings[action].code : 0;
 }
 
-GameApp::GameApp() {
-  auto context = std::make_unique<Context>(this);
+GameApp::GameApp(GUIManager& gui, SaveGameAccess* saveGames) : gui_(gui) {
+  auto context = std::make_unique<Context>(this, saveGames);
   context_ = context.get();
   UseContext(std::move(context));
   SetProjectPath(AppPath("orbitane.assetproject"));
 }
 
 GameApp::~GameApp() {
-  if (GUIManagerBase* gui = GUIManagerBase::Existing()) {
-    gui->RemoveListener(this);
-    // The GUI outlives the game: it must not keep the engine's plug-ins past this point.
-    if (gui->Engine() == context_) gui->UseEngine(nullptr);
-  }
+  gui_.RemoveListener(this);
+  // The GUI outlives the game: it must not keep the engine's plug-ins past this point.
+  if (gui_.Engine() == context_) gui_.UseEngine(nullptr);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -100,9 +98,8 @@ bool GameApp::Init() {
   if (GetInput() == nullptr) Log("GameApp::Init No input plug-in: keys and mouse do nothing");
   if (GetMusic() == nullptr) Log("GameApp::Init No music plug-in: the game runs without music");
 
-  GUIManager& gui = GUIManager::Instance();
-  gui.AddListener(this);
-  UseGameLooks(gui, *Engine());
+  gui_.AddListener(this);
+  UseGameLooks(gui_, *Engine());
 
   SetDefaultBindings();
   const GameSettings fresh;
@@ -158,9 +155,7 @@ void GameApp::SetDefaultBindings() {
 
 bool GameApp::OnEvent(const AppEvent& event) {
   // A renderer switch takes its fonts with it: the GUI must not draw with the old one.
-  if (event.type == kAppEventRendererSwitched) {
-    if (GUIManagerBase* gui = GUIManagerBase::Existing()) gui->SetDefaultFont(nullptr);
-  }
+  if (event.type == kAppEventRendererSwitched) gui_.SetDefaultFont(nullptr);
   return OnAppEvent(event);
 }
 
@@ -174,14 +169,13 @@ void GameApp::Shutdown() {
 void GameApp::Render(IRenderer* renderer) {
   renderer->Clear(kClearColour, 1.0f);
   RenderStates(renderer);
-  GUIManager& gui = GUIManager::Instance();
-  gui.SetRenderer(renderer);
-  gui.OnDisplayResize(renderer->GetWidth(), renderer->GetHeight());
-  gui.Render();
+  gui_.SetRenderer(renderer);
+  gui_.OnDisplayResize(renderer->GetWidth(), renderer->GetHeight());
+  gui_.Render();
 }
 
 void GameApp::Update(float elapsed) {
-  GUIManager::Instance().Update(elapsed);
+  gui_.Update(elapsed);
   if (!fading_) return;
   IMusic* music = GetMusic();
   if (music == nullptr) {

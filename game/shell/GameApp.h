@@ -4,8 +4,9 @@
 // screen), the player's settings (GameSettings, read and written by the options.dat layout
 // of GameSettings.h), the item list
 // data\items.xml, background music with a two-second cross-fade, and the per-frame hooks
-// that drive the GUI. One global object exists (game/shell/main.cpp). Its states reach the
-// engine and the settings through GameContext::Of(state) (GameContext.h).
+// that drive the GUI. One global object exists (game/shell/main.cpp), made with the GUI it
+// drives and the savegame code its screens use. Its states reach the engine, the settings,
+// the GUI and the savegames through GameContext::Of(state) (GameContext.h).
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,13 @@
 class EngineContext;
 class GUIManager;
 class IRenderer;
+class SaveGameAccess;
 class XMLElement;
 
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
  public:
-  GameApp();
+  // `saveGames` (not owned) may be null: the screens then list none and cannot save.
+  explicit GameApp(GUIManager& gui, SaveGameAccess* saveGames = nullptr);
   ~GameApp() override;
 
   bool Init() override;
@@ -91,8 +94,11 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // base owns it, so that it outlives the states' last Exit; the settings live in it.
   class Context final : public TarnixAppContext<GameContext> {
    public:
-    explicit Context(GameApp* game) : TarnixAppContext<GameContext>(game), game_(game) {}
+    Context(GameApp* game, SaveGameAccess* saveGames)
+        : TarnixAppContext<GameContext>(game), game_(game), saveGames_(saveGames) {}
     GameSettings& Settings() override { return settings; }
+    GUIManager& GUI() override { return game_->gui_; }
+    SaveGameAccess* SaveGames() override { return saveGames_; }
     const ItemList& Items() const override { return game_->items; }
     void PlayMusic(const std::string& name, bool immediately) override { game_->PlayMusic(name, immediately); }
     void SetCursorVisible(bool visible) override { game_->SetCursorVisible(visible); }
@@ -102,12 +108,14 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
 
    private:
     GameApp* game_;
+    SaveGameAccess* saveGames_;
   };
 
   void SetMusicVolume(float volume);
   // Moves the damaged options file at `path` to path + ".bad" (one log line either way).
   bool KeepDamagedOptions(const std::string& path) const;
 
+  GUIManager& gui_;
   Context* context_ = nullptr;  // owned by TarnixApp (UseContext)
 
   std::string currentMusic_;

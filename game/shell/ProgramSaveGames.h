@@ -5,25 +5,13 @@
 
 #include <string>
 
-#include "game/frontend/SaveGameAccess.h"
 #include "game/play/GSGame.h"
 #include "game/play/SaveGame.h"
+#include "game/shell/SaveGameAccess.h"
 
 class ProgramSaveGames final : public SaveGameAccess {
  public:
-  SaveHeader ReadHeader(const std::string& path) override {
-    const SaveGameInfo info = ReadSaveGameInfo(path);
-    SaveHeader header;
-    header.name = info.name;
-    header.location = info.location;
-    header.day = info.day;
-    header.month = info.month;
-    header.year = info.year;
-    header.hour = info.hour;
-    header.minute = info.minute;
-    header.second = info.second;
-    return header;
-  }
+  SaveGameInfo ReadHeader(const std::string& path) override { return ReadSaveGameInfo(path); }
   bool Save(GameState& game, const std::string& path) override {
     auto* play = dynamic_cast<GSGame*>(&game);
     return play != nullptr && play->SaveGame(path);

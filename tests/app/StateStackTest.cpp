@@ -204,7 +204,8 @@ TEST_F(StateEventTest, AStateObjectKeepsItsParamsAndTakesTheEventsOnTop) {
   EventApp app;
   auto* state = new RecordingState("Handed");
   state->Params().SetString("old", "1");
-  QueueEvent event(0, reinterpret_cast<intptr_t>(state), 0, 0, 0);
+  QueueEvent event;
+  event.owned = HandedOwnership(std::unique_ptr<GameState>(state));
   CEventQueue::Instance().Post("App.PushState", event);
   Dispatch();
   ASSERT_EQ(app.TopState(), state);
@@ -213,7 +214,8 @@ TEST_F(StateEventTest, AStateObjectKeepsItsParamsAndTakesTheEventsOnTop) {
   auto* second = new RecordingState("Second");
   second->Params().SetString("old", "1");
   second->Params().SetString("kept", "2");
-  QueueEvent withParams(0, reinterpret_cast<intptr_t>(second), 0, 0, 0);
+  QueueEvent withParams;
+  withParams.owned = HandedOwnership(std::unique_ptr<GameState>(second));
   withParams.params.SetString("old", "9");
   withParams.params.SetString("new", "3");
   CEventQueue::Instance().Post("App.ChangeState", withParams);
@@ -223,18 +225,21 @@ TEST_F(StateEventTest, AStateObjectKeepsItsParamsAndTakesTheEventsOnTop) {
 }
 
 // An address handed to a state made by name travels in the event's map as full pointer-sized
-// text, beside the parameters of the state text.
+// text, beside the parameters of the state text; an object lent with the event reaches the
+// state as the type it was lent as.
 TEST_F(StateEventTest, ANamedStateTakesTheEventsParamsBesideItsText) {
   EventApp app;
   int object = 0;
   QueueEvent event;
   event.text = "TestStateA(level=3)";
   event.params.SetPointer("PlayerData", &object);
+  event.objects.Set("PlayerData", &object);
   CEventQueue::Instance().Post("App.PushState", event);
   Dispatch();
   ASSERT_NE(app.TopState(), nullptr);
   EXPECT_EQ(app.TopState()->Params().GetString("level"), "3");
   EXPECT_EQ(app.TopState()->Params().GetPointer("PlayerData"), &object);
+  EXPECT_EQ(app.TopState()->Objects().Get<int>("PlayerData"), &object);
 }
 
 TEST_F(StateEventTest, RefusedRequestsLeaveTheStackAndLogOneWarning) {
@@ -262,6 +267,26 @@ TEST_F(StateEventTest, RefusedRequestsLeaveTheStackAndLogOneWarning) {
     EXPECT_EQ(app.TopState()->GetName(), "Running");
     EXPECT_TRUE(log.Contains(c.logged)) << c.event << " " << c.text;
     EXPECT_EQ(log.Lines().size(), 1u) << c.event << " " << c.text;
+  }
+}
+
+// A request whose object is not a game state changes nothing: the object is not taken as one,
+// the mismatch is logged and the request counts as one without a state.
+TEST_F(StateEventTest, AnObjectHandedOverThatIsNoStateIsRefused) {
+  for (const char* name : {"App.PushState", "App.ChangeState"}) {
+    EventApp app;
+    app.PushStateAndInit(new RecordingState("Running"));
+    LogCapture log;
+    QueueEvent event;
+    event.owned = HandedOwnership(std::make_unique<std::string>("no state"));
+    CEventQueue::Instance().Post(name, event);
+    Dispatch();
+    ASSERT_EQ(app.States().size(), 1u) << name;
+    EXPECT_EQ(app.TopState()->GetName(), "Running");
+    EXPECT_TRUE(log.Contains("HandedOwnership::Take the object handed over is a std::"));
+    EXPECT_TRUE(log.Contains("not a GameState")) << name;
+    EXPECT_TRUE(log.Contains("without a state or a state name is ignored")) << name;
+    EXPECT_EQ(log.Lines().size(), 2u) << name;
   }
 }
 

@@ -151,6 +151,7 @@ TEST_F(EventQueueTest, PostedCopiesCarryParametersAndPointerSizedIntegers) {
   QueueEvent event(0, "GSOptions", reinterpret_cast<intptr_t>(&b), -1, 0, INTPTR_MAX);
   ParamMap::SetInt(event.params, "InGame", 1);
   event.params.SetPointer("GSGame", &c);
+  event.objects.Set("GSGame", &c);
   queue->Post("App.PushState", event);
   DispatchAndTake();
   EXPECT_EQ(received.id, push);
@@ -159,7 +160,8 @@ TEST_F(EventQueueTest, PostedCopiesCarryParametersAndPointerSizedIntegers) {
   EXPECT_EQ(received.p2, -1);
   EXPECT_EQ(received.p4, INTPTR_MAX);
   EXPECT_EQ(received.params.GetInt("InGame"), 1);
-  EXPECT_EQ(received.params.GetPointerAs<Recorder>("GSGame"), &c);
+  EXPECT_EQ(received.params.GetPointer("GSGame"), &c);
+  EXPECT_EQ(received.objects.Get<Recorder>("GSGame"), &c);
 }
 
 TEST_F(EventQueueTest, NestedDispatchIsRefused) {

@@ -44,7 +44,7 @@ TEST(ParamMap, PointersKeepAllTheirBitsInDecimalText) {
   int object = 0;
   map.SetPointer("GSGame", &object);
   EXPECT_EQ(map.at("GSGame"), std::to_string(reinterpret_cast<intptr_t>(&object)));
-  EXPECT_EQ(map.GetPointerAs<int>("GSGame"), &object);
+  EXPECT_EQ(map.GetPointer("GSGame"), &object);
   auto* high = reinterpret_cast<void*>(static_cast<uintptr_t>(0x7FFF12345678ABCDull));
   ParamMap::SetPointer(map, "High", high);
   EXPECT_EQ(ParamMap::GetPointer(map, "High"), high);

@@ -17,7 +17,7 @@
 #include "engine/gui/Component.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/ListBox.h"
-#include "game/frontend/SaveGameAccess.h"
+#include "game/shell/SaveGameAccess.h"
 #include "tests/support/FakeGameContext.h"
 
 namespace frontendtest {
@@ -59,9 +59,9 @@ class ScreenFixture : public ::testing::Test {
 // Headers by file name; any other file reads as unreadable (an empty record).
 class FakeSaveAccess : public SaveGameAccess {
  public:
-  SaveHeader ReadHeader(const std::string& path) override {
+  SaveGameInfo ReadHeader(const std::string& path) override {
     auto it = headers.find(std::filesystem::path(ToNativePath(path)).filename().string());
-    return it == headers.end() ? SaveHeader() : it->second;
+    return it == headers.end() ? SaveGameInfo() : it->second;
   }
   bool Save(GameState& game, const std::string& path) override {
     saves.push_back({&game, path});
@@ -75,7 +75,7 @@ class FakeSaveAccess : public SaveGameAccess {
     return it == records.end() ? nullptr : it->second;
   }
   std::map<const GameState*, PlayerData*> records;
-  std::map<std::string, SaveHeader> headers;
+  std::map<std::string, SaveGameInfo> headers;
   std::vector<std::pair<GameState*, std::string>> saves;
   std::vector<std::string> messages;
   bool saveWorks = true;

@@ -95,7 +95,7 @@ TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
   // C restores the healths only over a game: the menu variant leaves a record it is handed alone.
   PlayerData untouched;
   untouched.playerHealth = 5;
-  menuForm->Params().SetPointer("PlayerData", &untouched);
+  menuForm->Objects().Set("PlayerData", &untouched);
   Input().held.insert(kKeyC);
   Frame(menuForm);
   Input().held.erase(kKeyC);
@@ -110,23 +110,38 @@ TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
   record.shipHealth = 3;
   frontendtest::FakeSaveAccess access;
   access.records[&running] = &record;
-  UseSaveGameAccess(&access);
+  game.saveGames = &access;
   auto* inGame = new GSOptions();
   inGame->Params().SetInt("InGame", 1);
-  inGame->Params().SetPointer("GSGame", &running);
+  inGame->Objects().Set<GameState>("GSGame", &running);
   stack.PushStateAndInit(inGame);
   Input().Press(kKeyEscape);
   Frame(inGame);
   EXPECT_EQ(game.PostsOf(event_name::kPopState).size(), 1u);
   Input().held.insert(kKeyC);
   Frame(inGame);
-  UseSaveGameAccess(nullptr);
+  game.saveGames = nullptr;
   EXPECT_EQ(record.playerHealth, 100);
   EXPECT_EQ(record.shipHealth, record.shipMaximumHealth);
 
   FindByCaption(inGame->PageScreen(GSOptions::Page::kGame), "Quit Game")->Notify(gui_evt::kClicked);
   EXPECT_EQ(game.PostsOf(event_name::kPopState).size(), 2u);
   EXPECT_EQ(game.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSMenu", "GSMenu"}));
+}
+
+// The save screen is made by name; the game goes to it lent as the state it is, beside its name.
+TEST_F(OptionsTest, SaveGameLendsTheGameToTheSaveScreen) {
+  frontendtest::StandInGame running;
+  GSOptions* inGame = Open(true);
+  inGame->Params().SetString("GSGame", "1234");
+  inGame->Objects().Set<GameState>("GSGame", &running);
+  FindByCaption(inGame->PageScreen(GSOptions::Page::kGame), "Save Game")->Notify(gui_evt::kClicked);
+  const std::vector<QueueEvent> changes = game.EventsOf(event_name::kChangeState);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].text, "GSSaveGame");
+  EXPECT_EQ(changes[0].objects.Get<GameState>("GSGame"), &running);
+  EXPECT_EQ(changes[0].params.GetString("GSGame"), "1234");
+  EXPECT_EQ(changes[0].params.GetInt("InGame"), 1);
 }
 
 TEST_F(OptionsTest, TabsShowOnePageAndTravelWithIt) {

@@ -27,8 +27,8 @@ using frontendtest::FakeSaveAccess;
 using frontendtest::ScreenFixture;
 using frontendtest::StandInGame;
 
-SaveHeader Header(const std::string& name, int day, int month, int year, int hour, int minute, int second) {
-  SaveHeader h;
+SaveGameInfo Header(const std::string& name, int day, int month, int year, int hour, int minute, int second) {
+  SaveGameInfo h;
   h.name = name;
   h.location = "Station " + name;
   h.day = day;
@@ -51,16 +51,16 @@ class SaveScreenTest : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    UseSaveGameAccess(&access);
+    game.saveGames = &access;
     game.Events().AddListener(&requests);
     folder = ToNativePath(SavegamesFolder());
     std::filesystem::remove_all(folder);
   }
   void TearDown() override {
     game.Events().Dispatch();
-    for (const QueueEvent& e : requests.events) delete reinterpret_cast<GameState*>(e.p1);
+    // A state handed over in a recorded request goes with the last copy of the request.
     game.Events().RemoveListener(&requests);
-    UseSaveGameAccess(nullptr);
+    game.saveGames = nullptr;
     ScreenFixture::TearDown();
     std::filesystem::remove_all(folder);
   }
@@ -76,6 +76,13 @@ class SaveScreenTest : public ScreenFixture {
     for (const QueueEvent& e : requests.events)
       if (e.id == game.Events().FindEvent(name)) out.push_back(e);
     return out;
+  }
+  // The state handed over by the one change request posted so far; null (and a failure) when
+  // there is not exactly one.
+  std::unique_ptr<GameState> TheStateChangedTo() {
+    const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
+    EXPECT_EQ(changes.size(), 1u);
+    return changes.size() == 1 ? changes[0].owned.Take<GameState>() : nullptr;
   }
 
   FakeSaveAccess access;
@@ -130,9 +137,7 @@ TEST_F(SaveScreenTest, LoadingUsesTheRowsOwnFileNotTheNameInside) {
   EXPECT_EQ(screen->SaveListControl()->GetCellText(0, 2), "Original");
   screen->SaveListControl()->Select(0);
   screen->Load();
-  const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
-  ASSERT_EQ(changes.size(), 1u);
-  auto* state = reinterpret_cast<GameState*>(changes[0].p1);
+  std::unique_ptr<GameState> state = TheStateChangedTo();
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->GetName(), "GSGame");
   EXPECT_EQ(ToNativePath(state->Params().GetString("LoadSavedGame")), folder + "Renamed.sav");
@@ -156,13 +161,25 @@ class SaveGameScreenTest : public SaveScreenTest {
  protected:
   GSSaveGame* Open(bool withGame = true) {
     auto* screen = new GSSaveGame();
-    if (withGame) screen->Params().SetPointer("GSGame", &running);
+    if (withGame) screen->Objects().Set<GameState>("GSGame", &running);
     screen->Params().SetString("InGame", "1");
     stack.PushStateAndInit(screen);
     return screen;
   }
   StandInGame running;
 };
+
+// "Back" hands the options screen what it was given: the game, lent as the state it is, and
+// "InGame".
+TEST_F(SaveGameScreenTest, BackLendsTheGameOnToTheOptionsScreen) {
+  GSSaveGame* screen = Open();
+  screen->BackToOptions();
+  std::unique_ptr<GameState> options = TheStateChangedTo();
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->GetName(), "GSOptions");
+  EXPECT_EQ(options->Objects().Get<GameState>("GSGame"), &running);
+  EXPECT_EQ(options->Params().GetString("InGame"), "1");
+}
 
 TEST_F(SaveGameScreenTest, RefusedNamesWriteNothingAndKeepTheScreen) {
   GSSaveGame* screen = Open();

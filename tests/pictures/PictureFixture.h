@@ -36,6 +36,7 @@
 #include "engine/app/StateStack.h"
 #include "engine/gui/GUIManager.h"
 #include "game/shell/GameApp.h"
+#include "game/world/Extradata.h"
 #include "game/world/PlayerData.h"
 #include "modules/GfxFixture.h"
 #include "pictures/Picture.h"
@@ -98,12 +99,12 @@ class PictureFixture : public GfxFixture {
     if (r != nullptr) r->EndScene();
   }
 
-  // Pushes `state` with the given objects in its params (by their addresses) and the player's
-  // record as "PlayerData", and initialises it as the game does.
+  // Pushes `state` lent the given records and the player's record as "PlayerData", and
+  // initialises it as the game does.
   template <class State>
-  State& Open(State* state, std::initializer_list<std::pair<const char*, const void*>> objects = {}) {
-    state->Params().SetPointer("PlayerData", &player);
-    for (const auto& [key, object] : objects) state->Params().SetPointer(key, object);
+  State& Open(State* state, std::initializer_list<std::pair<const char*, const Extradata*>> records = {}) {
+    state->Objects().Set("PlayerData", &player);
+    for (const auto& [key, record] : records) state->Objects().Set(key, record);
     stack.PushStateAndInit(state);
     return *state;
   }

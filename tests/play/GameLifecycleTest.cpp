@@ -389,9 +389,9 @@ TEST_F(GameLifecycleTest, AddressesTravelAsFullPointerText) {
   auto* high = reinterpret_cast<GSGame*>(uintptr_t{0x7FFF12345678});
   params.SetPointer("GSGame", high);
   EXPECT_EQ(params.GetString("GSGame"), std::to_string(uintptr_t{0x7FFF12345678}));
-  EXPECT_EQ(params.GetPointerAs<GSGame>("GSGame"), high);
+  EXPECT_EQ(params.GetPointer("GSGame"), high);
   params.SetPointer("PlayerData", &game->playerData);
-  EXPECT_EQ(params.GetPointerAs<PlayerData>("PlayerData"), &game->playerData);
+  EXPECT_EQ(params.GetPointer("PlayerData"), &game->playerData);
 }
 
 TEST_F(GameLifecycleTest, CloneIsAGSGameWithoutObjects) {

@@ -491,6 +491,10 @@ TEST_F(GameUpdateTest, StationsPushTheirScreensByName) {
     const std::string& text = pushes.back();
     EXPECT_EQ(text.rfind(c.screen, 0), 0u) << text;
     for (const char* key : c.keys) EXPECT_NE(text.find(key), std::string::npos) << text;
+    // The screens are lent the record and the object's page as the types they take them as.
+    const HandedObjects lent = engine.EventsOf(event_name::kPushState).back().objects;
+    EXPECT_EQ(lent.Get<PlayerData>("PlayerData"), &game->playerData) << c.screen;
+    EXPECT_EQ(lent.Get<const Extradata>("ExtraData") != nullptr, c.type != kObjectATM) << c.screen;
     // The game waits under a screen only when one is registered to close again.
     const std::string name(c.screen, std::strlen(c.screen) - 1);
     const bool registered = ClassFactory::IsRegistered(name);
@@ -548,6 +552,7 @@ TEST_F(GameUpdateTest, EscapeOpensTheOptionsScreenByName) {
   EXPECT_EQ(pushes[0].rfind("GSOptions(", 0), 0u);
   EXPECT_NE(pushes[0].find("InGame=1"), std::string::npos);
   EXPECT_NE(pushes[0].find("GSGame=" + std::to_string(reinterpret_cast<intptr_t>(game.get()))), std::string::npos);
+  EXPECT_EQ(engine.EventsOf(event_name::kPushState)[0].objects.Get<GameState>("GSGame"), game.get());
   // Play waits under the options screen only when one is registered to pop again.
   EXPECT_EQ(game->paused, ClassFactory::IsRegistered("GSOptions"));
 }

@@ -27,8 +27,8 @@ class ScreenTest : public ::testing::Test {
   template <class State>
   void Open(State& state, Extradata* record = nullptr) {
     state.SetOwner(&stack);
-    state.Params().SetPointer("PlayerData", &player);
-    if (record != nullptr) state.Params().SetPointer("ExtraData", record);
+    state.Objects().Set("PlayerData", &player);
+    if (record != nullptr) state.Objects().template Set<const Extradata>("ExtraData", record);
     state.Init();
   }
   size_t Pops() { return game.PostsOf(event_name::kPopState).size(); }

@@ -219,7 +219,7 @@ TEST_F(ShopTest, WithoutHandedObjectsLogsAndCloses) {
   for (bool withPlayer : {false, true}) {
     GSShop one;
     one.SetOwner(&stack);
-    if (withPlayer) one.Params().SetPointer("PlayerData", &player);
+    if (withPlayer) one.Objects().Set("PlayerData", &player);
     LogCapture log;
     const size_t before = Pops();
     one.Init();

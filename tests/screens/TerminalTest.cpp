@@ -39,8 +39,8 @@ class TerminalTest : public guitest::GuiTest {
     data.param1 = kind;
     data.text = text;
     auto* terminal = new GSTerminal();
-    terminal->Params().SetPointer("PlayerData", &record);
-    terminal->Params().SetPointer("ExtraData", &data);
+    terminal->Objects().Set("PlayerData", &record);
+    terminal->Objects().Set<const Extradata>("ExtraData", &data);
     stack.PushStateAndInit(terminal);
     return *terminal;
   }
@@ -91,8 +91,8 @@ TEST_F(TerminalTest, WithoutItsParametersTheTerminalLogsAndClosesItself) {
   for (const char* missing : {"PlayerData", "ExtraData"}) {
     LogCapture log;
     auto* terminal = new GSTerminal();
-    if (std::string(missing) != "PlayerData") terminal->Params().SetPointer("PlayerData", &record);
-    if (std::string(missing) != "ExtraData") terminal->Params().SetPointer("ExtraData", &data);
+    if (std::string(missing) != "PlayerData") terminal->Objects().Set("PlayerData", &record);
+    if (std::string(missing) != "ExtraData") terminal->Objects().Set<const Extradata>("ExtraData", &data);
     stack.PushStateAndInit(terminal);
     EXPECT_EQ(Pops(), 1u) << missing;
     EXPECT_TRUE(log.Contains(std::string("GSTerminal::Init ") + missing + " missing")) << missing;
@@ -616,7 +616,8 @@ TEST_F(TerminalTest, ClickSoundAndTheFactoryName) {
 // ---------------------------------------------------------------- the game's road
 
 TEST_F(TerminalTest, TheGamesPushTextOpensTheTerminalOnItsRecord) {
-  // As the game posts it: the state's name and the two addresses as decimal text.
+  // As the game posts it: the state's name and the two addresses as decimal text, with the two
+  // objects lent beside the text.
   data.param1 = 1;
   data.text = "<Screen Name=\"Start\"><Choice Action=\"ToggleVar\" Key=\"Gate.7\">Gate</Choice></Screen>";
   ParamMap handed;
@@ -633,6 +634,8 @@ TEST_F(TerminalTest, TheGamesPushTextOpensTheTerminalOnItsRecord) {
   ASSERT_NE(terminal, nullptr) << text;
   made.release();
   terminal->SetParams(params);
+  terminal->Objects().Set("PlayerData", &record);
+  terminal->Objects().Set<const Extradata>("ExtraData", &data);
   stack.PushStateAndInit(terminal);
   ASSERT_EQ(terminal->Mode(), kTerminalChoices);
   Choose(*terminal, 0);

@@ -10,6 +10,7 @@
 #include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/graphics/AssetLoader.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFormat.h"
@@ -27,7 +28,7 @@ namespace {
 
 class ShellApp : public fakes::WithFakePlugins<GameApp> {
  public:
-  ShellApp() { UseTestClock(); }
+  ShellApp() : WithFakePlugins(GUIManager::Instance()) { UseTestClock(); }
 };
 
 std::string Data(const std::string& name) { return ProgramFolder() + "data/" + name; }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/gui/GUIManager.h"
 #include "game/shell/GameApp.h"
 #include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"
@@ -11,7 +12,9 @@
 
 namespace {
 
-using OptionsApp = fakes::WithFakePlugins<GameApp>;
+struct OptionsApp : fakes::WithFakePlugins<GameApp> {
+  OptionsApp() : WithFakePlugins(GUIManager::Instance()) {}
+};
 
 const char* kDefaultOptions =
     "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n"

@@ -21,6 +21,9 @@ std::string TestPlugin(const std::string& variant) {
 }
 
 class PluginApp : public GameApp {
+ public:
+  PluginApp() : GameApp(GUIManager::Instance()) {}
+
  protected:
   std::string PluginFile(const char* fileName) const override {
     const std::string name = fileName;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/gui/GUIManager.h"
 #include "engine/platform/Platform.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ProgramSaveGames.h"
@@ -26,7 +27,7 @@ namespace {
 ProgramSaveGames g_saveGames;
 
 // Constructed before main as the program's is: its constructor registers the core services.
-GameApp g_application;
+GameApp g_application(GUIManager::Instance(), &g_saveGames);
 
 int Usage() {
   std::fprintf(stderr, "usage: story <route>; routes:");
@@ -56,7 +57,6 @@ int main(int argc, char** argv) {
   if (route == nullptr) return Usage();
   if (std::getenv(story::RunFolder::kInsideVariable) != nullptr) {
     platform::SetCommandLineArguments(1, argv);
-    UseSaveGameAccess(&g_saveGames);
     return RunInside(*route);
   }
   story::RunFolder folder(ORBITANE_BIN_DIR);

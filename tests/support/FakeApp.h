@@ -41,6 +41,7 @@ struct TestClock {
 template <class Base>
 class WithFakePlugins : public Base {
  public:
+  using Base::Base;  // the game's application is made with its GUI
   ~WithFakePlugins() override { TakeBackFakes(); }
 
   // Sets all four plug-ins at once; the ones not named are none.

@@ -1,10 +1,11 @@
 // A fake engine for game code tests: the four recording plug-ins of FakePlugins.h, a small
-// asset table the test fills by name, its own named variables and its own event queue.
+// asset table the test fills by name (the section table also answers SectionNames), its own
+// named variables and its own event queue.
 //
 // The plug-in pointers start at the fakes and may be set to null (a missing plug-in) or to
 // another object. Plug-in switches are played with SwitchRendererOff / SwitchInputTo, which
-// tell the registered observers as the application does. PostsOf lists what was posted
-// under an event name, for states that ask for a state change.
+// tell the registered observers as the application does. EventsOf lists what was posted
+// under an event name (PostsOf its texts), for states that ask for a state change.
 //
 // FakeEngineContextOf<Interface> serves any interface that extends EngineContext (the
 // game's GameContext); FakeEngineContext is the plain one.
@@ -60,6 +61,11 @@ class FakeEngineContextOf : public Interface {
   IMusic* Music() const override { return music; }
   ::Texture* Texture(const std::string& name) override { return Find(textures, name, nullptr); }
   ImageSection Section(const std::string& name) override { return Find(sections, name, ImageSection()); }
+  std::vector<std::string> SectionNames() override {
+    std::vector<std::string> names;
+    for (const auto& entry : sections) names.push_back(entry.first);
+    return names;
+  }
   IFont* Font(const std::string& name) override { return Find(fonts, name, nullptr); }
   SoundSample* Sound(const std::string& name) override { return Find(sounds, name, nullptr); }
   XMesh* Mesh(const std::string& name) override { return Find(meshes, name, nullptr); }
@@ -97,13 +103,18 @@ class FakeEngineContextOf : public Interface {
   }
 
   // ------------------------------------------------------------ posted events
-  // The texts of the events posted under `name` so far. The application's requests
+  // The events posted under `name` so far, and their texts. The application's requests
   // (event_name::kChangeState ...) are registered from the start, others by the test.
-  std::vector<std::string> PostsOf(const std::string& name) {
+  std::vector<QueueEvent> EventsOf(const std::string& name) {
     events_.Dispatch();
-    std::vector<std::string> texts;
+    std::vector<QueueEvent> posted;
     for (const QueueEvent& event : recorder_.events)
-      if (event.id == events_.FindEvent(name)) texts.push_back(event.text);
+      if (event.id == events_.FindEvent(name)) posted.push_back(event);
+    return posted;
+  }
+  std::vector<std::string> PostsOf(const std::string& name) {
+    std::vector<std::string> texts;
+    for (const QueueEvent& event : EventsOf(name)) texts.push_back(event.text);
     return texts;
   }
 

@@ -1,9 +1,11 @@
-// The fake engine with the game's part: settings of the test's own (game state tests).
+// The fake engine with the game's part: settings of the test's own (game state tests), the
+// process's one GUI manager, and the savegame code the test hands in (none unless set).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/gui/GUIManager.h"
 #include "game/shell/GameContext.h"
 #include "game/shell/GameSettings.h"
 #include "tests/support/FakeEngineContext.h"
@@ -11,6 +13,8 @@
 class FakeGameContext : public FakeEngineContextOf<GameContext> {
  public:
   GameSettings& Settings() override { return settings; }
+  GUIManager& GUI() override { return GUIManager::Instance(); }
+  SaveGameAccess* SaveGames() override { return saveGames; }
   // Records each request as name and whether it was immediate.
   void PlayMusic(const std::string& name, bool immediately) override {
     musicRequests.push_back({name, immediately});
@@ -23,5 +27,6 @@ class FakeGameContext : public FakeEngineContextOf<GameContext> {
   const ItemList& Items() const override { return items; }
   GameSettings settings;
   ItemList items;
+  SaveGameAccess* saveGames = nullptr;
   std::vector<MusicRequest> musicRequests;
 };

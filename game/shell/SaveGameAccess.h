@@ -1,33 +1,23 @@
-// What the load, save and options screens need of the game's code, which lives beside this
+// What the load, save and options screens need of the game's code, which lives beside their
 // folder and is not reachable from it: reading a savegame's header, writing the running game,
 // showing it a front message and reaching its progress record. The program connects the
-// game's own code at start-up (UseSaveGameAccess); tests hand in a fake. Without one the
-// lists are empty, saving reports failure and the heal key does nothing.
+// game's own code when it makes its application (GameApp), which hands it to the states
+// through GameContext::SaveGames(); tests hand in a fake. Without one the lists are empty,
+// saving reports failure and the heal key does nothing.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "game/shell/SaveGameInfo.h"
 
 class GameState;
 class PlayerData;
-
-// The header of a savegame as the lists show it.
-struct SaveHeader {
-  std::string name;
-  std::string location;
-  int32_t day = 0;
-  int32_t month = 0;
-  int32_t year = 0;
-  int32_t hour = 0;
-  int32_t minute = 0;
-  int32_t second = 0;
-};
 
 class SaveGameAccess {
  public:
   virtual ~SaveGameAccess() = default;
   // The header of the file; an empty record when it cannot be read.
-  virtual SaveHeader ReadHeader(const std::string& path) = 0;
+  virtual SaveGameInfo ReadHeader(const std::string& path) = 0;
   // Writes the running game (the state the save screen was given) to the file; false when
   // nothing usable was written.
   virtual bool Save(GameState& game, const std::string& path) = 0;
@@ -37,7 +27,3 @@ class SaveGameAccess {
   // the state is no running game.
   virtual PlayerData* Progress(GameState& game) = 0;
 };
-
-// The access the screens use (not owned); null until the program sets one.
-SaveGameAccess* CurrentSaveGameAccess();
-void UseSaveGameAccess(SaveGameAccess* access);
