@@ -180,7 +180,7 @@ void GSEdit::Init() {
   objectMode = 0;
   selectedObject = nullptr;
   dragging = 0;
-  world.SetGame(nullptr);
+  world.SetGameHooks(nullptr);
   world.SetEngine(Engine());
 
   GUIManager& gui = GUIManager::Instance();

@@ -71,7 +71,6 @@ GSGame::GSGame(const GSGame& other)
   // The copy's world holds no objects, so nothing may point at the original's.
   playerData.ship = nullptr;
   playerData.player = nullptr;
-  world.SetGame(nullptr);
   world.SetGameHooks(nullptr);
   world.SetContactCallback(nullptr, nullptr);
   world.SetRemoveCallback(nullptr, nullptr);
@@ -193,7 +192,6 @@ void GSGame::Init() {
   radarPlacement.Move(-0.17445312f, -0.2107969f, 0.52101f);
 
   world.SetEngine(Engine());
-  world.SetGame(this);
   world.SetGameHooks(this);
   shipExploding = false;
   explosionTicks = 0;

@@ -31,6 +31,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/PositionedObject.h"
 #include "engine/graphics/Vec3.h"
+#include "game/shell/GameSettings.h"
 #include "game/world/Extradata.h"
 #include "game/world/GameObject.h"
 #include "game/world/PlayerData.h"
@@ -53,22 +54,23 @@ struct TimedMessage {
 
 using ActionQueue = std::list<ParamMap>;
 
-// The player's settings that game play reads (bindings as the scan codes they were made from).
+// The player's settings that game play reads (bindings as the scan codes they were made from);
+// the defaults are those of the settings file.
 struct PlaySettings {
-  int32_t left = 30;
-  int32_t right = 32;
-  int32_t up = 17;
-  int32_t down = 31;
-  int32_t land = 45;
-  int32_t fire = 216;
-  int32_t quickSave = 60;
-  int32_t quickLoad = 62;
-  int32_t mouseSensitivityFlightX = 100;
-  int32_t mouseSensitivityFlightY = 100;
-  bool invertMouse = false;
-  bool invertMouseWalk = false;
-  bool mouseAcceleration = true;
-  int32_t mouseDeadzone = 10;
+  int32_t left = kDefaultBindings[kBindLeft].code;
+  int32_t right = kDefaultBindings[kBindRight].code;
+  int32_t up = kDefaultBindings[kBindUp].code;
+  int32_t down = kDefaultBindings[kBindDown].code;
+  int32_t land = kDefaultBindings[kBindLand].code;
+  int32_t fire = kDefaultBindings[kBindFire].code;
+  int32_t quickSave = kDefaultBindings[kBindQuickSave].code;
+  int32_t quickLoad = kDefaultBindings[kBindQuickLoad].code;
+  int32_t mouseSensitivityFlightX = GameSettings().MouseSensitivityFlightX;
+  int32_t mouseSensitivityFlightY = GameSettings().MouseSensitivityFlightY;
+  bool invertMouse = GameSettings().InvertMouse;
+  bool invertMouseWalk = GameSettings().InvertMouseWalk;
+  bool mouseAcceleration = GameSettings().MouseAcceleration;
+  int32_t mouseDeadzone = GameSettings().MouseDeadzone;
 };
 
 // What game play asks of the game's application besides the engine: music and the cursor.

@@ -10,6 +10,7 @@
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
+#include "engine/app/StateStack.h"
 #include "engine/core/EventQueue.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
@@ -43,7 +44,7 @@ constexpr float kUseMessageSeconds = 5.0f;
 constexpr int32_t kShipLaserPower = 50;
 constexpr float kShipLaserSpeed = 40.0f;
 constexpr float kHandgunSpeed = 20.0f;
-constexpr int32_t kRenderStateTint = 21;
+// A ship that collides tints the picture: the clear colour turns red.
 constexpr uint32_t kTintCollision = 0xFFFF0000;
 constexpr uint32_t kTintNone = 0xFF000000;
 // Landing looks at no more tiles than this along each axis (the ship's box covers two or three).
@@ -177,15 +178,8 @@ bool GSGame::HandleEscape() {
   ParamMap params;
   params.SetPointer("GSGame", this);
   params.SetInt("InGame", 1);
-  std::string text = "GSOptions(";
-  bool first = true;
-  for (const auto& [key, value] : params) {
-    if (!first) text += ",";
-    text += key + "=" + value;
-    first = false;
-  }
-  text += ")";
-  if (EngineContext* engine = Engine()) engine->Events().Post("App.PushState", text, 0, 0, 0, 0);
+  if (EngineContext* engine = Engine())
+    engine->Events().Post("App.PushState", FormatStateText("GSOptions", params), 0, 0, 0, 0);
   // Without an options screen the engine logs the refused push; the game must not wait for a
   // screen that will never pop.
   if (ClassFactory::IsRegistered("GSOptions")) {
@@ -239,7 +233,7 @@ void GSGame::UpdateFlight(float dt, IInput& input, const PlaySettings& settings)
 
   const bool colliding = world.BoxCollides(&ship, ship.GetBounds());
   if (IRenderer* renderer = Engine() ? Engine()->Renderer() : nullptr)
-    renderer->SetRenderState(kRenderStateTint, colliding ? kTintCollision : kTintNone);
+    renderer->SetRenderState(kRenderStateClearColour, colliding ? kTintCollision : kTintNone);
 
   // A landing does not end the frame: a fire press of the same frame still fires the lasers.
   if (throttle < kLandingThrottle && CanLand(ship)) LandShip();
@@ -491,15 +485,8 @@ void GSGame::UseObject(GameObject& object) {
 
 void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params, bool coversView) {
   if (subScreenOpen) return;
-  std::string text = stateName + "(";
-  bool first = true;
-  for (const auto& [key, value] : params) {
-    if (!first) text += ",";
-    text += key + "=" + value;
-    first = false;
-  }
-  text += ")";
-  if (EngineContext* engine = Engine()) engine->Events().Post("App.PushState", text, 0, 0, 0, 0);
+  if (EngineContext* engine = Engine())
+    engine->Events().Post("App.PushState", FormatStateText(stateName, params), 0, 0, 0, 0);
   // A screen that does not exist yet is refused by the engine (logged there); waiting for it
   // would freeze the game.
   if (!ClassFactory::IsRegistered(stateName)) return;
