@@ -43,45 +43,30 @@ GSGame::GSGame(const GSGame& other)
     : GameState(other),
       GameHooks(other),
       paused(other.paused),
-      skipFrame(other.skipFrame),
-      shipExploding(other.shipExploding),
-      explosionPos(other.explosionPos),
-      explosionTicks(other.explosionTicks),
-      camera(other.camera),
-      world(other.world),
-      shipMode(other.shipMode),
-      mayBoard(other.mayBoard),
       subScreenOpen(other.subScreenOpen),
       screenCovered(other.screenCovered),
-      worldName(other.worldName),
+      mayBoard(other.mayBoard),
       warpActive(other.warpActive),
       warpTime(other.warpTime),
       liftData(other.liftData),
-      messages(other.messages),
-      playerData(other.playerData),
       radarPlacement(other.radarPlacement),
       throttle(other.throttle),
       yawInput(other.yawInput),
-      hitFlash(other.hitFlash),
-      deathTimer(other.deathTimer),
       spawnCooldown(other.spawnCooldown),
       actions(other.actions),
       doorMessageCooldown(other.doorMessageCooldown),
+      scene_(other.scene_),
       shell_(other.contextShell_ ? nullptr : other.shell_) {
   // The copy's world holds no objects, so nothing may point at the original's.
-  playerData.ship = nullptr;
-  playerData.player = nullptr;
-  world.SetGameHooks(nullptr);
-  world.SetContactCallback(nullptr, nullptr);
-  world.SetRemoveCallback(nullptr, nullptr);
+  scene_.ForgetObjects();
 }
 
 GSGame::~GSGame() {
   // The world deletes the objects it holds; the removal callback must not reach a state
   // that is going.
-  world.SetRemoveCallback(nullptr, nullptr);
-  world.SetContactCallback(nullptr, nullptr);
-  world.Clear();
+  scene_.world.SetRemoveCallback(nullptr, nullptr);
+  scene_.world.SetContactCallback(nullptr, nullptr);
+  scene_.world.Clear();
 }
 
 Prototype* GSGame::Clone() const { return CloneState(this, "GSGame"); }
@@ -162,7 +147,7 @@ void GSGame::RemoveThunk(void* user, GameObject* object) { static_cast<GSGame*>(
 
 std::unique_ptr<GameObject> GSGame::MakeShip() {
   auto ship = std::make_unique<PlayerShip>(Engine());
-  ship->progressRecord = &playerData;
+  ship->progressRecord = &scene_.playerData;
   ship->SetLookAt(kShipPlaceholderPosition, kShipPlaceholderTarget, kShipPlaceholderUp);
   return ship;
 }
@@ -191,39 +176,39 @@ void GSGame::Init() {
   radarPlacement.RotateAboutX(10.0f);
   radarPlacement.Move(-0.17445312f, -0.2107969f, 0.52101f);
 
-  world.SetEngine(Engine());
-  world.SetGameHooks(this);
-  shipExploding = false;
-  explosionTicks = 0;
+  scene_.world.SetEngine(Engine());
+  scene_.world.SetGameHooks(this);
+  scene_.shipExploding = false;
+  scene_.explosionTicks = 0;
 
   ConfineCursor(true);
   ShowCursor(false);
 
   paused = false;
-  skipFrame = true;
-  deathTimer = 0.0f;
+  scene_.skipFrame = true;
+  scene_.deathTimer = 0.0f;
   doorMessageCooldown = 0.0f;
   warpActive = false;
-  shipMode = true;
+  scene_.shipMode = true;
   mayBoard = false;
   throttle = 70.0f;
   yawInput = 0.0f;
-  hitFlash = 0.0f;
+  scene_.hitFlash = 0.0f;
   spawnCooldown = 0.0f;
 
-  worldName = "WORLD";
-  playerData.shipWorld = "WORLD";
-  playerData.location = "Sector Alpha";
+  scene_.worldName = "WORLD";
+  scene_.playerData.shipWorld = "WORLD";
+  scene_.playerData.location = "Sector Alpha";
 
   subScreenOpen = false;
   screenCovered = false;
-  picked = nullptr;
-  playerData.player = nullptr;
-  playerData.ship = nullptr;
+  scene_.picked = nullptr;
+  scene_.playerData.player = nullptr;
+  scene_.playerData.ship = nullptr;
 
   // The callbacks come before any object can be removed.
-  world.SetContactCallback(this, &GSGame::ContactThunk);
-  world.SetRemoveCallback(this, &GSGame::RemoveThunk);
+  scene_.world.SetContactCallback(this, &GSGame::ContactThunk);
+  scene_.world.SetRemoveCallback(this, &GSGame::RemoveThunk);
 
   const std::string savedGame = Params().GetString("LoadSavedGame");
   if (!savedGame.empty())
@@ -234,9 +219,9 @@ void GSGame::Init() {
   IRenderer* renderer = RendererOrNull();
   if (renderer != nullptr) renderer->SetRenderState(kRenderStateNoLighting, 1);
 
-  if (controlled != nullptr) camera.SetLookAt(controlled->GetPosition(), controlled->GetTarget(), controlled->GetUp());
+  if (scene_.controlled != nullptr) scene_.camera.SetLookAt(scene_.controlled->GetPosition(), scene_.controlled->GetTarget(), scene_.controlled->GetUp());
 
-  SetWorldLight(world.DiffuseColour(), world.AmbientColour());
+  SetWorldLight(scene_.world.DiffuseColour(), scene_.world.AmbientColour());
   if (renderer != nullptr) {
     renderer->SetRenderState(kRenderStateSpecular, 0);
     renderer->SetRenderState(kRenderStateFogColour, 0xFF000000);
@@ -249,39 +234,39 @@ void GSGame::Init() {
 void GSGame::StartSavedGame(const std::string& path) {
   // A placeholder ship to steer until the file is read; the load replaces it.
   parkedShip = MakeShip();
-  playerData.ship = parkedShip.get();
-  controlled = parkedShip.get();
+  scene_.playerData.ship = parkedShip.get();
+  scene_.controlled = parkedShip.get();
   if (!LoadGame(path)) {
     CEventQueue& events = Engine() != nullptr ? Engine()->Events() : CEventQueue::Instance();
     events.Post("App.ChangeState", "GSMenu", 0, 0, 0, 0);
     return;
   }
-  controlled = shipMode ? playerData.ship : playerData.player;
+  scene_.controlled = scene_.shipMode ? scene_.playerData.ship : scene_.playerData.player;
 }
 
 void GSGame::StartNewGame() {
   FileStream file;
-  if (file.Open(AppPath("%s", WorldFilePath(worldName).c_str()), kStreamRead))
-    world.Load(file);
+  if (file.Open(AppPath("%s", WorldFilePath(scene_.worldName).c_str()), kStreamRead))
+    scene_.world.Load(file);
   else
-    LogError("GSGame::Init cannot open the world file of %s; the game starts in an empty world", worldName.c_str());
+    LogError("GSGame::Init cannot open the world file of %s; the game starts in an empty world", scene_.worldName.c_str());
   file.Close();
-  playerData.location = world.Description();
-  world.BuildGeometry(RendererOrNull());
+  scene_.playerData.location = scene_.world.Description();
+  scene_.world.BuildGeometry(RendererOrNull());
 
   auto player = std::make_unique<Player>(Engine());
   player->SetLookAt(kNewGamePlayerPosition, kNewGamePlayerTarget, kUpZ);
-  playerData.player = player.get();
+  scene_.playerData.player = player.get();
 
   auto ship = MakeShip();
   ship->SetLookAt(kNewGameShipPosition, kNewGameShipTarget, kUpZ);
   static_cast<PlayerShip*>(ship.get())->cockpitView = 0;
-  playerData.ship = ship.get();
+  scene_.playerData.ship = ship.get();
 
-  world.SetPlayer(world.AddObject(std::move(player)));
-  world.SetShip(world.AddObject(std::move(ship)));
-  shipMode = false;
-  controlled = playerData.player;
+  scene_.world.SetPlayer(scene_.world.AddObject(std::move(player)));
+  scene_.world.SetShip(scene_.world.AddObject(std::move(ship)));
+  scene_.shipMode = false;
+  scene_.controlled = scene_.playerData.player;
   ApplyWorldAtmosphere();
 }
 
@@ -292,7 +277,7 @@ void GSGame::Exit() {
   ambientLoops.clear();
   // The ship parked in another world is in no world's lists; it goes with the state.
   if (parkedShip != nullptr) {
-    if (playerData.ship == parkedShip.get()) playerData.ship = nullptr;
+    if (scene_.playerData.ship == parkedShip.get()) scene_.playerData.ship = nullptr;
     parkedShip.reset();
   }
   ConfineCursor(false);
@@ -317,36 +302,36 @@ void GSGame::OnUncovered() {
 // ---------------------------------------------------------------- removal, light
 
 void GSGame::OnObjectRemoved(GameObject* object) {
-  if (object == nullptr || (object != playerData.ship && object != playerData.player)) return;
-  if (object == picked) picked = nullptr;
-  if (object == controlled) {
-    controlled = nullptr;
-    world.SetPlayer(nullptr);
-    deathTimer = 1.0f;
+  if (object == nullptr || (object != scene_.playerData.ship && object != scene_.playerData.player)) return;
+  if (object == scene_.picked) scene_.picked = nullptr;
+  if (object == scene_.controlled) {
+    scene_.controlled = nullptr;
+    scene_.world.SetPlayer(nullptr);
+    scene_.deathTimer = 1.0f;
   }
-  if (object == playerData.player) {
-    playerData.player = nullptr;
-    world.SetPlayer(nullptr);
+  if (object == scene_.playerData.player) {
+    scene_.playerData.player = nullptr;
+    scene_.world.SetPlayer(nullptr);
   }
-  if (object == playerData.ship) {
-    playerData.ship = nullptr;
-    world.SetShip(nullptr);
-    explosionTicks = 0;
-    hitFlash = 0.5f;
-    deathTimer = 1.0f;
-    shipExploding = true;
-    explosionPos = object->GetPosition();
+  if (object == scene_.playerData.ship) {
+    scene_.playerData.ship = nullptr;
+    scene_.world.SetShip(nullptr);
+    scene_.explosionTicks = 0;
+    scene_.hitFlash = 0.5f;
+    scene_.deathTimer = 1.0f;
+    scene_.shipExploding = true;
+    scene_.explosionPos = object->GetPosition();
   }
 }
 
 void GSGame::UpdateLight() {
-  if ((world.Flags() & kWorldIndoor) == 0) return;
-  const Vec3 eye = camera.GetPosition();
+  if ((scene_.world.Flags() & kWorldIndoor) == 0) return;
+  const Vec3 eye = scene_.camera.GetPosition();
   const TilePos centre = WorldToTilePos(eye);
   float nearest = 50000.0f;
   for (int32_t dx = -2; dx <= 2; ++dx) {
     for (int32_t dy = -2; dy <= 2; ++dy) {
-      const Sector* sector = world.FindSector(centre.sectorX + dx, centre.sectorY + dy);
+      const Sector* sector = scene_.world.FindSector(centre.sectorX + dx, centre.sectorY + dy);
       if (sector == nullptr) continue;
       for (const GameObject* object : sector->objects) {
         if (object == nullptr || object->type != kObjectLight) continue;
@@ -357,7 +342,7 @@ void GSGame::UpdateLight() {
     }
   }
   const int c = nearest < kDarkestLightDistance ? static_cast<int>(nearest * 51.0f) : 255;
-  SetWorldLight(BlendColor(kDarkGrey, world.DiffuseColour(), c), BlendColor(kDarkGrey, world.AmbientColour(), c));
+  SetWorldLight(BlendColor(kDarkGrey, scene_.world.DiffuseColour(), c), BlendColor(kDarkGrey, scene_.world.AmbientColour(), c));
 }
 
 // ---------------------------------------------------------------- actions, fighters, messages
@@ -368,37 +353,37 @@ void GSGame::ProcessActions() {
   actions.pop_front();
   if (action.GetString("Action") != "ChangeWorld") return;
   if (!ChangeWorld(action.GetString("World"), true)) return;
-  if (playerData.ship != nullptr) {
-    GameObject* ship = playerData.ship;
+  if (scene_.playerData.ship != nullptr) {
+    GameObject* ship = scene_.playerData.ship;
     const Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), ship->GetZ());
     if (ship->IsInWorld())
-      world.SetObjectPosition(ship, target);
+      scene_.world.SetObjectPosition(ship, target);
     else
       ship->SetPosition(target);
   }
   // On foot the walker would keep the coordinates it had in the old world: a trigger that
   // names a target puts it there, on the floor, through the world.
-  const bool onFoot = controlled != nullptr && controlled != playerData.ship;
+  const bool onFoot = scene_.controlled != nullptr && scene_.controlled != scene_.playerData.ship;
   if (onFoot && (action.count("TargetX") > 0 || action.count("TargetY") > 0)) {
     Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), 0.0f);
-    target.z = world.FloorHeightAt(target);
-    PlaceControlled(target, controlled->GetDirection());
+    target.z = scene_.world.FloorHeightAt(target);
+    PlaceControlled(target, scene_.controlled->GetDirection());
     PlaceCameraAtEyes();
   }
 }
 
 bool GSGame::SpawnFighter() {
-  GameObject* ship = world.Ship();
+  GameObject* ship = scene_.world.Ship();
   if (ship == nullptr) return false;
   std::unique_ptr<GameObject> fighter = CreateObject(kObjectFighter, Engine());
   if (fighter == nullptr) return false;
   const Vec3 centre = ship->GetPosition();
   for (int32_t attempt = 0; attempt < kFighterPlacementTries; ++attempt) {
-    const float angle = static_cast<float>(objects::RandomNumber(world) % 360) * 3.14159265f / 180.0f;
+    const float angle = static_cast<float>(objects::RandomNumber(scene_.world) % 360) * 3.14159265f / 180.0f;
     const Vec3 place = centre + Vec3(50.0f * std::cos(angle), 50.0f * std::sin(angle), 0.0f);
     fighter->SetLookAt(place, centre, kUpZ);
-    if (!world.BoxCollides(fighter.get(), fighter->GetBounds())) {
-      world.AddFreeObject(std::move(fighter));
+    if (!scene_.world.BoxCollides(fighter.get(), fighter->GetBounds())) {
+      scene_.world.AddFreeObject(std::move(fighter));
       return true;
     }
   }
@@ -406,7 +391,7 @@ bool GSGame::SpawnFighter() {
   return false;
 }
 
-void GSGame::AddMessage(const std::string& text, float seconds) { messages.push_back(TimedMessage{text, seconds}); }
+void GSGame::AddMessage(const std::string& text, float seconds) { scene_.messages.push_back(TimedMessage{text, seconds}); }
 
 bool GSGame::QuickSave() {
   const bool saved = SaveGame(AppPath("%s", kQuickSavePath));

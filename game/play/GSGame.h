@@ -31,6 +31,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/PositionedObject.h"
 #include "engine/graphics/Vec3.h"
+#include "game/play/PlayScene.h"
 #include "game/shell/GameSettings.h"
 #include "game/world/Extradata.h"
 #include "game/world/GameObject.h"
@@ -45,12 +46,6 @@ class Shot;
 class Stream;
 struct SaveGameSnapshot;
 struct GUIEvent;
-
-// A front message: shown for `seconds`, oldest first.
-struct TimedMessage {
-  std::string text;
-  float seconds = 0.0f;
-};
 
 using ActionQueue = std::list<ParamMap>;
 
@@ -236,32 +231,26 @@ class GSGame : public GameState, public GameHooks {
   static void BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim,
                                 uint32_t& upper, uint32_t& lower);
 
-  // ---------------- members, in record order
+  // ---------------- the shared part of play and the screens over it
+  PlayScene& Scene() { return scene_; }
+  const PlayScene& Scene() const { return scene_; }
+
+  // ---------------- the state machine's own
+  // The Escape options screen is open: Update does nothing.
   bool paused = false;
-  bool skipFrame = false;
-  bool shipExploding = false;
-  Vec3 explosionPos;
-  uint32_t explosionTicks = 0;
-  Camera camera;
-  World world;
-  GameObject* controlled = nullptr;  // not owned
-  GameObject* picked = nullptr;      // not owned
-  bool shipMode = false;
-  bool mayBoard = false;
+  // An ATM, terminal, log-book or shop screen is open over the game.
   bool subScreenOpen = false;
+  // A pushed screen covers the view: Render draws nothing.
   bool screenCovered = false;
-  std::string worldName;
+
+  bool mayBoard = false;
   bool warpActive = false;
   float warpTime = 0.0f;
   Extradata liftData;
   GameObject* liftButton = nullptr;  // not owned
-  std::list<TimedMessage> messages;
-  PlayerData playerData;
   PositionedObject radarPlacement;
   float throttle = 0.0f;
   float yawInput = 0.0f;
-  float hitFlash = 0.0f;
-  float deathTimer = 0.0f;
   float spawnCooldown = 0.0f;
   ActionQueue actions;
   std::map<std::string, intptr_t> ambientLoops;  // sound name -> sound handle
@@ -314,6 +303,7 @@ class GSGame : public GameState, public GameHooks {
   // The shell over the game's context (GameContext.h) when nobody handed one in.
   void UseContextShell();
 
+  PlayScene scene_;
   PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
   std::unique_ptr<PlayShell> contextShell_;
 };

@@ -32,8 +32,6 @@ constexpr int32_t kRamPower = 20;
 constexpr uint32_t kShipExplosionTicks = 32;
 constexpr uint32_t kShipExplosionSoundEvery = 8;
 
-bool Outdoor(const World& world) { return (world.Flags() & kWorldIndoor) == 0; }
-
 }  // namespace
 
 // ---------------------------------------------------------------- contacts
@@ -59,9 +57,9 @@ void GSGame::OnContact(GameObject* a, GameObject* b) {
       return;
     case play::ContactEffect::kActorImpact:
       if (a->removeFlag) return;
-      if (a->type == kObjectEnemyShot && b == playerData.ship) hitFlash = kHitFlashSeconds;
+      if (a->type == kObjectEnemyShot && b == scene_.playerData.ship) scene_.hitFlash = kHitFlashSeconds;
       ResolveActorImpact(*a, *b, true);
-      if (a->type == kObjectPlayerShot && Outdoor(world) && play::CallsFighters(b->type) && spawnCooldown == 0.0f) {
+      if (a->type == kObjectPlayerShot && scene_.Outdoor() && play::CallsFighters(b->type) && spawnCooldown == 0.0f) {
         spawnCooldown = kShotSpawnCooldown;
         SpawnFighter();
       }
@@ -75,11 +73,11 @@ void GSGame::TouchDoor(GameObject& object) {
   auto* door = dynamic_cast<Door*>(&object);
   if (!door) return;
   const std::string& key = door->requiredCard.code;
-  if (playerData.cards.count(key) != 0) {
+  if (scene_.playerData.cards.count(key) != 0) {
     // Pressing against the door repeats the contact on every blocked step; it opens, and
     // sounds, once.
     if (door->open || door->opening) return;
-    if (door->id != 0) playerData.opened[worldName].insert(door->id);
+    if (door->id != 0) scene_.playerData.opened[scene_.worldName].insert(door->id);
     door->Open(false);
     PlaySoundAt("Door.Open", door->GetPosition());
     return;
@@ -94,7 +92,7 @@ void GSGame::FireTrigger(GameObject& object) {
   auto* trigger = dynamic_cast<Trigger*>(&object);
   if (!trigger || trigger->fired) return;
   trigger->fired = 1;
-  actions.push_back(play::ParseTriggerText(world.GetExtradata(trigger->extradataId).text));
+  actions.push_back(play::ParseTriggerText(scene_.world.GetExtradata(trigger->extradataId).text));
 }
 
 // ---------------------------------------------------------------- impacts
@@ -143,7 +141,7 @@ void GSGame::ApplyHit(GameObject& hitter, GameObject& target, const Vec3& hit, c
   // A shot or rammer is spent by its first hit; later reports of the same move change nothing.
   if (hitter.removeFlag) return;
   const bool damages = play::HitDamages(hitter.type, target.type);
-  if (hitter.type == kObjectPlayerShot && Outdoor(world) && play::CallsFighters(target.type) &&
+  if (hitter.type == kObjectPlayerShot && scene_.Outdoor() && play::CallsFighters(target.type) &&
       spawnCooldown == 0.0f) {
     spawnCooldown = kShotSpawnCooldown;
     SpawnFighter();
@@ -158,22 +156,22 @@ void GSGame::ApplyHit(GameObject& hitter, GameObject& target, const Vec3& hit, c
   // A negative power would heal.
   const int32_t power = play::NonNegative(ParamMap::GetInt(hitter.properties, "Power"));
   const int32_t health = target.GetHealth();
-  const bool isPlayer = &target == playerData.player;
-  const bool isShip = &target == playerData.ship;
+  const bool isPlayer = &target == scene_.playerData.player;
+  const bool isShip = &target == scene_.playerData.ship;
   if (power >= health) {
-    if (target.id != 0) playerData.destroyed[worldName].insert(target.id);
+    if (target.id != 0) scene_.playerData.destroyed[scene_.worldName].insert(target.id);
     target.MarkForRemoval();
-    if (isPlayer) playerData.playerHealth = 0;
-    if (isShip) playerData.shipHealth = 0;
+    if (isPlayer) scene_.playerData.playerHealth = 0;
+    if (isShip) scene_.playerData.shipHealth = 0;
     SpawnSpark(kObjectBigExplosion, hit, normal);
-    PlaySoundAt(objects::RandomNumber(world) % 2 == 0 ? "Explosion.Big.2" : "Explosion.Big.1", target.GetPosition());
+    PlaySoundAt(objects::RandomNumber(scene_.world) % 2 == 0 ? "Explosion.Big.2" : "Explosion.Big.1", target.GetPosition());
     return;
   }
   PlaySoundAt("Explosion.Small", target.GetPosition());
   const int32_t left = play::NonNegative(health - power);
   target.SetHealth(left);
-  if (isPlayer) playerData.playerHealth = left;
-  if (isShip) playerData.shipHealth = left;
+  if (isPlayer) scene_.playerData.playerHealth = left;
+  if (isShip) scene_.playerData.shipHealth = left;
 }
 
 void GSGame::SpawnSpark(int32_t type, const Vec3& hit, const Vec3& normal) {
@@ -183,19 +181,19 @@ void GSGame::SpawnSpark(int32_t type, const Vec3& hit, const Vec3& normal) {
   Vec3 up;
   play::SparkPose(hit, normal, target, up);
   spark->SetLookAt(hit, target, up);
-  world.AddObject(std::move(spark));
+  scene_.world.AddObject(std::move(spark));
 }
 
 // ---------------------------------------------------------------- the fixed step
 
 void GSGame::Tick() {
-  if (shipExploding) {
-    ++explosionTicks;
-    if (explosionTicks <= kShipExplosionTicks && explosionTicks % kShipExplosionSoundEvery == 0)
-      PlaySoundAt("ShipExplode", explosionPos);
+  if (scene_.shipExploding) {
+    ++scene_.explosionTicks;
+    if (scene_.explosionTicks <= kShipExplosionTicks && scene_.explosionTicks % kShipExplosionSoundEvery == 0)
+      PlaySoundAt("ShipExplode", scene_.explosionPos);
   }
-  if (Outdoor(world) && shipMode && spawnCooldown == 0.0f && objects::RandomNumber(world) % 100 >= 98) {
-    spawnCooldown = 2.0f + static_cast<float>(objects::RandomNumber(world) % 5);
+  if (scene_.Outdoor() && scene_.shipMode && spawnCooldown == 0.0f && objects::RandomNumber(scene_.world) % 100 >= 98) {
+    spawnCooldown = 2.0f + static_cast<float>(objects::RandomNumber(scene_.world) % 5);
     SpawnFighter();
   }
 }
@@ -206,7 +204,7 @@ void GSGame::PlaySoundAt(const std::string& soundName, const Vec3& position) {
   EngineContext* engine = Engine();
   ISound* sound = engine ? engine->SoundDevice() : nullptr;
   if (!sound) return;
-  const std::optional<int32_t> volume = play::PositionalVolume((position - camera.GetPosition()).Length());
+  const std::optional<int32_t> volume = play::PositionalVolume((position - scene_.camera.GetPosition()).Length());
   if (!volume) return;
   sound->PlayEx(engine->Sound(soundName), *volume, 0, 0, false);
 }
@@ -216,7 +214,7 @@ void GSGame::UpdateAmbientSounds() {
   ISound* sound = engine ? engine->SoundDevice() : nullptr;
   if (!sound) return;
 
-  const Vec3 ear = camera.GetPosition();
+  const Vec3 ear = scene_.camera.GetPosition();
   const TilePos centre = WorldToTilePos(ear);
   play::AmbientMix mix;
   for (int64_t i = -2; i <= 2; ++i) {
@@ -224,13 +222,13 @@ void GSGame::UpdateAmbientSounds() {
       const int64_t sx = centre.sectorX + i;
       const int64_t sy = centre.sectorY + j;
       if (sx < INT32_MIN || sx > INT32_MAX || sy < INT32_MIN || sy > INT32_MAX) continue;
-      const Sector* sector = world.FindSector(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+      const Sector* sector = scene_.world.FindSector(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
       if (!sector) continue;
       for (const GameObject* object : sector->objects) {
         if (!object || object->type != kObjectSound) continue;
         const auto* emitter = dynamic_cast<const Sound*>(object);
         if (!emitter || emitter->soundName.empty()) continue;
-        if (!emitter->condition.empty() && ParamMap::GetInt(playerData.storyVariables, emitter->condition) == 0)
+        if (!emitter->condition.empty() && ParamMap::GetInt(scene_.playerData.storyVariables, emitter->condition) == 0)
           continue;
         mix.Add(emitter->soundName, (emitter->GetPosition() - ear).Length());
       }

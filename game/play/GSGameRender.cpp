@@ -131,17 +131,17 @@ void GSGame::Render(IRenderer* renderer) {
 
   RenderWorldView(r);
   r.SetRenderState(kRenderStateNoFog, 1);
-  if (controlled != nullptr) {
-    if (shipMode)
+  if (scene_.controlled != nullptr) {
+    if (scene_.shipMode)
       RenderCockpit(r);
     else
       RenderHandGun(r);
   }
   r.SetBlendMode(kBlendAlphaTest);
-  if (controlled != nullptr && !shipMode) RenderHud(r);
-  if (picked != nullptr) RenderHint(r);
-  if (!messages.empty()) RenderFrontMessage(r);
-  if (deathTimer > 0.0f) RenderDeathFade(r);
+  if (scene_.controlled != nullptr && !scene_.shipMode) RenderHud(r);
+  if (scene_.picked != nullptr) RenderHint(r);
+  if (!scene_.messages.empty()) RenderFrontMessage(r);
+  if (scene_.deathTimer > 0.0f) RenderDeathFade(r);
 }
 
 void GSGame::RenderWorldView(IRenderer& r) {
@@ -152,19 +152,19 @@ void GSGame::RenderWorldView(IRenderer& r) {
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height)
                                   : static_cast<float>(kScreenWidth) / static_cast<float>(kScreenHeight);
   const matrix4 projection = matrix4::Perspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
-  r.SetTransform(kTransformView, camera.GetViewMatrix());
+  r.SetTransform(kTransformView, scene_.camera.GetViewMatrix());
   r.SetTransform(kTransformProjection, projection);
   r.SetTransform(kTransformWorld, matrix4());
   for (int32_t state : {kRenderStateNoDepth, kRenderStateNoDepthWrite, kRenderStateNoLighting, kRenderStateNoFog})
     r.SetRenderState(state, 0);
 
   // In the ship the world banks against the turn.
-  Camera view = camera;
-  if (shipMode) {
+  Camera view = scene_.camera;
+  if (scene_.shipMode) {
     view.Roll(-yawInput);
     r.SetTransform(kTransformView, view.GetViewMatrix());
   }
-  world.Render(view, &r);
+  scene_.world.Render(view, &r);
 }
 
 // ---------------------------------------------------------------- ship mode
@@ -172,14 +172,14 @@ void GSGame::RenderWorldView(IRenderer& r) {
 void GSGame::RenderCockpit(IRenderer& r) {
   EngineContext* engine = Engine();
   r.SetRenderState(kRenderStateNoLighting, 1);
-  if (hitFlash > 0.0f) {
+  if (scene_.hitFlash > 0.0f) {
     r.SetRenderState(kRenderStateNoDepth, 1);
     r.SetBlendMode(kBlendTranslucent);
-    FillScreen(r, BlendColor(kHitFlashOpaque, kHitFlashClear, FadeWeight(hitFlash, 510.0f)));
+    FillScreen(r, BlendColor(kHitFlashOpaque, kHitFlashClear, FadeWeight(scene_.hitFlash, 510.0f)));
   }
 
   // The cockpit leans a quarter of the turn.
-  Camera lean = camera;
+  Camera lean = scene_.camera;
   lean.Roll(yawInput * kCockpitLean);
   r.SetTransform(kTransformView, lean.GetViewMatrix());
 
@@ -193,7 +193,7 @@ void GSGame::RenderCockpit(IRenderer& r) {
   r.SetRenderState(kRenderStateNoLighting, 0);
 
   // From here on everything sits in the ship's frame.
-  const matrix4 shipFrame = controlled->GetTransform();
+  const matrix4 shipFrame = scene_.controlled->GetTransform();
   r.SetTransform(kTransformWorld, shipFrame);
   r.Clear(kClearDepthOnly, 1.0f);
   r.SetTexture(0, nullptr);
@@ -202,7 +202,7 @@ void GSGame::RenderCockpit(IRenderer& r) {
   // The compass strip scrolls with the heading; its texture wraps.
   r.SetBlendMode(kBlendOpaque);
   ImageSection compass = engine != nullptr ? engine->Section("Compass") : ImageSection();
-  const float shift = HeadingDegrees(controlled->GetDirection()) / 360.0f;
+  const float shift = HeadingDegrees(scene_.controlled->GetDirection()) / 360.0f;
   compass.u0 += shift;
   compass.u1 += shift;
   r.DrawQuad3D(Vec3(-0.08f, -0.134f, 0.5f), Vec3(0.08f, -0.134f, 0.5f), Vec3(-0.08f, -0.166f, 0.48f),
@@ -214,7 +214,7 @@ void GSGame::RenderCockpit(IRenderer& r) {
                                     ? static_cast<int32_t>(std::clamp(throttleShare, 0.0f, 100.0f))
                                     : 0;
   RenderCockpitBar(r, kThrottleX0, kThrottleX1, throttleValue, kThrottleBright, kThrottleDim);
-  RenderCockpitBar(r, kShipHealthX0, kShipHealthX1, playerData.shipHealth, kShipHealthBright, kShipHealthDim);
+  RenderCockpitBar(r, kShipHealthX0, kShipHealthX1, scene_.playerData.shipHealth, kShipHealthBright, kShipHealthDim);
   DrawRadar(&r);
 }
 
@@ -232,19 +232,19 @@ void GSGame::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value, u
 }
 
 void GSGame::DrawRadar(IRenderer* renderer) {
-  if (renderer == nullptr || controlled == nullptr) return;
+  if (renderer == nullptr || scene_.controlled == nullptr) return;
   IRenderer& r = *renderer;
   EngineContext* engine = Engine();
-  r.SetTransform(kTransformWorld, radarPlacement.GetTransform() * controlled->GetTransform());
+  r.SetTransform(kTransformWorld, radarPlacement.GetTransform() * scene_.controlled->GetTransform());
   r.SetBlendMode(kBlendAlphaTest);
   const ImageSection plate = engine != nullptr ? engine->Section("Ship.Radar") : ImageSection();
   r.DrawQuad3D(Vec3(0.0f, kRadarPlate, 0.0f), Vec3(kRadarPlate, kRadarPlate, 0.0f), Vec3(0.0f, 0.0f, 0.0f),
                Vec3(kRadarPlate, 0.0f, 0.0f), plate, kColourWhite);
 
-  const Vec3 centre = controlled->GetPosition();
-  const float heading = HeadingDegrees(controlled->GetDirection());
+  const Vec3 centre = scene_.controlled->GetPosition();
+  const float heading = HeadingDegrees(scene_.controlled->GetDirection());
   r.SetBlendMode(kBlendCustom);
-  world.ForEachFreeObject([&](GameObject& object) {
+  scene_.world.ForEachFreeObject([&](GameObject& object) {
     if (object.type != kObjectFighter && object.type != kObjectGuardian) return;
     const Vec3 offset = object.GetPosition() - centre;
     const float distance = offset.Length();
@@ -266,10 +266,10 @@ void GSGame::RenderHandGun(IRenderer& r) {
   r.Clear(kClearDepthOnly, 1.0f);
   r.SetRenderState(kRenderStateNoLighting, 0);
   r.SetBlendMode(kBlendOpaque);
-  const auto* walker = dynamic_cast<const Player*>(controlled);
+  const auto* walker = dynamic_cast<const Player*>(scene_.controlled);
   const float pitch = walker != nullptr ? walker->viewPitch : 0.0f;
   // Row vectors: the gun turns with the view, sits at its mount, then goes where the player is.
-  const matrix4 gun = matrix4::RotationX(pitch) * matrix4::Translation(0.15f, 0.4f, 0.2f) * controlled->GetTransform();
+  const matrix4 gun = matrix4::RotationX(pitch) * matrix4::Translation(0.15f, 0.4f, 0.2f) * scene_.controlled->GetTransform();
   r.SetTransform(kTransformWorld, gun);
   r.SetTexture(0, engine != nullptr ? engine->Texture("PlayerGun") : nullptr);
   r.DrawVertexBuffer(engine != nullptr ? engine->VertexBuffer("Player.Gun") : 0);
@@ -287,12 +287,12 @@ void GSGame::RenderHud(IRenderer& r) {
   if (engine == nullptr) return;
   r.SetBlendMode(kBlendAlpha);
   r.DrawSection(kHealthLabelX, kHudY, engine->Section("Player.GUI.Health"));
-  const std::string digits = HudDigits(playerData.playerHealth);
+  const std::string digits = HudDigits(scene_.playerData.playerHealth);
   for (int32_t i = 0; i < kHudDigits; ++i) {
     const std::string name = std::string(kDigitSectionPrefix) + digits[static_cast<size_t>(i)];
     r.DrawSection(kFirstDigitX + kDigitAdvance * i, kHudY, engine->Section(name));
   }
-  if (picked == nullptr) {
+  if (scene_.picked == nullptr) {
     r.SetBlendMode(kBlendAlpha);
     r.DrawSection(kCrosshairX, kCrosshairY, engine->Section("Crosshair"));
   }
@@ -301,7 +301,7 @@ void GSGame::RenderHud(IRenderer& r) {
 // ---------------------------------------------------------------- texts and fades
 
 void GSGame::RenderHint(IRenderer& r) {
-  const char* hint = InteractionHint(picked->type);
+  const char* hint = InteractionHint(scene_.picked->type);
   EngineContext* engine = Engine();
   if (hint == nullptr || engine == nullptr) return;
   IFont* font = engine->Font("GUI.Default");
@@ -314,12 +314,12 @@ void GSGame::RenderFrontMessage(IRenderer& r) {
   EngineContext* engine = Engine();
   IFont* font = engine != nullptr ? engine->Font("Big") : nullptr;
   if (font == nullptr) return;
-  const std::string& text = messages.front().text;
+  const std::string& text = scene_.messages.front().text;
   const int32_t width = font->GetTextWidth(text);
   r.DrawText(font, (kScreenWidth - width) / 2, kFrontMessageY, text, kColourWhite);
 }
 
 void GSGame::RenderDeathFade(IRenderer& r) {
   r.SetBlendMode(kBlendTranslucent);
-  FillScreen(r, BlendColor(kDeathFadeOpaque, kDeathFadeClear, FadeWeight(deathTimer, 255.0f)));
+  FillScreen(r, BlendColor(kDeathFadeOpaque, kDeathFadeClear, FadeWeight(scene_.deathTimer, 255.0f)));
 }

@@ -52,23 +52,21 @@ constexpr int64_t kLandingTileSpan = 16;
 
 const Vec3 kStandUp(0.0f, 0.0f, 5.0f);
 
-bool Outdoor(const World& world) { return (world.Flags() & kWorldIndoor) == 0; }
-
 }  // namespace
 
 // ---------------------------------------------------------------- the frame
 
 void GSGame::Update(float elapsedSeconds) {
   if (paused) return;
-  if (skipFrame) {
-    skipFrame = false;
+  if (scene_.skipFrame) {
+    scene_.skipFrame = false;
     return;
   }
   if (subScreenOpen) return;
   // A time that is not a number would poison every timer and pose it touches.
   const float dt = std::isfinite(elapsedSeconds) && elapsedSeconds > 0.0f ? elapsedSeconds : 0.0f;
 
-  if (playerData.finished) {
+  if (scene_.playerData.finished) {
     RequestStateChange("GSExtro");
     return;
   }
@@ -85,27 +83,27 @@ void GSGame::Update(float elapsedSeconds) {
 
   // The update may delete the object under the crosshair (a card just taken); the walking step
   // picks again, and a frame that ends before it must not leave the drawing a deleted object.
-  picked = nullptr;
-  const TilePos centre = controlled ? WorldToTilePos(controlled->GetPosition()) : TilePos();
-  world.Update(centre, dt);
+  scene_.picked = nullptr;
+  const TilePos centre = scene_.controlled ? WorldToTilePos(scene_.controlled->GetPosition()) : TilePos();
+  scene_.world.Update(centre, dt);
 
   IInput* input = Engine() ? Engine()->Input() : nullptr;
   if (input && input->WasKeyPressed(kKeyEscape) && HandleEscape()) return;
-  if (!controlled || !input) return;
+  if (!scene_.controlled || !input) return;
 
   const PlaySettings settings = Settings();
   if (input->WasBindingPressed(settings.quickSave)) QuickSave();
   // A loaded game replaces the world and the controlled object; this frame has nothing left to
   // steer (the next one is skipped as after every world change).
   if (input->WasBindingPressed(settings.quickLoad) && QuickLoad()) return;
-  if (!controlled) return;
+  if (!scene_.controlled) return;
 
-  if (shipMode) {
+  if (scene_.shipMode) {
     UpdateFlight(dt, *input, settings);
     return;
   }
   UpdateWalking(dt, *input, settings);
-  if (controlled && !shipMode) UpdateBoarding(*input, settings);
+  if (scene_.controlled && !scene_.shipMode) UpdateBoarding(*input, settings);
 }
 
 void GSGame::RequestStateChange(const char* stateName) {
@@ -116,7 +114,7 @@ void GSGame::RequestStateChange(const char* stateName) {
 
 void GSGame::UpdateElevatorRide(float dt) {
   if (warpTime < kWarpMiddle && warpTime + dt >= kWarpMiddle) {
-    const Vec3 facing = liftButton ? liftButton->GetDirection() : (controlled ? controlled->GetDirection() : Vec3());
+    const Vec3 facing = liftButton ? liftButton->GetDirection() : (scene_.controlled ? scene_.controlled->GetDirection() : Vec3());
     const Extradata lift = liftData;
     bool arrived = true;
     float height = 0.0f;
@@ -128,16 +126,16 @@ void GSGame::UpdateElevatorRide(float dt) {
       arrived = ChangeWorld(place.world, false);
     }
     // A ride into a world that cannot be entered leaves the player where it was.
-    if (arrived && controlled) {
-      float z = world.FloorHeightUnder(*controlled);
+    if (arrived && scene_.controlled) {
+      float z = scene_.world.FloorHeightUnder(*scene_.controlled);
       if (height != 0.0f) z = height;
       const Vec3 target(static_cast<float>(lift.param1) + 0.5f, static_cast<float>(lift.param2) + 0.5f, z);
       PlaceControlled(target, -facing);
       PlaceCameraAtEyes();
-      controlled->yawAcceleration = 0.0f;
-      controlled->yawRate = 0.0f;
-      controlled->pitchAcceleration = 0.0f;
-      controlled->pitchRate = 0.0f;
+      scene_.controlled->yawAcceleration = 0.0f;
+      scene_.controlled->yawRate = 0.0f;
+      scene_.controlled->pitchAcceleration = 0.0f;
+      scene_.controlled->pitchRate = 0.0f;
     }
     warpTime += dt;
     return;
@@ -152,26 +150,26 @@ void GSGame::UpdateElevatorRide(float dt) {
 
 bool GSGame::UpdateTimers(float dt) {
   if (doorMessageCooldown > 0.0f) doorMessageCooldown = std::fmax(0.0f, doorMessageCooldown - dt);
-  if (hitFlash > 0.0f) hitFlash = shipMode ? std::fmax(0.0f, hitFlash - dt) : 0.0f;
-  if (deathTimer > 0.0f) {
-    deathTimer -= dt;
-    if (deathTimer <= 0.0f) {
+  if (scene_.hitFlash > 0.0f) scene_.hitFlash = scene_.shipMode ? std::fmax(0.0f, scene_.hitFlash - dt) : 0.0f;
+  if (scene_.deathTimer > 0.0f) {
+    scene_.deathTimer -= dt;
+    if (scene_.deathTimer <= 0.0f) {
       RequestStateChange("GSGameOver");
       return false;
     }
   }
-  if (spawnCooldown > 0.0f && Outdoor(world)) spawnCooldown = std::fmax(0.0f, spawnCooldown - dt);
+  if (spawnCooldown > 0.0f && scene_.Outdoor()) spawnCooldown = std::fmax(0.0f, spawnCooldown - dt);
   return true;
 }
 
 void GSGame::UpdateMessages(float dt) {
-  if (messages.empty()) return;
-  messages.front().seconds -= dt;
-  if (messages.front().seconds <= 0.0f) messages.pop_front();
+  if (scene_.messages.empty()) return;
+  scene_.messages.front().seconds -= dt;
+  if (scene_.messages.front().seconds <= 0.0f) scene_.messages.pop_front();
 }
 
 bool GSGame::HandleEscape() {
-  if (deathTimer > 0.0f) {
+  if (scene_.deathTimer > 0.0f) {
     RequestStateChange("GSGameOver");
     return true;
   }
@@ -192,25 +190,25 @@ bool GSGame::HandleEscape() {
 }
 
 void GSGame::PlaceControlled(const Vec3& position, const Vec3& facing) {
-  if (!controlled) return;
+  if (!scene_.controlled) return;
   // Through the world, so that the object moves to the list of the sector it now stands in.
-  if (controlled->IsInWorld()) world.SetObjectPosition(controlled, position);
+  if (scene_.controlled->IsInWorld()) scene_.world.SetObjectPosition(scene_.controlled, position);
   Vec3 look = facing;
-  if (!(look.LengthSquared() > 0.0f) || !std::isfinite(look.LengthSquared())) look = controlled->GetDirection();
-  controlled->SetLookAt(position, position + look, kStandUp);
+  if (!(look.LengthSquared() > 0.0f) || !std::isfinite(look.LengthSquared())) look = scene_.controlled->GetDirection();
+  scene_.controlled->SetLookAt(position, position + look, kStandUp);
 }
 
 void GSGame::PlaceCameraAtEyes() {
-  if (!controlled) return;
+  if (!scene_.controlled) return;
   const Vec3 eyes(0.0f, 0.0f, kEyeHeight);
-  camera.SetLookAt(controlled->GetPosition() + eyes, controlled->GetTarget() + eyes, controlled->GetUp());
-  if (auto* walker = dynamic_cast<Player*>(controlled)) camera.Pitch(walker->viewPitch);
+  scene_.camera.SetLookAt(scene_.controlled->GetPosition() + eyes, scene_.controlled->GetTarget() + eyes, scene_.controlled->GetUp());
+  if (auto* walker = dynamic_cast<Player*>(scene_.controlled)) scene_.camera.Pitch(walker->viewPitch);
 }
 
 // ---------------------------------------------------------------- in the ship
 
 void GSGame::UpdateFlight(float dt, IInput& input, const PlaySettings& settings) {
-  GameObject& ship = *controlled;
+  GameObject& ship = *scene_.controlled;
   ship.acceleration = ship.GetDirection().Normalized() * throttle;
 
   const float yaw = static_cast<float>(input.GetMouseX() - 400) * static_cast<float>(settings.mouseSensitivityFlightX) *
@@ -229,9 +227,9 @@ void GSGame::UpdateFlight(float dt, IInput& input, const PlaySettings& settings)
     throttle = std::fmin(kMaximumThrottle, throttle + kThrottleRate * dt);
   }
 
-  camera.SetLookAt(ship.GetPosition(), ship.GetTarget(), ship.GetUp());
+  scene_.camera.SetLookAt(ship.GetPosition(), ship.GetTarget(), ship.GetUp());
 
-  const bool colliding = world.BoxCollides(&ship, ship.GetBounds());
+  const bool colliding = scene_.world.BoxCollides(&ship, ship.GetBounds());
   if (IRenderer* renderer = Engine() ? Engine()->Renderer() : nullptr)
     renderer->SetRenderState(kRenderStateClearColour, colliding ? kTintCollision : kTintNone);
 
@@ -250,7 +248,7 @@ bool GSGame::CanLand(GameObject& ship) {
   if (!(up.z / upLength > std::cos(kLandingTilt * kDegreesToRadians) + kCosineSlack)) return false;
 
   const BoundingBox bounds = ship.GetBounds();
-  if (bounds.IsEmpty() || world.BoxCollides(&ship, bounds)) return false;
+  if (bounds.IsEmpty() || scene_.world.BoxCollides(&ship, bounds)) return false;
 
   BoundingBox grown = bounds;
   grown.Inflate(kLandingGap, kLandingGap, 0.0f);
@@ -266,9 +264,9 @@ bool GSGame::CanLand(GameObject& ship) {
   for (int64_t x = firstX; x <= lastX; ++x) {
     for (int64_t y = firstY; y <= lastY; ++y) {
       const TilePos tile = GridToTilePos(static_cast<int32_t>(x), static_cast<int32_t>(y));
-      if (!world.FindSector(tile.sectorX, tile.sectorY)) return false;
+      if (!scene_.world.FindSector(tile.sectorX, tile.sectorY)) return false;
       bool pad = false;
-      for (const Block& block : world.TileAt(tile).blocks) {
+      for (const Block& block : scene_.world.TileAt(tile).blocks) {
         const float gap = bottom - block.top;
         if (block.shape == 0 && gap >= 0.0f && gap < kLandingGap) {
           pad = true;
@@ -282,7 +280,7 @@ bool GSGame::CanLand(GameObject& ship) {
 }
 
 void GSGame::LandShip() {
-  GameObject& ship = *controlled;
+  GameObject& ship = *scene_.controlled;
   if (auto* flying = dynamic_cast<PlayerShip*>(&ship)) flying->cockpitView = 0;
 
   std::unique_ptr<GameObject> made = CreateObject(kObjectPlayer, Engine());
@@ -290,7 +288,7 @@ void GSGame::LandShip() {
     LogError("GSGame::LandShip no player could be made");
     return;
   }
-  shipMode = false;
+  scene_.shipMode = false;
   ship.acceleration = Vec3();
   ship.velocity = Vec3();
 
@@ -300,13 +298,13 @@ void GSGame::LandShip() {
   else heading = Vec3(1.0f, 0.0f, 0.0f);
 
   // Posed before it enters the world, so that it goes straight to the list of its sector.
-  const Vec3 feet(ship.GetX(), ship.GetY(), world.FloorHeightUnder(ship));
+  const Vec3 feet(ship.GetX(), ship.GetY(), scene_.world.FloorHeightUnder(ship));
   made->SetLookAt(feet, feet + heading.Normalized(), kStandUp);
-  made->SetHealth(play::NonNegative(playerData.playerHealth));
-  GameObject* player = world.AddObject(std::move(made));
-  world.SetPlayer(player);
-  playerData.player = player;
-  controlled = player;
+  made->SetHealth(play::NonNegative(scene_.playerData.playerHealth));
+  GameObject* player = scene_.world.AddObject(std::move(made));
+  scene_.world.SetPlayer(player);
+  scene_.playerData.player = player;
+  scene_.controlled = player;
   mayBoard = false;
   PlaceCameraAtEyes();
 }
@@ -316,35 +314,35 @@ void GSGame::FireShipLasers() {
     std::unique_ptr<GameObject> shot = CreateObject(kObjectPlayerShot, Engine());
     if (!shot) continue;
     if (auto* flying = dynamic_cast<Shot*>(shot.get())) flying->game = this;
-    const Vec3 start = camera.GetPosition() + Vec3(0.0f, 0.0f, -0.2f) + camera.GetRight(side);
-    shot->SetLookAt(start, start + camera.GetDirection(), camera.GetUp());
+    const Vec3 start = scene_.camera.GetPosition() + Vec3(0.0f, 0.0f, -0.2f) + scene_.camera.GetRight(side);
+    shot->SetLookAt(start, start + scene_.camera.GetDirection(), scene_.camera.GetUp());
     ParamMap::SetInt(shot->properties, "Power", kShipLaserPower);
     shot->speedFactor *= kShipLaserSpeed;
-    world.AddObject(std::move(shot));
+    scene_.world.AddObject(std::move(shot));
   }
-  PlaySoundAt("Ship.Laser", camera.GetPosition());
+  PlaySoundAt("Ship.Laser", scene_.camera.GetPosition());
 }
 
 // ---------------------------------------------------------------- on foot
 
 void GSGame::UpdateWalking(float dt, IInput& input, const PlaySettings& settings) {
-  picked = world.PickObject(camera.GetPosition(), camera.GetDirection(), kPickReach, controlled);
+  scene_.picked = scene_.world.PickObject(scene_.camera.GetPosition(), scene_.camera.GetDirection(), kPickReach, scene_.controlled);
 
   uint8_t doorFlag = 0;
   TilePos doorTile;
   if (input.IsBindingDown(settings.up)) {
-    const bool walked = world.MoveWalker(controlled, controlled->GetDirection() * (kWalkSpeed * dt), doorFlag, doorTile);
+    const bool walked = scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetDirection() * (kWalkSpeed * dt), doorFlag, doorTile);
     if (!walked && doorFlag) WalkThroughDoor(doorTile);
   } else if (input.IsBindingDown(settings.down)) {
     // Backing through a door side leads nowhere.
-    world.MoveWalker(controlled, controlled->GetDirection() * (-kWalkSpeed * dt), doorFlag, doorTile);
+    scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetDirection() * (-kWalkSpeed * dt), doorFlag, doorTile);
   }
-  if (!controlled) return;
+  if (!scene_.controlled) return;
   // Each strafe key steps on its own: with both held the steps cancel out.
   if (input.IsBindingDown(settings.left))
-    world.MoveWalker(controlled, controlled->GetRight(-kWalkSpeed * dt), doorFlag, doorTile);
+    scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetRight(-kWalkSpeed * dt), doorFlag, doorTile);
   if (input.IsBindingDown(settings.right))
-    world.MoveWalker(controlled, controlled->GetRight(kWalkSpeed * dt), doorFlag, doorTile);
+    scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetRight(kWalkSpeed * dt), doorFlag, doorTile);
 
   const int32_t offsetX = input.GetMouseX() - 400;
   const int32_t distanceX = offsetX < 0 ? -offsetX : offsetX;
@@ -358,53 +356,53 @@ void GSGame::UpdateWalking(float dt, IInput& input, const PlaySettings& settings
 
   input.SetMouseMode(-1, 1, -1);
   if (settings.mouseAcceleration) {
-    if (input.IsKeyDown(kKeyMouseLeftMove)) controlled->yawAcceleration -= 240.0f;
-    if (input.IsKeyDown(kKeyMouseRightMove)) controlled->yawAcceleration += 240.0f;
+    if (input.IsKeyDown(kKeyMouseLeftMove)) scene_.controlled->yawAcceleration -= 240.0f;
+    if (input.IsKeyDown(kKeyMouseRightMove)) scene_.controlled->yawAcceleration += 240.0f;
   } else {
-    controlled->RotateZ(turn * dt * 4.0f);
+    scene_.controlled->RotateZ(turn * dt * 4.0f);
   }
-  if (auto* walker = dynamic_cast<Player*>(controlled)) walker->viewPitch = look;
+  if (auto* walker = dynamic_cast<Player*>(scene_.controlled)) walker->viewPitch = look;
   PlaceCameraAtEyes();
 
   if (input.WasBindingPressed(settings.fire)) {
-    if (picked) UseObject(*picked);
+    if (scene_.picked) UseObject(*scene_.picked);
     else FireHandgun();
   }
 }
 
 void GSGame::WalkThroughDoor(const TilePos& doorTile) {
-  const Block block = world.FindDoorBlock(doorTile, controlled->GetZ());
+  const Block block = scene_.world.FindDoorBlock(doorTile, scene_.controlled->GetZ());
   const play::PlaceTarget place = play::SplitPlaceTarget(ToUpperCopy(block.doorTarget));
-  const Vec3 heading = controlled->GetDirection();
+  const Vec3 heading = scene_.controlled->GetDirection();
   // A door into a world that cannot be entered stays shut: the player stays where it is.
-  if (!ChangeWorld(place.world, false) || !controlled) return;
+  if (!ChangeWorld(place.world, false) || !scene_.controlled) return;
   Vec3 target(static_cast<float>(block.doorX) + 0.5f, static_cast<float>(block.doorY) + 0.5f, 0.0f);
-  target.z = place.height != 0.0f ? place.height : world.FloorHeightAt(Vec3(target.x, target.y, 0.0f));
+  target.z = place.height != 0.0f ? place.height : scene_.world.FloorHeightAt(Vec3(target.x, target.y, 0.0f));
   PlaceControlled(target, heading);
   PlaceCameraAtEyes();
 }
 
 void GSGame::UpdateBoarding(IInput& input, const PlaySettings& settings) {
-  GameObject* ship = playerData.ship;
-  if (!ship || playerData.shipWorld != worldName || !ship->IsInWorld()) return;
-  if (!controlled->GetBounds().Intersects(ship->GetBounds())) {
+  GameObject* ship = scene_.playerData.ship;
+  if (!ship || scene_.playerData.shipWorld != scene_.worldName || !ship->IsInWorld()) return;
+  if (!scene_.controlled->GetBounds().Intersects(ship->GetBounds())) {
     mayBoard = true;
     return;
   }
   if (!mayBoard || !input.WasBindingPressed(settings.land)) return;
 
   if (auto* flying = dynamic_cast<PlayerShip*>(ship)) flying->cockpitView = 1;
-  GameObject* walker = controlled;
-  shipMode = true;
-  controlled = ship;
-  world.SetObjectPosition(ship, ship->GetPosition() + Vec3(0.0f, 0.0f, kBoardingLift));
+  GameObject* walker = scene_.controlled;
+  scene_.shipMode = true;
+  scene_.controlled = ship;
+  scene_.world.SetObjectPosition(ship, ship->GetPosition() + Vec3(0.0f, 0.0f, kBoardingLift));
   throttle = kBoardingThrottle;
-  camera.SetLookAt(ship->GetPosition(), ship->GetTarget(), ship->GetUp());
+  scene_.camera.SetLookAt(ship->GetPosition(), ship->GetTarget(), ship->GetUp());
   // Forgotten first: its removal is then no death.
-  world.SetPlayer(nullptr);
-  playerData.player = nullptr;
-  picked = nullptr;
-  world.RemoveObject(walker);
+  scene_.world.SetPlayer(nullptr);
+  scene_.playerData.player = nullptr;
+  scene_.picked = nullptr;
+  scene_.world.RemoveObject(walker);
 }
 
 // ---------------------------------------------------------------- the use key and the hand gun
@@ -415,23 +413,23 @@ void GSGame::UseObject(GameObject& object) {
       auto* card = dynamic_cast<Card*>(&object);
       if (!card || card->removeFlag) return;
       card->MarkForRemoval();
-      if (card->id != 0) playerData.collected[worldName].insert(card->id);
+      if (card->id != 0) scene_.playerData.collected[scene_.worldName].insert(card->id);
       const std::string message = play::CardCollectedMessage(card->card.type, card->card.code);
       if (!message.empty()) AddMessage(message, kUseMessageSeconds);
       CardInfo kept = card->card;
       // A negative balance would take credits away when the card is drawn at the ATM.
       kept.value = play::NonNegative(kept.value);
-      playerData.cards[kept.code] = kept;
+      scene_.playerData.cards[kept.code] = kept;
       return;
     }
     case kObjectATM: {
       ParamMap params;
-      params.SetPointer("PlayerData", &playerData);
+      params.SetPointer("PlayerData", &scene_.playerData);
       PushSubScreen("GSATM", params, true);
       return;
     }
     case kObjectLiftButton:
-      liftData = world.GetExtradata(object.extradataId);
+      liftData = scene_.world.GetExtradata(object.extradataId);
       warpActive = true;
       warpTime = 0.0f;
       liftButton = &object;
@@ -442,17 +440,17 @@ void GSGame::UseObject(GameObject& object) {
     case kObjectDiary: {
       // The screen takes its own copy of the record in Init; the world keeps it meanwhile.
       ParamMap params;
-      params.SetPointer("PlayerData", &playerData);
-      params.SetPointer("ExtraData", &world.GetExtradata(object.extradataId));
+      params.SetPointer("PlayerData", &scene_.playerData);
+      params.SetPointer("ExtraData", &scene_.world.GetExtradata(object.extradataId));
       if (object.type == kObjectTerminal) PushSubScreen("GSTerminal", params, true);
       else PushSubScreen("GSLog", params, false);
       return;
     }
     case kObjectShop: {
       ParamMap params;
-      params.SetPointer("PlayerData", &playerData);
-      params.SetPointer("ExtraData", &world.GetExtradata(object.extradataId));
-      params.SetString("World", worldName);
+      params.SetPointer("PlayerData", &scene_.playerData);
+      params.SetPointer("ExtraData", &scene_.world.GetExtradata(object.extradataId));
+      params.SetString("World", scene_.worldName);
       params.SetInt("ShopX", object.spawnTileX);
       params.SetInt("ShopY", object.spawnTileY);
       PushSubScreen("GSShop", params, true);
@@ -461,19 +459,19 @@ void GSGame::UseObject(GameObject& object) {
     case kObjectSwitch: {
       auto* lever = dynamic_cast<Switch*>(&object);
       if (!lever || !lever->Toggle(false)) return;
-      playerData.switchStates[worldName][lever->id] = lever->on != 0;
-      const std::string variable = world.GetExtradata(lever->extradataId).text;
+      scene_.playerData.switchStates[scene_.worldName][lever->id] = lever->on != 0;
+      const std::string variable = scene_.world.GetExtradata(lever->extradataId).text;
       if (!variable.empty()) {
-        const int32_t now = ParamMap::GetInt(playerData.storyVariables, variable);
-        ParamMap::SetInt(playerData.storyVariables, variable, now == 0 ? 1 : 0);
+        const int32_t now = ParamMap::GetInt(scene_.playerData.storyVariables, variable);
+        ParamMap::SetInt(scene_.playerData.storyVariables, variable, now == 0 ? 1 : 0);
       }
       PlaySoundAt("ToggleSwitch", lever->GetPosition());
       return;
     }
     case kObjectHealthStation:
-      if (playerData.playerHealth >= 100) return;
-      playerData.playerHealth = 100;
-      if (controlled) controlled->SetHealth(100);
+      if (scene_.playerData.playerHealth >= 100) return;
+      scene_.playerData.playerHealth = 100;
+      if (scene_.controlled) scene_.controlled->SetHealth(100);
       AddMessage("Injuries tended", kUseMessageSeconds);
       if (EngineContext* engine = Engine())
         if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound("HealthKit"), 0);
@@ -501,15 +499,15 @@ void GSGame::FireHandgun() {
   if (!shot) return;
   if (auto* flying = dynamic_cast<Shot*>(shot.get())) flying->game = this;
   PositionedObject muzzle;
-  muzzle.SetLookAt(camera.GetPosition(), camera.GetTarget(), camera.GetUp());
+  muzzle.SetLookAt(scene_.camera.GetPosition(), scene_.camera.GetTarget(), scene_.camera.GetUp());
   muzzle.Strafe(0.1f);
   muzzle.Move(0.0f, 0.0f, -0.1f);
   const Vec3 start = muzzle.GetPosition();
-  shot->SetLookAt(start, start + camera.GetDirection(), camera.GetUp());
+  shot->SetLookAt(start, start + scene_.camera.GetDirection(), scene_.camera.GetUp());
   shot->speedFactor *= kHandgunSpeed;
   ParamMap::SetInt(shot->properties, "Power",
-                   play::NonNegative(ParamMap::GetInt(playerData.storyVariables, kHandgunPowerVariable)));
+                   play::NonNegative(ParamMap::GetInt(scene_.playerData.storyVariables, kHandgunPowerVariable)));
   shot->MoveForward(0.2f);
-  world.AddObject(std::move(shot));
-  PlaySoundAt("Gun.Laser", camera.GetPosition());
+  scene_.world.AddObject(std::move(shot));
+  PlaySoundAt("Gun.Laser", scene_.camera.GetPosition());
 }

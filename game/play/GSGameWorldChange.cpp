@@ -51,42 +51,42 @@ void GSGame::EnterWorld(FileStream& file, const std::string& plainName, bool shi
   for (const auto& [soundName, handle] : ambientLoops)
     if (sound != nullptr) sound->StopChannel(handle);
   ambientLoops.clear();
-  picked = nullptr;
+  scene_.picked = nullptr;
   liftButton = nullptr;
 
   std::unique_ptr<GameObject> player = std::move(enteringPlayer);
-  if (player == nullptr && playerData.player != nullptr) player = world.DetachObject(playerData.player);
-  if (playerData.ship != nullptr && playerData.ship->IsInWorld()) {
-    parkedShip = world.DetachObject(playerData.ship);
+  if (player == nullptr && scene_.playerData.player != nullptr) player = scene_.world.DetachObject(scene_.playerData.player);
+  if (scene_.playerData.ship != nullptr && scene_.playerData.ship->IsInWorld()) {
+    parkedShip = scene_.world.DetachObject(scene_.playerData.ship);
   }
-  world.SetShip(nullptr);
-  world.SetPlayer(nullptr);
+  scene_.world.SetShip(nullptr);
+  scene_.world.SetPlayer(nullptr);
 
-  world.Load(file);
+  scene_.world.Load(file);
   file.Close();
-  playerData.location = world.Description();
+  scene_.playerData.location = scene_.world.Description();
 
   if (player != nullptr) {
-    playerData.player = player.get();
-    world.SetPlayer(world.AddObject(std::move(player)));
+    scene_.playerData.player = player.get();
+    scene_.world.SetPlayer(scene_.world.AddObject(std::move(player)));
   }
-  worldName = plainName;
-  if (shipFollows) playerData.shipWorld = plainName;
-  if (playerData.shipWorld == worldName && parkedShip != nullptr)
-    world.SetShip(world.AddObject(std::move(parkedShip)));
+  scene_.worldName = plainName;
+  if (shipFollows) scene_.playerData.shipWorld = plainName;
+  if (scene_.playerData.shipWorld == scene_.worldName && parkedShip != nullptr)
+    scene_.world.SetShip(scene_.world.AddObject(std::move(parkedShip)));
 
-  ApplyPersistentWorldState(world, playerData, worldName);
-  world.BuildGeometry(engine != nullptr ? engine->Renderer() : nullptr);
-  skipFrame = true;
+  ApplyPersistentWorldState(scene_.world, scene_.playerData, scene_.worldName);
+  scene_.world.BuildGeometry(engine != nullptr ? engine->Renderer() : nullptr);
+  scene_.skipFrame = true;
   ApplyWorldAtmosphere();
 }
 
 void GSGame::ApplyWorldAtmosphere() {
   float fogStart = 20.0f;
   float fogEnd = 50.0f;
-  uint32_t diffuse = world.DiffuseColour();
-  uint32_t ambient = world.AmbientColour();
-  if ((world.Flags() & kWorldIndoor) != 0) {
+  uint32_t diffuse = scene_.world.DiffuseColour();
+  uint32_t ambient = scene_.world.AmbientColour();
+  if ((scene_.world.Flags() & kWorldIndoor) != 0) {
     fogStart = 15.0f;
     fogEnd = 20.0f;
     diffuse = ModulateColor(diffuse, kIndoorColourScale);

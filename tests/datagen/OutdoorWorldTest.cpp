@@ -58,13 +58,13 @@ class OutdoorWorldTest : public ::testing::Test {
       meshes.push_back(std::move(mesh));
     }
     ASSERT_NE(engine.meshes.count("Card"), 0u);
-    game.world.SetEngine(&engine);
+    game.Scene().world.SetEngine(&engine);
     FileStream in;
     ASSERT_TRUE(in.Open(kWorldFile, kStreamRead)) << kWorldFile;
-    ASSERT_TRUE(game.world.Load(in));
+    ASSERT_TRUE(game.Scene().world.Load(in));
   }
 
-  World& world() { return game.world; }
+  World& world() { return game.Scene().world; }
 
   // The block of the tile one stands on: the highest whose top face is walkable.
   const Block* TopBlock(int32_t x, int32_t y) {

@@ -179,13 +179,13 @@ class PlayFixture : public ::testing::Test {
 
   // The n-th object of the type in the current world's sector lists (map order, list order).
   GameObject* Find(int32_t type, int n = 0) const {
-    for (const auto& [key, sector] : game->world.Sectors())
+    for (const auto& [key, sector] : game->Scene().world.Sectors())
       for (GameObject* object : sector.objects)
         if (object != nullptr && object->type == type && n-- == 0) return object;
     return nullptr;
   }
   GameObject* FindId(int32_t id) const {
-    for (const auto& [key, sector] : game->world.Sectors())
+    for (const auto& [key, sector] : game->Scene().world.Sectors())
       for (GameObject* object : sector.objects)
         if (object != nullptr && object->id == id) return object;
     return nullptr;
