@@ -41,7 +41,7 @@ GSGame::GSGame() { SetName("GSGame"); }
 
 GSGame::GSGame(const GSGame& other)
     : GameState(other),
-      GameHooks(other),
+      PlayHost(other),
       paused(other.paused),
       subScreenOpen(other.subScreenOpen),
       screenCovered(other.screenCovered),
@@ -118,11 +118,15 @@ void GSGame::UseContextShell() {
 
 PlaySettings GSGame::Settings() const { return shell_ != nullptr ? shell_->Settings() : PlaySettings(); }
 
-std::string GSGame::WorldFilePath(const std::string& plainName) { return "data\\" + plainName + ".dat"; }
+bool GSGame::ChangeWorld(const std::string& name, bool shipFollows) { return worlds_.ChangeWorld(name, shipFollows); }
 
-std::string GSGame::PlainWorldName(const std::string& name) {
-  const std::string upper = ToUpperCopy(name);
-  return IsPlainWorldName(upper) ? upper : std::string();
+void GSGame::OnLeavingWorld() {
+  EngineContext* engine = Engine();
+  ISound* sound = engine != nullptr ? engine->SoundDevice() : nullptr;
+  for (const auto& [soundName, handle] : ambientLoops)
+    if (sound != nullptr) sound->StopChannel(handle);
+  ambientLoops.clear();
+  liftButton = nullptr;
 }
 
 IRenderer* GSGame::RendererOrNull() const {
@@ -152,18 +156,6 @@ std::unique_ptr<GameObject> GSGame::MakeShip() {
   return ship;
 }
 
-void GSGame::SetWorldLight(uint32_t diffuse, uint32_t ambient) {
-  IRenderer* renderer = RendererOrNull();
-  if (renderer == nullptr) return;
-  LightRecord light;
-  light.kind = kLightDirectional;
-  light.diffuse = diffuse;
-  light.ambient = ambient;
-  light.direction[0] = 1.0f;
-  light.direction[1] = 1.2f;
-  light.direction[2] = -3.0f;
-  renderer->SetLight(0, light);
-}
 
 // ---------------------------------------------------------------- life
 
@@ -221,7 +213,7 @@ void GSGame::Init() {
 
   if (scene_.controlled != nullptr) scene_.camera.SetLookAt(scene_.controlled->GetPosition(), scene_.controlled->GetTarget(), scene_.controlled->GetUp());
 
-  SetWorldLight(scene_.world.DiffuseColour(), scene_.world.AmbientColour());
+  WorldChange::SetWorldLight(RendererOrNull(), scene_.world.DiffuseColour(), scene_.world.AmbientColour());
   if (renderer != nullptr) {
     renderer->SetRenderState(kRenderStateSpecular, 0);
     renderer->SetRenderState(kRenderStateFogColour, 0xFF000000);
@@ -233,9 +225,9 @@ void GSGame::Init() {
 
 void GSGame::StartSavedGame(const std::string& path) {
   // A placeholder ship to steer until the file is read; the load replaces it.
-  parkedShip = MakeShip();
-  scene_.playerData.ship = parkedShip.get();
-  scene_.controlled = parkedShip.get();
+  worlds_.ParkShip(MakeShip());
+  scene_.playerData.ship = worlds_.ParkedShip();
+  scene_.controlled = worlds_.ParkedShip();
   if (!LoadGame(path)) {
     CEventQueue& events = Engine() != nullptr ? Engine()->Events() : CEventQueue::Instance();
     events.Post("App.ChangeState", "GSMenu", 0, 0, 0, 0);
@@ -246,7 +238,7 @@ void GSGame::StartSavedGame(const std::string& path) {
 
 void GSGame::StartNewGame() {
   FileStream file;
-  if (file.Open(AppPath("%s", WorldFilePath(scene_.worldName).c_str()), kStreamRead))
+  if (file.Open(AppPath("%s", WorldChange::WorldFilePath(scene_.worldName).c_str()), kStreamRead))
     scene_.world.Load(file);
   else
     LogError("GSGame::Init cannot open the world file of %s; the game starts in an empty world", scene_.worldName.c_str());
@@ -267,7 +259,7 @@ void GSGame::StartNewGame() {
   scene_.world.SetShip(scene_.world.AddObject(std::move(ship)));
   scene_.shipMode = false;
   scene_.controlled = scene_.playerData.player;
-  ApplyWorldAtmosphere();
+  worlds_.ApplyWorldAtmosphere();
 }
 
 void GSGame::Exit() {
@@ -276,10 +268,7 @@ void GSGame::Exit() {
   if (engine != nullptr && engine->SoundDevice() != nullptr) engine->SoundDevice()->StopAll();
   ambientLoops.clear();
   // The ship parked in another world is in no world's lists; it goes with the state.
-  if (parkedShip != nullptr) {
-    if (scene_.playerData.ship == parkedShip.get()) scene_.playerData.ship = nullptr;
-    parkedShip.reset();
-  }
+  worlds_.DropParkedShip();
   ConfineCursor(false);
   IRenderer* renderer = RendererOrNull();
   if (renderer != nullptr) renderer->SetRenderState(kRenderStateClearColour, 0xFF000000);
@@ -342,7 +331,7 @@ void GSGame::UpdateLight() {
     }
   }
   const int c = nearest < kDarkestLightDistance ? static_cast<int>(nearest * 51.0f) : 255;
-  SetWorldLight(BlendColor(kDarkGrey, scene_.world.DiffuseColour(), c), BlendColor(kDarkGrey, scene_.world.AmbientColour(), c));
+  WorldChange::SetWorldLight(RendererOrNull(), BlendColor(kDarkGrey, scene_.world.DiffuseColour(), c), BlendColor(kDarkGrey, scene_.world.AmbientColour(), c));
 }
 
 // ---------------------------------------------------------------- actions, fighters, messages

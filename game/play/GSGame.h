@@ -5,17 +5,20 @@
 // the ship, the front messages, the action queue and the looping ambient sounds, and pushes the
 // ATM, terminal, log-book, shop and options screens over itself.
 //
-// The class is split over files by topic, each with its banner section below:
+// The parts with a job of their own are classes it owns, each working on the shared PlayScene
+// and asking the state (their PlayHost) for the rest:
+//   WorldChange            ChangeWorld, the re-application of the per-world state, the parked ship
+//
+// The rest of the class is split over files by topic, each with its banner section below:
 //   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, actions,
 //                          fighter spawning, the settings and shell seams
-//   GSGameWorldChange.cpp  ChangeWorld and the re-application of the per-world state
 //   GSGameSave.cpp         SaveGame, LoadGame (the file itself: SaveGame.h)
 //   GSGameUpdate.cpp       per-frame update on foot and in the ship
 //   GSGameInteract.cpp     contacts, combat, triggers, tick, sounds
 //   GSGameRender.cpp       drawing, cockpit, HUD
 //
 // Ownership: while the walking player or the ship is in the current world the world holds it
-// (and deletes it with the world); the ship parked in another world is held by `parkedShip`.
+// (and deletes it with the world); the ship parked in another world is held by WorldChange.
 // playerData.ship and playerData.player always name them (not owned). The world's ship and
 // player slots name them only while they are in the current world.
 #pragma once
@@ -31,7 +34,9 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/PositionedObject.h"
 #include "engine/graphics/Vec3.h"
+#include "game/play/PlayHost.h"
 #include "game/play/PlayScene.h"
+#include "game/play/WorldChange.h"
 #include "game/shell/GameSettings.h"
 #include "game/world/Extradata.h"
 #include "game/world/GameObject.h"
@@ -82,7 +87,7 @@ class PlayShell {
   virtual PlaySettings Settings() const { return PlaySettings(); }
 };
 
-class GSGame : public GameState, public GameHooks {
+class GSGame : public GameState, public PlayHost {
  public:
   // Seconds of the front messages of quick save and quick load.
   static constexpr float kQuickSaveMessageSeconds = 2.5f;
@@ -125,17 +130,20 @@ class GSGame : public GameState, public GameHooks {
   void SetShell(PlayShell* shell) { shell_ = shell; }
   PlayShell* Shell() const { return shell_; }
   PlaySettings Settings() const;
-  // The program-relative path of a world's file ("data\NAME.dat").
-  static std::string WorldFilePath(const std::string& worldName);
-  // A world name as doors, lifts, triggers and savegames give it, raised to upper case; empty
-  // when it is not a plain name (letters, digits, '_').
-  static std::string PlainWorldName(const std::string& name);
 
-  // ---------------- world change (GSGameWorldChange.cpp)
-  // Loads another world and re-applies the persistent state. The name is raised to upper
-  // case; an empty or non-plain name, or a world file that cannot be read, changes nothing
-  // (false, one log line).
-  bool ChangeWorld(const std::string& name, bool shipFollows);
+  // ---------------- PlayHost
+  EngineContext* PlayEngine() const override { return Engine(); }
+  // WorldChange::ChangeWorld.
+  bool ChangeWorld(const std::string& name, bool shipFollows) override;
+  // Posts "App.PushState" for the screen by name with its parameters; the game waits for it
+  // only when the screen exists (else the engine logs it and play goes on).
+  void PushSubScreen(const std::string& stateName, const ParamMap& params, bool coversView) override;
+  // Stops the ambient loops and forgets the lift button in use.
+  void OnLeavingWorld() override;
+
+  // ---------------- the parts
+  WorldChange& Worlds() { return worlds_; }
+  const WorldChange& Worlds() const { return worlds_; }
 
   // ---------------- savegame (GSGameSave.cpp)
   // False (and one log line) when the file could not be written; the earlier file then stays.
@@ -173,9 +181,6 @@ class GSGame : public GameState, public GameHooks {
   // The use key on the picked object, by its type.
   void UseObject(GameObject& object);
   void FireHandgun();
-  // Posts "App.PushState" for the screen by name with its parameters; the game waits for it
-  // only when the screen exists (else the engine logs it and play goes on).
-  void PushSubScreen(const std::string& stateName, const ParamMap& params, bool coversView);
   // Places the controlled object through the world (its sector list follows) facing `facing`.
   void PlaceControlled(const Vec3& position, const Vec3& facing);
   // The camera at the walking player's eyes, pitched by its view angle.
@@ -255,8 +260,6 @@ class GSGame : public GameState, public GameHooks {
   ActionQueue actions;
   std::map<std::string, intptr_t> ambientLoops;  // sound name -> sound handle
   float doorMessageCooldown = 0.0f;
-  // The ship while it is in no world's lists (parked in another world, or not placed yet).
-  std::unique_ptr<GameObject> parkedShip;
 
  private:
   // ---------------- life: private part (GSGame.cpp)
@@ -264,23 +267,11 @@ class GSGame : public GameState, public GameHooks {
   static void RemoveThunk(void* user, GameObject* object);
   void StartNewGame();
   void StartSavedGame(const std::string& path);
-  // Light 0: kind 3 with these colours, direction (1, 1.2, -3).
-  void SetWorldLight(uint32_t diffuse, uint32_t ambient);
   void ConfineCursor(bool confine);
   void ShowCursor(bool visible);
   IRenderer* RendererOrNull() const;
   // A new ship that keeps its health in the record, at the placeholder pose.
   std::unique_ptr<GameObject> MakeShip();
-
-  // ---------------- world change: private part (GSGameWorldChange.cpp)
-  // Opens the world file and checks that it starts as a world file; false (logged) otherwise.
-  static bool OpenWorldFile(const std::string& plainName, FileStream& file);
-  // The world change once the file is open: `enteringPlayer`, when given, is the walking
-  // player to place (a loaded game's); otherwise the walking player in the world moves over.
-  void EnterWorld(FileStream& file, const std::string& plainName, bool shipFollows,
-                  std::unique_ptr<GameObject> enteringPlayer);
-  // Fog and light of the loaded world.
-  void ApplyWorldAtmosphere();
 
   // ---------------- rendering: private part (GSGameRender.cpp)
   // Perspective, view and world transforms and the world itself, banked against the turn in
@@ -304,6 +295,7 @@ class GSGame : public GameState, public GameHooks {
   void UseContextShell();
 
   PlayScene scene_;
+  WorldChange worlds_{scene_, *this};
   PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
   std::unique_ptr<PlayShell> contextShell_;
 };

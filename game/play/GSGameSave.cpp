@@ -114,7 +114,7 @@ bool GSGame::LoadGame(const std::string& path) {
     return false;
   }
   FileStream worldFile;
-  if (!OpenWorldFile(snapshot.worldName, worldFile)) {
+  if (!WorldChange::OpenWorldFile(snapshot.worldName, worldFile)) {
     Log("GSGame::LoadGame refused %s: its world %s cannot be read", path.c_str(), snapshot.worldName.c_str());
     return false;
   }
@@ -128,7 +128,7 @@ void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
   scene_.world.SetShip(nullptr);
   scene_.world.SetPlayer(nullptr);
   scene_.world.Clear();
-  parkedShip.reset();
+  worlds_.DropParkedShip();
   scene_.playerData.Reset();
   scene_.playerData.switchStates.clear();
   scene_.controlled = nullptr;
@@ -157,11 +157,12 @@ void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
   scene_.playerData.shipWorld = s.shipWorld;
   scene_.shipMode = s.shipMode;
 
-  parkedShip = MakeShip();
-  if (s.hasShip) Place(*parkedShip, s.shipPose);
-  parkedShip->SetHealth(s.shipHealth);
-  static_cast<PlayerShip*>(parkedShip.get())->cockpitView = scene_.shipMode ? 1 : 0;
-  scene_.playerData.ship = parkedShip.get();
+  std::unique_ptr<GameObject> ship = MakeShip();
+  if (s.hasShip) Place(*ship, s.shipPose);
+  ship->SetHealth(s.shipHealth);
+  static_cast<PlayerShip*>(ship.get())->cockpitView = scene_.shipMode ? 1 : 0;
+  scene_.playerData.ship = ship.get();
+  worlds_.ParkShip(std::move(ship));
 
   std::unique_ptr<GameObject> player;
   if (s.hasPlayer) {
@@ -171,6 +172,6 @@ void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
     scene_.playerData.player = player.get();
     mayBoard = false;
   }
-  EnterWorld(worldFile, s.worldName, false, std::move(player));
+  worlds_.EnterWorld(worldFile, s.worldName, false, std::move(player));
   scene_.controlled = scene_.shipMode ? scene_.playerData.ship : scene_.playerData.player;
 }

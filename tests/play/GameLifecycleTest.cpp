@@ -62,7 +62,7 @@ TEST_F(GameLifecycleTest, NewGameStartsOnFootBesideTheParkedShip) {
   EXPECT_EQ(g.Scene().playerData.shipWorld, "WORLD");
   EXPECT_EQ(g.Scene().playerData.location, "Landing field");
   EXPECT_EQ(g.Scene().deathTimer, 0.0f);
-  EXPECT_EQ(g.parkedShip, nullptr);
+  EXPECT_EQ(g.Worlds().ParkedShip(), nullptr);
   EXPECT_EQ(shell.music, std::vector<std::string>{"Outside.ogg"});
   EXPECT_FALSE(shell.cursorVisible);
   EXPECT_EQ(shell.clip, (std::vector<int32_t>{0, 0, 800, 600}));
@@ -101,7 +101,7 @@ TEST_F(GameLifecycleTest, ChangingWorldCarriesTheWalkerAndParksTheShip) {
   EXPECT_TRUE(player->IsInWorld());
   // The ship stays behind: in no world's lists, held by the state.
   EXPECT_EQ(game->Scene().world.Ship(), nullptr);
-  EXPECT_EQ(game->parkedShip.get(), ship);
+  EXPECT_EQ(game->Worlds().ParkedShip(), ship);
   EXPECT_FALSE(ship->IsInWorld());
   EXPECT_EQ(game->Scene().playerData.shipWorld, "WORLD");
   // Indoors: fog 15 to 20.
@@ -112,15 +112,15 @@ TEST_F(GameLifecycleTest, ChangingWorldCarriesTheWalkerAndParksTheShip) {
   ASSERT_TRUE(game->ChangeWorld("WORLD", false));
   EXPECT_EQ(game->Scene().world.Ship(), ship);
   EXPECT_TRUE(ship->IsInWorld());
-  EXPECT_EQ(game->parkedShip, nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), nullptr);
 }
 
 TEST_F(GameLifecycleTest, LeavingTheStateWithTheShipParkedElsewhereDeletesItOnce) {
   StartNewGame();
   ASSERT_TRUE(game->ChangeWorld("ROOM", false));
-  ASSERT_NE(game->parkedShip, nullptr);
+  ASSERT_NE(game->Worlds().ParkedShip(), nullptr);
   game->Exit();
-  EXPECT_EQ(game->parkedShip, nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), nullptr);
   EXPECT_EQ(game->Scene().playerData.ship, nullptr);
   game.reset();  // the sanitizer reports a second deletion or a leak
 }
@@ -147,7 +147,7 @@ TEST_F(GameLifecycleTest, WorldNamesThatAreNotPlainOrHaveNoFileChangeNothing) {
     EXPECT_EQ(game->Scene().world.Player(), game->Scene().playerData.player);
     EXPECT_FALSE(game->Scene().skipFrame);
   }
-  EXPECT_TRUE(log.Contains("GSGame::ChangeWorld"));
+  EXPECT_TRUE(log.Contains("WorldChange::ChangeWorld"));
 }
 
 TEST_F(GameLifecycleTest, AFileThatIsNotAWorldIsRefusedBeforeTheWorldGoes) {

@@ -478,7 +478,7 @@ TEST_F(GameSaveTest, SaveAndLoadBringEverythingBack) {
   EXPECT_EQ(game->Scene().world.Ship(), game->Scene().playerData.ship);
   EXPECT_EQ(FindId(1), nullptr);  // collected card stays collected
   EXPECT_EQ(CountOf(kObjectPlayerShip), 1u);
-  EXPECT_EQ(game->parkedShip, nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), nullptr);
 }
 
 TEST_F(GameSaveTest, ShipModeSaveHasNoWalker) {
@@ -514,8 +514,8 @@ TEST_F(GameSaveTest, ShipParkedInAnotherWorldLoadsIntoNoWorld) {
   EXPECT_EQ(game->Scene().worldName, "ROOM");
   EXPECT_EQ(game->Scene().playerData.shipWorld, "WORLD");
   EXPECT_EQ(game->Scene().world.Ship(), nullptr);
-  ASSERT_NE(game->parkedShip, nullptr);
-  EXPECT_EQ(game->parkedShip.get(), game->Scene().playerData.ship);
+  ASSERT_NE(game->Worlds().ParkedShip(), nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), game->Scene().playerData.ship);
   ASSERT_TRUE(game->ChangeWorld("WORLD", false));
   EXPECT_EQ(game->Scene().world.Ship(), game->Scene().playerData.ship);
 }
@@ -576,7 +576,7 @@ TEST_F(GameSaveTest, StartingFromABadSavegameGoesBackToTheMenu) {
   EXPECT_EQ(engine.PostsOf("App.ChangeState"), std::vector<std::string>{"GSMenu"});
   // Still a whole state: the placeholder ship is owned and steered until the change.
   EXPECT_EQ(game->Scene().controlled, game->Scene().playerData.ship);
-  EXPECT_EQ(game->parkedShip.get(), game->Scene().playerData.ship);
+  EXPECT_EQ(game->Worlds().ParkedShip(), game->Scene().playerData.ship);
 }
 
 TEST_F(GameSaveTest, SaveMakesTheFolderAndReportsFailure) {
@@ -627,7 +627,7 @@ TEST_F(GameSaveTest, TwoPlayerChunksMakeOneShip) {
   ASSERT_TRUE(game->LoadGame(path));
   EXPECT_EQ(CountOf(kObjectPlayerShip), 1u);
   EXPECT_EQ(CountOf(kObjectPlayer), 1u);
-  EXPECT_EQ(game->parkedShip, nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), nullptr);
 }
 
 TEST_F(GameSaveTest, SwitchStatesOfTheOldGameDoNotSurviveALoad) {
