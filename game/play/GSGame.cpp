@@ -49,13 +49,13 @@ GSGame::GSGame(const GSGame& other)
       warpActive(other.warpActive),
       warpTime(other.warpTime),
       liftData(other.liftData),
-      radarPlacement(other.radarPlacement),
       throttle(other.throttle),
       yawInput(other.yawInput),
       spawnCooldown(other.spawnCooldown),
       actions(other.actions),
       doorMessageCooldown(other.doorMessageCooldown),
       scene_(other.scene_),
+      view_(other.view_, scene_, *this),
       shell_(other.contextShell_ ? nullptr : other.shell_) {
   // The copy's world holds no objects, so nothing may point at the original's.
   scene_.ForgetObjects();
@@ -163,10 +163,7 @@ void GSGame::Init() {
   UseContextShell();
   if (shell_ != nullptr) shell_->PlayMusic("Outside.ogg");
 
-  radarPlacement = PositionedObject();
-  radarPlacement.SetScale(0.8f, 0.8f, 0.8f);
-  radarPlacement.RotateAboutX(10.0f);
-  radarPlacement.Move(-0.17445312f, -0.2107969f, 0.52101f);
+  view_.PlaceRadar();
 
   scene_.world.SetEngine(Engine());
   scene_.world.SetGameHooks(this);
@@ -272,6 +269,16 @@ void GSGame::Exit() {
   ConfineCursor(false);
   IRenderer* renderer = RendererOrNull();
   if (renderer != nullptr) renderer->SetRenderState(kRenderStateClearColour, 0xFF000000);
+}
+
+void GSGame::Render(IRenderer* renderer) {
+  if (screenCovered || renderer == nullptr) return;
+  ViewReadings readings;
+  readings.throttle = throttle;
+  readings.yawInput = yawInput;
+  readings.warpActive = warpActive;
+  readings.warpTime = warpTime;
+  view_.Render(*renderer, readings);
 }
 
 void GSGame::OnUncovered() {

@@ -8,6 +8,7 @@
 // The parts with a job of their own are classes it owns, each working on the shared PlayScene
 // and asking the state (their PlayHost) for the rest:
 //   WorldChange            ChangeWorld, the re-application of the per-world state, the parked ship
+//   PlayView               drawing: the world view, cockpit, radar and HUD
 //
 // The rest of the class is split over files by topic, each with its banner section below:
 //   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, actions,
@@ -15,7 +16,6 @@
 //   GSGameSave.cpp         SaveGame, LoadGame (the file itself: SaveGame.h)
 //   GSGameUpdate.cpp       per-frame update on foot and in the ship
 //   GSGameInteract.cpp     contacts, combat, triggers, tick, sounds
-//   GSGameRender.cpp       drawing, cockpit, HUD
 //
 // Ownership: while the walking player or the ship is in the current world the world holds it
 // (and deletes it with the world); the ship parked in another world is held by WorldChange.
@@ -36,6 +36,7 @@
 #include "engine/graphics/Vec3.h"
 #include "game/play/PlayHost.h"
 #include "game/play/PlayScene.h"
+#include "game/play/PlayView.h"
 #include "game/play/WorldChange.h"
 #include "game/shell/GameSettings.h"
 #include "game/world/Extradata.h"
@@ -144,6 +145,7 @@ class GSGame : public GameState, public PlayHost {
   // ---------------- the parts
   WorldChange& Worlds() { return worlds_; }
   const WorldChange& Worlds() const { return worlds_; }
+  PlayView& View() { return view_; }
 
   // ---------------- savegame (GSGameSave.cpp)
   // False (and one log line) when the file could not be written; the earlier file then stays.
@@ -218,23 +220,8 @@ class GSGame : public GameState, public PlayHost {
 
  public:
 
-  // ---------------- rendering, cockpit and HUD (GSGameRender.cpp)
+  // ---------------- drawing (PlayView), unless a screen covers the game
   void Render(IRenderer* renderer) override;
-  // The cockpit radar: its plate in the ship's frame and a blip for every free Fighter and
-  // Guardian within kRadarRange of the controlled object.
-  void DrawRadar(IRenderer* renderer);
-  // How many digits the health display holds, and the range of the radar.
-  static constexpr int32_t kHudDigits = 3;
-  static constexpr float kRadarRange = 50.0f;
-  // The value as the digit display shows it: zero-padded to kHudDigits, and of a value with more
-  // digits its first kHudDigits. Below 0 shows 0: there is no digit section for a '-'.
-  static std::string HudDigits(int32_t value);
-  // The text shown for a picked object of the type; null for types without one.
-  static const char* InteractionHint(int32_t objectType);
-  // Lit segments of a five-segment cockpit bar: upper and lower corner colours of segment i
-  // (0 at the bottom) for a value n of 0..100. A value of 0 lights nothing, 100 everything.
-  static void BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim,
-                                uint32_t& upper, uint32_t& lower);
 
   // ---------------- the shared part of play and the screens over it
   PlayScene& Scene() { return scene_; }
@@ -253,7 +240,6 @@ class GSGame : public GameState, public PlayHost {
   float warpTime = 0.0f;
   Extradata liftData;
   GameObject* liftButton = nullptr;  // not owned
-  PositionedObject radarPlacement;
   float throttle = 0.0f;
   float yawInput = 0.0f;
   float spawnCooldown = 0.0f;
@@ -273,20 +259,6 @@ class GSGame : public GameState, public PlayHost {
   // A new ship that keeps its health in the record, at the placeholder pose.
   std::unique_ptr<GameObject> MakeShip();
 
-  // ---------------- rendering: private part (GSGameRender.cpp)
-  // Perspective, view and world transforms and the world itself, banked against the turn in
-  // the ship.
-  void RenderWorldView(IRenderer& renderer);
-  void RenderCockpit(IRenderer& renderer);
-  // Five segments of a bar at x0..x1 in the ship's frame.
-  void RenderCockpitBar(IRenderer& renderer, float x0, float x1, int32_t value, uint32_t bright,
-                        uint32_t dim);
-  void RenderHandGun(IRenderer& renderer);
-  void RenderHud(IRenderer& renderer);
-  void RenderHint(IRenderer& renderer);
-  void RenderFrontMessage(IRenderer& renderer);
-  void RenderDeathFade(IRenderer& renderer);
-
   // ---------------- savegame: private part (GSGameSave.cpp)
   // Replaces the running game by the snapshot; the world file is open already.
   void ApplySnapshot(const SaveGameSnapshot& snapshot, FileStream& worldFile);
@@ -296,6 +268,7 @@ class GSGame : public GameState, public PlayHost {
 
   PlayScene scene_;
   WorldChange worlds_{scene_, *this};
+  PlayView view_{scene_, *this};
   PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
   std::unique_ptr<PlayShell> contextShell_;
 };

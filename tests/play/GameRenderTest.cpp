@@ -153,7 +153,7 @@ TEST(GameRenderRules, HealthDigitsAreClampedToTheDisplay) {
       // A negative value would put a '-' first, for which there is no digit section: shown as 0.
       {-1, "000"}, {INT_MIN, "000"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GSGame::HudDigits(c.value), c.shown) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(PlayView::HudDigits(c.value), c.shown) << c.value;
 }
 
 TEST(GameRenderRules, HintsByObjectType) {
@@ -168,11 +168,11 @@ TEST(GameRenderRules, HintsByObjectType) {
       {kObjectSwitch, "Toggle Switch"},    {kObjectHealthStation, "Use Medical Applicance"},
   };
   for (const auto& c : cases) {
-    ASSERT_NE(GSGame::InteractionHint(c.type), nullptr) << c.type;
-    EXPECT_STREQ(GSGame::InteractionHint(c.type), c.hint);
+    ASSERT_NE(PlayView::InteractionHint(c.type), nullptr) << c.type;
+    EXPECT_STREQ(PlayView::InteractionHint(c.type), c.hint);
   }
   for (int32_t type : std::initializer_list<int32_t>{0, kObjectPlayer, kObjectGuardian, kObjectDeco, kObjectTrigger, kObjectGate, kObjectShield, 31, -1})
-    EXPECT_EQ(GSGame::InteractionHint(type), nullptr) << type;
+    EXPECT_EQ(PlayView::InteractionHint(type), nullptr) << type;
 }
 
 // ---------------------------------------------------------------- the frame
@@ -361,7 +361,7 @@ TEST_F(GameRenderTest, CockpitFrame) {
                   "SetBlendMode(2)", "SetBlendMode(3)",
               });
   EXPECT_EQ(recorder.transforms[kTransformWorld],
-            game->radarPlacement.GetTransform() * game->Scene().controlled->GetTransform());
+            game->View().RadarPlacement().GetTransform() * game->Scene().controlled->GetTransform());
   // The cockpit leans a quarter of the turn.
   Camera lean = game->Scene().camera;
   lean.Roll(0.5f);
@@ -421,10 +421,10 @@ TEST_F(GameRenderTest, ThrottleBarSegments) {
 TEST(GameRenderRules, BarSegmentsOfAnEmptyAndAFullBar) {
   for (int32_t segment = 0; segment < 5; ++segment) {
     uint32_t upper = 0, lower = 0;
-    GSGame::BarSegmentColours(0, segment, 1, 2, upper, lower);
+    PlayView::BarSegmentColours(0, segment, 1, 2, upper, lower);
     EXPECT_EQ(upper, 2u);
     EXPECT_EQ(lower, 2u) << segment;
-    GSGame::BarSegmentColours(100, segment, 1, 2, upper, lower);
+    PlayView::BarSegmentColours(100, segment, 1, 2, upper, lower);
     EXPECT_EQ(upper, 1u);
     EXPECT_EQ(lower, 1u);
   }
@@ -502,7 +502,7 @@ TEST_F(GameRenderTest, RadarWithoutAControlledObjectDrawsNothing) {
   StartInShip();
   game->Scene().controlled = nullptr;
   recorder.ClearCalls();
-  game->DrawRadar(&recorder);
-  game->DrawRadar(nullptr);
+  game->View().DrawRadar(&recorder);
+  game->View().DrawRadar(nullptr);
   EXPECT_TRUE(recorder.calls.empty());
 }

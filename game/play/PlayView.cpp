@@ -1,7 +1,5 @@
-// Drawing the game-play state: the world around the camera, then the cockpit with its compass,
-// bars and radar in the ship, or the hand gun, health digits and crosshair on foot; over them
-// the interaction hint, the front message and the fades.
-//
+#include "game/play/PlayView.h"
+
 // Everything goes through the renderer plug-in; assets are looked up by name every frame, so
 // that a renderer that was switched (and rebuilt its assets) is never drawn with stale ones.
 // A missing section or vertex buffer draws as the renderer draws an empty one; a missing font
@@ -17,7 +15,6 @@
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Palette.h"
 #include "engine/interfaces/IRenderer.h"
-#include "game/play/GSGame.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/objects/Player.h"
 
@@ -94,12 +91,12 @@ void FillScreen(IRenderer& renderer, uint32_t colour) {
 
 // ---------------------------------------------------------------- small rules
 
-std::string GSGame::HudDigits(int32_t value) {
+std::string PlayView::HudDigits(int32_t value) {
   static_assert(kHudDigits == 3, "the format follows the digit count");
   return PositionalFormat("%01:3%").Arg(std::max(value, 0)).ToString().substr(0, kHudDigits);
 }
 
-const char* GSGame::InteractionHint(int32_t objectType) {
+const char* PlayView::InteractionHint(int32_t objectType) {
   switch (objectType) {
     case kObjectCard: return "Pick up Card";
     case kObjectDoor: return "Open Door";
@@ -115,7 +112,7 @@ const char* GSGame::InteractionHint(int32_t objectType) {
   }
 }
 
-void GSGame::BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim, uint32_t& upper,
+void PlayView::BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim, uint32_t& upper,
                                uint32_t& lower) {
   // A segment's lower edge lights once the value is past the segment's start, so that an
   // empty bar (throttle at its minimum, a wrecked ship) shows nothing lit.
@@ -125,17 +122,21 @@ void GSGame::BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, 
 
 // ---------------------------------------------------------------- the frame
 
-void GSGame::Render(IRenderer* renderer) {
-  if (screenCovered || renderer == nullptr) return;
-  IRenderer& r = *renderer;
+void PlayView::PlaceRadar() {
+  radarPlacement_ = PositionedObject();
+  radarPlacement_.SetScale(0.8f, 0.8f, 0.8f);
+  radarPlacement_.RotateAboutX(10.0f);
+  radarPlacement_.Move(-0.17445312f, -0.2107969f, 0.52101f);
+}
 
-  RenderWorldView(r);
+void PlayView::Render(IRenderer& r, const ViewReadings& readings) {
+  RenderWorldView(r, readings.yawInput);
   r.SetRenderState(kRenderStateNoFog, 1);
   if (scene_.controlled != nullptr) {
     if (scene_.shipMode)
-      RenderCockpit(r);
+      RenderCockpit(r, readings);
     else
-      RenderHandGun(r);
+      RenderHandGun(r, readings);
   }
   r.SetBlendMode(kBlendAlphaTest);
   if (scene_.controlled != nullptr && !scene_.shipMode) RenderHud(r);
@@ -144,7 +145,7 @@ void GSGame::Render(IRenderer* renderer) {
   if (scene_.deathTimer > 0.0f) RenderDeathFade(r);
 }
 
-void GSGame::RenderWorldView(IRenderer& r) {
+void PlayView::RenderWorldView(IRenderer& r, float yawInput) {
   r.SetBlendMode(kBlendOpaque);
   const int32_t width = r.GetWidth(), height = r.GetHeight();
   // A renderer that reports no height yet (a minimised window) keeps the window's shape
@@ -169,8 +170,8 @@ void GSGame::RenderWorldView(IRenderer& r) {
 
 // ---------------------------------------------------------------- ship mode
 
-void GSGame::RenderCockpit(IRenderer& r) {
-  EngineContext* engine = Engine();
+void PlayView::RenderCockpit(IRenderer& r, const ViewReadings& readings) {
+  EngineContext* engine = host_.PlayEngine();
   r.SetRenderState(kRenderStateNoLighting, 1);
   if (scene_.hitFlash > 0.0f) {
     r.SetRenderState(kRenderStateNoDepth, 1);
@@ -180,7 +181,7 @@ void GSGame::RenderCockpit(IRenderer& r) {
 
   // The cockpit leans a quarter of the turn.
   Camera lean = scene_.camera;
-  lean.Roll(yawInput * kCockpitLean);
+  lean.Roll(readings.yawInput * kCockpitLean);
   r.SetTransform(kTransformView, lean.GetViewMatrix());
 
   // The gun sight.
@@ -209,7 +210,7 @@ void GSGame::RenderCockpit(IRenderer& r) {
                Vec3(0.08f, -0.166f, 0.48f), compass, kColourWhite);
 
   r.SetRenderState(kRenderStateNoLighting, 1);
-  const float throttleShare = (throttle - 10.0f) * 1.25f;
+  const float throttleShare = (readings.throttle - 10.0f) * 1.25f;
   const int32_t throttleValue = std::isfinite(throttleShare)
                                     ? static_cast<int32_t>(std::clamp(throttleShare, 0.0f, 100.0f))
                                     : 0;
@@ -218,8 +219,8 @@ void GSGame::RenderCockpit(IRenderer& r) {
   DrawRadar(&r);
 }
 
-void GSGame::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value, uint32_t bright, uint32_t dim) {
-  EngineContext* engine = Engine();
+void PlayView::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value, uint32_t bright, uint32_t dim) {
+  EngineContext* engine = host_.PlayEngine();
   const ImageSection section = engine != nullptr ? engine->Section("Ship.Health") : ImageSection();
   for (int32_t i = 0; i < kBarSegments; ++i) {
     const float y0 = 0.01f * static_cast<float>(i) - 0.2f, z0 = 0.008f * static_cast<float>(i) + 0.5f;
@@ -231,11 +232,11 @@ void GSGame::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value, u
   }
 }
 
-void GSGame::DrawRadar(IRenderer* renderer) {
+void PlayView::DrawRadar(IRenderer* renderer) {
   if (renderer == nullptr || scene_.controlled == nullptr) return;
   IRenderer& r = *renderer;
-  EngineContext* engine = Engine();
-  r.SetTransform(kTransformWorld, radarPlacement.GetTransform() * scene_.controlled->GetTransform());
+  EngineContext* engine = host_.PlayEngine();
+  r.SetTransform(kTransformWorld, radarPlacement_.GetTransform() * scene_.controlled->GetTransform());
   r.SetBlendMode(kBlendAlphaTest);
   const ImageSection plate = engine != nullptr ? engine->Section("Ship.Radar") : ImageSection();
   r.DrawQuad3D(Vec3(0.0f, kRadarPlate, 0.0f), Vec3(kRadarPlate, kRadarPlate, 0.0f), Vec3(0.0f, 0.0f, 0.0f),
@@ -261,8 +262,8 @@ void GSGame::DrawRadar(IRenderer* renderer) {
 
 // ---------------------------------------------------------------- on foot
 
-void GSGame::RenderHandGun(IRenderer& r) {
-  EngineContext* engine = Engine();
+void PlayView::RenderHandGun(IRenderer& r, const ViewReadings& readings) {
+  EngineContext* engine = host_.PlayEngine();
   r.Clear(kClearDepthOnly, 1.0f);
   r.SetRenderState(kRenderStateNoLighting, 0);
   r.SetBlendMode(kBlendOpaque);
@@ -275,15 +276,15 @@ void GSGame::RenderHandGun(IRenderer& r) {
   r.DrawVertexBuffer(engine != nullptr ? engine->VertexBuffer("Player.Gun") : 0);
 
   // The elevator ride fades to black at its middle, when the world changes, and back.
-  if (warpActive) {
+  if (readings.warpActive) {
     r.SetBlendMode(kBlendAlpha);
-    const float t = warpTime < 0.5f ? warpTime : 1.0f - warpTime;
+    const float t = readings.warpTime < 0.5f ? readings.warpTime : 1.0f - readings.warpTime;
     FillScreen(r, BlendColor(kWarpFadeOpaque, kWarpFadeClear, FadeWeight(t, 510.0f)));
   }
 }
 
-void GSGame::RenderHud(IRenderer& r) {
-  EngineContext* engine = Engine();
+void PlayView::RenderHud(IRenderer& r) {
+  EngineContext* engine = host_.PlayEngine();
   if (engine == nullptr) return;
   r.SetBlendMode(kBlendAlpha);
   r.DrawSection(kHealthLabelX, kHudY, engine->Section("Player.GUI.Health"));
@@ -300,9 +301,9 @@ void GSGame::RenderHud(IRenderer& r) {
 
 // ---------------------------------------------------------------- texts and fades
 
-void GSGame::RenderHint(IRenderer& r) {
+void PlayView::RenderHint(IRenderer& r) {
   const char* hint = InteractionHint(scene_.picked->type);
-  EngineContext* engine = Engine();
+  EngineContext* engine = host_.PlayEngine();
   if (hint == nullptr || engine == nullptr) return;
   IFont* font = engine->Font("GUI.Default");
   if (font == nullptr) return;
@@ -310,8 +311,8 @@ void GSGame::RenderHint(IRenderer& r) {
   r.DrawText(font, kHintX, kHintY, hint, kColourWhite);
 }
 
-void GSGame::RenderFrontMessage(IRenderer& r) {
-  EngineContext* engine = Engine();
+void PlayView::RenderFrontMessage(IRenderer& r) {
+  EngineContext* engine = host_.PlayEngine();
   IFont* font = engine != nullptr ? engine->Font("Big") : nullptr;
   if (font == nullptr) return;
   const std::string& text = scene_.messages.front().text;
@@ -319,7 +320,7 @@ void GSGame::RenderFrontMessage(IRenderer& r) {
   r.DrawText(font, (kScreenWidth - width) / 2, kFrontMessageY, text, kColourWhite);
 }
 
-void GSGame::RenderDeathFade(IRenderer& r) {
+void PlayView::RenderDeathFade(IRenderer& r) {
   r.SetBlendMode(kBlendTranslucent);
   FillScreen(r, BlendColor(kDeathFadeOpaque, kDeathFadeClear, FadeWeight(scene_.deathTimer, 255.0f)));
 }
