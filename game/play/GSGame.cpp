@@ -45,17 +45,15 @@ GSGame::GSGame(const GSGame& other)
       paused(other.paused),
       subScreenOpen(other.subScreenOpen),
       screenCovered(other.screenCovered),
-      mayBoard(other.mayBoard),
       warpActive(other.warpActive),
       warpTime(other.warpTime),
       liftData(other.liftData),
-      throttle(other.throttle),
-      yawInput(other.yawInput),
       spawnCooldown(other.spawnCooldown),
       actions(other.actions),
       doorMessageCooldown(other.doorMessageCooldown),
       scene_(other.scene_),
       view_(other.view_, scene_, *this),
+      flight_(other.flight_, scene_, *this, walk_),
       shell_(other.contextShell_ ? nullptr : other.shell_) {
   // The copy's world holds no objects, so nothing may point at the original's.
   scene_.ForgetObjects();
@@ -179,9 +177,7 @@ void GSGame::Init() {
   doorMessageCooldown = 0.0f;
   warpActive = false;
   scene_.shipMode = true;
-  mayBoard = false;
-  throttle = 70.0f;
-  yawInput = 0.0f;
+  flight_.Start();
   scene_.hitFlash = 0.0f;
   spawnCooldown = 0.0f;
 
@@ -274,8 +270,8 @@ void GSGame::Exit() {
 void GSGame::Render(IRenderer* renderer) {
   if (screenCovered || renderer == nullptr) return;
   ViewReadings readings;
-  readings.throttle = throttle;
-  readings.yawInput = yawInput;
+  readings.throttle = flight_.Throttle();
+  readings.yawInput = flight_.YawInput();
   readings.warpActive = warpActive;
   readings.warpTime = warpTime;
   view_.Render(*renderer, readings);
@@ -363,8 +359,8 @@ void GSGame::ProcessActions() {
   if (onFoot && (action.count("TargetX") > 0 || action.count("TargetY") > 0)) {
     Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), 0.0f);
     target.z = scene_.world.FloorHeightAt(target);
-    PlaceControlled(target, scene_.controlled->GetDirection());
-    PlaceCameraAtEyes();
+    walk_.PlaceControlled(target, scene_.controlled->GetDirection());
+    walk_.PlaceCameraAtEyes();
   }
 }
 

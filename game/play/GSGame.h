@@ -9,6 +9,8 @@
 // and asking the state (their PlayHost) for the rest:
 //   WorldChange            ChangeWorld, the re-application of the per-world state, the parked ship
 //   PlayView               drawing: the world view, cockpit, radar and HUD
+//   Walking                on foot: walking, door sides, turning, the camera at the eyes
+//   ShipFlight             in the ship: throttle, yaw and pitch, landing, the lasers, boarding
 //
 // The rest of the class is split over files by topic, each with its banner section below:
 //   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, actions,
@@ -36,9 +38,11 @@
 #include "engine/graphics/Vec3.h"
 #include "game/play/PlayHost.h"
 #include "game/play/PlayScene.h"
+#include "game/play/PlaySettings.h"
 #include "game/play/PlayView.h"
+#include "game/play/ShipFlight.h"
+#include "game/play/Walking.h"
 #include "game/play/WorldChange.h"
-#include "game/shell/GameSettings.h"
 #include "game/world/Extradata.h"
 #include "game/world/GameObject.h"
 #include "game/world/PlayerData.h"
@@ -54,25 +58,6 @@ struct SaveGameSnapshot;
 struct GUIEvent;
 
 using ActionQueue = std::list<ParamMap>;
-
-// The player's settings that game play reads (bindings as the scan codes they were made from);
-// the defaults are those of the settings file.
-struct PlaySettings {
-  int32_t left = kDefaultBindings[kBindLeft].code;
-  int32_t right = kDefaultBindings[kBindRight].code;
-  int32_t up = kDefaultBindings[kBindUp].code;
-  int32_t down = kDefaultBindings[kBindDown].code;
-  int32_t land = kDefaultBindings[kBindLand].code;
-  int32_t fire = kDefaultBindings[kBindFire].code;
-  int32_t quickSave = kDefaultBindings[kBindQuickSave].code;
-  int32_t quickLoad = kDefaultBindings[kBindQuickLoad].code;
-  int32_t mouseSensitivityFlightX = GameSettings().MouseSensitivityFlightX;
-  int32_t mouseSensitivityFlightY = GameSettings().MouseSensitivityFlightY;
-  bool invertMouse = GameSettings().InvertMouse;
-  bool invertMouseWalk = GameSettings().InvertMouseWalk;
-  bool mouseAcceleration = GameSettings().MouseAcceleration;
-  int32_t mouseDeadzone = GameSettings().MouseDeadzone;
-};
 
 // What game play asks of the game's application besides the engine: music and the cursor.
 // The application (or a test) hands one in with GSGame::SetShell; without one nothing happens.
@@ -146,6 +131,8 @@ class GSGame : public GameState, public PlayHost {
   WorldChange& Worlds() { return worlds_; }
   const WorldChange& Worlds() const { return worlds_; }
   PlayView& View() { return view_; }
+  Walking& Walk() { return walk_; }
+  ShipFlight& Flight() { return flight_; }
 
   // ---------------- savegame (GSGameSave.cpp)
   // False (and one log line) when the file could not be written; the earlier file then stays.
@@ -159,11 +146,6 @@ class GSGame : public GameState, public PlayHost {
 
   // ---------------- update on foot and in the ship (GSGameUpdate.cpp)
   void Update(float elapsedSeconds) override;
-  // The walking player's eyes above its feet.
-  static constexpr float kEyeHeight = 0.6f;
-  // Whether the ship may set down where it is: nearly level, free, and over flat Square
-  // blocks just below it on every tile under its box.
-  bool CanLand(GameObject& ship);
 
  private:
   // ---------------- update: private part (GSGameUpdate.cpp)
@@ -173,20 +155,9 @@ class GSGame : public GameState, public PlayHost {
   void UpdateMessages(float elapsedSeconds);
   // Escape: the options screen, or game over during the death second. True: the frame ends.
   bool HandleEscape();
-  void UpdateFlight(float elapsedSeconds, IInput& input, const PlaySettings& settings);
-  void LandShip();
-  void FireShipLasers();
-  void UpdateWalking(float elapsedSeconds, IInput& input, const PlaySettings& settings);
-  // The walk ended at a door side: on into the world behind it.
-  void WalkThroughDoor(const TilePos& doorTile);
-  void UpdateBoarding(IInput& input, const PlaySettings& settings);
   // The use key on the picked object, by its type.
   void UseObject(GameObject& object);
   void FireHandgun();
-  // Places the controlled object through the world (its sector list follows) facing `facing`.
-  void PlaceControlled(const Vec3& position, const Vec3& facing);
-  // The camera at the walking player's eyes, pitched by its view angle.
-  void PlaceCameraAtEyes();
   // "App.ChangeState" to the end or game-over state, once.
   void RequestStateChange(const char* stateName);
   bool stateChangeRequested_ = false;
@@ -235,13 +206,10 @@ class GSGame : public GameState, public PlayHost {
   // A pushed screen covers the view: Render draws nothing.
   bool screenCovered = false;
 
-  bool mayBoard = false;
   bool warpActive = false;
   float warpTime = 0.0f;
   Extradata liftData;
   GameObject* liftButton = nullptr;  // not owned
-  float throttle = 0.0f;
-  float yawInput = 0.0f;
   float spawnCooldown = 0.0f;
   ActionQueue actions;
   std::map<std::string, intptr_t> ambientLoops;  // sound name -> sound handle
@@ -269,6 +237,8 @@ class GSGame : public GameState, public PlayHost {
   PlayScene scene_;
   WorldChange worlds_{scene_, *this};
   PlayView view_{scene_, *this};
+  Walking walk_{scene_, *this};
+  ShipFlight flight_{scene_, *this, walk_};
   PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
   std::unique_ptr<PlayShell> contextShell_;
 };

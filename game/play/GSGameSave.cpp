@@ -170,7 +170,7 @@ void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
     Place(*player, s.playerPose);
     player->SetHealth(s.playerHealth);
     scene_.playerData.player = player.get();
-    mayBoard = false;
+    flight_.SetMayBoard(false);
   }
   worlds_.EnterWorld(worldFile, s.worldName, false, std::move(player));
   scene_.controlled = scene_.shipMode ? scene_.playerData.ship : scene_.playerData.player;

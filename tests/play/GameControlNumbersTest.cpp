@@ -41,7 +41,7 @@ class ControlNumbers : public PlayFixture {
     GameObject* ship = game->Scene().playerData.ship;
     const Vec3 at = ship->GetPosition();
     game->Scene().world.SetObjectPosition(game->Scene().playerData.player, Vec3(at.x, at.y, 0.0f));
-    game->mayBoard = true;
+    game->Flight().SetMayBoard(true);
     engine.scriptedInput.Press(kKeyLand);
     Step(0.05f);
     ASSERT_TRUE(game->Scene().shipMode);
@@ -92,7 +92,7 @@ TEST_F(ControlNumbers, TheMouseSteersTheShip) {
     ship->SetLookAt(ship->GetPosition(), ship->GetPosition() + Vec3(1, 0, 0), Vec3(0, 0, 1));
     ship->yawRate = ship->pitchRate = 0.0f;
     Step(0.0f);  // no time passes: the world does not turn the ship on
-    EXPECT_NEAR(game->yawInput, c.yaw, 1e-5f);
+    EXPECT_NEAR(game->Flight().YawInput(), c.yaw, 1e-5f);
     EXPECT_NEAR(ship->pitchRate, c.pitch, 1e-5f);
     // The ship turns about the vertical by yaw x dt x 10 degrees.
     ship->SetLookAt(ship->GetPosition(), ship->GetPosition() + Vec3(1, 0, 0), Vec3(0, 0, 1));
@@ -113,11 +113,11 @@ TEST_F(ControlNumbers, TheThrottleMovesSixtyASecondBetweenTenAndNinety) {
                         {11, kKeyDown, 0.05f, 10}};
   IntoTheShip();
   for (const Case& c : cases) {
-    game->throttle = c.start;
+    game->Flight().SetThrottle(c.start);
     engine.scriptedInput.held.insert(c.key);
     Step(c.seconds);
     engine.scriptedInput.held.erase(c.key);
-    EXPECT_NEAR(game->throttle, c.after, 1e-4f) << c.start;
+    EXPECT_NEAR(game->Flight().Throttle(), c.after, 1e-4f) << c.start;
   }
 }
 
@@ -334,7 +334,7 @@ TEST_F(ControlNumbers, LandingStandsAWalkerWithTheRecordsHealth) {
   game->Scene().world.SetObjectPosition(ship, pad);
   ship->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
   ship->velocity = Vec3();
-  game->throttle = 15.0f;
+  game->Flight().SetThrottle(15.0f);
   Step(0.001f);
   ASSERT_FALSE(game->Scene().shipMode);
   ASSERT_NE(game->Scene().playerData.player, nullptr);

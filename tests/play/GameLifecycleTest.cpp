@@ -56,7 +56,7 @@ TEST_F(GameLifecycleTest, NewGameStartsOnFootBesideTheParkedShip) {
   EXPECT_EQ(g.Scene().playerData.ship->GetPosition(), Vec3(-5.407318f, 21.87467f, 0.4000036f));
   EXPECT_EQ(static_cast<PlayerShip*>(g.Scene().playerData.ship)->cockpitView, 0);
   EXPECT_EQ(static_cast<PlayerShip*>(g.Scene().playerData.ship)->progressRecord, &g.Scene().playerData);
-  EXPECT_EQ(g.throttle, 70.0f);
+  EXPECT_EQ(g.Flight().Throttle(), 70.0f);
   EXPECT_TRUE(g.Scene().skipFrame);
   EXPECT_EQ(g.Scene().worldName, "WORLD");
   EXPECT_EQ(g.Scene().playerData.shipWorld, "WORLD");

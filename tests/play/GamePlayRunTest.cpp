@@ -125,7 +125,7 @@ TEST_F(GamePlayRunTest, WalkBoardFlyLandLeaveQuickSaveAndQuickLoad) {
   ASSERT_TRUE(RunUntil([&] { return game->Scene().controlled->GetBounds().Intersects(ship->GetBounds()); }, 200))
       << "walker at " << game->Scene().controlled->GetX() << "," << game->Scene().controlled->GetY();
   Hold(kKeyUp, false);
-  EXPECT_TRUE(game->mayBoard);  // it came from outside the ship's box
+  EXPECT_TRUE(game->Flight().MayBoard());  // it came from outside the ship's box
 
   // ---- board
   input().Press(kKeyLand);
@@ -137,7 +137,7 @@ TEST_F(GamePlayRunTest, WalkBoardFlyLandLeaveQuickSaveAndQuickLoad) {
 
   // ---- take off: enough throttle not to land again at once, nose steeply up (the pad is small)
   Hold(kKeyUp, true);
-  RunUntil([&] { return game->throttle >= 25.0f; }, 40, [&] { PitchShipToward(40.0f); });
+  RunUntil([&] { return game->Flight().Throttle() >= 25.0f; }, 40, [&] { PitchShipToward(40.0f); });
   Hold(kKeyUp, false);
   ASSERT_TRUE(RunUntil([&] { return ship->GetZ() > 2.2f; }, 400, [&] { PitchShipToward(40.0f); }))
       << "ship at height " << ship->GetZ() << " pitch " << PitchOf(*ship);
@@ -148,19 +148,19 @@ TEST_F(GamePlayRunTest, WalkBoardFlyLandLeaveQuickSaveAndQuickLoad) {
   const float climbedX = ship->GetX();
   ASSERT_TRUE(RunUntil([&] { return !game->Scene().shipMode; }, 1200, [&] { PitchShipToward(-20.0f); }))
       << "ship at " << ship->GetX() << "," << ship->GetY() << "," << ship->GetZ() << " pitch " << PitchOf(*ship)
-      << " throttle " << game->throttle << " from x " << climbedX;
+      << " throttle " << game->Flight().Throttle() << " from x " << climbedX;
   Hold(kKeyDown, false);
   input().mouseY = 300;
   GameObject* walker = game->Scene().playerData.player;
   ASSERT_NE(walker, nullptr);
   EXPECT_EQ(game->Scene().controlled, walker);
   EXPECT_EQ(walker->GetZ(), 0.0f);  // on the pad's top
-  EXPECT_FALSE(game->mayBoard);
+  EXPECT_FALSE(game->Flight().MayBoard());
   EXPECT_GT(game->Scene().playerData.shipHealth, 0);
 
   // ---- leave the ship (backing away: the field's door into the room lies ahead of it)
   Hold(kKeyDown, true);
-  ASSERT_TRUE(RunUntil([&] { return game->mayBoard; }, 100))
+  ASSERT_TRUE(RunUntil([&] { return game->Flight().MayBoard(); }, 100))
       << "walker at " << walker->GetX() << "," << walker->GetY() << "," << walker->GetZ() << " ship at " << ship->GetX()
       << "," << ship->GetY() << "," << ship->GetZ() << " facing " << walker->GetDirection().x << ","
       << walker->GetDirection().y << "," << walker->GetDirection().z;

@@ -339,9 +339,9 @@ TEST_F(GameRenderTest, ElevatorFadeIsBlackAtTheMiddleOfTheRide) {
 
 TEST_F(GameRenderTest, CockpitFrame) {
   StartInShip();
-  game->throttle = 90.0f;
+  game->Flight().SetThrottle(90.0f);
   game->Scene().playerData.shipHealth = 100;
-  game->yawInput = 2.0f;
+  game->Flight().SetYawInput(2.0f);
   Render();
   const std::string bright = "0xFFFFF007,0xFFFFF007,0xFFFFF007,0xFFFFF007)";
   ExpectCalls(CallsAfter("SetRenderState(39,1)"),
@@ -405,7 +405,7 @@ TEST_F(GameRenderTest, ThrottleBarSegments) {
   };
   for (const auto& c : cases) {
     StartInShip();
-    game->throttle = c.throttle;
+    game->Flight().SetThrottle(c.throttle);
     Render();
     const std::vector<std::string> quads = CallsStartingWith("DrawQuad3D((0.13,");
     ASSERT_EQ(quads.size(), 5u) << c.throttle;

@@ -70,7 +70,7 @@ class GameUpdateTest : public PlayFixture {
   // An object of `type` at eye height just ahead of a player standing at (x, y) facing +x.
   GameObject* ObjectAhead(int32_t type, float x, float y, const Extradata* data = nullptr) {
     std::unique_ptr<GameObject> object = CreateObject(type, &engine);
-    object->SetPosition(Vec3(x + 0.3f, y, GSGame::kEyeHeight));
+    object->SetPosition(Vec3(x + 0.3f, y, Walking::kEyeHeight));
     if (data) {
       object->extradataId = game->Scene().world.NewExtradataId();
       game->Scene().world.SetExtradata(object->extradataId, *data);
@@ -240,7 +240,7 @@ TEST_F(GameUpdateTest, LandingLimits) {
     const float t = c.tilt * kDegreesToRadians;
     game->Scene().world.SetObjectPosition(&ship, c.position);
     ship.SetLookAt(c.position, c.position + Vec3(std::cos(t), 0, -std::sin(t)), Vec3(std::sin(t), 0, std::cos(t)));
-    EXPECT_EQ(game->CanLand(ship), c.lands) << c.position.x << "," << c.position.z << " tilt " << c.tilt;
+    EXPECT_EQ(game->Flight().CanLand(ship), c.lands) << c.position.x << "," << c.position.z << " tilt " << c.tilt;
   }
 }
 
@@ -251,7 +251,7 @@ TEST_F(GameUpdateTest, LandingNeedsTheThrottleUnderTwenty) {
     game->Scene().world.SetObjectPosition(Ship(), pad);
     Ship()->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
     Ship()->velocity = Vec3();
-    game->throttle = throttle;
+    game->Flight().SetThrottle(throttle);
     engine.scriptedInput.mouseX = 400;
     engine.scriptedInput.mouseY = 300;
     Frame(0.001f);
@@ -263,7 +263,7 @@ TEST_F(GameUpdateTest, LandingNeedsTheThrottleUnderTwenty) {
   EXPECT_EQ(game->Scene().controlled, Player());
   EXPECT_EQ(Player()->GetZ(), 0.0f);
   EXPECT_TRUE(Player()->GetBounds().Intersects(Ship()->GetBounds()));
-  EXPECT_FALSE(game->mayBoard);
+  EXPECT_FALSE(game->Flight().MayBoard());
   EXPECT_EQ(Ship()->velocity, Vec3());
   EXPECT_EQ(static_cast<PlayerShip*>(Ship())->cockpitView, 0);
 }
@@ -271,14 +271,14 @@ TEST_F(GameUpdateTest, LandingNeedsTheThrottleUnderTwenty) {
 TEST_F(GameUpdateTest, BoardingNeedsTheBoxLeftOnceAndLand) {
   const Vec3 shipAt = Ship()->GetPosition();
   Stand(Vec3(shipAt.x, shipAt.y, 0.0f), Vec3(1, 0, 0));
-  game->mayBoard = false;
+  game->Flight().SetMayBoard(false);
   Press(kKeyLand);
   Frame();
   EXPECT_FALSE(game->Scene().shipMode);  // never left the box
 
   Stand(shipAt + Vec3(0.0f, 3.0f, -shipAt.z), Vec3(1, 0, 0));
   Frame();
-  EXPECT_TRUE(game->mayBoard);
+  EXPECT_TRUE(game->Flight().MayBoard());
   Stand(Vec3(shipAt.x, shipAt.y, 0.0f), Vec3(1, 0, 0));
   Frame();
   EXPECT_FALSE(game->Scene().shipMode);  // back in the box, but no Land
@@ -288,7 +288,7 @@ TEST_F(GameUpdateTest, BoardingNeedsTheBoxLeftOnceAndLand) {
   EXPECT_EQ(game->Scene().controlled, Ship());
   EXPECT_EQ(game->Scene().playerData.player, nullptr);
   EXPECT_EQ(game->Scene().world.Player(), nullptr);
-  EXPECT_EQ(game->throttle, 10.0f);
+  EXPECT_EQ(game->Flight().Throttle(), 10.0f);
   EXPECT_EQ(static_cast<PlayerShip*>(Ship())->cockpitView, 1);
   EXPECT_NEAR(Ship()->GetZ(), shipAt.z + 0.3f, 0.05f);
   EXPECT_EQ(game->Scene().deathTimer, 0.0f);
@@ -300,11 +300,11 @@ TEST_F(GameUpdateTest, ThrottleStaysBetweenTenAndNinety) {
   Board();
   Hold(kKeyUp);
   for (int i = 0; i < 40; ++i) Frame();
-  EXPECT_EQ(game->throttle, 90.0f);
+  EXPECT_EQ(game->Flight().Throttle(), 90.0f);
   Let(kKeyUp);
   Hold(kKeyDown);
   for (int i = 0; i < 40; ++i) Frame();
-  EXPECT_EQ(game->throttle, 10.0f);
+  EXPECT_EQ(game->Flight().Throttle(), 10.0f);
 }
 
 TEST_F(GameUpdateTest, ShipFiresTwoLasers) {
@@ -329,7 +329,7 @@ TEST_F(GameUpdateTest, AFirePressInTheFrameOfTheLandingStillFiresTheLasers) {
   game->Scene().world.SetObjectPosition(Ship(), pad);
   Ship()->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
   Ship()->velocity = Vec3();
-  game->throttle = 19.0f;
+  game->Flight().SetThrottle(19.0f);
   Press(kKeyFire);
   Frame(0.001f);
   ASSERT_FALSE(game->Scene().shipMode);

@@ -179,7 +179,7 @@ bool RouteRunner::Frame() {
       const Vec3 p = game->Scene().controlled->GetPosition();
       const Vec3 d = game->Scene().controlled->GetDirection();
       std::printf("story:     %.1f s: (%.2f, %.2f, %.2f) dir (%.2f, %.2f, %.2f) health %d throttle %.0f mouse %d,%d\n",
-                  pump_.GameSeconds(), p.x, p.y, p.z, d.x, d.y, d.z, game->Scene().controlled->GetHealth(), game->throttle,
+                  pump_.GameSeconds(), p.x, p.y, p.z, d.x, d.y, d.z, game->Scene().controlled->GetHealth(), game->Flight().Throttle(),
                   input_.MouseX(), input_.MouseY());
     } else {
       std::printf("story:     %.1f s: top \"%s\"\n", pump_.GameSeconds(), pump_.TopName().c_str());
@@ -206,7 +206,7 @@ void RouteRunner::Report(const Step&) const {
     const Vec3 p = controlled->GetPosition();
     const Vec3 d = controlled->GetDirection();
     std::printf("story:   at (%.2f, %.2f, %.2f) facing (%.2f, %.2f, %.2f), health %d, throttle %.0f\n", p.x, p.y,
-                p.z, d.x, d.y, d.z, controlled->GetHealth(), game->throttle);
+                p.z, d.x, d.y, d.z, controlled->GetHealth(), game->Flight().Throttle());
   }
   if (GameObject* picked = game->Scene().picked)
     std::printf("story:   picked: type %d \"%s\"\n", picked->type,
@@ -431,7 +431,7 @@ bool RouteRunner::WalkUpTo(GameObject& target) {
 bool RouteRunner::CloseIn(GameObject& target) {
   GameObject* walker = Walker();
   if (walker == nullptr) return Fail("not on foot");
-  const float rise = target.GetZ() - (walker->GetZ() + GSGame::kEyeHeight);
+  const float rise = target.GetZ() - (walker->GetZ() + Walking::kEyeHeight);
   const float reach = 0.85f * target.interactionRange;
   const float ground = reach > std::fabs(rise) ? std::sqrt(reach * reach - rise * rise) : 0.05f;
   Vec3 last = walker->GetPosition();
@@ -463,7 +463,7 @@ bool RouteRunner::AimAt(GameObject& target) {
   {
     GameObject* walker = Walker();
     if (walker == nullptr) return Fail("not on foot");
-    const Vec3 eye = walker->GetPosition() + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
+    const Vec3 eye = walker->GetPosition() + Vec3(0.0f, 0.0f, Walking::kEyeHeight);
     Vec3 to = AimPoint(target) - eye;
     const float ground = std::sqrt(to.x * to.x + to.y * to.y);
     const float down = -std::atan2(to.z, ground) * 57.29578f;
@@ -623,7 +623,7 @@ bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius) {
     const float distance = pilot_.Steer(ship, x, y, altitude, 20.0f);
     if (distance < arriveRadius && std::fabs(ship.GetZ() - altitude) < 1.0f) break;
     // Slower while far below the altitude, so the climb is steep enough to clear the ground.
-    pilot_.Throttle(game->throttle, distance < 10.0f ? 30.0f : 60.0f);
+    pilot_.Throttle(game->Flight().Throttle(), distance < 10.0f ? 30.0f : 60.0f);
     FireNowAndThen();
     if (!Frame()) return false;
   }
@@ -641,7 +641,7 @@ bool RouteRunner::LandAt(float x, float y) {
     const GameObject& ship = *now->Scene().controlled;
     const float ground = now->Scene().world.FloorHeightAt(Vec3(ship.GetX(), ship.GetY(), ship.GetZ()));
     pilot_.Steer(ship, x, y, ground - 1.0f, 12.0f);
-    pilot_.Throttle(now->throttle, 0.0f);
+    pilot_.Throttle(now->Flight().Throttle(), 0.0f);
     if (!Frame()) return Fail("the ship does not set down");
   }
   pilot_.Release();
@@ -654,7 +654,7 @@ bool RouteRunner::StayAirborne(float x, float y, float altitude) {
     GSGame* game = Game();
     if (game->Scene().controlled != nullptr && game->Scene().shipMode) {
       pilot_.Steer(*game->Scene().controlled, x, y, altitude, 20.0f);
-      pilot_.Throttle(game->throttle, 40.0f);
+      pilot_.Throttle(game->Flight().Throttle(), 40.0f);
       FireNowAndThen();
     } else {
       input_.ReleaseAll();
