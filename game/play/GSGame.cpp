@@ -17,6 +17,7 @@
 #include "game/world/objects/ObjectSupport.h"
 #include "game/world/objects/Player.h"
 #include "game/world/objects/Scenery.h"
+#include "game/world/objects/Shots.h"
 
 namespace {
 
@@ -45,15 +46,10 @@ GSGame::GSGame(const GSGame& other)
       paused(other.paused),
       subScreenOpen(other.subScreenOpen),
       screenCovered(other.screenCovered),
-      warpActive(other.warpActive),
-      warpTime(other.warpTime),
-      liftData(other.liftData),
-      spawnCooldown(other.spawnCooldown),
-      actions(other.actions),
-      doorMessageCooldown(other.doorMessageCooldown),
       scene_(other.scene_),
       view_(other.view_, scene_, *this),
       flight_(other.flight_, scene_, *this, walk_),
+      interactions_(other.interactions_, scene_, *this, walk_),
       shell_(other.contextShell_ ? nullptr : other.shell_) {
   // The copy's world holds no objects, so nothing may point at the original's.
   scene_.ForgetObjects();
@@ -119,13 +115,17 @@ PlaySettings GSGame::Settings() const { return shell_ != nullptr ? shell_->Setti
 bool GSGame::ChangeWorld(const std::string& name, bool shipFollows) { return worlds_.ChangeWorld(name, shipFollows); }
 
 void GSGame::OnLeavingWorld() {
-  EngineContext* engine = Engine();
-  ISound* sound = engine != nullptr ? engine->SoundDevice() : nullptr;
-  for (const auto& [soundName, handle] : ambientLoops)
-    if (sound != nullptr) sound->StopChannel(handle);
-  ambientLoops.clear();
-  liftButton = nullptr;
+  sounds_.StopAmbientLoops();
+  interactions_.ForgetWorldObjects();
 }
+
+void GSGame::OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) {
+  interactions_.ApplyHit(shot, target, hit, normal);
+}
+
+void GSGame::PlaySoundAt(const std::string& soundName, const Vec3& position) { sounds_.PlaySoundAt(soundName, position); }
+
+void GSGame::Tick() { interactions_.Tick(); }
 
 IRenderer* GSGame::RendererOrNull() const {
   EngineContext* engine = Engine();
@@ -144,7 +144,7 @@ void GSGame::ShowCursor(bool visible) {
   if (shell_ != nullptr) shell_->SetCursorVisible(visible);
 }
 
-void GSGame::ContactThunk(void* user, GameObject* a, GameObject* b) { static_cast<GSGame*>(user)->OnContact(a, b); }
+void GSGame::ContactThunk(void* user, GameObject* a, GameObject* b) { static_cast<GSGame*>(user)->interactions_.OnContact(a, b); }
 void GSGame::RemoveThunk(void* user, GameObject* object) { static_cast<GSGame*>(user)->OnObjectRemoved(object); }
 
 std::unique_ptr<GameObject> GSGame::MakeShip() {
@@ -174,12 +174,10 @@ void GSGame::Init() {
   paused = false;
   scene_.skipFrame = true;
   scene_.deathTimer = 0.0f;
-  doorMessageCooldown = 0.0f;
-  warpActive = false;
+  interactions_.Start();
   scene_.shipMode = true;
   flight_.Start();
   scene_.hitFlash = 0.0f;
-  spawnCooldown = 0.0f;
 
   scene_.worldName = "WORLD";
   scene_.playerData.shipWorld = "WORLD";
@@ -259,7 +257,7 @@ void GSGame::Exit() {
   ShowCursor(true);
   EngineContext* engine = Engine();
   if (engine != nullptr && engine->SoundDevice() != nullptr) engine->SoundDevice()->StopAll();
-  ambientLoops.clear();
+  sounds_.ForgetAmbientLoops();
   // The ship parked in another world is in no world's lists; it goes with the state.
   worlds_.DropParkedShip();
   ConfineCursor(false);
@@ -272,8 +270,8 @@ void GSGame::Render(IRenderer* renderer) {
   ViewReadings readings;
   readings.throttle = flight_.Throttle();
   readings.yawInput = flight_.YawInput();
-  readings.warpActive = warpActive;
-  readings.warpTime = warpTime;
+  readings.warpActive = interactions_.GetState().warpActive;
+  readings.warpTime = interactions_.GetState().warpTime;
   view_.Render(*renderer, readings);
 }
 
@@ -337,51 +335,7 @@ void GSGame::UpdateLight() {
   WorldChange::SetWorldLight(RendererOrNull(), BlendColor(kDarkGrey, scene_.world.DiffuseColour(), c), BlendColor(kDarkGrey, scene_.world.AmbientColour(), c));
 }
 
-// ---------------------------------------------------------------- actions, fighters, messages
-
-void GSGame::ProcessActions() {
-  if (actions.empty()) return;
-  const ParamMap action = actions.front();
-  actions.pop_front();
-  if (action.GetString("Action") != "ChangeWorld") return;
-  if (!ChangeWorld(action.GetString("World"), true)) return;
-  if (scene_.playerData.ship != nullptr) {
-    GameObject* ship = scene_.playerData.ship;
-    const Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), ship->GetZ());
-    if (ship->IsInWorld())
-      scene_.world.SetObjectPosition(ship, target);
-    else
-      ship->SetPosition(target);
-  }
-  // On foot the walker would keep the coordinates it had in the old world: a trigger that
-  // names a target puts it there, on the floor, through the world.
-  const bool onFoot = scene_.controlled != nullptr && scene_.controlled != scene_.playerData.ship;
-  if (onFoot && (action.count("TargetX") > 0 || action.count("TargetY") > 0)) {
-    Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), 0.0f);
-    target.z = scene_.world.FloorHeightAt(target);
-    walk_.PlaceControlled(target, scene_.controlled->GetDirection());
-    walk_.PlaceCameraAtEyes();
-  }
-}
-
-bool GSGame::SpawnFighter() {
-  GameObject* ship = scene_.world.Ship();
-  if (ship == nullptr) return false;
-  std::unique_ptr<GameObject> fighter = CreateObject(kObjectFighter, Engine());
-  if (fighter == nullptr) return false;
-  const Vec3 centre = ship->GetPosition();
-  for (int32_t attempt = 0; attempt < kFighterPlacementTries; ++attempt) {
-    const float angle = static_cast<float>(objects::RandomNumber(scene_.world) % 360) * 3.14159265f / 180.0f;
-    const Vec3 place = centre + Vec3(50.0f * std::cos(angle), 50.0f * std::sin(angle), 0.0f);
-    fighter->SetLookAt(place, centre, kUpZ);
-    if (!scene_.world.BoxCollides(fighter.get(), fighter->GetBounds())) {
-      scene_.world.AddFreeObject(std::move(fighter));
-      return true;
-    }
-  }
-  Log("GSGame::SpawnFighter found no free place around the ship in %d tries", kFighterPlacementTries);
-  return false;
-}
+// ---------------------------------------------------------------- messages, quick save
 
 void GSGame::AddMessage(const std::string& text, float seconds) { scene_.messages.push_back(TimedMessage{text, seconds}); }
 

@@ -11,13 +11,14 @@
 //   PlayView               drawing: the world view, cockpit, radar and HUD
 //   Walking                on foot: walking, door sides, turning, the camera at the eyes
 //   ShipFlight             in the ship: throttle, yaw and pitch, landing, the lasers, boarding
+//   PlayInteractions       the use key, the hand gun, the lift, contacts, hits, actions, the tick
+//   PlaySounds             positional and ambient sounds
 //
 // The rest of the class is split over files by topic, each with its banner section below:
-//   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, actions,
-//                          fighter spawning, the settings and shell seams
+//   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, the host's
+//                          part, the settings and shell seams
 //   GSGameSave.cpp         SaveGame, LoadGame (the file itself: SaveGame.h)
-//   GSGameUpdate.cpp       per-frame update on foot and in the ship
-//   GSGameInteract.cpp     contacts, combat, triggers, tick, sounds
+//   GSGameUpdate.cpp       the order of the frame's work, timers, Escape, sub-screens
 //
 // Ownership: while the walking player or the ship is in the current world the world holds it
 // (and deletes it with the world); the ship parked in another world is held by WorldChange.
@@ -37,8 +38,10 @@
 #include "engine/graphics/PositionedObject.h"
 #include "engine/graphics/Vec3.h"
 #include "game/play/PlayHost.h"
+#include "game/play/PlayInteractions.h"
 #include "game/play/PlayScene.h"
 #include "game/play/PlaySettings.h"
+#include "game/play/PlaySounds.h"
 #include "game/play/PlayView.h"
 #include "game/play/ShipFlight.h"
 #include "game/play/Walking.h"
@@ -56,8 +59,6 @@ class Shot;
 class Stream;
 struct SaveGameSnapshot;
 struct GUIEvent;
-
-using ActionQueue = std::list<ParamMap>;
 
 // What game play asks of the game's application besides the engine: music and the cursor.
 // The application (or a test) hands one in with GSGame::SetShell; without one nothing happens.
@@ -77,8 +78,6 @@ class GSGame : public GameState, public PlayHost {
  public:
   // Seconds of the front messages of quick save and quick load.
   static constexpr float kQuickSaveMessageSeconds = 2.5f;
-  // Tries SpawnFighter makes to find a free place before it gives up.
-  static constexpr int32_t kFighterPlacementTries = 32;
   // The program-relative path of the quick-save file.
   static constexpr const char* kQuickSavePath = "savegames\\QuickSave.sav";
 
@@ -101,11 +100,6 @@ class GSGame : public GameState, public PlayHost {
   void OnObjectRemoved(GameObject* object);
   // Light 0 of an indoor world from the nearest lit Light.
   void UpdateLight();
-  // Runs the oldest queued action (one per frame).
-  void ProcessActions();
-  // One Fighter on a free spot 50 units around the ship; gives up after
-  // kFighterPlacementTries spots that collide.
-  bool SpawnFighter();
   // Appends a front message.
   void AddMessage(const std::string& text, float seconds);
   // SaveGame / LoadGame of the quick-save file with the front message of the result.
@@ -126,6 +120,9 @@ class GSGame : public GameState, public PlayHost {
   void PushSubScreen(const std::string& stateName, const ParamMap& params, bool coversView) override;
   // Stops the ambient loops and forgets the lift button in use.
   void OnLeavingWorld() override;
+  // GameHooks: PlayInteractions::ApplyHit and PlaySounds::PlaySoundAt.
+  void OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) override;
+  void PlaySoundAt(const std::string& soundName, const Vec3& position) override;
 
   // ---------------- the parts
   WorldChange& Worlds() { return worlds_; }
@@ -133,6 +130,8 @@ class GSGame : public GameState, public PlayHost {
   PlayView& View() { return view_; }
   Walking& Walk() { return walk_; }
   ShipFlight& Flight() { return flight_; }
+  PlayInteractions& Interactions() { return interactions_; }
+  PlaySounds& Sounds() { return sounds_; }
 
   // ---------------- savegame (GSGameSave.cpp)
   // False (and one log line) when the file could not be written; the earlier file then stays.
@@ -149,47 +148,19 @@ class GSGame : public GameState, public PlayHost {
 
  private:
   // ---------------- update: private part (GSGameUpdate.cpp)
-  void UpdateElevatorRide(float elapsedSeconds);
   // The countdowns; false when the frame ends (the death timer ran out).
   bool UpdateTimers(float elapsedSeconds);
   void UpdateMessages(float elapsedSeconds);
   // Escape: the options screen, or game over during the death second. True: the frame ends.
   bool HandleEscape();
-  // The use key on the picked object, by its type.
-  void UseObject(GameObject& object);
-  void FireHandgun();
   // "App.ChangeState" to the end or game-over state, once.
   void RequestStateChange(const char* stateName);
   bool stateChangeRequested_ = false;
 
  public:
 
-  // ---------------- interactions, combat, contacts and triggers (GSGameInteract.cpp)
+  // ---------------- the fixed step (PlayInteractions)
   void Tick() override;
-  // The world's contact callback.
-  void OnContact(GameObject* a, GameObject* b);
-  // GameHooks
-  void OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) override;
-  void PlaySoundAt(const std::string& soundName, const Vec3& position) override;
-  void UpdateAmbientSounds();
-  // Find where the shot (or rammer) meets the target and apply the hit (OnShotHit). Scenery
-  // takes the hit on its mesh; actors likewise, except that the walking player (both) and
-  // the ship (actors only) are hit at their origin.
-  void ResolveFixedImpact(GameObject& shot, GameObject& target, bool testMesh);
-  void ResolveActorImpact(GameObject& shot, GameObject& target, bool testMesh);
-  // OnShotHit for any hitter, a shot or a rammer. A hitter already spent (marked for removal)
-  // does nothing: the world may report one contact on every blocked step of a move.
-  void ApplyHit(GameObject& hitter, GameObject& target, const Vec3& hit, const Vec3& normal);
-
- private:
-  // ---------------- interactions: private part (GSGameInteract.cpp)
-  void ResolveImpact(GameObject& shot, GameObject& target, bool testMesh, bool shipAtOrigin);
-  void TouchDoor(GameObject& door);
-  void FireTrigger(GameObject& trigger);
-  // An explosion sprite of `type` at the hit, facing along the normal.
-  void SpawnSpark(int32_t type, const Vec3& hit, const Vec3& normal);
-
- public:
 
   // ---------------- drawing (PlayView), unless a screen covers the game
   void Render(IRenderer* renderer) override;
@@ -205,15 +176,6 @@ class GSGame : public GameState, public PlayHost {
   bool subScreenOpen = false;
   // A pushed screen covers the view: Render draws nothing.
   bool screenCovered = false;
-
-  bool warpActive = false;
-  float warpTime = 0.0f;
-  Extradata liftData;
-  GameObject* liftButton = nullptr;  // not owned
-  float spawnCooldown = 0.0f;
-  ActionQueue actions;
-  std::map<std::string, intptr_t> ambientLoops;  // sound name -> sound handle
-  float doorMessageCooldown = 0.0f;
 
  private:
   // ---------------- life: private part (GSGame.cpp)
@@ -239,6 +201,8 @@ class GSGame : public GameState, public PlayHost {
   PlayView view_{scene_, *this};
   Walking walk_{scene_, *this};
   ShipFlight flight_{scene_, *this, walk_};
+  PlayInteractions interactions_{scene_, *this, walk_};
+  PlaySounds sounds_{scene_, *this};
   PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
   std::unique_ptr<PlayShell> contextShell_;
 };

@@ -133,14 +133,15 @@ void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
   scene_.playerData.switchStates.clear();
   scene_.controlled = nullptr;
   scene_.picked = nullptr;
-  liftButton = nullptr;
-  warpActive = false;
-  warpTime = 0.0f;
+  PlayInteractions::State& use = interactions_.GetState();
+  use.liftButton = nullptr;
+  use.warpActive = false;
+  use.warpTime = 0.0f;
   scene_.deathTimer = 0.0f;
   scene_.shipExploding = false;
   scene_.explosionTicks = 0;
   scene_.hitFlash = 0.0f;
-  actions.clear();
+  use.actions.clear();
 
   scene_.playerData.location = s.header.location;
   scene_.playerData.credits = s.credits;

@@ -1,9 +1,7 @@
-// GSGame: the per-frame update on foot and in the ship - the order of the frame's work, the
-// pause and skip rules, the switches to the end, game-over and options screens, the elevator
-// ride, the timers, quick save and quick load, flying, landing, walking, turning, the use key,
-// the two weapons and boarding.
-//
-// Contacts, hits, the tick and the sounds are GSGameInteract.cpp; drawing GSGameRender.cpp.
+// GSGame: the per-frame update - the order of the frame's work, the pause and skip rules, the
+// switches to the end, game-over and options screens, the timers, quick save and quick load,
+// and the sub-screens pushed over the game. Flying is ShipFlight, walking Walking, the use key,
+// the lift and the hand gun PlayInteractions.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -26,15 +24,6 @@
 #include "game/world/objects/Shots.h"
 #include "game/world/objects/Stations.h"
 
-namespace {
-
-constexpr float kWarpMiddle = 0.5f;
-constexpr float kWarpEnd = 1.0f;
-constexpr float kUseMessageSeconds = 5.0f;
-constexpr float kHandgunSpeed = 20.0f;
-
-}  // namespace
-
 // ---------------------------------------------------------------- the frame
 
 void GSGame::Update(float elapsedSeconds) {
@@ -51,15 +40,15 @@ void GSGame::Update(float elapsedSeconds) {
     RequestStateChange("GSExtro");
     return;
   }
-  if (warpActive) {
-    UpdateElevatorRide(dt);
+  if (interactions_.GetState().warpActive) {
+    interactions_.UpdateElevatorRide(dt);
     return;
   }
   if (!UpdateTimers(dt)) return;
 
-  UpdateAmbientSounds();
+  sounds_.UpdateAmbientSounds();
   UpdateLight();
-  ProcessActions();
+  interactions_.ProcessActions();
   UpdateMessages(dt);
 
   // The update may delete the object under the crosshair (a card just taken); the walking step
@@ -84,8 +73,8 @@ void GSGame::Update(float elapsedSeconds) {
     return;
   }
   if (walk_.Update(dt, *input, settings)) {
-    if (scene_.picked) UseObject(*scene_.picked);
-    else FireHandgun();
+    if (scene_.picked) interactions_.UseObject(*scene_.picked);
+    else interactions_.FireHandgun();
   }
   if (scene_.controlled && !scene_.shipMode) flight_.UpdateBoarding(*input, settings);
 }
@@ -96,44 +85,8 @@ void GSGame::RequestStateChange(const char* stateName) {
   if (EngineContext* engine = Engine()) engine->Events().Post("App.ChangeState", stateName, 0, 0, 0, 0);
 }
 
-void GSGame::UpdateElevatorRide(float dt) {
-  if (warpTime < kWarpMiddle && warpTime + dt >= kWarpMiddle) {
-    const Vec3 facing = liftButton ? liftButton->GetDirection() : (scene_.controlled ? scene_.controlled->GetDirection() : Vec3());
-    const Extradata lift = liftData;
-    bool arrived = true;
-    float height = 0.0f;
-    if (!lift.text.empty()) {
-      const play::PlaceTarget place = play::SplitPlaceTarget(lift.text);
-      height = place.height;
-      // The button belongs to the world being left.
-      liftButton = nullptr;
-      arrived = ChangeWorld(place.world, false);
-    }
-    // A ride into a world that cannot be entered leaves the player where it was.
-    if (arrived && scene_.controlled) {
-      float z = scene_.world.FloorHeightUnder(*scene_.controlled);
-      if (height != 0.0f) z = height;
-      const Vec3 target(static_cast<float>(lift.param1) + 0.5f, static_cast<float>(lift.param2) + 0.5f, z);
-      walk_.PlaceControlled(target, -facing);
-      walk_.PlaceCameraAtEyes();
-      scene_.controlled->yawAcceleration = 0.0f;
-      scene_.controlled->yawRate = 0.0f;
-      scene_.controlled->pitchAcceleration = 0.0f;
-      scene_.controlled->pitchRate = 0.0f;
-    }
-    warpTime += dt;
-    return;
-  }
-  warpTime += dt;
-  if (warpTime >= kWarpEnd) {
-    warpActive = false;
-    warpTime = 0.0f;
-    liftButton = nullptr;
-  }
-}
-
 bool GSGame::UpdateTimers(float dt) {
-  if (doorMessageCooldown > 0.0f) doorMessageCooldown = std::fmax(0.0f, doorMessageCooldown - dt);
+  interactions_.UpdateCooldowns(dt);
   if (scene_.hitFlash > 0.0f) scene_.hitFlash = scene_.shipMode ? std::fmax(0.0f, scene_.hitFlash - dt) : 0.0f;
   if (scene_.deathTimer > 0.0f) {
     scene_.deathTimer -= dt;
@@ -142,7 +95,6 @@ bool GSGame::UpdateTimers(float dt) {
       return false;
     }
   }
-  if (spawnCooldown > 0.0f && scene_.Outdoor()) spawnCooldown = std::fmax(0.0f, spawnCooldown - dt);
   return true;
 }
 
@@ -179,80 +131,6 @@ bool GSGame::HandleEscape() {
 
 // ---------------------------------------------------------------- the use key and the hand gun
 
-void GSGame::UseObject(GameObject& object) {
-  switch (object.type) {
-    case kObjectCard: {
-      auto* card = dynamic_cast<Card*>(&object);
-      if (!card || card->removeFlag) return;
-      card->MarkForRemoval();
-      if (card->id != 0) scene_.playerData.collected[scene_.worldName].insert(card->id);
-      const std::string message = play::CardCollectedMessage(card->card.type, card->card.code);
-      if (!message.empty()) AddMessage(message, kUseMessageSeconds);
-      CardInfo kept = card->card;
-      // A negative balance would take credits away when the card is drawn at the ATM.
-      kept.value = play::NonNegative(kept.value);
-      scene_.playerData.cards[kept.code] = kept;
-      return;
-    }
-    case kObjectATM: {
-      ParamMap params;
-      params.SetPointer("PlayerData", &scene_.playerData);
-      PushSubScreen("GSATM", params, true);
-      return;
-    }
-    case kObjectLiftButton:
-      liftData = scene_.world.GetExtradata(object.extradataId);
-      warpActive = true;
-      warpTime = 0.0f;
-      liftButton = &object;
-      if (EngineContext* engine = Engine())
-        if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound("Elevator"), 0);
-      return;
-    case kObjectTerminal:
-    case kObjectDiary: {
-      // The screen takes its own copy of the record in Init; the world keeps it meanwhile.
-      ParamMap params;
-      params.SetPointer("PlayerData", &scene_.playerData);
-      params.SetPointer("ExtraData", &scene_.world.GetExtradata(object.extradataId));
-      if (object.type == kObjectTerminal) PushSubScreen("GSTerminal", params, true);
-      else PushSubScreen("GSLog", params, false);
-      return;
-    }
-    case kObjectShop: {
-      ParamMap params;
-      params.SetPointer("PlayerData", &scene_.playerData);
-      params.SetPointer("ExtraData", &scene_.world.GetExtradata(object.extradataId));
-      params.SetString("World", scene_.worldName);
-      params.SetInt("ShopX", object.spawnTileX);
-      params.SetInt("ShopY", object.spawnTileY);
-      PushSubScreen("GSShop", params, true);
-      return;
-    }
-    case kObjectSwitch: {
-      auto* lever = dynamic_cast<Switch*>(&object);
-      if (!lever || !lever->Toggle(false)) return;
-      scene_.playerData.switchStates[scene_.worldName][lever->id] = lever->on != 0;
-      const std::string variable = scene_.world.GetExtradata(lever->extradataId).text;
-      if (!variable.empty()) {
-        const int32_t now = ParamMap::GetInt(scene_.playerData.storyVariables, variable);
-        ParamMap::SetInt(scene_.playerData.storyVariables, variable, now == 0 ? 1 : 0);
-      }
-      PlaySoundAt("ToggleSwitch", lever->GetPosition());
-      return;
-    }
-    case kObjectHealthStation:
-      if (scene_.playerData.playerHealth >= 100) return;
-      scene_.playerData.playerHealth = 100;
-      if (scene_.controlled) scene_.controlled->SetHealth(100);
-      AddMessage("Injuries tended", kUseMessageSeconds);
-      if (EngineContext* engine = Engine())
-        if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound("HealthKit"), 0);
-      return;
-    default:
-      return;
-  }
-}
-
 void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params, bool coversView) {
   if (subScreenOpen) return;
   if (EngineContext* engine = Engine())
@@ -264,22 +142,4 @@ void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params,
   screenCovered = coversView;
   ConfineCursor(false);
   ShowCursor(true);
-}
-
-void GSGame::FireHandgun() {
-  std::unique_ptr<GameObject> shot = CreateObject(kObjectPlayerShot, Engine());
-  if (!shot) return;
-  if (auto* flying = dynamic_cast<Shot*>(shot.get())) flying->game = this;
-  PositionedObject muzzle;
-  muzzle.SetLookAt(scene_.camera.GetPosition(), scene_.camera.GetTarget(), scene_.camera.GetUp());
-  muzzle.Strafe(0.1f);
-  muzzle.Move(0.0f, 0.0f, -0.1f);
-  const Vec3 start = muzzle.GetPosition();
-  shot->SetLookAt(start, start + scene_.camera.GetDirection(), scene_.camera.GetUp());
-  shot->speedFactor *= kHandgunSpeed;
-  ParamMap::SetInt(shot->properties, "Power",
-                   play::NonNegative(ParamMap::GetInt(scene_.playerData.storyVariables, kHandgunPowerVariable)));
-  shot->MoveForward(0.2f);
-  scene_.world.AddObject(std::move(shot));
-  PlaySoundAt("Gun.Laser", scene_.camera.GetPosition());
 }

@@ -212,9 +212,9 @@ TEST_F(ControlNumbers, TimersRunDownByTheirOwnRules) {
     }
     ASSERT_EQ(game->Scene().shipMode, c.inShip);
     game->Scene().world.SetFlags(c.indoor ? kWorldIndoor : 0);
-    float* timer = c.timer == kDoorMessage ? &game->doorMessageCooldown
+    float* timer = c.timer == kDoorMessage ? &game->Interactions().GetState().doorMessageCooldown
                    : c.timer == kHitFlash  ? &game->Scene().hitFlash
-                                           : &game->spawnCooldown;
+                                           : &game->Interactions().GetState().spawnCooldown;
     *timer = c.start;
     game->Update(c.seconds);
     EXPECT_NEAR(*timer, c.after, 1e-5f);
@@ -229,11 +229,11 @@ TEST_F(ControlNumbers, ARandomFighterComesTwiceInAHundredTicksAndWaitsTwoToSixSe
   int spawns = 0;
   std::vector<int> waits(8, 0);
   for (int tick = 0; tick < kTicks; ++tick) {
-    game->spawnCooldown = 0.0f;
+    game->Interactions().GetState().spawnCooldown = 0.0f;
     game->Tick();
-    if (game->spawnCooldown == 0.0f) continue;
+    if (game->Interactions().GetState().spawnCooldown == 0.0f) continue;
     ++spawns;
-    const float wait = game->spawnCooldown;
+    const float wait = game->Interactions().GetState().spawnCooldown;
     ASSERT_EQ(wait, std::floor(wait));
     ASSERT_GE(wait, 2.0f);
     ASSERT_LE(wait, 6.0f);
@@ -366,7 +366,7 @@ TEST_F(ControlNumbers, HitSoundsPlayWhereTheRuleSays) {
     ParamMap::SetInt(shot->properties, "Power", c.power);
     GameObject* flying = game->Scene().world.AddObject(std::move(shot));
     engine.recordingSound.calls.clear();
-    game->ApplyHit(*flying, *hit, hit->GetPosition(), Vec3(-1, 0, 0));
+    game->Interactions().ApplyHit(*flying, *hit, hit->GetPosition(), Vec3(-1, 0, 0));
     ASSERT_EQ(engine.recordingSound.calls.size(), 1u) << c.target;
     EXPECT_EQ(engine.recordingSound.calls[0], "PlayEx(sound," + std::to_string(c.volume) + ",0,0,0)") << c.target;
   }
@@ -388,7 +388,7 @@ TEST_F(ControlNumbers, TheRecordKeepsTheHealthOfTheWalkerAndTheShipAfterAHit) {
     made->SetPosition(target->GetPosition() + Vec3(1, 0, 0));
     ParamMap::SetInt(made->properties, "Power", c.power);
     GameObject* shot = game->Scene().world.AddObject(std::move(made));
-    game->ApplyHit(*shot, *target, target->GetPosition(), Vec3(0, 0, 1));
+    game->Interactions().ApplyHit(*shot, *target, target->GetPosition(), Vec3(0, 0, 1));
     EXPECT_EQ(c.ship ? game->Scene().playerData.shipHealth : game->Scene().playerData.playerHealth, c.recorded)
         << c.ship << " " << c.health;
     target->removeFlag = 0;  // stays for the next case

@@ -250,7 +250,7 @@ TEST_F(InteractTest, DoorWithTheCardOpensAndSoundsOnceHoweverOftenItIsTouched) {
   game->Scene().playerData.cards[playtest::kCardCode] = CardInfo{kCardCash, playtest::kCardCode, 0};  // any kind will do
   GameObject* player = game->Scene().playerData.player;
   // A walk pressed against the door reports the contact on every blocked step.
-  for (int step = 0; step < 3; ++step) game->OnContact(player, door);
+  for (int step = 0; step < 3; ++step) game->Interactions().OnContact(player, door);
   EXPECT_TRUE(door->opening || door->open);
   EXPECT_EQ(game->Scene().playerData.opened["WORLD"].count(door->id), 1u);
   EXPECT_EQ(SoundCalls("PlayEx("), 1u);
@@ -262,14 +262,14 @@ TEST_F(InteractTest, LockedDoorSaysWhyOncePerTwoSeconds) {
   Door* switchDoor = dynamic_cast<Door*>(Find(kObjectDoor, 1));
   ASSERT_NE(switchDoor, nullptr);
   GameObject* player = game->Scene().playerData.player;
-  for (int step = 0; step < 5; ++step) game->OnContact(player, keyDoor);
+  for (int step = 0; step < 5; ++step) game->Interactions().OnContact(player, keyDoor);
   ASSERT_EQ(game->Scene().messages.size(), 1u);
   EXPECT_EQ(game->Scene().messages.front().text, "Keycard 7 required");
   EXPECT_EQ(game->Scene().messages.front().seconds, 2.0f);
-  EXPECT_EQ(game->doorMessageCooldown, 2.0f);
+  EXPECT_EQ(game->Interactions().GetState().doorMessageCooldown, 2.0f);
   EXPECT_FALSE(keyDoor->opening || keyDoor->open);
-  game->doorMessageCooldown = 0.0f;
-  game->OnContact(player, switchDoor);
+  game->Interactions().GetState().doorMessageCooldown = 0.0f;
+  game->Interactions().OnContact(player, switchDoor);
   ASSERT_EQ(game->Scene().messages.size(), 2u);
   EXPECT_EQ(game->Scene().messages.back().text, "Door is locked");
 }
@@ -278,10 +278,10 @@ TEST_F(InteractTest, TriggerQueuesItsActionOnce) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
   trigger->extradataId = game->Scene().world.NewExtradataId();
   game->Scene().world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=3.5"));
-  game->OnContact(game->Scene().playerData.player, trigger);
-  game->OnContact(game->Scene().playerData.player, trigger);
-  ASSERT_EQ(game->actions.size(), 1u);
-  EXPECT_EQ(game->actions.front().GetString("World"), "room");
+  game->Interactions().OnContact(game->Scene().playerData.player, trigger);
+  game->Interactions().OnContact(game->Scene().playerData.player, trigger);
+  ASSERT_EQ(game->Interactions().GetState().actions.size(), 1u);
+  EXPECT_EQ(game->Interactions().GetState().actions.front().GetString("World"), "room");
   EXPECT_EQ(dynamic_cast<Trigger*>(trigger)->fired, 1);
 }
 
@@ -290,10 +290,10 @@ TEST_F(InteractTest, TriggerWorldChangeLoadsTheUpperCasedWorldAndPlacesTheShipTh
   trigger->extradataId = game->Scene().world.NewExtradataId();
   game->Scene().world.SetExtradata(trigger->extradataId,
                            playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=5.5\nTargetY=6.5"));
-  game->OnContact(game->Scene().playerData.ship, trigger);
+  game->Interactions().OnContact(game->Scene().playerData.ship, trigger);
   GameObject* ship = game->Scene().playerData.ship;
   const float shipZ = ship->GetZ();
-  game->ProcessActions();
+  game->Interactions().ProcessActions();
   EXPECT_EQ(game->Scene().worldName, "ROOM");
   EXPECT_EQ(game->Scene().playerData.shipWorld, "ROOM");
   ASSERT_EQ(game->Scene().world.Ship(), ship);
@@ -313,8 +313,8 @@ TEST_F(InteractTest, TriggerWorldChangeOnFootPlacesTheWalkerAtTheTargetThroughTh
                            playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=5.5\nTargetY=6.5"));
   GameObject* walker = game->Scene().playerData.player;
   ASSERT_EQ(game->Scene().controlled, walker);
-  game->OnContact(walker, trigger);
-  game->ProcessActions();
+  game->Interactions().OnContact(walker, trigger);
+  game->Interactions().ProcessActions();
   EXPECT_EQ(game->Scene().worldName, "ROOM");
   EXPECT_EQ(walker->GetX(), 5.5f);
   EXPECT_EQ(walker->GetY(), 6.5f);
@@ -329,9 +329,9 @@ TEST_F(InteractTest, TriggerIntoAWorldThatIsNoPlainNameChangesNothing) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
   trigger->extradataId = game->Scene().world.NewExtradataId();
   game->Scene().world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=../ROOM"));
-  game->OnContact(game->Scene().playerData.ship, trigger);
+  game->Interactions().OnContact(game->Scene().playerData.ship, trigger);
   const Vec3 before = game->Scene().playerData.ship->GetPosition();
-  game->ProcessActions();
+  game->Interactions().ProcessActions();
   EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_EQ(game->Scene().playerData.ship->GetPosition(), before);
 }
@@ -341,7 +341,7 @@ TEST_F(InteractTest, RamDealsTwentyOnceAndRemovesTheRammer) {
   ship->SetHealth(50);
   GameObject* guardian = AddToWorld(kObjectGuardian, ship->GetPosition() + Vec3(1.0f, 0.0f, 0.0f));
   // Every blocked step of one move reports the same contact.
-  for (int step = 0; step < 4; ++step) game->OnContact(ship, guardian);
+  for (int step = 0; step < 4; ++step) game->Interactions().OnContact(ship, guardian);
   EXPECT_EQ(ship->GetHealth(), 30);
   EXPECT_EQ(game->Scene().playerData.shipHealth, 30);
   EXPECT_EQ(guardian->removeFlag, 1);
@@ -362,14 +362,14 @@ TEST_F(InteractTest, DamageTable) {
     GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
     ParamMap::SetInt(shot->properties, "Power", c.power);
     game->Scene().playerData.destroyed.clear();
-    game->ApplyHit(*shot, *turret, Vec3(-3.5f, 21.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));
+    game->Interactions().ApplyHit(*shot, *turret, Vec3(-3.5f, 21.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));
     EXPECT_EQ(shot->removeFlag, 1);
     EXPECT_EQ(turret->removeFlag != 0, c.destroyed) << c.power << " vs " << c.health;
     EXPECT_EQ(game->Scene().playerData.destroyed["WORLD"].count(42), c.destroyed ? 1u : 0u);
     if (!c.destroyed) { EXPECT_EQ(turret->GetHealth(), c.left) << c.power << " vs " << c.health; }
     // A spent shot reported again deals nothing more.
     const int32_t healthNow = turret->GetHealth();
-    game->ApplyHit(*shot, *turret, Vec3(), Vec3());
+    game->Interactions().ApplyHit(*shot, *turret, Vec3(), Vec3());
     EXPECT_EQ(turret->GetHealth(), healthNow);
   }
 }
@@ -386,17 +386,17 @@ TEST_F(InteractTest, ShotsAtTurretsCallAFighterOutdoorsOncePerCooldown) {
   for (int shotNumber = 0; shotNumber < 2; ++shotNumber) {
     GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
     ParamMap::SetInt(shot->properties, "Power", 1);
-    game->OnContact(shot, turret);
+    game->Interactions().OnContact(shot, turret);
   }
-  EXPECT_EQ(game->spawnCooldown, 2.0f);
+  EXPECT_EQ(game->Interactions().GetState().spawnCooldown, 2.0f);
   EXPECT_EQ(fighters(), 1u);
 
   // Indoors no fighter comes.
-  game->spawnCooldown = 0.0f;
+  game->Interactions().GetState().spawnCooldown = 0.0f;
   game->Scene().world.SetFlags(kWorldIndoor);
   GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
-  game->OnContact(shot, turret);
-  EXPECT_EQ(game->spawnCooldown, 0.0f);
+  game->Interactions().OnContact(shot, turret);
+  EXPECT_EQ(game->Interactions().GetState().spawnCooldown, 0.0f);
   EXPECT_EQ(fighters(), 1u);
 }
 
@@ -405,7 +405,7 @@ TEST_F(InteractTest, ObjectsMadeInPlayAreNeverRecordedAsDestroyed) {
   turret->SetHealth(1);
   GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
   ParamMap::SetInt(shot->properties, "Power", 5);
-  game->ApplyHit(*shot, *turret, Vec3(), Vec3(0, 0, 1));
+  game->Interactions().ApplyHit(*shot, *turret, Vec3(), Vec3(0, 0, 1));
   EXPECT_EQ(turret->removeFlag, 1);
   EXPECT_TRUE(game->Scene().playerData.destroyed["WORLD"].empty());
 }
@@ -415,7 +415,7 @@ TEST_F(InteractTest, HitsOnThePlayerAndTheShipKeepTheRecordAndNeverGoNegative) {
   player->SetHealth(30);
   GameObject* shot = AddToWorld(kObjectEnemyShot, player->GetPosition() + Vec3(1, 0, 0));
   ParamMap::SetInt(shot->properties, "Power", 12);
-  game->OnContact(shot, player);
+  game->Interactions().OnContact(shot, player);
   EXPECT_EQ(player->GetHealth(), 18);
   EXPECT_EQ(game->Scene().playerData.playerHealth, 18);
 
@@ -426,7 +426,7 @@ TEST_F(InteractTest, HitsOnThePlayerAndTheShipKeepTheRecordAndNeverGoNegative) {
   GameObject* second = AddToWorld(kObjectEnemyShot, ship->GetPosition() + Vec3(1, 0, 0));
   second->SetDirection(Vec3(-1, 0, 0));
   ParamMap::SetInt(second->properties, "Power", 12);
-  game->OnContact(second, ship);
+  game->Interactions().OnContact(second, ship);
   EXPECT_EQ(game->Scene().hitFlash, 0.5f);
   EXPECT_EQ(ship->removeFlag, 1);
   EXPECT_EQ(game->Scene().playerData.shipHealth, 0);
@@ -445,18 +445,18 @@ TEST_F(InteractTest, EnemyShotsMustMeetTheShipsMeshAndThenHitItsCentre) {
   };
   // Without a mesh, or passing beside it, the shot does no harm.
   GameObject* blind = shotFrom(Vec3(2, 0, 0));
-  game->OnContact(blind, ship);
+  game->Interactions().OnContact(blind, ship);
   EXPECT_EQ(blind->removeFlag, 0);
   XMesh hull = BoxMesh(0.5f);
   engine.meshes[ship->meshName] = &hull;
   GameObject* wide = shotFrom(Vec3(2, 0, 3));
-  game->OnContact(wide, ship);
+  game->Interactions().OnContact(wide, ship);
   EXPECT_EQ(wide->removeFlag, 0);
   EXPECT_EQ(ship->GetHealth(), 50);
 
   // On the mesh: the spark sits at the ship's centre, not on the hull's face.
   GameObject* aimed = shotFrom(Vec3(2, 0, 0.2f));
-  game->OnContact(aimed, ship);
+  game->Interactions().OnContact(aimed, ship);
   EXPECT_EQ(aimed->removeFlag, 1);
   EXPECT_EQ(ship->GetHealth(), 38);
   const GameObject* spark = nullptr;
@@ -480,7 +480,7 @@ TEST_F(InteractTest, FightersComeFromTheWorldsSeededRandomSource) {
   // The same seed places the same fighter: a play-through is repeatable.
   auto spawnedAt = [&](uint32_t seed) {
     game->Scene().world.SeedRandom(seed);
-    EXPECT_TRUE(game->SpawnFighter());
+    EXPECT_TRUE(game->Interactions().SpawnFighter());
     const std::vector<GameObject*> made = fighters();
     const Vec3 place = made.size() == 1 ? made[0]->GetPosition() : Vec3();
     clearFighters();
@@ -496,9 +496,9 @@ TEST_F(InteractTest, FightersComeFromTheWorldsSeededRandomSource) {
     game->Scene().shipMode = true;
     std::vector<int> ticks;
     for (int tick = 0; tick < 400; ++tick) {
-      game->spawnCooldown = 0.0f;
+      game->Interactions().GetState().spawnCooldown = 0.0f;
       game->Tick();
-      if (game->spawnCooldown > 0.0f) ticks.push_back(tick);
+      if (game->Interactions().GetState().spawnCooldown > 0.0f) ticks.push_back(tick);
       clearFighters();
     }
     return ticks;
@@ -513,13 +513,13 @@ TEST_F(InteractTest, ShotsAtSceneryNeedTheMeshAndDealNoDamage) {
   GameObject* shot = AddToWorld(kObjectPlayerShot, door->GetPosition() + Vec3(2.0f, 0.0f, 0.0f));
   shot->SetDirection(Vec3(-1.0f, 0.0f, 0.0f));
   // Without a mesh there is nothing to hit.
-  game->OnContact(shot, door);
+  game->Interactions().OnContact(shot, door);
   EXPECT_EQ(shot->removeFlag, 0);
 
   XMesh box = BoxMesh(0.5f);
   engine.meshes[door->meshName] = &box;
   const size_t before = game->Scene().world.FreeObjects().size();
-  game->OnContact(shot, door);
+  game->Interactions().OnContact(shot, door);
   EXPECT_EQ(shot->removeFlag, 1);
   EXPECT_EQ(door->removeFlag, 0);
   EXPECT_EQ(game->Scene().world.FreeObjects().size(), before + 1);  // the spark
@@ -532,7 +532,7 @@ TEST_F(InteractTest, SparkOfAHitAtTheOriginHasAnOrientation) {
   turret->SetHealth(100);
   GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(1.0f, 0.5f, 0.0f));
   ParamMap::SetInt(shot->properties, "Power", 1);
-  game->ApplyHit(*shot, *turret, Vec3(0, 0, 0), Vec3(0, 0, 1));
+  game->Interactions().ApplyHit(*shot, *turret, Vec3(0, 0, 0), Vec3(0, 0, 1));
   const GameObject* spark = nullptr;
   for (const auto& [sequence, object] : game->Scene().world.FreeObjects())
     if (object && object->type == kObjectExplosion) spark = object;
@@ -573,22 +573,22 @@ TEST_F(InteractTest, AmbientLoopsFollowTheCamera) {
   addEmitter(ear + Vec3(2.0f, 0.0f, 0.0f), "");
   addEmitter(ear + Vec3(0.0f, 8.0f, 0.0f), "");
   addEmitter(ear + Vec3(1.0f, 0.0f, 0.0f), "PowerOn");  // muted: the variable is missing
-  game->UpdateAmbientSounds();
+  game->Sounds().UpdateAmbientSounds();
   const intptr_t handle = reinterpret_cast<intptr_t>(FakeSample(5));
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"PlayEx(sound,50,0,0,1)"}));
-  EXPECT_EQ(game->ambientLoops.at("Hum"), handle);
+  EXPECT_EQ(game->Sounds().AmbientLoops().at("Hum"), handle);
 
   engine.recordingSound.calls.clear();
   game->Scene().playerData.storyVariables.SetInt("PowerOn", 1);
-  game->UpdateAmbientSounds();
+  game->Sounds().UpdateAmbientSounds();
   EXPECT_EQ(engine.recordingSound.calls,
             (std::vector<std::string>{"SetChannelVolume(" + std::to_string(handle) + ",63)"}));
 
   engine.recordingSound.calls.clear();
   game->Scene().camera.SetLookAt(ear + Vec3(0.0f, -30.0f, 0.0f), ear + Vec3(1.0f, -30.0f, 0.0f), Vec3(0, 0, 1));
-  game->UpdateAmbientSounds();
+  game->Sounds().UpdateAmbientSounds();
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"StopChannel(" + std::to_string(handle) + ")"}));
-  EXPECT_TRUE(game->ambientLoops.empty());
+  EXPECT_TRUE(game->Sounds().AmbientLoops().empty());
 }
 
 }  // namespace

@@ -334,32 +334,32 @@ TEST_F(GameLifecycleTest, ChangeWorldActionRaisesTheNameAndPlacesTheShip) {
   change.SetString("World", "room");
   change.SetString("TargetX", "3.5");
   change.SetString("TargetY", "4.5");
-  game->actions = {ignored, change};
+  game->Interactions().GetState().actions = {ignored, change};
   const float shipZ = game->Scene().playerData.ship->GetZ();
-  game->ProcessActions();
+  game->Interactions().ProcessActions();
   EXPECT_EQ(game->Scene().worldName, "WORLD");
-  EXPECT_EQ(game->actions.size(), 1u);
-  game->ProcessActions();
+  EXPECT_EQ(game->Interactions().GetState().actions.size(), 1u);
+  game->Interactions().ProcessActions();
   EXPECT_EQ(game->Scene().worldName, "ROOM");
   EXPECT_EQ(game->Scene().playerData.shipWorld, "ROOM");
   EXPECT_EQ(game->Scene().playerData.ship->GetPosition(), Vec3(3.5f, 4.5f, shipZ));
-  EXPECT_TRUE(game->actions.empty());
+  EXPECT_TRUE(game->Interactions().GetState().actions.empty());
 }
 
 TEST_F(GameLifecycleTest, ChangeWorldActionWithoutAWorldChangesNothing) {
   StartNewGame();
   ParamMap change;
   change.SetString("Action", "ChangeWorld");
-  game->actions = {change};
+  game->Interactions().GetState().actions = {change};
   const Vec3 shipAt = game->Scene().playerData.ship->GetPosition();
-  game->ProcessActions();
+  game->Interactions().ProcessActions();
   EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_EQ(game->Scene().playerData.ship->GetPosition(), shipAt);
 }
 
 TEST_F(GameLifecycleTest, FighterAppearsOnAFreeSpotAroundTheShip) {
   StartNewGame();
-  ASSERT_TRUE(game->SpawnFighter());
+  ASSERT_TRUE(game->Interactions().SpawnFighter());
   ASSERT_EQ(game->Scene().world.FreeObjects().size(), 1u);
   const GameObject* fighter = game->Scene().world.FreeObjects().begin()->second;
   EXPECT_EQ(fighter->type, kObjectFighter);
@@ -372,15 +372,15 @@ TEST_F(GameLifecycleTest, FighterPlacementGivesUpWhenNoSpotIsFree) {
   // Below the world's floor plane every spot collides.
   game->Scene().world.SetObjectPosition(game->Scene().playerData.ship, Vec3(0.0f, 0.0f, -40.0f));
   LogCapture log;
-  EXPECT_FALSE(game->SpawnFighter());
+  EXPECT_FALSE(game->Interactions().SpawnFighter());
   EXPECT_TRUE(game->Scene().world.FreeObjects().empty());
-  EXPECT_TRUE(log.Contains("GSGame::SpawnFighter"));
+  EXPECT_TRUE(log.Contains("PlayInteractions::SpawnFighter"));
 }
 
 TEST_F(GameLifecycleTest, NoFighterWithoutTheShipInTheWorld) {
   StartNewGame();
   ASSERT_TRUE(game->ChangeWorld("ROOM", false));
-  EXPECT_FALSE(game->SpawnFighter());
+  EXPECT_FALSE(game->Interactions().SpawnFighter());
 }
 
 TEST_F(GameLifecycleTest, AddressesTravelAsFullPointerText) {

@@ -109,7 +109,7 @@ TEST_F(GamePlayRunTest, WalkBoardFlyLandLeaveQuickSaveAndQuickLoad) {
   GameObject* ship = game->Scene().playerData.ship;
   ASSERT_NE(ship, nullptr);
   // Random fighters would make the flight a fight; this run is about steering.
-  game->spawnCooldown = 1.0e6f;
+  game->Interactions().GetState().spawnCooldown = 1.0e6f;
 
   // ---- walk to the ship
   auto towardShip = [&] {

@@ -326,8 +326,8 @@ TEST_F(GameRenderTest, ElevatorFadeIsBlackAtTheMiddleOfTheRide) {
                {0.99f, "FillRect(0,0,800,600,0x05000000)"}};
   for (const auto& c : cases) {
     StartOnFoot();
-    game->warpActive = true;
-    game->warpTime = c.time;
+    game->Interactions().GetState().warpActive = true;
+    game->Interactions().GetState().warpTime = c.time;
     Render();
     ExpectCalls(CallsAfter("DrawVertexBuffer(41)"), {"SetBlendMode(6)", "SetTexture(0,null)", c.fill, "SetBlendMode(3)", "*", "*", "*",
                                                      "*", "*", "*", "*"});

@@ -169,7 +169,7 @@ TEST_F(GameUpdateTest, ElevatorChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSe
   engine.recordingSound.calls.clear();
   Press(kKeyFire);
   Frame();
-  ASSERT_TRUE(game->warpActive);
+  ASSERT_TRUE(game->Interactions().GetState().warpActive);
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"Play(sound,0)"}));
 
   std::vector<std::string> worlds;
@@ -177,7 +177,7 @@ TEST_F(GameUpdateTest, ElevatorChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSe
   for (int i = 0; i < 7; ++i) {
     Frame(0.2f);
     worlds.push_back(game->Scene().worldName);
-    riding.push_back(game->warpActive);
+    riding.push_back(game->Interactions().GetState().warpActive);
   }
   // 0.2, 0.4, 0.6 (the change), skipped, 0.8, 1.0 (the end).
   EXPECT_EQ(worlds, (std::vector<std::string>{"WORLD", "WORLD", "ROOM", "ROOM", "ROOM", "ROOM", "ROOM"}));
@@ -185,7 +185,7 @@ TEST_F(GameUpdateTest, ElevatorChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSe
   EXPECT_EQ(Player()->GetPosition(), Vec3(2.5f, 2.5f, 0.0f));
   // Facing away from the button, which faced -x.
   EXPECT_LT((Player()->GetDirection() - Vec3(1, 0, 0)).Length(), 1e-5f);
-  EXPECT_EQ(game->liftButton, nullptr);
+  EXPECT_EQ(game->Interactions().GetState().liftButton, nullptr);
 }
 
 TEST_F(GameUpdateTest, ElevatorWithoutAWorldMovesWithinTheWorld) {
@@ -193,9 +193,9 @@ TEST_F(GameUpdateTest, ElevatorWithoutAWorldMovesWithinTheWorld) {
   ObjectAhead(kObjectLiftButton, -3.5f, 25.5f, &lift);
   Press(kKeyFire);
   Frame();
-  ASSERT_TRUE(game->warpActive);
+  ASSERT_TRUE(game->Interactions().GetState().warpActive);
   for (int i = 0; i < 6; ++i) Frame(0.2f);
-  EXPECT_FALSE(game->warpActive);
+  EXPECT_FALSE(game->Interactions().GetState().warpActive);
   EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_EQ(Player()->GetPosition(), Vec3(-1.5f, 28.5f, 0.0f));
   // Through the world: in the list of the sector it stands in.
@@ -212,7 +212,7 @@ TEST_F(GameUpdateTest, ElevatorIntoAWorldThatIsNoPlainNameLeavesThePlayer) {
   Press(kKeyFire);
   Frame();
   for (int i = 0; i < 6; ++i) Frame(0.2f);
-  EXPECT_FALSE(game->warpActive);
+  EXPECT_FALSE(game->Interactions().GetState().warpActive);
   EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_EQ(Player()->GetPosition(), before);
 }
