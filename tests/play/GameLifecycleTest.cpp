@@ -396,6 +396,11 @@ TEST_F(GameLifecycleTest, AddressesTravelAsFullPointerText) {
 
 TEST_F(GameLifecycleTest, CloneIsAGSGameWithoutObjects) {
   StartNewGame();
+  game->Flight().SetThrottle(33.0f);
+  game->Flight().SetMayBoard(true);
+  game->Interactions().GetState().spawnCooldown = 1.5f;
+  game->Interactions().GetState().actions.push_back(ParamMap{{"Action", "ChangeWorld"}});
+  game->Interactions().GetState().liftButton = Find(kObjectLiftButton);
   std::unique_ptr<Prototype> copy(game->Clone());
   auto* clone = dynamic_cast<GSGame*>(copy.get());
   ASSERT_NE(clone, nullptr);
@@ -408,6 +413,14 @@ TEST_F(GameLifecycleTest, CloneIsAGSGameWithoutObjects) {
   EXPECT_EQ(clone->Scene().picked, nullptr);
   EXPECT_EQ(clone->Scene().world.Hooks(), nullptr);
   EXPECT_EQ(clone->Scene().world.SectorObjectCount(), 0u);
+  // The parts' own state comes along; what points into the original's world does not.
+  EXPECT_EQ(clone->Flight().Throttle(), 33.0f);
+  EXPECT_TRUE(clone->Flight().MayBoard());
+  EXPECT_EQ(clone->Interactions().GetState().spawnCooldown, 1.5f);
+  EXPECT_EQ(clone->Interactions().GetState().actions.size(), 1u);
+  EXPECT_EQ(clone->Interactions().GetState().liftButton, nullptr);
+  EXPECT_EQ(clone->View().RadarPlacement().GetTransform(), game->View().RadarPlacement().GetTransform());
+  EXPECT_EQ(clone->Worlds().ParkedShip(), nullptr);
 }
 
 TEST(GameFactoryTest, GSGameIsRegisteredByName) {

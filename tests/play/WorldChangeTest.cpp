@@ -1,5 +1,5 @@
-// The change of world on its own: a scene, a host that counts the leaving of worlds, and the
-// fixture worlds on disk.
+// The change of world on its own: a scene, a host that counts the leaving of worlds
+// (playtest::SceneHost), and the fixture worlds on disk.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,22 +10,6 @@
 #include "tests/play/PlayFixture.h"
 
 namespace {
-
-class CountingHost : public PlayHost {
- public:
-  explicit CountingHost(EngineContext& engine) : engine_(engine) {}
-  EngineContext* PlayEngine() const override { return &engine_; }
-  bool ChangeWorld(const std::string&, bool) override { return false; }
-  void PushSubScreen(const std::string&, const ParamMap&, bool) override {}
-  void OnLeavingWorld() override { ++leavings; }
-  void OnShotHit(Shot&, GameObject&, const Vec3&, const Vec3&) override {}
-  void PlaySoundAt(const std::string&, const Vec3&) override {}
-
-  int leavings = 0;
-
- private:
-  EngineContext& engine_;
-};
 
 class WorldChangeTest : public ::testing::Test {
  protected:
@@ -42,7 +26,7 @@ class WorldChangeTest : public ::testing::Test {
   }
 
   playtest::PlayEngine engine;
-  CountingHost host{engine};
+  playtest::SceneHost host{engine};
   PlayScene scene;
   WorldChange change{scene, host};
 };
