@@ -27,15 +27,11 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/app/GameState.h"
 #include "engine/core/ParamMap.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/PositionedObject.h"
 #include "engine/graphics/Vec3.h"
 #include "game/play/PlayHost.h"
 #include "game/play/PlayInteractions.h"
@@ -46,11 +42,7 @@
 #include "game/play/ShipFlight.h"
 #include "game/play/Walking.h"
 #include "game/play/WorldChange.h"
-#include "game/world/Extradata.h"
 #include "game/world/GameObject.h"
-#include "game/world/PlayerData.h"
-#include "game/world/World.h"
-#include "game/world/objects/GameHooks.h"
 
 class FileStream;
 class IInput;
@@ -82,8 +74,9 @@ class GSGame : public GameState, public PlayHost {
   static constexpr const char* kQuickSavePath = "savegames\\QuickSave.sav";
 
   GSGame();
-  // Copies every plain member, the world's settings and the record's values; the copy holds
-  // no objects (a world's objects have one owner), so its object pointers are null.
+  // Copies the scene (the world's settings and the record's values) and the parts' own state;
+  // the copy holds no objects (a world's objects have one owner), so its object pointers are
+  // null and it has no parked ship.
   GSGame(const GSGame& other);
   GSGame& operator=(const GSGame&) = delete;
   ~GSGame() override;
@@ -145,20 +138,6 @@ class GSGame : public GameState, public PlayHost {
 
   // ---------------- update on foot and in the ship (GSGameUpdate.cpp)
   void Update(float elapsedSeconds) override;
-
- private:
-  // ---------------- update: private part (GSGameUpdate.cpp)
-  // The countdowns; false when the frame ends (the death timer ran out).
-  bool UpdateTimers(float elapsedSeconds);
-  void UpdateMessages(float elapsedSeconds);
-  // Escape: the options screen, or game over during the death second. True: the frame ends.
-  bool HandleEscape();
-  // "App.ChangeState" to the end or game-over state, once.
-  void RequestStateChange(const char* stateName);
-  bool stateChangeRequested_ = false;
-
- public:
-
   // ---------------- the fixed step (PlayInteractions)
   void Tick() override;
 
@@ -189,6 +168,15 @@ class GSGame : public GameState, public PlayHost {
   // A new ship that keeps its health in the record, at the placeholder pose.
   std::unique_ptr<GameObject> MakeShip();
 
+  // ---------------- update: private part (GSGameUpdate.cpp)
+  // The countdowns; false when the frame ends (the death timer ran out).
+  bool UpdateTimers(float elapsedSeconds);
+  void UpdateMessages(float elapsedSeconds);
+  // Escape: the options screen, or game over during the death second. True: the frame ends.
+  bool HandleEscape();
+  // "App.ChangeState" to the end or game-over state, once.
+  void RequestStateChange(const char* stateName);
+
   // ---------------- savegame: private part (GSGameSave.cpp)
   // Replaces the running game by the snapshot; the world file is open already.
   void ApplySnapshot(const SaveGameSnapshot& snapshot, FileStream& worldFile);
@@ -196,6 +184,7 @@ class GSGame : public GameState, public PlayHost {
   // The shell over the game's context (GameContext.h) when nobody handed one in.
   void UseContextShell();
 
+  bool stateChangeRequested_ = false;
   PlayScene scene_;
   WorldChange worlds_{scene_, *this};
   PlayView view_{scene_, *this};
