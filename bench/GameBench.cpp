@@ -152,7 +152,7 @@ bool Scene::Start() {
   engine.input = &input;
   stack.SetEngine(&engine);
   NewGame();
-  return game->playerData.player != nullptr && game->playerData.ship != nullptr;
+  return game->Scene().playerData.player != nullptr && game->Scene().playerData.ship != nullptr;
 }
 
 void Scene::NewGame() {
@@ -161,34 +161,34 @@ void Scene::NewGame() {
   game->SetOwner(&stack);
   game->Init();
   // A world other than the first is entered the way a door would enter it, the ship with it.
-  if (game->worldName != view.worldName) game->ChangeWorld(view.worldName, true);
-  GameObject* walker = game->playerData.player;
+  if (game->Scene().worldName != view.worldName) game->ChangeWorld(view.worldName, true);
+  GameObject* walker = game->Scene().playerData.player;
   if (walker == nullptr) return;
-  game->world.SetObjectPosition(walker, view.stand);
+  game->Scene().world.SetObjectPosition(walker, view.stand);
   walker->SetLookAt(view.stand, view.stand + view.facing, Vec3(0.0f, 0.0f, 5.0f));
-  const Vec3 eyes = view.stand + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
-  game->camera.SetLookAt(eyes, eyes + view.facing, walker->GetUp());
+  const Vec3 eyes = view.stand + Vec3(0.0f, 0.0f, Walking::kEyeHeight);
+  game->Scene().camera.SetLookAt(eyes, eyes + view.facing, walker->GetUp());
 }
 
 void Scene::Board() {
   GSGame& g = *game;
-  GameObject* ship = g.playerData.ship;
+  GameObject* ship = g.Scene().playerData.ship;
   // The ship is the controlled object before the walker goes, so that its removal is no death.
-  g.controlled = ship;
-  if (GameObject* walker = g.playerData.player) {
-    g.world.SetPlayer(nullptr);
-    g.playerData.player = nullptr;
-    g.world.RemoveObject(walker);
+  g.Scene().controlled = ship;
+  if (GameObject* walker = g.Scene().playerData.player) {
+    g.Scene().world.SetPlayer(nullptr);
+    g.Scene().playerData.player = nullptr;
+    g.Scene().world.RemoveObject(walker);
   }
   if (auto* flying = dynamic_cast<PlayerShip*>(ship)) flying->cockpitView = 1;
   const Vec3 at = view.stand + Vec3(0.0f, 0.0f, 3.0f);
-  g.world.SetObjectPosition(ship, at);
+  g.Scene().world.SetObjectPosition(ship, at);
   ship->SetLookAt(at, at + view.facing, Vec3(0.0f, 0.0f, 1.0f));
-  g.picked = nullptr;
-  g.shipMode = true;
-  g.controlled = ship;
-  g.throttle = 25.0f;
-  g.camera.SetLookAt(ship->GetPosition(), ship->GetPosition() + ship->GetDirection(), ship->GetUp());
+  g.Scene().picked = nullptr;
+  g.Scene().shipMode = true;
+  g.Scene().controlled = ship;
+  g.Flight().SetThrottle(25.0f);
+  g.Scene().camera.SetLookAt(ship->GetPosition(), ship->GetPosition() + ship->GetDirection(), ship->GetUp());
 }
 
 void Scene::Stop() {
@@ -274,7 +274,7 @@ void BM_GameFrameInShip(benchmark::State& state) {
     GameFrame(s, frame++);
     // The ship flies on; every few seconds of game time it starts over where it was, so that
     // every frame sees the same stretch of the world (and a crash cannot end the run).
-    if (frame % 240 == 0 || s.game->controlled == nullptr) {
+    if (frame % 240 == 0 || s.game->Scene().controlled == nullptr) {
       state.PauseTiming();
       cpu.Pause();
       s.NewGame();

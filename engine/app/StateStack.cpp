@@ -111,6 +111,17 @@ std::string Trim(char c, const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+std::string FormatStateText(const std::string& name, const ParamMap& params) {
+  std::string text = name + "(";
+  bool first = true;
+  for (const auto& [key, value] : params) {
+    if (!first) text += ",";
+    text += key + "=" + value;
+    first = false;
+  }
+  return text + ")";
+}
+
 void ParseStateText(const std::string& text, std::string& name, ParamMap& params) {
   name = text;
   params.clear();

@@ -175,7 +175,7 @@ void GSEdit::Init() {
   objectMode = 0;
   selectedObject = nullptr;
   dragging = 0;
-  world.SetGame(nullptr);
+  world.SetGameHooks(nullptr);
   world.SetEngine(Engine());
 
   GUIManager* gui = GameContext::GUIOf(*this);

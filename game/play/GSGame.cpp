@@ -17,6 +17,7 @@
 #include "game/world/objects/ObjectSupport.h"
 #include "game/world/objects/Player.h"
 #include "game/world/objects/Scenery.h"
+#include "game/world/objects/Shots.h"
 
 namespace {
 
@@ -41,48 +42,25 @@ GSGame::GSGame() { SetName("GSGame"); }
 
 GSGame::GSGame(const GSGame& other)
     : GameState(other),
-      GameHooks(other),
+      PlayHost(other),
       paused(other.paused),
-      skipFrame(other.skipFrame),
-      shipExploding(other.shipExploding),
-      explosionPos(other.explosionPos),
-      explosionTicks(other.explosionTicks),
-      camera(other.camera),
-      world(other.world),
-      shipMode(other.shipMode),
-      mayBoard(other.mayBoard),
       subScreenOpen(other.subScreenOpen),
       screenCovered(other.screenCovered),
-      worldName(other.worldName),
-      warpActive(other.warpActive),
-      warpTime(other.warpTime),
-      liftData(other.liftData),
-      messages(other.messages),
-      playerData(other.playerData),
-      radarPlacement(other.radarPlacement),
-      throttle(other.throttle),
-      yawInput(other.yawInput),
-      hitFlash(other.hitFlash),
-      deathTimer(other.deathTimer),
-      spawnCooldown(other.spawnCooldown),
-      actions(other.actions),
-      doorMessageCooldown(other.doorMessageCooldown),
+      scene_(other.scene_),
+      view_(other.view_, scene_, *this),
+      flight_(other.flight_, scene_, *this, walk_),
+      interactions_(other.interactions_, scene_, *this, walk_),
       shell_(other.contextShell_ ? nullptr : other.shell_) {
   // The copy's world holds no objects, so nothing may point at the original's.
-  playerData.ship = nullptr;
-  playerData.player = nullptr;
-  world.SetGame(nullptr);
-  world.SetGameHooks(nullptr);
-  world.SetContactCallback(nullptr, nullptr);
-  world.SetRemoveCallback(nullptr, nullptr);
+  scene_.ForgetObjects();
 }
 
 GSGame::~GSGame() {
   // The world deletes the objects it holds; the removal callback must not reach a state
   // that is going.
-  world.SetRemoveCallback(nullptr, nullptr);
-  world.SetContactCallback(nullptr, nullptr);
-  world.Clear();
+  scene_.world.SetRemoveCallback(nullptr, nullptr);
+  scene_.world.SetContactCallback(nullptr, nullptr);
+  scene_.world.Clear();
 }
 
 Prototype* GSGame::Clone() const { return CloneState(this, "GSGame"); }
@@ -134,12 +112,20 @@ void GSGame::UseContextShell() {
 
 PlaySettings GSGame::Settings() const { return shell_ != nullptr ? shell_->Settings() : PlaySettings(); }
 
-std::string GSGame::WorldFilePath(const std::string& plainName) { return "data\\" + plainName + ".dat"; }
+bool GSGame::ChangeWorld(const std::string& name, bool shipFollows) { return worlds_.ChangeWorld(name, shipFollows); }
 
-std::string GSGame::PlainWorldName(const std::string& name) {
-  const std::string upper = ToUpperCopy(name);
-  return IsPlainWorldName(upper) ? upper : std::string();
+void GSGame::OnLeavingWorld() {
+  sounds_.StopAmbientLoops();
+  interactions_.ForgetWorldObjects();
 }
+
+void GSGame::OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) {
+  interactions_.ApplyHit(shot, target, hit, normal);
+}
+
+void GSGame::PlaySoundAt(const std::string& soundName, const Vec3& position) { sounds_.PlaySoundAt(soundName, position); }
+
+void GSGame::Tick() { interactions_.Tick(); }
 
 IRenderer* GSGame::RendererOrNull() const {
   EngineContext* engine = Engine();
@@ -158,28 +144,16 @@ void GSGame::ShowCursor(bool visible) {
   if (shell_ != nullptr) shell_->SetCursorVisible(visible);
 }
 
-void GSGame::ContactThunk(void* user, GameObject* a, GameObject* b) { static_cast<GSGame*>(user)->OnContact(a, b); }
+void GSGame::ContactThunk(void* user, GameObject* a, GameObject* b) { static_cast<GSGame*>(user)->interactions_.OnContact(a, b); }
 void GSGame::RemoveThunk(void* user, GameObject* object) { static_cast<GSGame*>(user)->OnObjectRemoved(object); }
 
 std::unique_ptr<GameObject> GSGame::MakeShip() {
   auto ship = std::make_unique<PlayerShip>(Engine());
-  ship->progressRecord = &playerData;
+  ship->progressRecord = &scene_.playerData;
   ship->SetLookAt(kShipPlaceholderPosition, kShipPlaceholderTarget, kShipPlaceholderUp);
   return ship;
 }
 
-void GSGame::SetWorldLight(uint32_t diffuse, uint32_t ambient) {
-  IRenderer* renderer = RendererOrNull();
-  if (renderer == nullptr) return;
-  LightRecord light;
-  light.kind = kLightDirectional;
-  light.diffuse = diffuse;
-  light.ambient = ambient;
-  light.direction[0] = 1.0f;
-  light.direction[1] = 1.2f;
-  light.direction[2] = -3.0f;
-  renderer->SetLight(0, light);
-}
 
 // ---------------------------------------------------------------- life
 
@@ -187,45 +161,37 @@ void GSGame::Init() {
   UseContextShell();
   if (shell_ != nullptr) shell_->PlayMusic("Outside.ogg");
 
-  radarPlacement = PositionedObject();
-  radarPlacement.SetScale(0.8f, 0.8f, 0.8f);
-  radarPlacement.RotateAboutX(10.0f);
-  radarPlacement.Move(-0.17445312f, -0.2107969f, 0.52101f);
+  view_.PlaceRadar();
 
-  world.SetEngine(Engine());
-  world.SetGame(this);
-  world.SetGameHooks(this);
-  shipExploding = false;
-  explosionTicks = 0;
+  scene_.world.SetEngine(Engine());
+  scene_.world.SetGameHooks(this);
+  scene_.shipExploding = false;
+  scene_.explosionTicks = 0;
 
   ConfineCursor(true);
   ShowCursor(false);
 
   paused = false;
-  skipFrame = true;
-  deathTimer = 0.0f;
-  doorMessageCooldown = 0.0f;
-  warpActive = false;
-  shipMode = true;
-  mayBoard = false;
-  throttle = 70.0f;
-  yawInput = 0.0f;
-  hitFlash = 0.0f;
-  spawnCooldown = 0.0f;
+  scene_.skipFrame = true;
+  scene_.deathTimer = 0.0f;
+  interactions_.Start();
+  scene_.shipMode = true;
+  flight_.Start();
+  scene_.hitFlash = 0.0f;
 
-  worldName = "WORLD";
-  playerData.shipWorld = "WORLD";
-  playerData.location = "Sector Alpha";
+  scene_.worldName = "WORLD";
+  scene_.playerData.shipWorld = "WORLD";
+  scene_.playerData.location = "Sector Alpha";
 
   subScreenOpen = false;
   screenCovered = false;
-  picked = nullptr;
-  playerData.player = nullptr;
-  playerData.ship = nullptr;
+  scene_.picked = nullptr;
+  scene_.playerData.player = nullptr;
+  scene_.playerData.ship = nullptr;
 
   // The callbacks come before any object can be removed.
-  world.SetContactCallback(this, &GSGame::ContactThunk);
-  world.SetRemoveCallback(this, &GSGame::RemoveThunk);
+  scene_.world.SetContactCallback(this, &GSGame::ContactThunk);
+  scene_.world.SetRemoveCallback(this, &GSGame::RemoveThunk);
 
   const std::string savedGame = Params().GetString("LoadSavedGame");
   if (!savedGame.empty())
@@ -236,9 +202,9 @@ void GSGame::Init() {
   IRenderer* renderer = RendererOrNull();
   if (renderer != nullptr) renderer->SetRenderState(kRenderStateNoLighting, 1);
 
-  if (controlled != nullptr) camera.SetLookAt(controlled->GetPosition(), controlled->GetTarget(), controlled->GetUp());
+  if (scene_.controlled != nullptr) scene_.camera.SetLookAt(scene_.controlled->GetPosition(), scene_.controlled->GetTarget(), scene_.controlled->GetUp());
 
-  SetWorldLight(world.DiffuseColour(), world.AmbientColour());
+  WorldChange::SetWorldLight(RendererOrNull(), scene_.world.DiffuseColour(), scene_.world.AmbientColour());
   if (renderer != nullptr) {
     renderer->SetRenderState(kRenderStateSpecular, 0);
     renderer->SetRenderState(kRenderStateFogColour, 0xFF000000);
@@ -250,55 +216,62 @@ void GSGame::Init() {
 
 void GSGame::StartSavedGame(const std::string& path) {
   // A placeholder ship to steer until the file is read; the load replaces it.
-  parkedShip = MakeShip();
-  playerData.ship = parkedShip.get();
-  controlled = parkedShip.get();
+  worlds_.ParkShip(MakeShip());
+  scene_.playerData.ship = worlds_.ParkedShip();
+  scene_.controlled = worlds_.ParkedShip();
   if (!LoadGame(path)) {
     if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, "GSMenu", 0, 0, 0, 0);
     return;
   }
-  controlled = shipMode ? playerData.ship : playerData.player;
+  scene_.controlled = scene_.shipMode ? scene_.playerData.ship : scene_.playerData.player;
 }
 
 void GSGame::StartNewGame() {
   FileStream file;
-  if (file.Open(AppPath("%s", WorldFilePath(worldName).c_str()), kStreamRead))
-    world.Load(file);
+  if (file.Open(AppPath("%s", WorldChange::WorldFilePath(scene_.worldName).c_str()), kStreamRead))
+    scene_.world.Load(file);
   else
-    LogError("GSGame::Init cannot open the world file of %s; the game starts in an empty world", worldName.c_str());
+    LogError("GSGame::Init cannot open the world file of %s; the game starts in an empty world", scene_.worldName.c_str());
   file.Close();
-  playerData.location = world.Description();
-  world.BuildGeometry(RendererOrNull());
+  scene_.playerData.location = scene_.world.Description();
+  scene_.world.BuildGeometry(RendererOrNull());
 
   auto player = std::make_unique<Player>(Engine());
   player->SetLookAt(kNewGamePlayerPosition, kNewGamePlayerTarget, kUpZ);
-  playerData.player = player.get();
+  scene_.playerData.player = player.get();
 
   auto ship = MakeShip();
   ship->SetLookAt(kNewGameShipPosition, kNewGameShipTarget, kUpZ);
   static_cast<PlayerShip*>(ship.get())->cockpitView = 0;
-  playerData.ship = ship.get();
+  scene_.playerData.ship = ship.get();
 
-  world.SetPlayer(world.AddObject(std::move(player)));
-  world.SetShip(world.AddObject(std::move(ship)));
-  shipMode = false;
-  controlled = playerData.player;
-  ApplyWorldAtmosphere();
+  scene_.world.SetPlayer(scene_.world.AddObject(std::move(player)));
+  scene_.world.SetShip(scene_.world.AddObject(std::move(ship)));
+  scene_.shipMode = false;
+  scene_.controlled = scene_.playerData.player;
+  worlds_.ApplyWorldAtmosphere();
 }
 
 void GSGame::Exit() {
   ShowCursor(true);
   EngineContext* engine = Engine();
   if (engine != nullptr && engine->SoundDevice() != nullptr) engine->SoundDevice()->StopAll();
-  ambientLoops.clear();
+  sounds_.ForgetAmbientLoops();
   // The ship parked in another world is in no world's lists; it goes with the state.
-  if (parkedShip != nullptr) {
-    if (playerData.ship == parkedShip.get()) playerData.ship = nullptr;
-    parkedShip.reset();
-  }
+  worlds_.DropParkedShip();
   ConfineCursor(false);
   IRenderer* renderer = RendererOrNull();
   if (renderer != nullptr) renderer->SetRenderState(kRenderStateClearColour, 0xFF000000);
+}
+
+void GSGame::Render(IRenderer* renderer) {
+  if (screenCovered || renderer == nullptr) return;
+  ViewReadings readings;
+  readings.throttle = flight_.Throttle();
+  readings.yawInput = flight_.YawInput();
+  readings.warpActive = interactions_.GetState().warpActive;
+  readings.warpTime = interactions_.GetState().warpTime;
+  view_.Render(*renderer, readings);
 }
 
 void GSGame::OnUncovered() {
@@ -318,36 +291,36 @@ void GSGame::OnUncovered() {
 // ---------------------------------------------------------------- removal, light
 
 void GSGame::OnObjectRemoved(GameObject* object) {
-  if (object == nullptr || (object != playerData.ship && object != playerData.player)) return;
-  if (object == picked) picked = nullptr;
-  if (object == controlled) {
-    controlled = nullptr;
-    world.SetPlayer(nullptr);
-    deathTimer = 1.0f;
+  if (object == nullptr || (object != scene_.playerData.ship && object != scene_.playerData.player)) return;
+  if (object == scene_.picked) scene_.picked = nullptr;
+  if (object == scene_.controlled) {
+    scene_.controlled = nullptr;
+    scene_.world.SetPlayer(nullptr);
+    scene_.deathTimer = 1.0f;
   }
-  if (object == playerData.player) {
-    playerData.player = nullptr;
-    world.SetPlayer(nullptr);
+  if (object == scene_.playerData.player) {
+    scene_.playerData.player = nullptr;
+    scene_.world.SetPlayer(nullptr);
   }
-  if (object == playerData.ship) {
-    playerData.ship = nullptr;
-    world.SetShip(nullptr);
-    explosionTicks = 0;
-    hitFlash = 0.5f;
-    deathTimer = 1.0f;
-    shipExploding = true;
-    explosionPos = object->GetPosition();
+  if (object == scene_.playerData.ship) {
+    scene_.playerData.ship = nullptr;
+    scene_.world.SetShip(nullptr);
+    scene_.explosionTicks = 0;
+    scene_.hitFlash = 0.5f;
+    scene_.deathTimer = 1.0f;
+    scene_.shipExploding = true;
+    scene_.explosionPos = object->GetPosition();
   }
 }
 
 void GSGame::UpdateLight() {
-  if ((world.Flags() & kWorldIndoor) == 0) return;
-  const Vec3 eye = camera.GetPosition();
+  if ((scene_.world.Flags() & kWorldIndoor) == 0) return;
+  const Vec3 eye = scene_.camera.GetPosition();
   const TilePos centre = WorldToTilePos(eye);
   float nearest = 50000.0f;
   for (int32_t dx = -2; dx <= 2; ++dx) {
     for (int32_t dy = -2; dy <= 2; ++dy) {
-      const Sector* sector = world.FindSector(centre.sectorX + dx, centre.sectorY + dy);
+      const Sector* sector = scene_.world.FindSector(centre.sectorX + dx, centre.sectorY + dy);
       if (sector == nullptr) continue;
       for (const GameObject* object : sector->objects) {
         if (object == nullptr || object->type != kObjectLight) continue;
@@ -358,56 +331,12 @@ void GSGame::UpdateLight() {
     }
   }
   const int c = nearest < kDarkestLightDistance ? static_cast<int>(nearest * 51.0f) : 255;
-  SetWorldLight(BlendColor(kDarkGrey, world.DiffuseColour(), c), BlendColor(kDarkGrey, world.AmbientColour(), c));
+  WorldChange::SetWorldLight(RendererOrNull(), BlendColor(kDarkGrey, scene_.world.DiffuseColour(), c), BlendColor(kDarkGrey, scene_.world.AmbientColour(), c));
 }
 
-// ---------------------------------------------------------------- actions, fighters, messages
+// ---------------------------------------------------------------- messages, quick save
 
-void GSGame::ProcessActions() {
-  if (actions.empty()) return;
-  const ParamMap action = actions.front();
-  actions.pop_front();
-  if (action.GetString("Action") != "ChangeWorld") return;
-  if (!ChangeWorld(action.GetString("World"), true)) return;
-  if (playerData.ship != nullptr) {
-    GameObject* ship = playerData.ship;
-    const Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), ship->GetZ());
-    if (ship->IsInWorld())
-      world.SetObjectPosition(ship, target);
-    else
-      ship->SetPosition(target);
-  }
-  // On foot the walker would keep the coordinates it had in the old world: a trigger that
-  // names a target puts it there, on the floor, through the world.
-  const bool onFoot = controlled != nullptr && controlled != playerData.ship;
-  if (onFoot && (action.count("TargetX") > 0 || action.count("TargetY") > 0)) {
-    Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), 0.0f);
-    target.z = world.FloorHeightAt(target);
-    PlaceControlled(target, controlled->GetDirection());
-    PlaceCameraAtEyes();
-  }
-}
-
-bool GSGame::SpawnFighter() {
-  GameObject* ship = world.Ship();
-  if (ship == nullptr) return false;
-  std::unique_ptr<GameObject> fighter = CreateObject(kObjectFighter, Engine());
-  if (fighter == nullptr) return false;
-  const Vec3 centre = ship->GetPosition();
-  for (int32_t attempt = 0; attempt < kFighterPlacementTries; ++attempt) {
-    const float angle = static_cast<float>(objects::RandomNumber(world) % 360) * 3.14159265f / 180.0f;
-    const Vec3 place = centre + Vec3(50.0f * std::cos(angle), 50.0f * std::sin(angle), 0.0f);
-    fighter->SetLookAt(place, centre, kUpZ);
-    if (!world.BoxCollides(fighter.get(), fighter->GetBounds())) {
-      world.AddFreeObject(std::move(fighter));
-      return true;
-    }
-  }
-  Log("GSGame::SpawnFighter found no free place around the ship in %d tries", kFighterPlacementTries);
-  return false;
-}
-
-void GSGame::AddMessage(const std::string& text, float seconds) { messages.push_back(TimedMessage{text, seconds}); }
+void GSGame::AddMessage(const std::string& text, float seconds) { scene_.messages.push_back(TimedMessage{text, seconds}); }
 
 bool GSGame::QuickSave() {
   const bool saved = SaveGame(AppPath("%s", kQuickSavePath));

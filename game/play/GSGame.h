@@ -5,37 +5,44 @@
 // the ship, the front messages, the action queue and the looping ambient sounds, and pushes the
 // ATM, terminal, log-book, shop and options screens over itself.
 //
-// The class is split over files by topic, each with its banner section below:
-//   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, actions,
-//                          fighter spawning, the settings and shell seams
-//   GSGameWorldChange.cpp  ChangeWorld and the re-application of the per-world state
+// The parts with a job of their own are classes it owns, each working on the shared PlayScene
+// and asking the state (their PlayHost) for the rest:
+//   WorldChange            ChangeWorld, the re-application of the per-world state, the parked ship
+//   PlayView               drawing: the world view, cockpit, radar and HUD
+//   Walking                on foot: walking, door sides, turning, the camera at the eyes
+//   ShipFlight             in the ship: throttle, yaw and pitch, landing, the lasers, boarding
+//   PlayInteractions       the use key, the hand gun, the lift, contacts, hits, actions, the tick
+//   PlaySounds             positional and ambient sounds
+//
+// The rest of the class is split over files by topic, each with its banner section below:
+//   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, the host's
+//                          part, the settings and shell seams
 //   GSGameSave.cpp         SaveGame, LoadGame (the file itself: SaveGame.h)
-//   GSGameUpdate.cpp       per-frame update on foot and in the ship
-//   GSGameInteract.cpp     contacts, combat, triggers, tick, sounds
-//   GSGameRender.cpp       drawing, cockpit, HUD
+//   GSGameUpdate.cpp       the order of the frame's work, timers, Escape, sub-screens
 //
 // Ownership: while the walking player or the ship is in the current world the world holds it
-// (and deletes it with the world); the ship parked in another world is held by `parkedShip`.
+// (and deletes it with the world); the ship parked in another world is held by WorldChange.
 // playerData.ship and playerData.player always name them (not owned). The world's ship and
 // player slots name them only while they are in the current world.
 #pragma once
 
 #include <cstdint>
-#include <list>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/app/GameState.h"
 #include "engine/core/ParamMap.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/PositionedObject.h"
 #include "engine/graphics/Vec3.h"
-#include "game/world/Extradata.h"
+#include "game/play/PlayHost.h"
+#include "game/play/PlayInteractions.h"
+#include "game/play/PlayScene.h"
+#include "game/play/PlaySettings.h"
+#include "game/play/PlaySounds.h"
+#include "game/play/PlayView.h"
+#include "game/play/ShipFlight.h"
+#include "game/play/Walking.h"
+#include "game/play/WorldChange.h"
 #include "game/world/GameObject.h"
-#include "game/world/PlayerData.h"
-#include "game/world/World.h"
-#include "game/world/objects/GameHooks.h"
 
 class FileStream;
 class IInput;
@@ -44,32 +51,6 @@ class Shot;
 class Stream;
 struct SaveGameSnapshot;
 struct GUIEvent;
-
-// A front message: shown for `seconds`, oldest first.
-struct TimedMessage {
-  std::string text;
-  float seconds = 0.0f;
-};
-
-using ActionQueue = std::list<ParamMap>;
-
-// The player's settings that game play reads (bindings as the scan codes they were made from).
-struct PlaySettings {
-  int32_t left = 30;
-  int32_t right = 32;
-  int32_t up = 17;
-  int32_t down = 31;
-  int32_t land = 45;
-  int32_t fire = 216;
-  int32_t quickSave = 60;
-  int32_t quickLoad = 62;
-  int32_t mouseSensitivityFlightX = 100;
-  int32_t mouseSensitivityFlightY = 100;
-  bool invertMouse = false;
-  bool invertMouseWalk = false;
-  bool mouseAcceleration = true;
-  int32_t mouseDeadzone = 10;
-};
 
 // What game play asks of the game's application besides the engine: music and the cursor.
 // The application (or a test) hands one in with GSGame::SetShell; without one nothing happens.
@@ -85,18 +66,17 @@ class PlayShell {
   virtual PlaySettings Settings() const { return PlaySettings(); }
 };
 
-class GSGame : public GameState, public GameHooks {
+class GSGame : public GameState, public PlayHost {
  public:
   // Seconds of the front messages of quick save and quick load.
   static constexpr float kQuickSaveMessageSeconds = 2.5f;
-  // Tries SpawnFighter makes to find a free place before it gives up.
-  static constexpr int32_t kFighterPlacementTries = 32;
   // The program-relative path of the quick-save file.
   static constexpr const char* kQuickSavePath = "savegames\\QuickSave.sav";
 
   GSGame();
-  // Copies every plain member, the world's settings and the record's values; the copy holds
-  // no objects (a world's objects have one owner), so its object pointers are null.
+  // Copies the scene (the world's settings and the record's values) and the parts' own state;
+  // the copy holds no objects (a world's objects have one owner), so its object pointers are
+  // null and it has no parked ship.
   GSGame(const GSGame& other);
   GSGame& operator=(const GSGame&) = delete;
   ~GSGame() override;
@@ -113,11 +93,6 @@ class GSGame : public GameState, public GameHooks {
   void OnObjectRemoved(GameObject* object);
   // Light 0 of an indoor world from the nearest lit Light.
   void UpdateLight();
-  // Runs the oldest queued action (one per frame).
-  void ProcessActions();
-  // One Fighter on a free spot 50 units around the ship; gives up after
-  // kFighterPlacementTries spots that collide.
-  bool SpawnFighter();
   // Appends a front message.
   void AddMessage(const std::string& text, float seconds);
   // SaveGame / LoadGame of the quick-save file with the front message of the result.
@@ -128,17 +103,30 @@ class GSGame : public GameState, public GameHooks {
   void SetShell(PlayShell* shell) { shell_ = shell; }
   PlayShell* Shell() const { return shell_; }
   PlaySettings Settings() const;
-  // The program-relative path of a world's file ("data\NAME.dat").
-  static std::string WorldFilePath(const std::string& worldName);
-  // A world name as doors, lifts, triggers and savegames give it, raised to upper case; empty
-  // when it is not a plain name (letters, digits, '_').
-  static std::string PlainWorldName(const std::string& name);
 
-  // ---------------- world change (GSGameWorldChange.cpp)
-  // Loads another world and re-applies the persistent state. The name is raised to upper
-  // case; an empty or non-plain name, or a world file that cannot be read, changes nothing
-  // (false, one log line).
-  bool ChangeWorld(const std::string& name, bool shipFollows);
+  // ---------------- PlayHost
+  EngineContext* PlayEngine() const override { return Engine(); }
+  // WorldChange::ChangeWorld.
+  bool ChangeWorld(const std::string& name, bool shipFollows) override;
+  // Posts "App.PushState" for the screen by name with its parameters and the objects it is
+  // lent; the game waits for it only when the screen exists (else the engine logs it and play
+  // goes on).
+  void PushSubScreen(const std::string& stateName, const ParamMap& params, const HandedObjects& objects,
+                     bool coversView) override;
+  // Stops the ambient loops and forgets the lift button in use.
+  void OnLeavingWorld() override;
+  // GameHooks: PlayInteractions::ApplyHit and PlaySounds::PlaySoundAt.
+  void OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) override;
+  void PlaySoundAt(const std::string& soundName, const Vec3& position) override;
+
+  // ---------------- the parts
+  WorldChange& Worlds() { return worlds_; }
+  const WorldChange& Worlds() const { return worlds_; }
+  PlayView& View() { return view_; }
+  Walking& Walk() { return walk_; }
+  ShipFlight& Flight() { return flight_; }
+  PlayInteractions& Interactions() { return interactions_; }
+  PlaySounds& Sounds() { return sounds_; }
 
   // ---------------- savegame (GSGameSave.cpp)
   // False (and one log line) when the file could not be written; the earlier file then stays.
@@ -152,122 +140,23 @@ class GSGame : public GameState, public GameHooks {
 
   // ---------------- update on foot and in the ship (GSGameUpdate.cpp)
   void Update(float elapsedSeconds) override;
-  // The walking player's eyes above its feet.
-  static constexpr float kEyeHeight = 0.6f;
-  // Whether the ship may set down where it is: nearly level, free, and over flat Square
-  // blocks just below it on every tile under its box.
-  bool CanLand(GameObject& ship);
-
- private:
-  // ---------------- update: private part (GSGameUpdate.cpp)
-  void UpdateElevatorRide(float elapsedSeconds);
-  // The countdowns; false when the frame ends (the death timer ran out).
-  bool UpdateTimers(float elapsedSeconds);
-  void UpdateMessages(float elapsedSeconds);
-  // Escape: the options screen, or game over during the death second. True: the frame ends.
-  bool HandleEscape();
-  void UpdateFlight(float elapsedSeconds, IInput& input, const PlaySettings& settings);
-  void LandShip();
-  void FireShipLasers();
-  void UpdateWalking(float elapsedSeconds, IInput& input, const PlaySettings& settings);
-  // The walk ended at a door side: on into the world behind it.
-  void WalkThroughDoor(const TilePos& doorTile);
-  void UpdateBoarding(IInput& input, const PlaySettings& settings);
-  // The use key on the picked object, by its type.
-  void UseObject(GameObject& object);
-  void FireHandgun();
-  // Posts "App.PushState" for the screen by name with its parameters and the objects it is
-  // lent; the game waits for it only when the screen exists (else the engine logs it and play
-  // goes on).
-  void PushSubScreen(const std::string& stateName, const ParamMap& params, const HandedObjects& objects,
-                     bool coversView);
-  // Places the controlled object through the world (its sector list follows) facing `facing`.
-  void PlaceControlled(const Vec3& position, const Vec3& facing);
-  // The camera at the walking player's eyes, pitched by its view angle.
-  void PlaceCameraAtEyes();
-  // "App.ChangeState" to the end or game-over state, once.
-  void RequestStateChange(const char* stateName);
-  bool stateChangeRequested_ = false;
-
- public:
-
-  // ---------------- interactions, combat, contacts and triggers (GSGameInteract.cpp)
+  // ---------------- the fixed step (PlayInteractions)
   void Tick() override;
-  // The world's contact callback.
-  void OnContact(GameObject* a, GameObject* b);
-  // GameHooks
-  void OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) override;
-  void PlaySoundAt(const std::string& soundName, const Vec3& position) override;
-  void UpdateAmbientSounds();
-  // Find where the shot (or rammer) meets the target and apply the hit (OnShotHit). Scenery
-  // takes the hit on its mesh; actors likewise, except that the walking player (both) and
-  // the ship (actors only) are hit at their origin.
-  void ResolveFixedImpact(GameObject& shot, GameObject& target, bool testMesh);
-  void ResolveActorImpact(GameObject& shot, GameObject& target, bool testMesh);
-  // OnShotHit for any hitter, a shot or a rammer. A hitter already spent (marked for removal)
-  // does nothing: the world may report one contact on every blocked step of a move.
-  void ApplyHit(GameObject& hitter, GameObject& target, const Vec3& hit, const Vec3& normal);
 
- private:
-  // ---------------- interactions: private part (GSGameInteract.cpp)
-  void ResolveImpact(GameObject& shot, GameObject& target, bool testMesh, bool shipAtOrigin);
-  void TouchDoor(GameObject& door);
-  void FireTrigger(GameObject& trigger);
-  // An explosion sprite of `type` at the hit, facing along the normal.
-  void SpawnSpark(int32_t type, const Vec3& hit, const Vec3& normal);
-
- public:
-
-  // ---------------- rendering, cockpit and HUD (GSGameRender.cpp)
+  // ---------------- drawing (PlayView), unless a screen covers the game
   void Render(IRenderer* renderer) override;
-  // The cockpit radar: its plate in the ship's frame and a blip for every free Fighter and
-  // Guardian within kRadarRange of the controlled object.
-  void DrawRadar(IRenderer* renderer);
-  // How many digits the health display holds, and the range of the radar.
-  static constexpr int32_t kHudDigits = 3;
-  static constexpr float kRadarRange = 50.0f;
-  // The value as the digit display shows it: zero-padded to kHudDigits, and of a value with more
-  // digits its first kHudDigits. Below 0 shows 0: there is no digit section for a '-'.
-  static std::string HudDigits(int32_t value);
-  // The text shown for a picked object of the type; null for types without one.
-  static const char* InteractionHint(int32_t objectType);
-  // Lit segments of a five-segment cockpit bar: upper and lower corner colours of segment i
-  // (0 at the bottom) for a value n of 0..100. A value of 0 lights nothing, 100 everything.
-  static void BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim,
-                                uint32_t& upper, uint32_t& lower);
 
-  // ---------------- members, in record order
+  // ---------------- the shared part of play and the screens over it
+  PlayScene& Scene() { return scene_; }
+  const PlayScene& Scene() const { return scene_; }
+
+  // ---------------- the state machine's own
+  // The Escape options screen is open: Update does nothing.
   bool paused = false;
-  bool skipFrame = false;
-  bool shipExploding = false;
-  Vec3 explosionPos;
-  uint32_t explosionTicks = 0;
-  Camera camera;
-  World world;
-  GameObject* controlled = nullptr;  // not owned
-  GameObject* picked = nullptr;      // not owned
-  bool shipMode = false;
-  bool mayBoard = false;
+  // An ATM, terminal, log-book or shop screen is open over the game.
   bool subScreenOpen = false;
+  // A pushed screen covers the view: Render draws nothing.
   bool screenCovered = false;
-  std::string worldName;
-  bool warpActive = false;
-  float warpTime = 0.0f;
-  Extradata liftData;
-  GameObject* liftButton = nullptr;  // not owned
-  std::list<TimedMessage> messages;
-  PlayerData playerData;
-  PositionedObject radarPlacement;
-  float throttle = 0.0f;
-  float yawInput = 0.0f;
-  float hitFlash = 0.0f;
-  float deathTimer = 0.0f;
-  float spawnCooldown = 0.0f;
-  ActionQueue actions;
-  std::map<std::string, intptr_t> ambientLoops;  // sound name -> sound handle
-  float doorMessageCooldown = 0.0f;
-  // The ship while it is in no world's lists (parked in another world, or not placed yet).
-  std::unique_ptr<GameObject> parkedShip;
 
  private:
   // ---------------- life: private part (GSGame.cpp)
@@ -275,37 +164,20 @@ class GSGame : public GameState, public GameHooks {
   static void RemoveThunk(void* user, GameObject* object);
   void StartNewGame();
   void StartSavedGame(const std::string& path);
-  // Light 0: kind 3 with these colours, direction (1, 1.2, -3).
-  void SetWorldLight(uint32_t diffuse, uint32_t ambient);
   void ConfineCursor(bool confine);
   void ShowCursor(bool visible);
   IRenderer* RendererOrNull() const;
   // A new ship that keeps its health in the record, at the placeholder pose.
   std::unique_ptr<GameObject> MakeShip();
 
-  // ---------------- world change: private part (GSGameWorldChange.cpp)
-  // Opens the world file and checks that it starts as a world file; false (logged) otherwise.
-  static bool OpenWorldFile(const std::string& plainName, FileStream& file);
-  // The world change once the file is open: `enteringPlayer`, when given, is the walking
-  // player to place (a loaded game's); otherwise the walking player in the world moves over.
-  void EnterWorld(FileStream& file, const std::string& plainName, bool shipFollows,
-                  std::unique_ptr<GameObject> enteringPlayer);
-  // Fog and light of the loaded world.
-  void ApplyWorldAtmosphere();
-
-  // ---------------- rendering: private part (GSGameRender.cpp)
-  // Perspective, view and world transforms and the world itself, banked against the turn in
-  // the ship.
-  void RenderWorldView(IRenderer& renderer);
-  void RenderCockpit(IRenderer& renderer);
-  // Five segments of a bar at x0..x1 in the ship's frame.
-  void RenderCockpitBar(IRenderer& renderer, float x0, float x1, int32_t value, uint32_t bright,
-                        uint32_t dim);
-  void RenderHandGun(IRenderer& renderer);
-  void RenderHud(IRenderer& renderer);
-  void RenderHint(IRenderer& renderer);
-  void RenderFrontMessage(IRenderer& renderer);
-  void RenderDeathFade(IRenderer& renderer);
+  // ---------------- update: private part (GSGameUpdate.cpp)
+  // The countdowns; false when the frame ends (the death timer ran out).
+  bool UpdateTimers(float elapsedSeconds);
+  void UpdateMessages(float elapsedSeconds);
+  // Escape: the options screen, or game over during the death second. True: the frame ends.
+  bool HandleEscape();
+  // "App.ChangeState" to the end or game-over state, once.
+  void RequestStateChange(const char* stateName);
 
   // ---------------- savegame: private part (GSGameSave.cpp)
   // Replaces the running game by the snapshot; the world file is open already.
@@ -314,6 +186,14 @@ class GSGame : public GameState, public GameHooks {
   // The shell over the game's context (GameContext.h) when nobody handed one in.
   void UseContextShell();
 
+  bool stateChangeRequested_ = false;
+  PlayScene scene_;
+  WorldChange worlds_{scene_, *this};
+  PlayView view_{scene_, *this};
+  Walking walk_{scene_, *this};
+  ShipFlight flight_{scene_, *this, walk_};
+  PlayInteractions interactions_{scene_, *this, walk_};
+  PlaySounds sounds_{scene_, *this};
   PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
   std::unique_ptr<PlayShell> contextShell_;
 };

@@ -49,33 +49,33 @@ SaveGameSnapshot GSGame::TakeSnapshot(const std::string& saveName) const {
   s.header.minute = now.tm_min;
   s.header.second = now.tm_sec;
   s.header.name = saveName;
-  s.header.location = world.Description();
+  s.header.location = scene_.world.Description();
 
   s.hasPlayerChunk = true;
-  s.shipMode = shipMode;
-  s.worldName = worldName;
-  s.credits = playerData.credits;
-  s.hasPlayer = playerData.player != nullptr;
-  if (s.hasPlayer) s.playerPose = PoseOf(*playerData.player);
-  s.hasShip = playerData.ship != nullptr;
-  s.shipWorld = playerData.shipWorld;
-  if (s.hasShip) s.shipPose = PoseOf(*playerData.ship);
-  s.storyVariables = playerData.storyVariables;
-  s.playerHealth = playerData.playerHealth;
-  s.shipHealth = playerData.shipHealth;
-  s.shipMaximumHealth = playerData.shipMaximumHealth;
+  s.shipMode = scene_.shipMode;
+  s.worldName = scene_.worldName;
+  s.credits = scene_.playerData.credits;
+  s.hasPlayer = scene_.playerData.player != nullptr;
+  if (s.hasPlayer) s.playerPose = PoseOf(*scene_.playerData.player);
+  s.hasShip = scene_.playerData.ship != nullptr;
+  s.shipWorld = scene_.playerData.shipWorld;
+  if (s.hasShip) s.shipPose = PoseOf(*scene_.playerData.ship);
+  s.storyVariables = scene_.playerData.storyVariables;
+  s.playerHealth = scene_.playerData.playerHealth;
+  s.shipHealth = scene_.playerData.shipHealth;
+  s.shipMaximumHealth = scene_.playerData.shipMaximumHealth;
 
-  s.destroyed = playerData.destroyed;
-  s.collected = playerData.collected;
-  s.opened = playerData.opened;
-  s.switchStates = playerData.switchStates;
-  s.shopPurchases = playerData.shopPurchases;
-  s.cards = playerData.cards;
+  s.destroyed = scene_.playerData.destroyed;
+  s.collected = scene_.playerData.collected;
+  s.opened = scene_.playerData.opened;
+  s.switchStates = scene_.playerData.switchStates;
+  s.shopPurchases = scene_.playerData.shopPurchases;
+  s.cards = scene_.playerData.cards;
   return s;
 }
 
 bool GSGame::SaveGame(const std::string& path) {
-  if (deathTimer > 0.0f) {
+  if (scene_.deathTimer > 0.0f) {
     Log("GSGame::SaveGame refused: the player is dying");
     return false;
   }
@@ -114,7 +114,7 @@ bool GSGame::LoadGame(const std::string& path) {
     return false;
   }
   FileStream worldFile;
-  if (!OpenWorldFile(snapshot.worldName, worldFile)) {
+  if (!WorldChange::OpenWorldFile(snapshot.worldName, worldFile)) {
     Log("GSGame::LoadGame refused %s: its world %s cannot be read", path.c_str(), snapshot.worldName.c_str());
     return false;
   }
@@ -125,52 +125,54 @@ bool GSGame::LoadGame(const std::string& path) {
 void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
   // The old game goes as a whole: its objects (without removal callbacks, which would start
   // the death timer), the parked or placeholder ship, and every timer of the running game.
-  world.SetShip(nullptr);
-  world.SetPlayer(nullptr);
-  world.Clear();
-  parkedShip.reset();
-  playerData.Reset();
-  playerData.switchStates.clear();
-  controlled = nullptr;
-  picked = nullptr;
-  liftButton = nullptr;
-  warpActive = false;
-  warpTime = 0.0f;
-  deathTimer = 0.0f;
-  shipExploding = false;
-  explosionTicks = 0;
-  hitFlash = 0.0f;
-  actions.clear();
+  scene_.world.SetShip(nullptr);
+  scene_.world.SetPlayer(nullptr);
+  scene_.world.Clear();
+  worlds_.DropParkedShip();
+  scene_.playerData.Reset();
+  scene_.playerData.switchStates.clear();
+  scene_.controlled = nullptr;
+  scene_.picked = nullptr;
+  PlayInteractions::State& use = interactions_.GetState();
+  use.liftButton = nullptr;
+  use.warpActive = false;
+  use.warpTime = 0.0f;
+  scene_.deathTimer = 0.0f;
+  scene_.shipExploding = false;
+  scene_.explosionTicks = 0;
+  scene_.hitFlash = 0.0f;
+  use.actions.clear();
 
-  playerData.location = s.header.location;
-  playerData.credits = s.credits;
-  playerData.storyVariables = s.storyVariables;
-  playerData.playerHealth = s.playerHealth;
-  playerData.shipHealth = s.shipHealth;
-  playerData.shipMaximumHealth = s.shipMaximumHealth;
-  playerData.destroyed = s.destroyed;
-  playerData.collected = s.collected;
-  playerData.opened = s.opened;
-  playerData.switchStates = s.switchStates;
-  playerData.shopPurchases = s.shopPurchases;
-  playerData.cards = s.cards;
-  playerData.shipWorld = s.shipWorld;
-  shipMode = s.shipMode;
+  scene_.playerData.location = s.header.location;
+  scene_.playerData.credits = s.credits;
+  scene_.playerData.storyVariables = s.storyVariables;
+  scene_.playerData.playerHealth = s.playerHealth;
+  scene_.playerData.shipHealth = s.shipHealth;
+  scene_.playerData.shipMaximumHealth = s.shipMaximumHealth;
+  scene_.playerData.destroyed = s.destroyed;
+  scene_.playerData.collected = s.collected;
+  scene_.playerData.opened = s.opened;
+  scene_.playerData.switchStates = s.switchStates;
+  scene_.playerData.shopPurchases = s.shopPurchases;
+  scene_.playerData.cards = s.cards;
+  scene_.playerData.shipWorld = s.shipWorld;
+  scene_.shipMode = s.shipMode;
 
-  parkedShip = MakeShip();
-  if (s.hasShip) Place(*parkedShip, s.shipPose);
-  parkedShip->SetHealth(s.shipHealth);
-  static_cast<PlayerShip*>(parkedShip.get())->cockpitView = shipMode ? 1 : 0;
-  playerData.ship = parkedShip.get();
+  std::unique_ptr<GameObject> ship = MakeShip();
+  if (s.hasShip) Place(*ship, s.shipPose);
+  ship->SetHealth(s.shipHealth);
+  static_cast<PlayerShip*>(ship.get())->cockpitView = scene_.shipMode ? 1 : 0;
+  scene_.playerData.ship = ship.get();
+  worlds_.ParkShip(std::move(ship));
 
   std::unique_ptr<GameObject> player;
   if (s.hasPlayer) {
     player = std::make_unique<Player>(Engine());
     Place(*player, s.playerPose);
     player->SetHealth(s.playerHealth);
-    playerData.player = player.get();
-    mayBoard = false;
+    scene_.playerData.player = player.get();
+    flight_.SetMayBoard(false);
   }
-  EnterWorld(worldFile, s.worldName, false, std::move(player));
-  controlled = shipMode ? playerData.ship : playerData.player;
+  worlds_.EnterWorld(worldFile, s.worldName, false, std::move(player));
+  scene_.controlled = scene_.shipMode ? scene_.playerData.ship : scene_.playerData.player;
 }

@@ -3,7 +3,8 @@
 // positional and ambient sounds, the pose of a hit's spark, a door's or lift's "WORLD,height"
 // target, and the texts of the front messages that name cards and doors.
 //
-// GSGame (GSGameUpdate.cpp, GSGameInteract.cpp) applies them; tests read them as tables.
+// The parts of game play (ShipFlight, Walking, PlayInteractions, PlaySounds) apply them; tests
+// read them as tables.
 // Depends on engine/core and engine/graphics only.
 #pragma once
 

@@ -21,6 +21,6 @@ class ProgramSaveGames final : public SaveGameAccess {
   }
   PlayerData* Progress(GameState& game) override {
     auto* play = dynamic_cast<GSGame*>(&game);
-    return play != nullptr ? &play->playerData : nullptr;
+    return play != nullptr ? &play->Scene().playerData : nullptr;
   }
 };

@@ -45,7 +45,6 @@ void World::CopySettingsFrom(const World& other) {
   diffuseColour_ = other.diffuseColour_;
   flags_ = other.flags_;
   description_ = other.description_;
-  game_ = other.game_;
   engine_ = other.engine_;
   random_ = other.random_;
 }

@@ -9,7 +9,7 @@
 //
 // Ownership: the world owns every object in its sector lists, its free set and its pending
 // list, and deletes them on removal and on Clear. Sectors own their tiles and batches. The
-// callbacks' user pointers, the game pointer and the engine are not owned.
+// callbacks' user pointers, the game hooks and the engine are not owned.
 //
 // Walks: code that walks the sector map or object lists while objects may act (updates,
 // contacts, callbacks) opens a WalkScope (the ForEach helpers do). While one is open the
@@ -22,8 +22,8 @@
 // Order of free objects: by the order they entered the world (a sequence number), so that a
 // run is repeatable; the set is not ordered by address.
 //
-// Layering: engine/* only. The game is reached through the callbacks and an opaque GSGame
-// pointer; assets and sounds through the EngineContext the world holds (may be null).
+// Layering: engine/* only. The game is reached through the callbacks and the GameHooks
+// interface; assets and sounds through the EngineContext the world holds (may be null).
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,6 @@
 
 class Camera;
 class EngineContext;
-class GSGame;
 class GameHooks;
 class IRenderer;
 class Stream;
@@ -87,7 +86,7 @@ class World {
 
   // Deletes every object (no callback, no message), drops sectors and extradata, bounds 0 and
   // the ship and player pointers null. Keeps the step accumulator, the animation clock, the
-  // colours, flags, description, callbacks, game pointer and engine.
+  // colours, flags, description, callbacks, game hooks and engine.
   void Clear();
 
   // ---------------- sectors
@@ -179,8 +178,6 @@ class World {
   void SetFlags(uint32_t flags) { flags_ = flags; }
   const std::string& Description() const { return description_; }
   void SetDescription(const std::string& text) { description_ = text; }
-  GSGame* Game() const { return game_; }
-  void SetGame(GSGame* game) { game_ = game; }
   EngineContext* Engine() const { return engine_; }
   void SetEngine(EngineContext* engine) { engine_ = engine; }
   float StepAccumulator() const { return stepAccumulator_; }
@@ -307,7 +304,7 @@ class World {
 
   // ---------------- objects (game/world/objects)
   // What the objects ask of the game-play state (shot hits, positional sounds); null in the
-  // editor and in tests without a game. The game-play state sets it beside its game pointer.
+  // editor and in tests without a game.
   GameHooks* Hooks() const { return gameHooks_; }
   void SetGameHooks(GameHooks* hooks) { gameHooks_ = hooks; }
 
@@ -364,7 +361,6 @@ class World {
   uint32_t diffuseColour_ = kWorldDefaultColour;
   uint32_t flags_ = 0;
   std::string description_;
-  GSGame* game_ = nullptr;
   EngineContext* engine_ = nullptr;
   std::mt19937 random_;
 

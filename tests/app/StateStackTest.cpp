@@ -169,6 +169,28 @@ TEST(StateTextTest, ParsesNameAndParameters) {
   EXPECT_EQ(Trim(' ', "  a b "), "a b");
 }
 
+TEST(StateTextTest, FormattedTextReadsBackAsItsNameAndParameters) {
+  struct Case {
+    const char* name;
+    ParamMap params;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"GSOptions", {}, "GSOptions()"},
+      {"GSOptions", {{"InGame", "1"}}, "GSOptions(InGame=1)"},
+      {"GSShop", {{"World", "WORLD"}, {"ShopX", "3"}, {"ExtraData", "77"}}, "GSShop(ExtraData=77,ShopX=3,World=WORLD)"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = FormatStateText(c.name, c.params);
+    EXPECT_EQ(text, c.text) << c.name;
+    std::string name;
+    ParamMap params;
+    ParseStateText(text, name, params);
+    EXPECT_EQ(name, c.name) << text;
+    EXPECT_EQ(params, c.params) << text;
+  }
+}
+
 // ---------------------------------------------------------------- state events
 
 using EventApp = fakes::FakeApp;

@@ -58,13 +58,13 @@ class OutdoorWorldTest : public ::testing::Test {
       meshes.push_back(std::move(mesh));
     }
     ASSERT_NE(engine.meshes.count("Card"), 0u);
-    game.world.SetEngine(&engine);
+    game.Scene().world.SetEngine(&engine);
     FileStream in;
     ASSERT_TRUE(in.Open(kWorldFile, kStreamRead)) << kWorldFile;
-    ASSERT_TRUE(game.world.Load(in));
+    ASSERT_TRUE(game.Scene().world.Load(in));
   }
 
-  World& world() { return game.world; }
+  World& world() { return game.Scene().world; }
 
   // The block of the tile one stands on: the highest whose top face is walkable.
   const Block* TopBlock(int32_t x, int32_t y) {
@@ -87,7 +87,7 @@ class OutdoorWorldTest : public ::testing::Test {
   bool ShipLandsAt(const Vec3& centre) {
     std::unique_ptr<GameObject> ship = CreateObject(kObjectPlayerShip, nullptr);
     ship->SetLookAt(centre, centre + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
-    return game.CanLand(*ship);
+    return game.Flight().CanLand(*ship);
   }
 
   std::vector<GameObject*> Objects(int32_t type) {
@@ -149,7 +149,7 @@ TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
     if (record.text != "1234" || record.param1 != kCardKey) continue;
     ++keyCards;
     EXPECT_LT(HorizontalDistance(card->GetPosition(), kStart), 2.5f);
-    EXPECT_LT(card->GetZ(), GSGame::kEyeHeight) << "the card is out of the walker's sight line";
+    EXPECT_LT(card->GetZ(), Walking::kEyeHeight) << "the card is out of the walker's sight line";
   }
   EXPECT_EQ(keyCards, 1);
 }
@@ -229,7 +229,7 @@ TEST_F(OutdoorWorldTest, TheRouteObjectsAreUsedByFacingThem) {
       {"lift button", kObjectLiftButton, Vec3(-4.5f, 17.5f, 0.0f), Vec3(-5.4f, 17.5f, 0.6f)},
   };
   for (const Use& use : uses) {
-    const Vec3 eyes = use.feet + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
+    const Vec3 eyes = use.feet + Vec3(0.0f, 0.0f, Walking::kEyeHeight);
     const GameObject* picked = world().PickObject(eyes, (use.lookAt - eyes).Normalized(), 1.0f, nullptr);
     ASSERT_NE(picked, nullptr) << use.what << " is out of reach";
     EXPECT_EQ(picked->type, use.type) << use.what;

@@ -123,7 +123,7 @@ TEST_F(EditorTest, FreshEditorShowsTheStartTileAndOneEmptyBlock) {
   const Tile& start = editor.world.TileAt(TilePos{});
   ASSERT_EQ(start.BlockCount(), 1);
   EXPECT_EQ(start.GetBlock(0), Block(0.0f, 0.0f, kBlockNoShape));
-  EXPECT_EQ(editor.world.Game(), nullptr);
+  EXPECT_EQ(editor.world.Hooks(), nullptr);
   EXPECT_EQ(engine.music, (std::vector<std::string>{",fade"}));
 
   EXPECT_EQ(editor.diffuseColourEdit->GetCaption(), "FFC0C0C0");

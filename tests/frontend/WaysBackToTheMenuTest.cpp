@@ -21,11 +21,7 @@ class WaysBackToTheMenu : public frontendtest::ScreenFixture {
   void SetUp() override {
     ScreenFixture::SetUp();
     game.sounds["Menu.Select"] = reinterpret_cast<SoundSample*>(&selectSound);
-    UseSaveGameAccess(&access);
-  }
-  void TearDown() override {
-    UseSaveGameAccess(nullptr);
-    ScreenFixture::TearDown();
+    game.saveGames = &access;
   }
   size_t SelectSounds() const {
     size_t n = 0;

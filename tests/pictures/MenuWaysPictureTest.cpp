@@ -6,7 +6,7 @@
 
 #include "game/frontend/GSLoadGame.h"
 #include "game/frontend/GSOptions.h"
-#include "game/frontend/SaveGameAccess.h"
+#include "game/shell/SaveGameAccess.h"
 #include "pictures/PictureFixture.h"
 
 namespace {
@@ -21,16 +21,12 @@ class MenuWaysPicture : public PictureFixture {
  protected:
   void SetUp() override {
     PictureFixture::SetUp();
-    UseSaveGameAccess(&noSaves);
-  }
-  void TearDown() override {
-    PictureFixture::TearDown();
-    UseSaveGameAccess(nullptr);
+    game.saveGames = &noSaves;
   }
   // Reads no savegame: the list stays as the folder has it, every header empty.
   class NoSaves : public SaveGameAccess {
    public:
-    SaveHeader ReadHeader(const std::string&) override { return SaveHeader(); }
+    SaveGameInfo ReadHeader(const std::string&) override { return SaveGameInfo(); }
     bool Save(GameState&, const std::string&) override { return false; }
     void ShowMessage(GameState&, const std::string&, float) override {}
     PlayerData* Progress(GameState&) override { return nullptr; }

@@ -38,27 +38,27 @@ class ControlNumbers : public PlayFixture {
 
   // Into the ship where it stands, as if the walker had left its box once and come back.
   void IntoTheShip() {
-    GameObject* ship = game->playerData.ship;
+    GameObject* ship = game->Scene().playerData.ship;
     const Vec3 at = ship->GetPosition();
-    game->world.SetObjectPosition(game->playerData.player, Vec3(at.x, at.y, 0.0f));
-    game->mayBoard = true;
+    game->Scene().world.SetObjectPosition(game->Scene().playerData.player, Vec3(at.x, at.y, 0.0f));
+    game->Flight().SetMayBoard(true);
     engine.scriptedInput.Press(kKeyLand);
     Step(0.05f);
-    ASSERT_TRUE(game->shipMode);
+    ASSERT_TRUE(game->Scene().shipMode);
   }
 
   // The walker at a free spot of the landing field, facing +x.
   GameObject* Walker() {
-    GameObject* player = game->playerData.player;
+    GameObject* player = game->Scene().playerData.player;
     const Vec3 feet(-3.5f, 25.5f, 0.0f);
-    game->world.SetObjectPosition(player, feet);
+    game->Scene().world.SetObjectPosition(player, feet);
     player->SetLookAt(feet, feet + Vec3(1, 0, 0), Vec3(0, 0, 1));
     return player;
   }
 
   std::vector<GameObject*> Shots() const {
     std::vector<GameObject*> shots;
-    for (const auto& [sequence, object] : game->world.FreeObjects())
+    for (const auto& [sequence, object] : game->Scene().world.FreeObjects())
       if (object && object->type == kObjectPlayerShot && !object->removeFlag) shots.push_back(object);
     return shots;
   }
@@ -81,7 +81,7 @@ TEST_F(ControlNumbers, TheMouseSteersTheShip) {
       {450, 400, 200, 50, true, 2.0f, -3.0f},
   };
   IntoTheShip();
-  GameObject* ship = game->playerData.ship;
+  GameObject* ship = game->Scene().playerData.ship;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mouseX);
     shell.settings.mouseSensitivityFlightX = c.sensitivityX;
@@ -92,7 +92,7 @@ TEST_F(ControlNumbers, TheMouseSteersTheShip) {
     ship->SetLookAt(ship->GetPosition(), ship->GetPosition() + Vec3(1, 0, 0), Vec3(0, 0, 1));
     ship->yawRate = ship->pitchRate = 0.0f;
     Step(0.0f);  // no time passes: the world does not turn the ship on
-    EXPECT_NEAR(game->yawInput, c.yaw, 1e-5f);
+    EXPECT_NEAR(game->Flight().YawInput(), c.yaw, 1e-5f);
     EXPECT_NEAR(ship->pitchRate, c.pitch, 1e-5f);
     // The ship turns about the vertical by yaw x dt x 10 degrees.
     ship->SetLookAt(ship->GetPosition(), ship->GetPosition() + Vec3(1, 0, 0), Vec3(0, 0, 1));
@@ -113,11 +113,11 @@ TEST_F(ControlNumbers, TheThrottleMovesSixtyASecondBetweenTenAndNinety) {
                         {11, kKeyDown, 0.05f, 10}};
   IntoTheShip();
   for (const Case& c : cases) {
-    game->throttle = c.start;
+    game->Flight().SetThrottle(c.start);
     engine.scriptedInput.held.insert(c.key);
     Step(c.seconds);
     engine.scriptedInput.held.erase(c.key);
-    EXPECT_NEAR(game->throttle, c.after, 1e-4f) << c.start;
+    EXPECT_NEAR(game->Flight().Throttle(), c.after, 1e-4f) << c.start;
   }
 }
 
@@ -152,7 +152,7 @@ TEST_F(ControlNumbers, TheMouseTiltsTheWalkersView) {
     shell.settings.invertMouseWalk = c.invert;
     engine.scriptedInput.mouseY = c.mouseY;
     Step(0.05f);
-    auto* player = dynamic_cast<Player*>(game->playerData.player);
+    auto* player = dynamic_cast<Player*>(game->Scene().playerData.player);
     ASSERT_NE(player, nullptr);
     EXPECT_NEAR(player->viewPitch, c.pitch, 1e-4f) << c.mouseY;
   }
@@ -162,7 +162,7 @@ TEST_F(ControlNumbers, WhereTheWeaponsPutTheirShots) {
   // The hand gun: from the camera 0.1 right and 0.1 down, then 0.2 along the view.
   Walker();
   Step(0.05f);
-  const Camera eye = game->camera;
+  const Camera eye = game->Scene().camera;
   engine.scriptedInput.Press(kKeyFire);
   Step(0.05f);
   std::vector<GameObject*> shots = Shots();
@@ -170,11 +170,11 @@ TEST_F(ControlNumbers, WhereTheWeaponsPutTheirShots) {
   const Vec3 hand = eye.GetPosition() + eye.GetRight(0.1f) - eye.GetUp().Normalized() * 0.1f +
                     eye.GetDirection().Normalized() * 0.2f;
   EXPECT_NEAR((shots[0]->GetPosition() - hand).Length(), 0.0f, 1e-4f);
-  game->world.RemoveObject(shots[0]);
+  game->Scene().world.RemoveObject(shots[0]);
 
   // The lasers: from the camera 0.2 down the world's vertical, 0.2 to either side.
   IntoTheShip();
-  const Camera cockpit = game->camera;
+  const Camera cockpit = game->Scene().camera;
   engine.scriptedInput.Press(kKeyFire);
   Step(0.0f);
   shots = Shots();
@@ -210,38 +210,38 @@ TEST_F(ControlNumbers, TimersRunDownByTheirOwnRules) {
       IntoTheShip();
       boarded = true;
     }
-    ASSERT_EQ(game->shipMode, c.inShip);
-    game->world.SetFlags(c.indoor ? kWorldIndoor : 0);
-    float* timer = c.timer == kDoorMessage ? &game->doorMessageCooldown
-                   : c.timer == kHitFlash  ? &game->hitFlash
-                                           : &game->spawnCooldown;
+    ASSERT_EQ(game->Scene().shipMode, c.inShip);
+    game->Scene().world.SetFlags(c.indoor ? kWorldIndoor : 0);
+    float* timer = c.timer == kDoorMessage ? &game->Interactions().GetState().doorMessageCooldown
+                   : c.timer == kHitFlash  ? &game->Scene().hitFlash
+                                           : &game->Interactions().GetState().spawnCooldown;
     *timer = c.start;
     game->Update(c.seconds);
     EXPECT_NEAR(*timer, c.after, 1e-5f);
-    game->world.SetFlags(0);
+    game->Scene().world.SetFlags(0);
   }
 }
 
 TEST_F(ControlNumbers, ARandomFighterComesTwiceInAHundredTicksAndWaitsTwoToSixSeconds) {
   IntoTheShip();
-  game->world.SeedRandom(2024);
+  game->Scene().world.SeedRandom(2024);
   constexpr int kTicks = 20000;
   int spawns = 0;
   std::vector<int> waits(8, 0);
   for (int tick = 0; tick < kTicks; ++tick) {
-    game->spawnCooldown = 0.0f;
+    game->Interactions().GetState().spawnCooldown = 0.0f;
     game->Tick();
-    if (game->spawnCooldown == 0.0f) continue;
+    if (game->Interactions().GetState().spawnCooldown == 0.0f) continue;
     ++spawns;
-    const float wait = game->spawnCooldown;
+    const float wait = game->Interactions().GetState().spawnCooldown;
     ASSERT_EQ(wait, std::floor(wait));
     ASSERT_GE(wait, 2.0f);
     ASSERT_LE(wait, 6.0f);
     ++waits[static_cast<size_t>(wait)];
     std::vector<GameObject*> fighters;
-    for (const auto& [sequence, object] : game->world.FreeObjects())
+    for (const auto& [sequence, object] : game->Scene().world.FreeObjects())
       if (object && object->type == kObjectFighter) fighters.push_back(object);
-    for (GameObject* fighter : fighters) game->world.RemoveObject(fighter);
+    for (GameObject* fighter : fighters) game->Scene().world.RemoveObject(fighter);
   }
   // 2 in 100: 400 expected; a 1 or 3 in 100 chance lands far outside.
   EXPECT_GT(spawns, 330);
@@ -257,7 +257,7 @@ TEST_F(ControlNumbers, TheShipIsTintedRedWhileItsBoxCollides) {
   };
   const Case cases[] = {{-0.5f, 0xFFFF0000u}, {5.0f, 0xFF000000u}};
   IntoTheShip();
-  GameObject* ship = game->playerData.ship;
+  GameObject* ship = game->Scene().playerData.ship;
   for (const Case& c : cases) {
     const Vec3 at(ship->GetX(), ship->GetY(), c.z);
     ship->SetLookAt(at, at + Vec3(1, 0, 0), Vec3(0, 0, 1));
@@ -273,8 +273,8 @@ TEST_F(ControlNumbers, TheShipIsTintedRedWhileItsBoxCollides) {
 
 TEST_F(ControlNumbers, IndoorLightWeighsTheNearestLampByItsDistance) {
   ASSERT_TRUE(game->ChangeWorld("ROOM", false));  // its lamp stands at (2.5, 2.5, 2)
-  const uint32_t diffuse = game->world.DiffuseColour();
-  const uint32_t ambient = game->world.AmbientColour();
+  const uint32_t diffuse = game->Scene().world.DiffuseColour();
+  const uint32_t ambient = game->Scene().world.AmbientColour();
   // Per channel (0x40 x t + world x (255 - t)) / 255, alpha from 0xFF and the world's alpha.
   auto blend = [](uint32_t world, uint32_t t) {
     uint32_t out = 0;
@@ -292,7 +292,7 @@ TEST_F(ControlNumbers, IndoorLightWeighsTheNearestLampByItsDistance) {
   const Case cases[] = {{0, 0}, {1, 51}, {2.5f, 127}, {4.9f, 249}, {5, 255}, {7, 255}};
   for (const Case& c : cases) {
     const Vec3 eye(2.5f + c.distance, 2.5f, 2.0f);
-    game->camera.SetLookAt(eye, eye + Vec3(1, 0, 0), Vec3(0, 0, 1));
+    game->Scene().camera.SetLookAt(eye, eye + Vec3(1, 0, 0), Vec3(0, 0, 1));
     engine.recordingRenderer.ClearCalls();
     game->UpdateLight();
     ASSERT_FALSE(engine.recordingRenderer.calls.empty());
@@ -315,7 +315,7 @@ TEST_F(ControlNumbers, ADoorNamingASwitchVariableOpensOnEntryWhenItIsSet) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     playtest::PlaceObject(doors, kObjectDoor, Vec3(static_cast<float>(i) + 0.5f, 0.5f, 0.0f),
                           playtest::Text(cases[i].text));
-    game->playerData.storyVariables.SetInt(cases[i].text, 1);
+    game->Scene().playerData.storyVariables.SetInt(cases[i].text, 1);
   }
   ASSERT_TRUE(playtest::WriteWorldFile(doors, "SWITCHDOORS"));
   ASSERT_TRUE(game->ChangeWorld("SWITCHDOORS", false));
@@ -328,17 +328,17 @@ TEST_F(ControlNumbers, ADoorNamingASwitchVariableOpensOnEntryWhenItIsSet) {
 
 TEST_F(ControlNumbers, LandingStandsAWalkerWithTheRecordsHealth) {
   IntoTheShip();
-  game->playerData.playerHealth = 37;
-  GameObject* ship = game->playerData.ship;
+  game->Scene().playerData.playerHealth = 37;
+  GameObject* ship = game->Scene().playerData.ship;
   const Vec3 pad(-3.5f, 25.5f, 0.45f);
-  game->world.SetObjectPosition(ship, pad);
+  game->Scene().world.SetObjectPosition(ship, pad);
   ship->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
   ship->velocity = Vec3();
-  game->throttle = 15.0f;
+  game->Flight().SetThrottle(15.0f);
   Step(0.001f);
-  ASSERT_FALSE(game->shipMode);
-  ASSERT_NE(game->playerData.player, nullptr);
-  EXPECT_EQ(game->playerData.player->GetHealth(), 37);
+  ASSERT_FALSE(game->Scene().shipMode);
+  ASSERT_NE(game->Scene().playerData.player, nullptr);
+  EXPECT_EQ(game->Scene().playerData.player->GetHealth(), 37);
 }
 
 
@@ -355,18 +355,18 @@ TEST_F(ControlNumbers, HitSoundsPlayWhereTheRuleSays) {
   };
   for (const char* name : {"Explosion.Small", "Explosion.Big.1", "Explosion.Big.2"})
     engine.sounds[name] = reinterpret_cast<SoundSample*>(static_cast<intptr_t>(64));
-  const Vec3 ear = game->camera.GetPosition();
+  const Vec3 ear = game->Scene().camera.GetPosition();
   for (const Case& c : cases) {
     std::unique_ptr<GameObject> target = CreateObject(c.target, &engine);
     target->SetPosition(ear + Vec3(10, 0, 0));
     target->SetHealth(c.health);
-    GameObject* hit = game->world.AddObject(std::move(target));
+    GameObject* hit = game->Scene().world.AddObject(std::move(target));
     std::unique_ptr<GameObject> shot = CreateObject(kObjectPlayerShot, &engine);
     shot->SetPosition(ear + Vec3(5, 0, 0));
     ParamMap::SetInt(shot->properties, "Power", c.power);
-    GameObject* flying = game->world.AddObject(std::move(shot));
+    GameObject* flying = game->Scene().world.AddObject(std::move(shot));
     engine.recordingSound.calls.clear();
-    game->ApplyHit(*flying, *hit, hit->GetPosition(), Vec3(-1, 0, 0));
+    game->Interactions().ApplyHit(*flying, *hit, hit->GetPosition(), Vec3(-1, 0, 0));
     ASSERT_EQ(engine.recordingSound.calls.size(), 1u) << c.target;
     EXPECT_EQ(engine.recordingSound.calls[0], "PlayEx(sound," + std::to_string(c.volume) + ",0,0,0)") << c.target;
   }
@@ -381,15 +381,15 @@ TEST_F(ControlNumbers, TheRecordKeepsTheHealthOfTheWalkerAndTheShipAfterAHit) {
   };
   const Case cases[] = {{false, 30, 12, 18}, {false, 12, 12, 0}, {true, 20, 5, 15}, {true, 5, 9, 0}};
   for (const Case& c : cases) {
-    GameObject* target = c.ship ? game->playerData.ship : game->playerData.player;
+    GameObject* target = c.ship ? game->Scene().playerData.ship : game->Scene().playerData.player;
     ASSERT_NE(target, nullptr);
     target->SetHealth(c.health);
     std::unique_ptr<GameObject> made = CreateObject(kObjectEnemyShot, &engine);
     made->SetPosition(target->GetPosition() + Vec3(1, 0, 0));
     ParamMap::SetInt(made->properties, "Power", c.power);
-    GameObject* shot = game->world.AddObject(std::move(made));
-    game->ApplyHit(*shot, *target, target->GetPosition(), Vec3(0, 0, 1));
-    EXPECT_EQ(c.ship ? game->playerData.shipHealth : game->playerData.playerHealth, c.recorded)
+    GameObject* shot = game->Scene().world.AddObject(std::move(made));
+    game->Interactions().ApplyHit(*shot, *target, target->GetPosition(), Vec3(0, 0, 1));
+    EXPECT_EQ(c.ship ? game->Scene().playerData.shipHealth : game->Scene().playerData.playerHealth, c.recorded)
         << c.ship << " " << c.health;
     target->removeFlag = 0;  // stays for the next case
   }

@@ -240,110 +240,110 @@ class InteractTest : public PlayFixture {
   GameObject* AddToWorld(int32_t type, const Vec3& position) {
     std::unique_ptr<GameObject> object = CreateObject(type, &engine);
     object->SetPosition(position);
-    return game->world.AddObject(std::move(object));
+    return game->Scene().world.AddObject(std::move(object));
   }
 };
 
 TEST_F(InteractTest, DoorWithTheCardOpensAndSoundsOnceHoweverOftenItIsTouched) {
   Door* door = FirstDoor();
   ASSERT_NE(door, nullptr);
-  game->playerData.cards[playtest::kCardCode] = CardInfo{kCardCash, playtest::kCardCode, 0};  // any kind will do
-  GameObject* player = game->playerData.player;
+  game->Scene().playerData.cards[playtest::kCardCode] = CardInfo{kCardCash, playtest::kCardCode, 0};  // any kind will do
+  GameObject* player = game->Scene().playerData.player;
   // A walk pressed against the door reports the contact on every blocked step.
-  for (int step = 0; step < 3; ++step) game->OnContact(player, door);
+  for (int step = 0; step < 3; ++step) game->Interactions().OnContact(player, door);
   EXPECT_TRUE(door->opening || door->open);
-  EXPECT_EQ(game->playerData.opened["WORLD"].count(door->id), 1u);
+  EXPECT_EQ(game->Scene().playerData.opened["WORLD"].count(door->id), 1u);
   EXPECT_EQ(SoundCalls("PlayEx("), 1u);
-  EXPECT_TRUE(game->messages.empty());
+  EXPECT_TRUE(game->Scene().messages.empty());
 }
 
 TEST_F(InteractTest, LockedDoorSaysWhyOncePerTwoSeconds) {
   Door* keyDoor = FirstDoor();
   Door* switchDoor = dynamic_cast<Door*>(Find(kObjectDoor, 1));
   ASSERT_NE(switchDoor, nullptr);
-  GameObject* player = game->playerData.player;
-  for (int step = 0; step < 5; ++step) game->OnContact(player, keyDoor);
-  ASSERT_EQ(game->messages.size(), 1u);
-  EXPECT_EQ(game->messages.front().text, "Keycard 7 required");
-  EXPECT_EQ(game->messages.front().seconds, 2.0f);
-  EXPECT_EQ(game->doorMessageCooldown, 2.0f);
+  GameObject* player = game->Scene().playerData.player;
+  for (int step = 0; step < 5; ++step) game->Interactions().OnContact(player, keyDoor);
+  ASSERT_EQ(game->Scene().messages.size(), 1u);
+  EXPECT_EQ(game->Scene().messages.front().text, "Keycard 7 required");
+  EXPECT_EQ(game->Scene().messages.front().seconds, 2.0f);
+  EXPECT_EQ(game->Interactions().GetState().doorMessageCooldown, 2.0f);
   EXPECT_FALSE(keyDoor->opening || keyDoor->open);
-  game->doorMessageCooldown = 0.0f;
-  game->OnContact(player, switchDoor);
-  ASSERT_EQ(game->messages.size(), 2u);
-  EXPECT_EQ(game->messages.back().text, "Door is locked");
+  game->Interactions().GetState().doorMessageCooldown = 0.0f;
+  game->Interactions().OnContact(player, switchDoor);
+  ASSERT_EQ(game->Scene().messages.size(), 2u);
+  EXPECT_EQ(game->Scene().messages.back().text, "Door is locked");
 }
 
 TEST_F(InteractTest, TriggerQueuesItsActionOnce) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
-  trigger->extradataId = game->world.NewExtradataId();
-  game->world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=3.5"));
-  game->OnContact(game->playerData.player, trigger);
-  game->OnContact(game->playerData.player, trigger);
-  ASSERT_EQ(game->actions.size(), 1u);
-  EXPECT_EQ(game->actions.front().GetString("World"), "room");
+  trigger->extradataId = game->Scene().world.NewExtradataId();
+  game->Scene().world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=3.5"));
+  game->Interactions().OnContact(game->Scene().playerData.player, trigger);
+  game->Interactions().OnContact(game->Scene().playerData.player, trigger);
+  ASSERT_EQ(game->Interactions().GetState().actions.size(), 1u);
+  EXPECT_EQ(game->Interactions().GetState().actions.front().GetString("World"), "room");
   EXPECT_EQ(dynamic_cast<Trigger*>(trigger)->fired, 1);
 }
 
 TEST_F(InteractTest, TriggerWorldChangeLoadsTheUpperCasedWorldAndPlacesTheShipThroughTheWorld) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
-  trigger->extradataId = game->world.NewExtradataId();
-  game->world.SetExtradata(trigger->extradataId,
+  trigger->extradataId = game->Scene().world.NewExtradataId();
+  game->Scene().world.SetExtradata(trigger->extradataId,
                            playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=5.5\nTargetY=6.5"));
-  game->OnContact(game->playerData.ship, trigger);
-  GameObject* ship = game->playerData.ship;
+  game->Interactions().OnContact(game->Scene().playerData.ship, trigger);
+  GameObject* ship = game->Scene().playerData.ship;
   const float shipZ = ship->GetZ();
-  game->ProcessActions();
-  EXPECT_EQ(game->worldName, "ROOM");
-  EXPECT_EQ(game->playerData.shipWorld, "ROOM");
-  ASSERT_EQ(game->world.Ship(), ship);
+  game->Interactions().ProcessActions();
+  EXPECT_EQ(game->Scene().worldName, "ROOM");
+  EXPECT_EQ(game->Scene().playerData.shipWorld, "ROOM");
+  ASSERT_EQ(game->Scene().world.Ship(), ship);
   EXPECT_EQ(ship->GetPosition(), Vec3(5.5f, 6.5f, shipZ));
   // In the list of the sector it now stands in, and in no other.
   const TilePos tile = WorldToTilePos(ship->GetPosition());
-  const Sector* sector = game->world.FindSector(tile.sectorX, tile.sectorY);
+  const Sector* sector = game->Scene().world.FindSector(tile.sectorX, tile.sectorY);
   ASSERT_NE(sector, nullptr);
   EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), ship), sector->objects.end());
-  EXPECT_EQ(game->world.SectorObjectCount(), 1u + 1u + 1u);  // the light, the walking player, the ship
+  EXPECT_EQ(game->Scene().world.SectorObjectCount(), 1u + 1u + 1u);  // the light, the walking player, the ship
 }
 
 TEST_F(InteractTest, TriggerWorldChangeOnFootPlacesTheWalkerAtTheTargetThroughTheWorld) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
-  trigger->extradataId = game->world.NewExtradataId();
-  game->world.SetExtradata(trigger->extradataId,
+  trigger->extradataId = game->Scene().world.NewExtradataId();
+  game->Scene().world.SetExtradata(trigger->extradataId,
                            playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=5.5\nTargetY=6.5"));
-  GameObject* walker = game->playerData.player;
-  ASSERT_EQ(game->controlled, walker);
-  game->OnContact(walker, trigger);
-  game->ProcessActions();
-  EXPECT_EQ(game->worldName, "ROOM");
+  GameObject* walker = game->Scene().playerData.player;
+  ASSERT_EQ(game->Scene().controlled, walker);
+  game->Interactions().OnContact(walker, trigger);
+  game->Interactions().ProcessActions();
+  EXPECT_EQ(game->Scene().worldName, "ROOM");
   EXPECT_EQ(walker->GetX(), 5.5f);
   EXPECT_EQ(walker->GetY(), 6.5f);
-  EXPECT_EQ(walker->GetZ(), game->world.FloorHeightAt(walker->GetPosition()));
+  EXPECT_EQ(walker->GetZ(), game->Scene().world.FloorHeightAt(walker->GetPosition()));
   const TilePos tile = WorldToTilePos(walker->GetPosition());
-  const Sector* sector = game->world.FindSector(tile.sectorX, tile.sectorY);
+  const Sector* sector = game->Scene().world.FindSector(tile.sectorX, tile.sectorY);
   ASSERT_NE(sector, nullptr);
   EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), walker), sector->objects.end());
 }
 
 TEST_F(InteractTest, TriggerIntoAWorldThatIsNoPlainNameChangesNothing) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
-  trigger->extradataId = game->world.NewExtradataId();
-  game->world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=../ROOM"));
-  game->OnContact(game->playerData.ship, trigger);
-  const Vec3 before = game->playerData.ship->GetPosition();
-  game->ProcessActions();
-  EXPECT_EQ(game->worldName, "WORLD");
-  EXPECT_EQ(game->playerData.ship->GetPosition(), before);
+  trigger->extradataId = game->Scene().world.NewExtradataId();
+  game->Scene().world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=../ROOM"));
+  game->Interactions().OnContact(game->Scene().playerData.ship, trigger);
+  const Vec3 before = game->Scene().playerData.ship->GetPosition();
+  game->Interactions().ProcessActions();
+  EXPECT_EQ(game->Scene().worldName, "WORLD");
+  EXPECT_EQ(game->Scene().playerData.ship->GetPosition(), before);
 }
 
 TEST_F(InteractTest, RamDealsTwentyOnceAndRemovesTheRammer) {
-  GameObject* ship = game->playerData.ship;
+  GameObject* ship = game->Scene().playerData.ship;
   ship->SetHealth(50);
   GameObject* guardian = AddToWorld(kObjectGuardian, ship->GetPosition() + Vec3(1.0f, 0.0f, 0.0f));
   // Every blocked step of one move reports the same contact.
-  for (int step = 0; step < 4; ++step) game->OnContact(ship, guardian);
+  for (int step = 0; step < 4; ++step) game->Interactions().OnContact(ship, guardian);
   EXPECT_EQ(ship->GetHealth(), 30);
-  EXPECT_EQ(game->playerData.shipHealth, 30);
+  EXPECT_EQ(game->Scene().playerData.shipHealth, 30);
   EXPECT_EQ(guardian->removeFlag, 1);
   EXPECT_EQ(ship->removeFlag, 0);
 }
@@ -361,15 +361,15 @@ TEST_F(InteractTest, DamageTable) {
     turret->SetHealth(c.health);
     GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
     ParamMap::SetInt(shot->properties, "Power", c.power);
-    game->playerData.destroyed.clear();
-    game->ApplyHit(*shot, *turret, Vec3(-3.5f, 21.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));
+    game->Scene().playerData.destroyed.clear();
+    game->Interactions().ApplyHit(*shot, *turret, Vec3(-3.5f, 21.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));
     EXPECT_EQ(shot->removeFlag, 1);
     EXPECT_EQ(turret->removeFlag != 0, c.destroyed) << c.power << " vs " << c.health;
-    EXPECT_EQ(game->playerData.destroyed["WORLD"].count(42), c.destroyed ? 1u : 0u);
+    EXPECT_EQ(game->Scene().playerData.destroyed["WORLD"].count(42), c.destroyed ? 1u : 0u);
     if (!c.destroyed) { EXPECT_EQ(turret->GetHealth(), c.left) << c.power << " vs " << c.health; }
     // A spent shot reported again deals nothing more.
     const int32_t healthNow = turret->GetHealth();
-    game->ApplyHit(*shot, *turret, Vec3(), Vec3());
+    game->Interactions().ApplyHit(*shot, *turret, Vec3(), Vec3());
     EXPECT_EQ(turret->GetHealth(), healthNow);
   }
 }
@@ -377,7 +377,7 @@ TEST_F(InteractTest, DamageTable) {
 TEST_F(InteractTest, ShotsAtTurretsCallAFighterOutdoorsOncePerCooldown) {
   auto fighters = [&] {
     size_t n = 0;
-    for (const auto& [sequence, object] : game->world.FreeObjects())
+    for (const auto& [sequence, object] : game->Scene().world.FreeObjects())
       if (object && object->type == kObjectFighter) ++n;
     return n;
   };
@@ -386,17 +386,17 @@ TEST_F(InteractTest, ShotsAtTurretsCallAFighterOutdoorsOncePerCooldown) {
   for (int shotNumber = 0; shotNumber < 2; ++shotNumber) {
     GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
     ParamMap::SetInt(shot->properties, "Power", 1);
-    game->OnContact(shot, turret);
+    game->Interactions().OnContact(shot, turret);
   }
-  EXPECT_EQ(game->spawnCooldown, 2.0f);
+  EXPECT_EQ(game->Interactions().GetState().spawnCooldown, 2.0f);
   EXPECT_EQ(fighters(), 1u);
 
   // Indoors no fighter comes.
-  game->spawnCooldown = 0.0f;
-  game->world.SetFlags(kWorldIndoor);
+  game->Interactions().GetState().spawnCooldown = 0.0f;
+  game->Scene().world.SetFlags(kWorldIndoor);
   GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
-  game->OnContact(shot, turret);
-  EXPECT_EQ(game->spawnCooldown, 0.0f);
+  game->Interactions().OnContact(shot, turret);
+  EXPECT_EQ(game->Interactions().GetState().spawnCooldown, 0.0f);
   EXPECT_EQ(fighters(), 1u);
 }
 
@@ -405,36 +405,36 @@ TEST_F(InteractTest, ObjectsMadeInPlayAreNeverRecordedAsDestroyed) {
   turret->SetHealth(1);
   GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(-4.0f, 21.0f, 0.0f));
   ParamMap::SetInt(shot->properties, "Power", 5);
-  game->ApplyHit(*shot, *turret, Vec3(), Vec3(0, 0, 1));
+  game->Interactions().ApplyHit(*shot, *turret, Vec3(), Vec3(0, 0, 1));
   EXPECT_EQ(turret->removeFlag, 1);
-  EXPECT_TRUE(game->playerData.destroyed["WORLD"].empty());
+  EXPECT_TRUE(game->Scene().playerData.destroyed["WORLD"].empty());
 }
 
 TEST_F(InteractTest, HitsOnThePlayerAndTheShipKeepTheRecordAndNeverGoNegative) {
-  GameObject* player = game->playerData.player;
+  GameObject* player = game->Scene().playerData.player;
   player->SetHealth(30);
   GameObject* shot = AddToWorld(kObjectEnemyShot, player->GetPosition() + Vec3(1, 0, 0));
   ParamMap::SetInt(shot->properties, "Power", 12);
-  game->OnContact(shot, player);
+  game->Interactions().OnContact(shot, player);
   EXPECT_EQ(player->GetHealth(), 18);
-  EXPECT_EQ(game->playerData.playerHealth, 18);
+  EXPECT_EQ(game->Scene().playerData.playerHealth, 18);
 
-  GameObject* ship = game->playerData.ship;
+  GameObject* ship = game->Scene().playerData.ship;
   ship->SetHealth(5);
   XMesh hull = BoxMesh(0.5f);
   engine.meshes[ship->meshName] = &hull;  // the ship is hit only where the line meets its mesh
   GameObject* second = AddToWorld(kObjectEnemyShot, ship->GetPosition() + Vec3(1, 0, 0));
   second->SetDirection(Vec3(-1, 0, 0));
   ParamMap::SetInt(second->properties, "Power", 12);
-  game->OnContact(second, ship);
-  EXPECT_EQ(game->hitFlash, 0.5f);
+  game->Interactions().OnContact(second, ship);
+  EXPECT_EQ(game->Scene().hitFlash, 0.5f);
   EXPECT_EQ(ship->removeFlag, 1);
-  EXPECT_EQ(game->playerData.shipHealth, 0);
+  EXPECT_EQ(game->Scene().playerData.shipHealth, 0);
   engine.meshes.clear();
 }
 
 TEST_F(InteractTest, EnemyShotsMustMeetTheShipsMeshAndThenHitItsCentre) {
-  GameObject* ship = game->playerData.ship;
+  GameObject* ship = game->Scene().playerData.ship;
   ship->SetHealth(50);
   const Vec3 centre = ship->GetPosition();
   auto shotFrom = [&](const Vec3& offset) {
@@ -445,22 +445,22 @@ TEST_F(InteractTest, EnemyShotsMustMeetTheShipsMeshAndThenHitItsCentre) {
   };
   // Without a mesh, or passing beside it, the shot does no harm.
   GameObject* blind = shotFrom(Vec3(2, 0, 0));
-  game->OnContact(blind, ship);
+  game->Interactions().OnContact(blind, ship);
   EXPECT_EQ(blind->removeFlag, 0);
   XMesh hull = BoxMesh(0.5f);
   engine.meshes[ship->meshName] = &hull;
   GameObject* wide = shotFrom(Vec3(2, 0, 3));
-  game->OnContact(wide, ship);
+  game->Interactions().OnContact(wide, ship);
   EXPECT_EQ(wide->removeFlag, 0);
   EXPECT_EQ(ship->GetHealth(), 50);
 
   // On the mesh: the spark sits at the ship's centre, not on the hull's face.
   GameObject* aimed = shotFrom(Vec3(2, 0, 0.2f));
-  game->OnContact(aimed, ship);
+  game->Interactions().OnContact(aimed, ship);
   EXPECT_EQ(aimed->removeFlag, 1);
   EXPECT_EQ(ship->GetHealth(), 38);
   const GameObject* spark = nullptr;
-  for (const auto& [sequence, object] : game->world.FreeObjects())
+  for (const auto& [sequence, object] : game->Scene().world.FreeObjects())
     if (object && object->type == kObjectExplosion) spark = object;
   ASSERT_NE(spark, nullptr);
   EXPECT_NEAR((spark->GetPosition() - centre).Length(), 0.0f, 1e-4f);
@@ -470,17 +470,17 @@ TEST_F(InteractTest, EnemyShotsMustMeetTheShipsMeshAndThenHitItsCentre) {
 TEST_F(InteractTest, FightersComeFromTheWorldsSeededRandomSource) {
   auto fighters = [&] {
     std::vector<GameObject*> found;
-    for (const auto& [sequence, object] : game->world.FreeObjects())
+    for (const auto& [sequence, object] : game->Scene().world.FreeObjects())
       if (object && object->type == kObjectFighter) found.push_back(object);
     return found;
   };
   auto clearFighters = [&] {
-    for (GameObject* fighter : fighters()) game->world.RemoveObject(fighter);
+    for (GameObject* fighter : fighters()) game->Scene().world.RemoveObject(fighter);
   };
   // The same seed places the same fighter: a play-through is repeatable.
   auto spawnedAt = [&](uint32_t seed) {
-    game->world.SeedRandom(seed);
-    EXPECT_TRUE(game->SpawnFighter());
+    game->Scene().world.SeedRandom(seed);
+    EXPECT_TRUE(game->Interactions().SpawnFighter());
     const std::vector<GameObject*> made = fighters();
     const Vec3 place = made.size() == 1 ? made[0]->GetPosition() : Vec3();
     clearFighters();
@@ -492,13 +492,13 @@ TEST_F(InteractTest, FightersComeFromTheWorldsSeededRandomSource) {
 
   // The random call in the ship's fixed step draws from the same source.
   auto spawnTicks = [&](uint32_t seed) {
-    game->world.SeedRandom(seed);
-    game->shipMode = true;
+    game->Scene().world.SeedRandom(seed);
+    game->Scene().shipMode = true;
     std::vector<int> ticks;
     for (int tick = 0; tick < 400; ++tick) {
-      game->spawnCooldown = 0.0f;
+      game->Interactions().GetState().spawnCooldown = 0.0f;
       game->Tick();
-      if (game->spawnCooldown > 0.0f) ticks.push_back(tick);
+      if (game->Interactions().GetState().spawnCooldown > 0.0f) ticks.push_back(tick);
       clearFighters();
     }
     return ticks;
@@ -513,16 +513,16 @@ TEST_F(InteractTest, ShotsAtSceneryNeedTheMeshAndDealNoDamage) {
   GameObject* shot = AddToWorld(kObjectPlayerShot, door->GetPosition() + Vec3(2.0f, 0.0f, 0.0f));
   shot->SetDirection(Vec3(-1.0f, 0.0f, 0.0f));
   // Without a mesh there is nothing to hit.
-  game->OnContact(shot, door);
+  game->Interactions().OnContact(shot, door);
   EXPECT_EQ(shot->removeFlag, 0);
 
   XMesh box = BoxMesh(0.5f);
   engine.meshes[door->meshName] = &box;
-  const size_t before = game->world.FreeObjects().size();
-  game->OnContact(shot, door);
+  const size_t before = game->Scene().world.FreeObjects().size();
+  game->Interactions().OnContact(shot, door);
   EXPECT_EQ(shot->removeFlag, 1);
   EXPECT_EQ(door->removeFlag, 0);
-  EXPECT_EQ(game->world.FreeObjects().size(), before + 1);  // the spark
+  EXPECT_EQ(game->Scene().world.FreeObjects().size(), before + 1);  // the spark
   EXPECT_EQ(SoundCalls("PlayEx(sound"), 1u);                 // small, at the shot
   engine.meshes.clear();
 }
@@ -532,9 +532,9 @@ TEST_F(InteractTest, SparkOfAHitAtTheOriginHasAnOrientation) {
   turret->SetHealth(100);
   GameObject* shot = AddToWorld(kObjectPlayerShot, Vec3(1.0f, 0.5f, 0.0f));
   ParamMap::SetInt(shot->properties, "Power", 1);
-  game->ApplyHit(*shot, *turret, Vec3(0, 0, 0), Vec3(0, 0, 1));
+  game->Interactions().ApplyHit(*shot, *turret, Vec3(0, 0, 0), Vec3(0, 0, 1));
   const GameObject* spark = nullptr;
-  for (const auto& [sequence, object] : game->world.FreeObjects())
+  for (const auto& [sequence, object] : game->Scene().world.FreeObjects())
     if (object && object->type == kObjectExplosion) spark = object;
   ASSERT_NE(spark, nullptr);
   EXPECT_GT(spark->GetUp().LengthSquared(), 0.5f);
@@ -543,19 +543,19 @@ TEST_F(InteractTest, SparkOfAHitAtTheOriginHasAnOrientation) {
 }
 
 TEST_F(InteractTest, ShipExplosionSoundsOnTheEighthToThirtySecondTick) {
-  game->shipExploding = true;
-  game->explosionPos = game->camera.GetPosition();
+  game->Scene().shipExploding = true;
+  game->Scene().explosionPos = game->Scene().camera.GetPosition();
   std::vector<uint32_t> sounded;
   for (int tick = 0; tick < 48; ++tick) {
     const size_t before = SoundCalls("PlayEx(");
     game->Tick();
-    if (SoundCalls("PlayEx(") > before) sounded.push_back(game->explosionTicks);
+    if (SoundCalls("PlayEx(") > before) sounded.push_back(game->Scene().explosionTicks);
   }
   EXPECT_EQ(sounded, (std::vector<uint32_t>{8, 16, 24, 32}));
 }
 
 TEST_F(InteractTest, PositionalSoundFadesWithDistance) {
-  const Vec3 ear = game->camera.GetPosition();
+  const Vec3 ear = game->Scene().camera.GetPosition();
   game->PlaySoundAt("Door.Open", ear + Vec3(25.0f, 0.0f, 0.0f));
   game->PlaySoundAt("Door.Open", ear + Vec3(0.0f, 24.9f, 0.0f));
   game->PlaySoundAt("Door.Open", ear);
@@ -563,7 +563,7 @@ TEST_F(InteractTest, PositionalSoundFadesWithDistance) {
 }
 
 TEST_F(InteractTest, AmbientLoopsFollowTheCamera) {
-  const Vec3 ear = game->camera.GetPosition();
+  const Vec3 ear = game->Scene().camera.GetPosition();
   auto addEmitter = [&](const Vec3& at, const std::string& condition) {
     auto* emitter = dynamic_cast<Sound*>(AddToWorld(kObjectSound, at));
     emitter->soundName = "Hum";
@@ -573,22 +573,22 @@ TEST_F(InteractTest, AmbientLoopsFollowTheCamera) {
   addEmitter(ear + Vec3(2.0f, 0.0f, 0.0f), "");
   addEmitter(ear + Vec3(0.0f, 8.0f, 0.0f), "");
   addEmitter(ear + Vec3(1.0f, 0.0f, 0.0f), "PowerOn");  // muted: the variable is missing
-  game->UpdateAmbientSounds();
+  game->Sounds().UpdateAmbientSounds();
   const intptr_t handle = reinterpret_cast<intptr_t>(FakeSample(5));
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"PlayEx(sound,50,0,0,1)"}));
-  EXPECT_EQ(game->ambientLoops.at("Hum"), handle);
+  EXPECT_EQ(game->Sounds().AmbientLoops().at("Hum"), handle);
 
   engine.recordingSound.calls.clear();
-  game->playerData.storyVariables.SetInt("PowerOn", 1);
-  game->UpdateAmbientSounds();
+  game->Scene().playerData.storyVariables.SetInt("PowerOn", 1);
+  game->Sounds().UpdateAmbientSounds();
   EXPECT_EQ(engine.recordingSound.calls,
             (std::vector<std::string>{"SetChannelVolume(" + std::to_string(handle) + ",63)"}));
 
   engine.recordingSound.calls.clear();
-  game->camera.SetLookAt(ear + Vec3(0.0f, -30.0f, 0.0f), ear + Vec3(1.0f, -30.0f, 0.0f), Vec3(0, 0, 1));
-  game->UpdateAmbientSounds();
+  game->Scene().camera.SetLookAt(ear + Vec3(0.0f, -30.0f, 0.0f), ear + Vec3(1.0f, -30.0f, 0.0f), Vec3(0, 0, 1));
+  game->Sounds().UpdateAmbientSounds();
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"StopChannel(" + std::to_string(handle) + ")"}));
-  EXPECT_TRUE(game->ambientLoops.empty());
+  EXPECT_TRUE(game->Sounds().AmbientLoops().empty());
 }
 
 }  // namespace

@@ -46,27 +46,27 @@ class GameLifecycleTest : public PlayFixture {};
 TEST_F(GameLifecycleTest, NewGameStartsOnFootBesideTheParkedShip) {
   StartNewGame();
   GSGame& g = *game;
-  ASSERT_NE(g.playerData.player, nullptr);
-  ASSERT_NE(g.playerData.ship, nullptr);
-  EXPECT_FALSE(g.shipMode);
-  EXPECT_EQ(g.controlled, g.playerData.player);
-  EXPECT_EQ(g.world.Player(), g.playerData.player);
-  EXPECT_EQ(g.world.Ship(), g.playerData.ship);
-  EXPECT_EQ(g.playerData.player->GetPosition(), Vec3(-7.388038f, 21.50144f, 0.0f));
-  EXPECT_EQ(g.playerData.ship->GetPosition(), Vec3(-5.407318f, 21.87467f, 0.4000036f));
-  EXPECT_EQ(static_cast<PlayerShip*>(g.playerData.ship)->cockpitView, 0);
-  EXPECT_EQ(static_cast<PlayerShip*>(g.playerData.ship)->progressRecord, &g.playerData);
-  EXPECT_EQ(g.throttle, 70.0f);
-  EXPECT_TRUE(g.skipFrame);
-  EXPECT_EQ(g.worldName, "WORLD");
-  EXPECT_EQ(g.playerData.shipWorld, "WORLD");
-  EXPECT_EQ(g.playerData.location, "Landing field");
-  EXPECT_EQ(g.deathTimer, 0.0f);
-  EXPECT_EQ(g.parkedShip, nullptr);
+  ASSERT_NE(g.Scene().playerData.player, nullptr);
+  ASSERT_NE(g.Scene().playerData.ship, nullptr);
+  EXPECT_FALSE(g.Scene().shipMode);
+  EXPECT_EQ(g.Scene().controlled, g.Scene().playerData.player);
+  EXPECT_EQ(g.Scene().world.Player(), g.Scene().playerData.player);
+  EXPECT_EQ(g.Scene().world.Ship(), g.Scene().playerData.ship);
+  EXPECT_EQ(g.Scene().playerData.player->GetPosition(), Vec3(-7.388038f, 21.50144f, 0.0f));
+  EXPECT_EQ(g.Scene().playerData.ship->GetPosition(), Vec3(-5.407318f, 21.87467f, 0.4000036f));
+  EXPECT_EQ(static_cast<PlayerShip*>(g.Scene().playerData.ship)->cockpitView, 0);
+  EXPECT_EQ(static_cast<PlayerShip*>(g.Scene().playerData.ship)->progressRecord, &g.Scene().playerData);
+  EXPECT_EQ(g.Flight().Throttle(), 70.0f);
+  EXPECT_TRUE(g.Scene().skipFrame);
+  EXPECT_EQ(g.Scene().worldName, "WORLD");
+  EXPECT_EQ(g.Scene().playerData.shipWorld, "WORLD");
+  EXPECT_EQ(g.Scene().playerData.location, "Landing field");
+  EXPECT_EQ(g.Scene().deathTimer, 0.0f);
+  EXPECT_EQ(g.Worlds().ParkedShip(), nullptr);
   EXPECT_EQ(shell.music, std::vector<std::string>{"Outside.ogg"});
   EXPECT_FALSE(shell.cursorVisible);
   EXPECT_EQ(shell.clip, (std::vector<int32_t>{0, 0, 800, 600}));
-  EXPECT_EQ(g.camera.GetPosition(), g.playerData.player->GetPosition());
+  EXPECT_EQ(g.Scene().camera.GetPosition(), g.Scene().playerData.player->GetPosition());
   const auto& calls = engine.recordingRenderer.calls;
   EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogStart, RenderStateFloat(20.0f))));
   EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogEnd, RenderStateFloat(50.0f))));
@@ -90,64 +90,64 @@ TEST_F(GameLifecycleTest, ExitShowsTheCursorAndUncoveringResumes) {
 
 TEST_F(GameLifecycleTest, ChangingWorldCarriesTheWalkerAndParksTheShip) {
   StartNewGame();
-  GameObject* player = game->playerData.player;
-  GameObject* ship = game->playerData.ship;
-  game->skipFrame = false;
+  GameObject* player = game->Scene().playerData.player;
+  GameObject* ship = game->Scene().playerData.ship;
+  game->Scene().skipFrame = false;
   ASSERT_TRUE(game->ChangeWorld("room", false));
-  EXPECT_EQ(game->worldName, "ROOM");
-  EXPECT_EQ(game->playerData.location, "Small room");
-  EXPECT_TRUE(game->skipFrame);
-  EXPECT_EQ(game->world.Player(), player);
+  EXPECT_EQ(game->Scene().worldName, "ROOM");
+  EXPECT_EQ(game->Scene().playerData.location, "Small room");
+  EXPECT_TRUE(game->Scene().skipFrame);
+  EXPECT_EQ(game->Scene().world.Player(), player);
   EXPECT_TRUE(player->IsInWorld());
   // The ship stays behind: in no world's lists, held by the state.
-  EXPECT_EQ(game->world.Ship(), nullptr);
-  EXPECT_EQ(game->parkedShip.get(), ship);
+  EXPECT_EQ(game->Scene().world.Ship(), nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), ship);
   EXPECT_FALSE(ship->IsInWorld());
-  EXPECT_EQ(game->playerData.shipWorld, "WORLD");
+  EXPECT_EQ(game->Scene().playerData.shipWorld, "WORLD");
   // Indoors: fog 15 to 20.
   const auto& calls = engine.recordingRenderer.calls;
   EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogStart, RenderStateFloat(15.0f))));
   EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogEnd, RenderStateFloat(20.0f))));
 
   ASSERT_TRUE(game->ChangeWorld("WORLD", false));
-  EXPECT_EQ(game->world.Ship(), ship);
+  EXPECT_EQ(game->Scene().world.Ship(), ship);
   EXPECT_TRUE(ship->IsInWorld());
-  EXPECT_EQ(game->parkedShip, nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), nullptr);
 }
 
 TEST_F(GameLifecycleTest, LeavingTheStateWithTheShipParkedElsewhereDeletesItOnce) {
   StartNewGame();
   ASSERT_TRUE(game->ChangeWorld("ROOM", false));
-  ASSERT_NE(game->parkedShip, nullptr);
+  ASSERT_NE(game->Worlds().ParkedShip(), nullptr);
   game->Exit();
-  EXPECT_EQ(game->parkedShip, nullptr);
-  EXPECT_EQ(game->playerData.ship, nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), nullptr);
+  EXPECT_EQ(game->Scene().playerData.ship, nullptr);
   game.reset();  // the sanitizer reports a second deletion or a leak
 }
 
 TEST_F(GameLifecycleTest, TheShipFollowsWhenAskedTo) {
   StartNewGame();
-  GameObject* ship = game->playerData.ship;
+  GameObject* ship = game->Scene().playerData.ship;
   ASSERT_TRUE(game->ChangeWorld("ROOM", true));
-  EXPECT_EQ(game->playerData.shipWorld, "ROOM");
-  EXPECT_EQ(game->world.Ship(), ship);
+  EXPECT_EQ(game->Scene().playerData.shipWorld, "ROOM");
+  EXPECT_EQ(game->Scene().world.Ship(), ship);
 }
 
 TEST_F(GameLifecycleTest, WorldNamesThatAreNotPlainOrHaveNoFileChangeNothing) {
   StartNewGame();
-  const size_t objects = game->world.SectorObjectCount();
+  const size_t objects = game->Scene().world.SectorObjectCount();
   LogCapture log;
   for (const char* name : {"", "../data/ROOM", "ROOM.dat", "data\\ROOM", "/tmp/ROOM", "ROOM,1", "NOWHERE"}) {
     SCOPED_TRACE(name);
-    game->skipFrame = false;
+    game->Scene().skipFrame = false;
     EXPECT_FALSE(game->ChangeWorld(name, true));
-    EXPECT_EQ(game->worldName, "WORLD");
-    EXPECT_EQ(game->playerData.shipWorld, "WORLD");
-    EXPECT_EQ(game->world.SectorObjectCount(), objects);
-    EXPECT_EQ(game->world.Player(), game->playerData.player);
-    EXPECT_FALSE(game->skipFrame);
+    EXPECT_EQ(game->Scene().worldName, "WORLD");
+    EXPECT_EQ(game->Scene().playerData.shipWorld, "WORLD");
+    EXPECT_EQ(game->Scene().world.SectorObjectCount(), objects);
+    EXPECT_EQ(game->Scene().world.Player(), game->Scene().playerData.player);
+    EXPECT_FALSE(game->Scene().skipFrame);
   }
-  EXPECT_TRUE(log.Contains("GSGame::ChangeWorld"));
+  EXPECT_TRUE(log.Contains("WorldChange::ChangeWorld"));
 }
 
 TEST_F(GameLifecycleTest, AFileThatIsNotAWorldIsRefusedBeforeTheWorldGoes) {
@@ -161,7 +161,7 @@ TEST_F(GameLifecycleTest, AFileThatIsNotAWorldIsRefusedBeforeTheWorldGoes) {
     ASSERT_TRUE(out.Commit());
   }
   EXPECT_FALSE(game->ChangeWorld("BROKEN", false));
-  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_NE(Find(kObjectCard), nullptr);
 }
 
@@ -182,7 +182,7 @@ class WorldReentryTest : public PlayFixture, public ::testing::WithParamInterfac
 TEST_P(WorldReentryTest, StateIsPutBackOnEntry) {
   StartNewGame();
   ASSERT_TRUE(game->ChangeWorld("ROOM", false));
-  GetParam().change(game->playerData);
+  GetParam().change(game->Scene().playerData);
   ASSERT_TRUE(game->ChangeWorld("WORLD", false));
   GetParam().expect(*this, *game);
 }
@@ -199,7 +199,7 @@ void SetTanks(PlayerData& record, int32_t from, int32_t to) {
 const ReentryCase kReentryCases[] = {
     {"Nothing", [](PlayerData&) {},
      [](const PlayFixture&, GSGame& g) {
-       EXPECT_EQ(g.world.SectorObjectCount(), 10u + 2u);  // ten objects, the walker and the ship
+       EXPECT_EQ(g.Scene().world.SectorObjectCount(), 10u + 2u);  // ten objects, the walker and the ship
      }},
     {"CollectedCardIsGone", [](PlayerData& r) { r.collected["WORLD"].insert(kIdCard); },
      [](const PlayFixture& t, GSGame&) { EXPECT_EQ(static_cast<const WorldReentryTest&>(t).FindId(kIdCard), nullptr); }},
@@ -256,13 +256,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WorldReentryTest, ::testing::ValuesIn(kReentryCa
 
 TEST_F(GameLifecycleTest, ShotLiftButtonIsLoggedAndKept) {
   StartNewGame();
-  game->playerData.destroyed["WORLD"].insert(kIdLiftButton);
-  game->playerData.collected["WORLD"].insert(kIdLiftButton);
+  game->Scene().playerData.destroyed["WORLD"].insert(kIdLiftButton);
+  game->Scene().playerData.collected["WORLD"].insert(kIdLiftButton);
   LogCapture log;
   ASSERT_TRUE(game->ChangeWorld("WORLD", false));
   EXPECT_TRUE(log.Contains("Lift button collected??"));
   EXPECT_EQ(FindId(kIdLiftButton), nullptr);  // collected wins over destroyed
-  game->playerData.collected["WORLD"].clear();
+  game->Scene().playerData.collected["WORLD"].clear();
   log.Clear();
   ASSERT_TRUE(game->ChangeWorld("WORLD", false));
   EXPECT_TRUE(log.Contains("skip Lift button or deco shot??"));
@@ -272,50 +272,50 @@ TEST_F(GameLifecycleTest, ShotLiftButtonIsLoggedAndKept) {
 TEST_F(GameLifecycleTest, EnteringCreatesTheWorldsEmptyEntries) {
   StartNewGame();
   ASSERT_TRUE(game->ChangeWorld("ROOM", false));
-  EXPECT_EQ(game->playerData.collected.count("ROOM"), 1u);
-  EXPECT_EQ(game->playerData.destroyed.count("ROOM"), 1u);
-  EXPECT_EQ(game->playerData.switchStates.count("ROOM"), 1u);
+  EXPECT_EQ(game->Scene().playerData.collected.count("ROOM"), 1u);
+  EXPECT_EQ(game->Scene().playerData.destroyed.count("ROOM"), 1u);
+  EXPECT_EQ(game->Scene().playerData.switchStates.count("ROOM"), 1u);
 }
 
 // ---------------------------------------------------------------- removal, light, actions, fighters
 
 TEST_F(GameLifecycleTest, LosingTheShipWhileWalkingStartsTheDeathTimer) {
   StartNewGame();
-  GameObject* ship = game->playerData.ship;
+  GameObject* ship = game->Scene().playerData.ship;
   const Vec3 where = ship->GetPosition();
-  game->world.RemoveObject(ship);
-  EXPECT_EQ(game->playerData.ship, nullptr);
-  EXPECT_EQ(game->world.Ship(), nullptr);
-  EXPECT_TRUE(game->shipExploding);
-  EXPECT_EQ(game->explosionPos, where);
-  EXPECT_EQ(game->hitFlash, 0.5f);
-  EXPECT_EQ(game->deathTimer, 1.0f);
-  EXPECT_EQ(game->controlled, game->playerData.player);  // still walking
+  game->Scene().world.RemoveObject(ship);
+  EXPECT_EQ(game->Scene().playerData.ship, nullptr);
+  EXPECT_EQ(game->Scene().world.Ship(), nullptr);
+  EXPECT_TRUE(game->Scene().shipExploding);
+  EXPECT_EQ(game->Scene().explosionPos, where);
+  EXPECT_EQ(game->Scene().hitFlash, 0.5f);
+  EXPECT_EQ(game->Scene().deathTimer, 1.0f);
+  EXPECT_EQ(game->Scene().controlled, game->Scene().playerData.player);  // still walking
 }
 
 TEST_F(GameLifecycleTest, LosingTheWalkerClearsEveryReference) {
   StartNewGame();
-  game->picked = game->playerData.player;
-  game->world.RemoveObject(game->playerData.player);
-  EXPECT_EQ(game->controlled, nullptr);
-  EXPECT_EQ(game->playerData.player, nullptr);
-  EXPECT_EQ(game->world.Player(), nullptr);
-  EXPECT_EQ(game->picked, nullptr);
-  EXPECT_EQ(game->deathTimer, 1.0f);
-  EXPECT_FALSE(game->shipExploding);
+  game->Scene().picked = game->Scene().playerData.player;
+  game->Scene().world.RemoveObject(game->Scene().playerData.player);
+  EXPECT_EQ(game->Scene().controlled, nullptr);
+  EXPECT_EQ(game->Scene().playerData.player, nullptr);
+  EXPECT_EQ(game->Scene().world.Player(), nullptr);
+  EXPECT_EQ(game->Scene().picked, nullptr);
+  EXPECT_EQ(game->Scene().deathTimer, 1.0f);
+  EXPECT_FALSE(game->Scene().shipExploding);
 }
 
 TEST_F(GameLifecycleTest, IndoorLightDimsAwayFromTheLamp) {
   StartNewGame();
   ASSERT_TRUE(game->ChangeWorld("ROOM", false));
-  const uint32_t diffuse = game->world.DiffuseColour();
+  const uint32_t diffuse = game->Scene().world.DiffuseColour();
   auto& calls = engine.recordingRenderer.calls;
-  game->camera.SetLookAt(Vec3(2.5f, 2.5f, 2.0f), Vec3(3.5f, 2.5f, 2.0f), Vec3(0, 0, 1));
+  game->Scene().camera.SetLookAt(Vec3(2.5f, 2.5f, 2.0f), Vec3(3.5f, 2.5f, 2.0f), Vec3(0, 0, 1));
   calls.clear();
   game->UpdateLight();
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back(), "SetLight(0,3," + fakes::Hex(diffuse) + "," + fakes::Hex(game->world.AmbientColour()) + ")");
-  game->camera.SetLookAt(Vec3(7.5f, 7.5f, 2.0f), Vec3(8.5f, 7.5f, 2.0f), Vec3(0, 0, 1));
+  EXPECT_EQ(calls.back(), "SetLight(0,3," + fakes::Hex(diffuse) + "," + fakes::Hex(game->Scene().world.AmbientColour()) + ")");
+  game->Scene().camera.SetLookAt(Vec3(7.5f, 7.5f, 2.0f), Vec3(8.5f, 7.5f, 2.0f), Vec3(0, 0, 1));
   game->UpdateLight();
   EXPECT_EQ(calls.back(), "SetLight(0,3,0xFF404040,0xFF404040)");
   // Outdoors nothing changes.
@@ -334,53 +334,53 @@ TEST_F(GameLifecycleTest, ChangeWorldActionRaisesTheNameAndPlacesTheShip) {
   change.SetString("World", "room");
   change.SetString("TargetX", "3.5");
   change.SetString("TargetY", "4.5");
-  game->actions = {ignored, change};
-  const float shipZ = game->playerData.ship->GetZ();
-  game->ProcessActions();
-  EXPECT_EQ(game->worldName, "WORLD");
-  EXPECT_EQ(game->actions.size(), 1u);
-  game->ProcessActions();
-  EXPECT_EQ(game->worldName, "ROOM");
-  EXPECT_EQ(game->playerData.shipWorld, "ROOM");
-  EXPECT_EQ(game->playerData.ship->GetPosition(), Vec3(3.5f, 4.5f, shipZ));
-  EXPECT_TRUE(game->actions.empty());
+  game->Interactions().GetState().actions = {ignored, change};
+  const float shipZ = game->Scene().playerData.ship->GetZ();
+  game->Interactions().ProcessActions();
+  EXPECT_EQ(game->Scene().worldName, "WORLD");
+  EXPECT_EQ(game->Interactions().GetState().actions.size(), 1u);
+  game->Interactions().ProcessActions();
+  EXPECT_EQ(game->Scene().worldName, "ROOM");
+  EXPECT_EQ(game->Scene().playerData.shipWorld, "ROOM");
+  EXPECT_EQ(game->Scene().playerData.ship->GetPosition(), Vec3(3.5f, 4.5f, shipZ));
+  EXPECT_TRUE(game->Interactions().GetState().actions.empty());
 }
 
 TEST_F(GameLifecycleTest, ChangeWorldActionWithoutAWorldChangesNothing) {
   StartNewGame();
   ParamMap change;
   change.SetString("Action", "ChangeWorld");
-  game->actions = {change};
-  const Vec3 shipAt = game->playerData.ship->GetPosition();
-  game->ProcessActions();
-  EXPECT_EQ(game->worldName, "WORLD");
-  EXPECT_EQ(game->playerData.ship->GetPosition(), shipAt);
+  game->Interactions().GetState().actions = {change};
+  const Vec3 shipAt = game->Scene().playerData.ship->GetPosition();
+  game->Interactions().ProcessActions();
+  EXPECT_EQ(game->Scene().worldName, "WORLD");
+  EXPECT_EQ(game->Scene().playerData.ship->GetPosition(), shipAt);
 }
 
 TEST_F(GameLifecycleTest, FighterAppearsOnAFreeSpotAroundTheShip) {
   StartNewGame();
-  ASSERT_TRUE(game->SpawnFighter());
-  ASSERT_EQ(game->world.FreeObjects().size(), 1u);
-  const GameObject* fighter = game->world.FreeObjects().begin()->second;
+  ASSERT_TRUE(game->Interactions().SpawnFighter());
+  ASSERT_EQ(game->Scene().world.FreeObjects().size(), 1u);
+  const GameObject* fighter = game->Scene().world.FreeObjects().begin()->second;
   EXPECT_EQ(fighter->type, kObjectFighter);
-  const Vec3 offset = fighter->GetPosition() - game->playerData.ship->GetPosition();
+  const Vec3 offset = fighter->GetPosition() - game->Scene().playerData.ship->GetPosition();
   EXPECT_NEAR(offset.Length(), 50.0f, 1e-3f);
 }
 
 TEST_F(GameLifecycleTest, FighterPlacementGivesUpWhenNoSpotIsFree) {
   StartNewGame();
   // Below the world's floor plane every spot collides.
-  game->world.SetObjectPosition(game->playerData.ship, Vec3(0.0f, 0.0f, -40.0f));
+  game->Scene().world.SetObjectPosition(game->Scene().playerData.ship, Vec3(0.0f, 0.0f, -40.0f));
   LogCapture log;
-  EXPECT_FALSE(game->SpawnFighter());
-  EXPECT_TRUE(game->world.FreeObjects().empty());
-  EXPECT_TRUE(log.Contains("GSGame::SpawnFighter"));
+  EXPECT_FALSE(game->Interactions().SpawnFighter());
+  EXPECT_TRUE(game->Scene().world.FreeObjects().empty());
+  EXPECT_TRUE(log.Contains("PlayInteractions::SpawnFighter"));
 }
 
 TEST_F(GameLifecycleTest, NoFighterWithoutTheShipInTheWorld) {
   StartNewGame();
   ASSERT_TRUE(game->ChangeWorld("ROOM", false));
-  EXPECT_FALSE(game->SpawnFighter());
+  EXPECT_FALSE(game->Interactions().SpawnFighter());
 }
 
 TEST_F(GameLifecycleTest, AddressesTravelAsFullPointerText) {
@@ -390,20 +390,37 @@ TEST_F(GameLifecycleTest, AddressesTravelAsFullPointerText) {
   params.SetPointer("GSGame", high);
   EXPECT_EQ(params.GetString("GSGame"), std::to_string(uintptr_t{0x7FFF12345678}));
   EXPECT_EQ(params.GetPointer("GSGame"), high);
-  params.SetPointer("PlayerData", &game->playerData);
-  EXPECT_EQ(params.GetPointer("PlayerData"), &game->playerData);
+  params.SetPointer("PlayerData", &game->Scene().playerData);
+  EXPECT_EQ(params.GetPointer("PlayerData"), &game->Scene().playerData);
 }
 
 TEST_F(GameLifecycleTest, CloneIsAGSGameWithoutObjects) {
   StartNewGame();
+  game->Flight().SetThrottle(33.0f);
+  game->Flight().SetMayBoard(true);
+  game->Interactions().GetState().spawnCooldown = 1.5f;
+  game->Interactions().GetState().actions.push_back(ParamMap{{"Action", "ChangeWorld"}});
+  game->Interactions().GetState().liftButton = Find(kObjectLiftButton);
   std::unique_ptr<Prototype> copy(game->Clone());
   auto* clone = dynamic_cast<GSGame*>(copy.get());
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(clone->GetName(), "GSGame");
-  EXPECT_EQ(clone->worldName, "WORLD");
-  EXPECT_EQ(clone->playerData.ship, nullptr);
-  EXPECT_EQ(clone->controlled, nullptr);
-  EXPECT_EQ(clone->world.SectorObjectCount(), 0u);
+  EXPECT_EQ(clone->Scene().worldName, "WORLD");
+  EXPECT_EQ(clone->Scene().playerData.shipWorld, "WORLD");
+  EXPECT_EQ(clone->Scene().playerData.ship, nullptr);
+  EXPECT_EQ(clone->Scene().playerData.player, nullptr);
+  EXPECT_EQ(clone->Scene().controlled, nullptr);
+  EXPECT_EQ(clone->Scene().picked, nullptr);
+  EXPECT_EQ(clone->Scene().world.Hooks(), nullptr);
+  EXPECT_EQ(clone->Scene().world.SectorObjectCount(), 0u);
+  // The parts' own state comes along; what points into the original's world does not.
+  EXPECT_EQ(clone->Flight().Throttle(), 33.0f);
+  EXPECT_TRUE(clone->Flight().MayBoard());
+  EXPECT_EQ(clone->Interactions().GetState().spawnCooldown, 1.5f);
+  EXPECT_EQ(clone->Interactions().GetState().actions.size(), 1u);
+  EXPECT_EQ(clone->Interactions().GetState().liftButton, nullptr);
+  EXPECT_EQ(clone->View().RadarPlacement().GetTransform(), game->View().RadarPlacement().GetTransform());
+  EXPECT_EQ(clone->Worlds().ParkedShip(), nullptr);
 }
 
 TEST(GameFactoryTest, GSGameIsRegisteredByName) {

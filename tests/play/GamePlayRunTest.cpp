@@ -87,13 +87,13 @@ class GamePlayRunTest : public ::testing::Test {
 
   // The walker turns with the accelerated mouse codes toward a heading.
   void TurnWalkerToward(float heading) {
-    const float error = AngleBetween(heading, HeadingOf(*game->controlled));
+    const float error = AngleBetween(heading, HeadingOf(*game->Scene().controlled));
     Hold(kKeyMouseRightMove, error > 1.0f);
     Hold(kKeyMouseLeftMove, error < -1.0f);
   }
   // The ship's nose toward a pitch by the mouse's height (positive pitch rate lowers the nose).
   void PitchShipToward(float pitch) {
-    const float error = pitch - PitchOf(*game->controlled);
+    const float error = pitch - PitchOf(*game->Scene().controlled);
     input().mouseY = static_cast<int32_t>(std::fmax(0.0f, std::fmin(600.0f, 300.0f - 20.0f * error)));
   }
 
@@ -105,39 +105,39 @@ class GamePlayRunTest : public ::testing::Test {
 
 TEST_F(GamePlayRunTest, WalkBoardFlyLandLeaveQuickSaveAndQuickLoad) {
   Frame();  // the first frame only clears the skip
-  ASSERT_FALSE(game->shipMode);
-  GameObject* ship = game->playerData.ship;
+  ASSERT_FALSE(game->Scene().shipMode);
+  GameObject* ship = game->Scene().playerData.ship;
   ASSERT_NE(ship, nullptr);
   // Random fighters would make the flight a fight; this run is about steering.
-  game->spawnCooldown = 1.0e6f;
+  game->Interactions().GetState().spawnCooldown = 1.0e6f;
 
   // ---- walk to the ship
   auto towardShip = [&] {
-    const Vec3 to = ship->GetPosition() - game->controlled->GetPosition();
+    const Vec3 to = ship->GetPosition() - game->Scene().controlled->GetPosition();
     return Degrees(std::atan2(to.y, to.x));
   };
-  ASSERT_TRUE(RunUntil([&] { return std::fabs(AngleBetween(towardShip(), HeadingOf(*game->controlled))) < 3.0f; },
+  ASSERT_TRUE(RunUntil([&] { return std::fabs(AngleBetween(towardShip(), HeadingOf(*game->Scene().controlled))) < 3.0f; },
                        400, [&] { TurnWalkerToward(towardShip()); }))
-      << "heading " << HeadingOf(*game->controlled) << " wanted " << towardShip();
+      << "heading " << HeadingOf(*game->Scene().controlled) << " wanted " << towardShip();
   Hold(kKeyMouseLeftMove, false);
   Hold(kKeyMouseRightMove, false);
   Hold(kKeyUp, true);
-  ASSERT_TRUE(RunUntil([&] { return game->controlled->GetBounds().Intersects(ship->GetBounds()); }, 200))
-      << "walker at " << game->controlled->GetX() << "," << game->controlled->GetY();
+  ASSERT_TRUE(RunUntil([&] { return game->Scene().controlled->GetBounds().Intersects(ship->GetBounds()); }, 200))
+      << "walker at " << game->Scene().controlled->GetX() << "," << game->Scene().controlled->GetY();
   Hold(kKeyUp, false);
-  EXPECT_TRUE(game->mayBoard);  // it came from outside the ship's box
+  EXPECT_TRUE(game->Flight().MayBoard());  // it came from outside the ship's box
 
   // ---- board
   input().Press(kKeyLand);
   Frame();
-  ASSERT_TRUE(game->shipMode);
-  ASSERT_EQ(game->controlled, ship);
-  EXPECT_EQ(game->playerData.player, nullptr);
+  ASSERT_TRUE(game->Scene().shipMode);
+  ASSERT_EQ(game->Scene().controlled, ship);
+  EXPECT_EQ(game->Scene().playerData.player, nullptr);
   const float groundZ = ship->GetZ();
 
   // ---- take off: enough throttle not to land again at once, nose steeply up (the pad is small)
   Hold(kKeyUp, true);
-  RunUntil([&] { return game->throttle >= 25.0f; }, 40, [&] { PitchShipToward(40.0f); });
+  RunUntil([&] { return game->Flight().Throttle() >= 25.0f; }, 40, [&] { PitchShipToward(40.0f); });
   Hold(kKeyUp, false);
   ASSERT_TRUE(RunUntil([&] { return ship->GetZ() > 2.2f; }, 400, [&] { PitchShipToward(40.0f); }))
       << "ship at height " << ship->GetZ() << " pitch " << PitchOf(*ship);
@@ -146,36 +146,36 @@ TEST_F(GamePlayRunTest, WalkBoardFlyLandLeaveQuickSaveAndQuickLoad) {
   // ---- land: throttle down, a descent shallow enough to land (tilt under 25 degrees)
   Hold(kKeyDown, true);
   const float climbedX = ship->GetX();
-  ASSERT_TRUE(RunUntil([&] { return !game->shipMode; }, 1200, [&] { PitchShipToward(-20.0f); }))
+  ASSERT_TRUE(RunUntil([&] { return !game->Scene().shipMode; }, 1200, [&] { PitchShipToward(-20.0f); }))
       << "ship at " << ship->GetX() << "," << ship->GetY() << "," << ship->GetZ() << " pitch " << PitchOf(*ship)
-      << " throttle " << game->throttle << " from x " << climbedX;
+      << " throttle " << game->Flight().Throttle() << " from x " << climbedX;
   Hold(kKeyDown, false);
   input().mouseY = 300;
-  GameObject* walker = game->playerData.player;
+  GameObject* walker = game->Scene().playerData.player;
   ASSERT_NE(walker, nullptr);
-  EXPECT_EQ(game->controlled, walker);
+  EXPECT_EQ(game->Scene().controlled, walker);
   EXPECT_EQ(walker->GetZ(), 0.0f);  // on the pad's top
-  EXPECT_FALSE(game->mayBoard);
-  EXPECT_GT(game->playerData.shipHealth, 0);
+  EXPECT_FALSE(game->Flight().MayBoard());
+  EXPECT_GT(game->Scene().playerData.shipHealth, 0);
 
   // ---- leave the ship (backing away: the field's door into the room lies ahead of it)
   Hold(kKeyDown, true);
-  ASSERT_TRUE(RunUntil([&] { return game->mayBoard; }, 100))
+  ASSERT_TRUE(RunUntil([&] { return game->Flight().MayBoard(); }, 100))
       << "walker at " << walker->GetX() << "," << walker->GetY() << "," << walker->GetZ() << " ship at " << ship->GetX()
       << "," << ship->GetY() << "," << ship->GetZ() << " facing " << walker->GetDirection().x << ","
       << walker->GetDirection().y << "," << walker->GetDirection().z;
   for (int i = 0; i < 5; ++i) Frame();
   Hold(kKeyDown, false);
   Frame();
-  ASSERT_EQ(game->worldName, "WORLD");
+  ASSERT_EQ(game->Scene().worldName, "WORLD");
 
   // ---- quick save
   const Pose walkerSaved = PoseOf(*walker);
   const Pose shipSaved = PoseOf(*ship);
   input().Press(kKeyQuickSave);
   Frame();
-  ASSERT_FALSE(game->messages.empty());
-  EXPECT_EQ(game->messages.back().text, "Game quicksaved");
+  ASSERT_FALSE(game->Scene().messages.empty());
+  EXPECT_EQ(game->Scene().messages.back().text, "Game quicksaved");
 
   // ---- wander off: turn and walk
   Hold(kKeyMouseRightMove, true);
@@ -184,26 +184,26 @@ TEST_F(GamePlayRunTest, WalkBoardFlyLandLeaveQuickSaveAndQuickLoad) {
   Hold(kKeyUp, true);
   for (int i = 0; i < 20; ++i) Frame();
   Hold(kKeyUp, false);
-  ASSERT_GT((game->playerData.player->GetPosition() - walkerSaved.position).Length(), 0.5f);
+  ASSERT_GT((game->Scene().playerData.player->GetPosition() - walkerSaved.position).Length(), 0.5f);
 
   // ---- quick load: everything where it was saved
   input().Press(kKeyQuickLoad);
   Frame();
-  ASSERT_FALSE(game->shipMode);
-  ASSERT_NE(game->playerData.player, nullptr);
-  ASSERT_NE(game->playerData.ship, nullptr);
-  EXPECT_EQ(game->controlled, game->playerData.player);
-  EXPECT_EQ(game->worldName, "WORLD");
-  ExpectSamePose(PoseOf(*game->playerData.player), walkerSaved, "walking player");
-  ExpectSamePose(PoseOf(*game->playerData.ship), shipSaved, "ship");
+  ASSERT_FALSE(game->Scene().shipMode);
+  ASSERT_NE(game->Scene().playerData.player, nullptr);
+  ASSERT_NE(game->Scene().playerData.ship, nullptr);
+  EXPECT_EQ(game->Scene().controlled, game->Scene().playerData.player);
+  EXPECT_EQ(game->Scene().worldName, "WORLD");
+  ExpectSamePose(PoseOf(*game->Scene().playerData.player), walkerSaved, "walking player");
+  ExpectSamePose(PoseOf(*game->Scene().playerData.ship), shipSaved, "ship");
 
   // The loaded game plays on: the next frame is skipped, the one after walks.
-  const Vec3 loadedAt = game->playerData.player->GetPosition();
+  const Vec3 loadedAt = game->Scene().playerData.player->GetPosition();
   Hold(kKeyUp, true);
   Frame();
-  EXPECT_EQ(game->playerData.player->GetPosition(), loadedAt);
+  EXPECT_EQ(game->Scene().playerData.player->GetPosition(), loadedAt);
   Frame();
-  EXPECT_NE(game->playerData.player->GetPosition(), loadedAt);
+  EXPECT_NE(game->Scene().playerData.player->GetPosition(), loadedAt);
 }
 
 }  // namespace

@@ -80,11 +80,11 @@ class GameRenderTest : public PlayFixture {
   // The same with the pilot in the ship, at (0, 20, 0.4) facing `facing` in the ground plane.
   void StartInShip(const Vec3& facing = Vec3(1.0f, 0.0f, 0.0f)) {
     StartOnFoot();
-    game->shipMode = true;
-    game->controlled = game->playerData.ship;
+    game->Scene().shipMode = true;
+    game->Scene().controlled = game->Scene().playerData.ship;
     const Vec3 at(0.0f, 20.0f, 0.4f);
-    game->controlled->SetLookAt(at, at + facing, Vec3(0.0f, 0.0f, 1.0f));
-    game->camera.SetLookAt(at, at + facing, Vec3(0.0f, 0.0f, 1.0f));
+    game->Scene().controlled->SetLookAt(at, at + facing, Vec3(0.0f, 0.0f, 1.0f));
+    game->Scene().camera.SetLookAt(at, at + facing, Vec3(0.0f, 0.0f, 1.0f));
   }
 
   void Render() {
@@ -110,7 +110,7 @@ class GameRenderTest : public PlayFixture {
   GameObject* AddFree(int32_t type, const Vec3& position) {
     std::unique_ptr<GameObject> object = CreateObject(type, nullptr);
     object->SetPosition(position);
-    return game->world.AddFreeObject(std::move(object));
+    return game->Scene().world.AddFreeObject(std::move(object));
   }
 
   static constexpr intptr_t kGunBuffer = 41;
@@ -153,7 +153,7 @@ TEST(GameRenderRules, HealthDigitsAreClampedToTheDisplay) {
       // A negative value would put a '-' first, for which there is no digit section: shown as 0.
       {-1, "000"}, {INT_MIN, "000"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GSGame::HudDigits(c.value), c.shown) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(PlayView::HudDigits(c.value), c.shown) << c.value;
 }
 
 TEST(GameRenderRules, HintsByObjectType) {
@@ -168,11 +168,11 @@ TEST(GameRenderRules, HintsByObjectType) {
       {kObjectSwitch, "Toggle Switch"},    {kObjectHealthStation, "Use Medical Applicance"},
   };
   for (const auto& c : cases) {
-    ASSERT_NE(GSGame::InteractionHint(c.type), nullptr) << c.type;
-    EXPECT_STREQ(GSGame::InteractionHint(c.type), c.hint);
+    ASSERT_NE(PlayView::InteractionHint(c.type), nullptr) << c.type;
+    EXPECT_STREQ(PlayView::InteractionHint(c.type), c.hint);
   }
   for (int32_t type : std::initializer_list<int32_t>{0, kObjectPlayer, kObjectGuardian, kObjectDeco, kObjectTrigger, kObjectGate, kObjectShield, 31, -1})
-    EXPECT_EQ(GSGame::InteractionHint(type), nullptr) << type;
+    EXPECT_EQ(PlayView::InteractionHint(type), nullptr) << type;
 }
 
 // ---------------------------------------------------------------- the frame
@@ -180,8 +180,8 @@ TEST(GameRenderRules, HintsByObjectType) {
 TEST_F(GameRenderTest, CoveredScreenDrawsNothing) {
   StartOnFoot();
   game->screenCovered = true;
-  game->messages.push_back({"Hello", 1.0f});
-  game->deathTimer = 0.5f;
+  game->Scene().messages.push_back({"Hello", 1.0f});
+  game->Scene().deathTimer = 0.5f;
   Render();
   EXPECT_TRUE(recorder.calls.empty());
 }
@@ -215,8 +215,8 @@ TEST_F(GameRenderTest, ProjectionFollowsTheRendererAndSurvivesNoHeight) {
 
 TEST_F(GameRenderTest, OnFootFrameDrawsTheGunHealthAndCrosshair) {
   StartOnFoot();
-  game->playerData.playerHealth = 57;
-  auto* walker = static_cast<Player*>(game->controlled);
+  game->Scene().playerData.playerHealth = 57;
+  auto* walker = static_cast<Player*>(game->Scene().controlled);
   walker->viewPitch = 12.0f;
   Render();
   ExpectCalls(CallsAfter("SetRenderState(39,1)"),
@@ -239,7 +239,7 @@ TEST_F(GameRenderTest, HealthDisplayOfOutOfRangeValues) {
   } cases[] = {{7, {0, 0, 7}}, {1000, {1, 0, 0}}, {-20, {0, 0, 0}}};
   for (const auto& c : cases) {
     StartOnFoot();
-    game->playerData.playerHealth = c.health;
+    game->Scene().playerData.playerHealth = c.health;
     Render();
     for (int i = 0; i < 3; ++i) {
       const std::string digit = Section(36 + 32 * i, 540, kDigitX0 + c.digits[i], 32, 32);
@@ -251,8 +251,8 @@ TEST_F(GameRenderTest, HealthDisplayOfOutOfRangeValues) {
 
 TEST_F(GameRenderTest, PickedObjectShowsItsHintInsteadOfTheCrosshair) {
   StartOnFoot();
-  game->picked = Find(kObjectSwitch);
-  ASSERT_NE(game->picked, nullptr);
+  game->Scene().picked = Find(kObjectSwitch);
+  ASSERT_NE(game->Scene().picked, nullptr);
   Render();
   const std::vector<std::string> after = CallsAfter(Section(100, 540, kDigitX0 + 0, 32, 32));
   ExpectCalls(after, {"DrawText(Small,401,561,Toggle Switch,0xFF000000)", "DrawText(Small,400,560,Toggle Switch,0xFFFFFFFF)"});
@@ -260,8 +260,8 @@ TEST_F(GameRenderTest, PickedObjectShowsItsHintInsteadOfTheCrosshair) {
 
 TEST_F(GameRenderTest, ObjectsWithoutAHintShowNothing) {
   StartOnFoot();
-  game->picked = Find(kObjectDeco);
-  ASSERT_NE(game->picked, nullptr);
+  game->Scene().picked = Find(kObjectDeco);
+  ASSERT_NE(game->Scene().picked, nullptr);
   Render();
   EXPECT_TRUE(CallsStartingWith("DrawText").empty());
   EXPECT_TRUE(CallsStartingWith("DrawSection(369,269").empty());
@@ -269,7 +269,7 @@ TEST_F(GameRenderTest, ObjectsWithoutAHintShowNothing) {
 
 TEST_F(GameRenderTest, HintShowsInTheShipToo) {
   StartInShip();
-  game->picked = Find(kObjectCard);
+  game->Scene().picked = Find(kObjectCard);
   Render();
   EXPECT_EQ(CallsStartingWith("DrawText(").size(), 2u);
   EXPECT_TRUE(CallsStartingWith("DrawSection(").empty());  // no HUD in the ship
@@ -277,8 +277,8 @@ TEST_F(GameRenderTest, HintShowsInTheShipToo) {
 
 TEST_F(GameRenderTest, FrontMessageIsCentredInTheBigFont) {
   StartOnFoot();
-  game->messages.push_back({"Game quicksaved", 2.5f});  // 15 characters of 10 pixels
-  game->messages.push_back({"Injuries tended", 5.0f});
+  game->Scene().messages.push_back({"Game quicksaved", 2.5f});  // 15 characters of 10 pixels
+  game->Scene().messages.push_back({"Injuries tended", 5.0f});
   Render();
   ExpectCalls(CallsStartingWith("DrawText("), {"DrawText(Big,325,380,Game quicksaved,0xFFFFFFFF)"});
 }
@@ -286,8 +286,8 @@ TEST_F(GameRenderTest, FrontMessageIsCentredInTheBigFont) {
 TEST_F(GameRenderTest, TextsWithoutTheirFontAreSkipped) {
   StartOnFoot();
   engine.fonts.clear();
-  game->picked = Find(kObjectCard);
-  game->messages.push_back({"Keycard 7 collected", 5.0f});
+  game->Scene().picked = Find(kObjectCard);
+  game->Scene().messages.push_back({"Keycard 7 collected", 5.0f});
   Render();
   EXPECT_TRUE(CallsStartingWith("DrawText").empty());
   EXPECT_FALSE(recorder.calls.empty());
@@ -305,8 +305,8 @@ TEST_F(GameRenderTest, DeathFadeClearsAsTheSecondRunsOut) {
                {3.0f, "FillRect(0,0,800,600,0xFFFFFFFF)"}};  // longer than its second: clamped, not wrapped
   for (const auto& c : cases) {
     StartOnFoot();
-    game->deathTimer = c.timer;
-    game->controlled = nullptr;  // the player was removed
+    game->Scene().deathTimer = c.timer;
+    game->Scene().controlled = nullptr;  // the player was removed
     Render();
     const std::vector<std::string> tail(recorder.calls.end() - 4, recorder.calls.end());
     ExpectCalls(tail, {"SetBlendMode(3)", "SetBlendMode(4)", "SetTexture(0,null)", c.fill});
@@ -326,8 +326,8 @@ TEST_F(GameRenderTest, ElevatorFadeIsBlackAtTheMiddleOfTheRide) {
                {0.99f, "FillRect(0,0,800,600,0x05000000)"}};
   for (const auto& c : cases) {
     StartOnFoot();
-    game->warpActive = true;
-    game->warpTime = c.time;
+    game->Interactions().GetState().warpActive = true;
+    game->Interactions().GetState().warpTime = c.time;
     Render();
     ExpectCalls(CallsAfter("DrawVertexBuffer(41)"), {"SetBlendMode(6)", "SetTexture(0,null)", c.fill, "SetBlendMode(3)", "*", "*", "*",
                                                      "*", "*", "*", "*"});
@@ -339,9 +339,9 @@ TEST_F(GameRenderTest, ElevatorFadeIsBlackAtTheMiddleOfTheRide) {
 
 TEST_F(GameRenderTest, CockpitFrame) {
   StartInShip();
-  game->throttle = 90.0f;
-  game->playerData.shipHealth = 100;
-  game->yawInput = 2.0f;
+  game->Flight().SetThrottle(90.0f);
+  game->Scene().playerData.shipHealth = 100;
+  game->Flight().SetYawInput(2.0f);
   Render();
   const std::string bright = "0xFFFFF007,0xFFFFF007,0xFFFFF007,0xFFFFF007)";
   ExpectCalls(CallsAfter("SetRenderState(39,1)"),
@@ -361,9 +361,9 @@ TEST_F(GameRenderTest, CockpitFrame) {
                   "SetBlendMode(2)", "SetBlendMode(3)",
               });
   EXPECT_EQ(recorder.transforms[kTransformWorld],
-            game->radarPlacement.GetTransform() * game->controlled->GetTransform());
+            game->View().RadarPlacement().GetTransform() * game->Scene().controlled->GetTransform());
   // The cockpit leans a quarter of the turn.
-  Camera lean = game->camera;
+  Camera lean = game->Scene().camera;
   lean.Roll(0.5f);
   EXPECT_EQ(recorder.transforms[kTransformView], lean.GetViewMatrix());
   // The world itself was drawn banked against the turn: the view set just before it.
@@ -378,7 +378,7 @@ TEST_F(GameRenderTest, DamageFlashVeilsTheCockpit) {
                {2.0f, "FillRect(0,0,800,600,0x80BC00D7)"}};
   for (const auto& c : cases) {
     StartInShip();
-    game->hitFlash = c.flash;
+    game->Scene().hitFlash = c.flash;
     Render();
     const std::vector<std::string> after = CallsAfter("SetRenderState(39,1)");
     ASSERT_GE(after.size(), 6u);
@@ -405,7 +405,7 @@ TEST_F(GameRenderTest, ThrottleBarSegments) {
   };
   for (const auto& c : cases) {
     StartInShip();
-    game->throttle = c.throttle;
+    game->Flight().SetThrottle(c.throttle);
     Render();
     const std::vector<std::string> quads = CallsStartingWith("DrawQuad3D((0.13,");
     ASSERT_EQ(quads.size(), 5u) << c.throttle;
@@ -421,10 +421,10 @@ TEST_F(GameRenderTest, ThrottleBarSegments) {
 TEST(GameRenderRules, BarSegmentsOfAnEmptyAndAFullBar) {
   for (int32_t segment = 0; segment < 5; ++segment) {
     uint32_t upper = 0, lower = 0;
-    GSGame::BarSegmentColours(0, segment, 1, 2, upper, lower);
+    PlayView::BarSegmentColours(0, segment, 1, 2, upper, lower);
     EXPECT_EQ(upper, 2u);
     EXPECT_EQ(lower, 2u) << segment;
-    GSGame::BarSegmentColours(100, segment, 1, 2, upper, lower);
+    PlayView::BarSegmentColours(100, segment, 1, 2, upper, lower);
     EXPECT_EQ(upper, 1u);
     EXPECT_EQ(lower, 1u);
   }
@@ -432,7 +432,7 @@ TEST(GameRenderRules, BarSegmentsOfAnEmptyAndAFullBar) {
 
 TEST_F(GameRenderTest, ShipHealthBarSegments) {
   StartInShip();
-  game->playerData.shipHealth = 30;
+  game->Scene().playerData.shipHealth = 30;
   Render();
   const std::vector<std::string> quads = CallsStartingWith("DrawQuad3D((0.15,");
   ASSERT_EQ(quads.size(), 5u);
@@ -465,7 +465,7 @@ TEST_F(GameRenderTest, RadarShowsFreeFightersAndGuardiansWithinRange) {
   AddFree(kObjectFighter, Vec3(-50.1f, 20.0f, 0.4f));    // just out of range
   AddFree(kObjectGuardian, Vec3(0.0f, 30.0f, 0.4f));     // 10 to the south (+y)
   AddFree(kObjectPlayerShot, Vec3(5.0f, 20.0f, 0.4f));   // not a radar target
-  playtest::PlaceObject(game->world, kObjectFighter, Vec3(-5.0f, 20.0f, 0.4f));  // in a sector list: not shown
+  playtest::PlaceObject(game->Scene().world, kObjectFighter, Vec3(-5.0f, 20.0f, 0.4f));  // in a sector list: not shown
   Render();
   const std::vector<std::string> blips = CallsStartingWith("DrawColoredQuad3D(");
   ASSERT_EQ(blips.size(), 2u);
@@ -500,9 +500,9 @@ TEST_F(GameRenderTest, RadarTurnsWithTheShip) {
 
 TEST_F(GameRenderTest, RadarWithoutAControlledObjectDrawsNothing) {
   StartInShip();
-  game->controlled = nullptr;
+  game->Scene().controlled = nullptr;
   recorder.ClearCalls();
-  game->DrawRadar(&recorder);
-  game->DrawRadar(nullptr);
+  game->View().DrawRadar(&recorder);
+  game->View().DrawRadar(nullptr);
   EXPECT_TRUE(recorder.calls.empty());
 }

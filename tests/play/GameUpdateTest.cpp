@@ -58,24 +58,24 @@ class GameUpdateTest : public PlayFixture {
   void Hold(int32_t code) { engine.scriptedInput.held.insert(code); }
   void Let(int32_t code) { engine.scriptedInput.held.erase(code); }
 
-  GameObject* Player() const { return game->playerData.player; }
-  GameObject* Ship() const { return game->playerData.ship; }
+  GameObject* Player() const { return game->Scene().playerData.player; }
+  GameObject* Ship() const { return game->Scene().playerData.ship; }
 
   // Stands the walking player at `feet` facing `facing`, through the world.
   void Stand(const Vec3& feet, const Vec3& facing) {
-    game->world.SetObjectPosition(Player(), feet);
+    game->Scene().world.SetObjectPosition(Player(), feet);
     Player()->SetLookAt(feet, feet + facing, Vec3(0, 0, 1));
   }
 
   // An object of `type` at eye height just ahead of a player standing at (x, y) facing +x.
   GameObject* ObjectAhead(int32_t type, float x, float y, const Extradata* data = nullptr) {
     std::unique_ptr<GameObject> object = CreateObject(type, &engine);
-    object->SetPosition(Vec3(x + 0.3f, y, GSGame::kEyeHeight));
+    object->SetPosition(Vec3(x + 0.3f, y, Walking::kEyeHeight));
     if (data) {
-      object->extradataId = game->world.NewExtradataId();
-      game->world.SetExtradata(object->extradataId, *data);
+      object->extradataId = game->Scene().world.NewExtradataId();
+      game->Scene().world.SetExtradata(object->extradataId, *data);
     }
-    GameObject* placed = game->world.AddObject(std::move(object));
+    GameObject* placed = game->Scene().world.AddObject(std::move(object));
     Stand(Vec3(x, y, 0.0f), Vec3(1, 0, 0));
     Frame();  // the camera follows the player
     return placed;
@@ -89,7 +89,7 @@ class GameUpdateTest : public PlayFixture {
     Stand(Vec3(shipAt.x, shipAt.y, 0.0f), Vec3(1, 0, 0));
     Press(kKeyLand);
     Frame();
-    ASSERT_TRUE(game->shipMode);
+    ASSERT_TRUE(game->Scene().shipMode);
   }
 
   std::vector<std::string> Posts(const char* name) { return engine.PostsOf(name); }
@@ -105,7 +105,7 @@ TEST_F(GameUpdateTest, FrameAfterAWorldChangeMovesNothing) {
   Hold(kKeyUp);
   Frame();
   EXPECT_EQ(Player()->GetPosition(), before);
-  EXPECT_FALSE(game->skipFrame);
+  EXPECT_FALSE(game->Scene().skipFrame);
   Frame();
   EXPECT_NE(Player()->GetPosition(), before);
 }
@@ -130,9 +130,9 @@ TEST_F(GameUpdateTest, QuickSaveThenQuickLoadPutsThePlayerBack) {
   const Vec3 facing = Player()->GetDirection();
   Press(kKeyQuickSave);
   Frame();
-  ASSERT_FALSE(game->messages.empty());
-  EXPECT_EQ(game->messages.back().text, "Game quicksaved");
-  EXPECT_EQ(game->messages.back().seconds, 2.5f);
+  ASSERT_FALSE(game->Scene().messages.empty());
+  EXPECT_EQ(game->Scene().messages.back().text, "Game quicksaved");
+  EXPECT_EQ(game->Scene().messages.back().seconds, 2.5f);
 
   Hold(kKeyUp);
   for (int i = 0; i < 10; ++i) Frame();
@@ -144,7 +144,7 @@ TEST_F(GameUpdateTest, QuickSaveThenQuickLoadPutsThePlayerBack) {
   ASSERT_NE(Player(), nullptr);
   EXPECT_LT((Player()->GetPosition() - saved).Length(), 1e-4f);
   EXPECT_LT((Player()->GetDirection() - facing).Length(), 1e-4f);
-  EXPECT_EQ(game->controlled, Player());
+  EXPECT_EQ(game->Scene().controlled, Player());
 }
 
 TEST_F(GameUpdateTest, TwoQuickSavesShowTheirMessagesOneAfterTheOther) {
@@ -152,12 +152,12 @@ TEST_F(GameUpdateTest, TwoQuickSavesShowTheirMessagesOneAfterTheOther) {
   Frame();
   Press(kKeyQuickSave);
   Frame();
-  ASSERT_EQ(game->messages.size(), 2u);
+  ASSERT_EQ(game->Scene().messages.size(), 2u);
   // The first counts down alone; the second waits with its whole time.
-  EXPECT_EQ(game->messages.back().seconds, 2.5f);
+  EXPECT_EQ(game->Scene().messages.back().seconds, 2.5f);
   for (int i = 0; i < 50; ++i) Frame();
-  ASSERT_EQ(game->messages.size(), 1u);
-  EXPECT_GT(game->messages.front().seconds, 2.4f);
+  ASSERT_EQ(game->Scene().messages.size(), 1u);
+  EXPECT_GT(game->Scene().messages.front().seconds, 2.4f);
 }
 
 // ---------------------------------------------------------------- elevator
@@ -169,15 +169,15 @@ TEST_F(GameUpdateTest, ElevatorChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSe
   engine.recordingSound.calls.clear();
   Press(kKeyFire);
   Frame();
-  ASSERT_TRUE(game->warpActive);
+  ASSERT_TRUE(game->Interactions().GetState().warpActive);
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"Play(sound,0)"}));
 
   std::vector<std::string> worlds;
   std::vector<bool> riding;
   for (int i = 0; i < 7; ++i) {
     Frame(0.2f);
-    worlds.push_back(game->worldName);
-    riding.push_back(game->warpActive);
+    worlds.push_back(game->Scene().worldName);
+    riding.push_back(game->Interactions().GetState().warpActive);
   }
   // 0.2, 0.4, 0.6 (the change), skipped, 0.8, 1.0 (the end).
   EXPECT_EQ(worlds, (std::vector<std::string>{"WORLD", "WORLD", "ROOM", "ROOM", "ROOM", "ROOM", "ROOM"}));
@@ -185,7 +185,7 @@ TEST_F(GameUpdateTest, ElevatorChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSe
   EXPECT_EQ(Player()->GetPosition(), Vec3(2.5f, 2.5f, 0.0f));
   // Facing away from the button, which faced -x.
   EXPECT_LT((Player()->GetDirection() - Vec3(1, 0, 0)).Length(), 1e-5f);
-  EXPECT_EQ(game->liftButton, nullptr);
+  EXPECT_EQ(game->Interactions().GetState().liftButton, nullptr);
 }
 
 TEST_F(GameUpdateTest, ElevatorWithoutAWorldMovesWithinTheWorld) {
@@ -193,14 +193,14 @@ TEST_F(GameUpdateTest, ElevatorWithoutAWorldMovesWithinTheWorld) {
   ObjectAhead(kObjectLiftButton, -3.5f, 25.5f, &lift);
   Press(kKeyFire);
   Frame();
-  ASSERT_TRUE(game->warpActive);
+  ASSERT_TRUE(game->Interactions().GetState().warpActive);
   for (int i = 0; i < 6; ++i) Frame(0.2f);
-  EXPECT_FALSE(game->warpActive);
-  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_FALSE(game->Interactions().GetState().warpActive);
+  EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_EQ(Player()->GetPosition(), Vec3(-1.5f, 28.5f, 0.0f));
   // Through the world: in the list of the sector it stands in.
   const TilePos tile = WorldToTilePos(Player()->GetPosition());
-  const Sector* sector = game->world.FindSector(tile.sectorX, tile.sectorY);
+  const Sector* sector = game->Scene().world.FindSector(tile.sectorX, tile.sectorY);
   ASSERT_NE(sector, nullptr);
   EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), Player()), sector->objects.end());
 }
@@ -212,8 +212,8 @@ TEST_F(GameUpdateTest, ElevatorIntoAWorldThatIsNoPlainNameLeavesThePlayer) {
   Press(kKeyFire);
   Frame();
   for (int i = 0; i < 6; ++i) Frame(0.2f);
-  EXPECT_FALSE(game->warpActive);
-  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_FALSE(game->Interactions().GetState().warpActive);
+  EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_EQ(Player()->GetPosition(), before);
 }
 
@@ -238,9 +238,9 @@ TEST_F(GameUpdateTest, LandingLimits) {
   };
   for (const Case& c : cases) {
     const float t = c.tilt * kDegreesToRadians;
-    game->world.SetObjectPosition(&ship, c.position);
+    game->Scene().world.SetObjectPosition(&ship, c.position);
     ship.SetLookAt(c.position, c.position + Vec3(std::cos(t), 0, -std::sin(t)), Vec3(std::sin(t), 0, std::cos(t)));
-    EXPECT_EQ(game->CanLand(ship), c.lands) << c.position.x << "," << c.position.z << " tilt " << c.tilt;
+    EXPECT_EQ(game->Flight().CanLand(ship), c.lands) << c.position.x << "," << c.position.z << " tilt " << c.tilt;
   }
 }
 
@@ -248,22 +248,22 @@ TEST_F(GameUpdateTest, LandingNeedsTheThrottleUnderTwenty) {
   Board();
   for (float throttle : {20.0f, 19.9f}) {
     const Vec3 pad(-3.5f, 25.5f, 0.45f);
-    game->world.SetObjectPosition(Ship(), pad);
+    game->Scene().world.SetObjectPosition(Ship(), pad);
     Ship()->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
     Ship()->velocity = Vec3();
-    game->throttle = throttle;
+    game->Flight().SetThrottle(throttle);
     engine.scriptedInput.mouseX = 400;
     engine.scriptedInput.mouseY = 300;
     Frame(0.001f);
-    EXPECT_EQ(game->shipMode, throttle >= 20.0f) << throttle;
+    EXPECT_EQ(game->Scene().shipMode, throttle >= 20.0f) << throttle;
   }
   // Landed: on foot, standing on the floor under the ship, in its box, not yet free to board.
-  ASSERT_FALSE(game->shipMode);
+  ASSERT_FALSE(game->Scene().shipMode);
   ASSERT_NE(Player(), nullptr);
-  EXPECT_EQ(game->controlled, Player());
+  EXPECT_EQ(game->Scene().controlled, Player());
   EXPECT_EQ(Player()->GetZ(), 0.0f);
   EXPECT_TRUE(Player()->GetBounds().Intersects(Ship()->GetBounds()));
-  EXPECT_FALSE(game->mayBoard);
+  EXPECT_FALSE(game->Flight().MayBoard());
   EXPECT_EQ(Ship()->velocity, Vec3());
   EXPECT_EQ(static_cast<PlayerShip*>(Ship())->cockpitView, 0);
 }
@@ -271,27 +271,27 @@ TEST_F(GameUpdateTest, LandingNeedsTheThrottleUnderTwenty) {
 TEST_F(GameUpdateTest, BoardingNeedsTheBoxLeftOnceAndLand) {
   const Vec3 shipAt = Ship()->GetPosition();
   Stand(Vec3(shipAt.x, shipAt.y, 0.0f), Vec3(1, 0, 0));
-  game->mayBoard = false;
+  game->Flight().SetMayBoard(false);
   Press(kKeyLand);
   Frame();
-  EXPECT_FALSE(game->shipMode);  // never left the box
+  EXPECT_FALSE(game->Scene().shipMode);  // never left the box
 
   Stand(shipAt + Vec3(0.0f, 3.0f, -shipAt.z), Vec3(1, 0, 0));
   Frame();
-  EXPECT_TRUE(game->mayBoard);
+  EXPECT_TRUE(game->Flight().MayBoard());
   Stand(Vec3(shipAt.x, shipAt.y, 0.0f), Vec3(1, 0, 0));
   Frame();
-  EXPECT_FALSE(game->shipMode);  // back in the box, but no Land
+  EXPECT_FALSE(game->Scene().shipMode);  // back in the box, but no Land
   Press(kKeyLand);
   Frame();
-  ASSERT_TRUE(game->shipMode);
-  EXPECT_EQ(game->controlled, Ship());
-  EXPECT_EQ(game->playerData.player, nullptr);
-  EXPECT_EQ(game->world.Player(), nullptr);
-  EXPECT_EQ(game->throttle, 10.0f);
+  ASSERT_TRUE(game->Scene().shipMode);
+  EXPECT_EQ(game->Scene().controlled, Ship());
+  EXPECT_EQ(game->Scene().playerData.player, nullptr);
+  EXPECT_EQ(game->Scene().world.Player(), nullptr);
+  EXPECT_EQ(game->Flight().Throttle(), 10.0f);
   EXPECT_EQ(static_cast<PlayerShip*>(Ship())->cockpitView, 1);
   EXPECT_NEAR(Ship()->GetZ(), shipAt.z + 0.3f, 0.05f);
-  EXPECT_EQ(game->deathTimer, 0.0f);
+  EXPECT_EQ(game->Scene().deathTimer, 0.0f);
 }
 
 // ---------------------------------------------------------------- flight
@@ -300,41 +300,41 @@ TEST_F(GameUpdateTest, ThrottleStaysBetweenTenAndNinety) {
   Board();
   Hold(kKeyUp);
   for (int i = 0; i < 40; ++i) Frame();
-  EXPECT_EQ(game->throttle, 90.0f);
+  EXPECT_EQ(game->Flight().Throttle(), 90.0f);
   Let(kKeyUp);
   Hold(kKeyDown);
   for (int i = 0; i < 40; ++i) Frame();
-  EXPECT_EQ(game->throttle, 10.0f);
+  EXPECT_EQ(game->Flight().Throttle(), 10.0f);
 }
 
 TEST_F(GameUpdateTest, ShipFiresTwoLasers) {
   Board();
-  const size_t before = game->world.FreeObjects().size();
+  const size_t before = game->Scene().world.FreeObjects().size();
   Press(kKeyFire);
   Frame();
   size_t shots = 0;
-  for (const auto& [sequence, object] : game->world.FreeObjects()) {
+  for (const auto& [sequence, object] : game->Scene().world.FreeObjects()) {
     if (!object || object->type != kObjectPlayerShot) continue;
     ++shots;
     EXPECT_EQ(object->properties.GetInt("Power"), 50);
     EXPECT_EQ(object->speedFactor, 40.0f);
   }
   EXPECT_EQ(shots, 2u);
-  EXPECT_GE(game->world.FreeObjects().size(), before + 2);
+  EXPECT_GE(game->Scene().world.FreeObjects().size(), before + 2);
 }
 
 TEST_F(GameUpdateTest, AFirePressInTheFrameOfTheLandingStillFiresTheLasers) {
   Board();
   const Vec3 pad(-3.5f, 25.5f, 0.45f);
-  game->world.SetObjectPosition(Ship(), pad);
+  game->Scene().world.SetObjectPosition(Ship(), pad);
   Ship()->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
   Ship()->velocity = Vec3();
-  game->throttle = 19.0f;
+  game->Flight().SetThrottle(19.0f);
   Press(kKeyFire);
   Frame(0.001f);
-  ASSERT_FALSE(game->shipMode);
+  ASSERT_FALSE(game->Scene().shipMode);
   size_t shots = 0;
-  for (const auto& [sequence, object] : game->world.FreeObjects())
+  for (const auto& [sequence, object] : game->Scene().world.FreeObjects())
     if (object && object->type == kObjectPlayerShot && object->properties.GetInt("Power") == 50) ++shots;
   EXPECT_EQ(shots, 2u);
 }
@@ -362,12 +362,12 @@ TEST_F(GameUpdateTest, EachStrafeKeyStepsOnItsOwn) {
 TEST_F(GameUpdateTest, WalkingForwardsThroughADoorSideEntersItsWorld) {
   Stand(Vec3(3.5f, 20.5f, 0.0f), Vec3(1, 0, 0));
   Hold(kKeyUp);
-  for (int i = 0; i < 20 && game->worldName == "WORLD"; ++i) Frame();
-  EXPECT_EQ(game->worldName, "ROOM");
+  for (int i = 0; i < 20 && game->Scene().worldName == "WORLD"; ++i) Frame();
+  EXPECT_EQ(game->Scene().worldName, "ROOM");
   EXPECT_EQ(Player()->GetPosition(), Vec3(2.5f, 2.5f, 0.0f));
   EXPECT_LT((Player()->GetDirection() - Vec3(1, 0, 0)).Length(), 1e-5f);  // keeps its heading
   const TilePos tile = WorldToTilePos(Player()->GetPosition());
-  const Sector* sector = game->world.FindSector(tile.sectorX, tile.sectorY);
+  const Sector* sector = game->Scene().world.FindSector(tile.sectorX, tile.sectorY);
   ASSERT_NE(sector, nullptr);
   EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), Player()), sector->objects.end());
 }
@@ -384,7 +384,7 @@ TEST_F(GameUpdateTest, BackingOrStrafingThroughADoorSideChangesNothing) {
     Hold(c.key);
     for (int i = 0; i < 20; ++i) Frame();
     Let(c.key);
-    EXPECT_EQ(game->worldName, "WORLD") << c.key;
+    EXPECT_EQ(game->Scene().worldName, "WORLD") << c.key;
     EXPECT_LT(Player()->GetX(), 4.0f) << c.key;
   }
 }
@@ -393,11 +393,11 @@ TEST_F(GameUpdateTest, DoorIntoAWorldThatIsNoPlainNameStaysShut) {
   Block door(2.0f, 0.0f, kShapeSquare);
   door.flags = kBlockDoorW;
   door.doorTarget = "../ROOM";
-  playtest::PutBlock(game->world, 4, 26, door);
+  playtest::PutBlock(game->Scene().world, 4, 26, door);
   Stand(Vec3(3.5f, 26.5f, 0.0f), Vec3(1, 0, 0));
   Hold(kKeyUp);
   for (int i = 0; i < 20; ++i) Frame();
-  EXPECT_EQ(game->worldName, "WORLD");
+  EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_LT(Player()->GetX(), 4.0f);
 }
 
@@ -410,12 +410,12 @@ TEST_F(GameUpdateTest, CardIsCollectedOnceWithItsMessage) {
   card->card = CardInfo{kCardCash, "C9", -40};
   Press(kKeyFire);
   Frame();
-  ASSERT_EQ(game->messages.size(), 1u);
-  EXPECT_EQ(game->messages.front().text, "Cashcard C9 collected");
-  EXPECT_EQ(game->messages.front().seconds, 5.0f);
-  EXPECT_EQ(game->playerData.collected["WORLD"].count(77), 1u);
+  ASSERT_EQ(game->Scene().messages.size(), 1u);
+  EXPECT_EQ(game->Scene().messages.front().text, "Cashcard C9 collected");
+  EXPECT_EQ(game->Scene().messages.front().seconds, 5.0f);
+  EXPECT_EQ(game->Scene().playerData.collected["WORLD"].count(77), 1u);
   // A negative balance is kept as none: drawing the card never takes credits away.
-  EXPECT_EQ(game->playerData.cards.at("C9"), (CardInfo{kCardCash, "C9", 0}));
+  EXPECT_EQ(game->Scene().playerData.cards.at("C9"), (CardInfo{kCardCash, "C9", 0}));
   Frame();
   EXPECT_EQ(CountOf(kObjectCard), 1u);  // the fixture's own card is all that is left
 }
@@ -423,13 +423,13 @@ TEST_F(GameUpdateTest, CardIsCollectedOnceWithItsMessage) {
 TEST_F(GameUpdateTest, TakenCardIsNotLeftUnderTheCrosshairWhenTheFrameEndsEarly) {
   ObjectAhead(kObjectCard, -3.5f, 25.5f);
   Frame();  // picked with the camera the last frame left
-  ASSERT_NE(game->picked, nullptr);
+  ASSERT_NE(game->Scene().picked, nullptr);
   Press(kKeyFire);
   Frame();
   // The next frame's world update deletes the card; Escape ends the frame before the walk.
   Press(kKeyEscape);
   Frame();
-  EXPECT_EQ(game->picked, nullptr);
+  EXPECT_EQ(game->Scene().picked, nullptr);
 }
 
 TEST_F(GameUpdateTest, SwitchFlipsItsVariableAndRemembersItsPosition) {
@@ -438,32 +438,32 @@ TEST_F(GameUpdateTest, SwitchFlipsItsVariableAndRemembersItsPosition) {
   lever->id = 55;
   Press(kKeyFire);
   Frame();
-  EXPECT_EQ(game->playerData.storyVariables.GetInt("LightsOn"), 1);
-  ASSERT_EQ(game->playerData.switchStates["WORLD"].count(55), 1u);
-  EXPECT_EQ(game->playerData.switchStates["WORLD"][55], static_cast<Switch*>(lever)->on != 0);
+  EXPECT_EQ(game->Scene().playerData.storyVariables.GetInt("LightsOn"), 1);
+  ASSERT_EQ(game->Scene().playerData.switchStates["WORLD"].count(55), 1u);
+  EXPECT_EQ(game->Scene().playerData.switchStates["WORLD"][55], static_cast<Switch*>(lever)->on != 0);
   // While it swings, another press does nothing.
   Press(kKeyFire);
   Frame();
-  EXPECT_EQ(game->playerData.storyVariables.GetInt("LightsOn"), 1);
+  EXPECT_EQ(game->Scene().playerData.storyVariables.GetInt("LightsOn"), 1);
   for (int i = 0; i < 20; ++i) Frame();
   Press(kKeyFire);
   Frame();
-  EXPECT_EQ(game->playerData.storyVariables.GetInt("LightsOn"), 0);
+  EXPECT_EQ(game->Scene().playerData.storyVariables.GetInt("LightsOn"), 0);
 }
 
 TEST_F(GameUpdateTest, HealthStationTendsInjuriesOnly) {
   ObjectAhead(kObjectHealthStation, -3.5f, 25.5f);
   Press(kKeyFire);
   Frame();
-  EXPECT_TRUE(game->messages.empty());  // at full health nothing happens
-  game->playerData.playerHealth = 40;
+  EXPECT_TRUE(game->Scene().messages.empty());  // at full health nothing happens
+  game->Scene().playerData.playerHealth = 40;
   Player()->SetHealth(40);
   Press(kKeyFire);
   Frame();
-  EXPECT_EQ(game->playerData.playerHealth, 100);
+  EXPECT_EQ(game->Scene().playerData.playerHealth, 100);
   EXPECT_EQ(Player()->GetHealth(), 100);
-  ASSERT_EQ(game->messages.size(), 1u);
-  EXPECT_EQ(game->messages.front().text, "Injuries tended");
+  ASSERT_EQ(game->Scene().messages.size(), 1u);
+  EXPECT_EQ(game->Scene().messages.front().text, "Injuries tended");
 }
 
 TEST_F(GameUpdateTest, StationsPushTheirScreensByName) {
@@ -493,7 +493,7 @@ TEST_F(GameUpdateTest, StationsPushTheirScreensByName) {
     for (const char* key : c.keys) EXPECT_NE(text.find(key), std::string::npos) << text;
     // The screens are lent the record and the object's page as the types they take them as.
     const HandedObjects lent = engine.EventsOf(event_name::kPushState).back().objects;
-    EXPECT_EQ(lent.Get<PlayerData>("PlayerData"), &game->playerData) << c.screen;
+    EXPECT_EQ(lent.Get<PlayerData>("PlayerData"), &game->Scene().playerData) << c.screen;
     EXPECT_EQ(lent.Get<const Extradata>("ExtraData") != nullptr, c.type != kObjectATM) << c.screen;
     // The game waits under a screen only when one is registered to close again.
     const std::string name(c.screen, std::strlen(c.screen) - 1);
@@ -507,11 +507,11 @@ TEST_F(GameUpdateTest, StationsPushTheirScreensByName) {
 
 TEST_F(GameUpdateTest, HandgunFiresWithTheStoryPowerNeverBelowZero) {
   for (int32_t power : {3, -8}) {
-    game->playerData.storyVariables.SetInt(kHandgunPowerVariable, power);
+    game->Scene().playerData.storyVariables.SetInt(kHandgunPowerVariable, power);
     Press(kKeyFire);
     Frame();
     const GameObject* shot = nullptr;
-    for (const auto& [sequence, object] : game->world.FreeObjects())
+    for (const auto& [sequence, object] : game->Scene().world.FreeObjects())
       if (object && object->type == kObjectPlayerShot) shot = object;
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->properties.GetInt("Power"), std::max(power, 0));
@@ -558,7 +558,7 @@ TEST_F(GameUpdateTest, EscapeOpensTheOptionsScreenByName) {
 }
 
 TEST_F(GameUpdateTest, EscapeDuringTheDeathSecondEndsTheGame) {
-  game->deathTimer = 0.8f;
+  game->Scene().deathTimer = 0.8f;
   Press(kKeyEscape);
   Frame();
   EXPECT_TRUE(Posts("App.PushState").empty());
@@ -566,13 +566,13 @@ TEST_F(GameUpdateTest, EscapeDuringTheDeathSecondEndsTheGame) {
 }
 
 TEST_F(GameUpdateTest, DeathTimerRunsOutIntoGameOverOnce) {
-  game->deathTimer = 0.1f;
+  game->Scene().deathTimer = 0.1f;
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_EQ(Posts("App.ChangeState"), (std::vector<std::string>{"GSGameOver"}));
 }
 
 TEST_F(GameUpdateTest, FinishedGameGoesToTheEnd) {
-  game->playerData.finished = 1;
+  game->Scene().playerData.finished = 1;
   Frame();
   EXPECT_EQ(Posts("App.ChangeState"), (std::vector<std::string>{"GSExtro"}));
 }

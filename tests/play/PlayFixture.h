@@ -30,6 +30,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/graphics/Asset.h"
 #include "game/play/GSGame.h"
+#include "game/play/PlayHost.h"
 #include "game/world/Block.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
@@ -57,6 +58,23 @@ class FakeShell : public PlayShell {
   bool cursorVisible = true;
   std::vector<int32_t> clip = {0, 0, 0, 0};
   PlaySettings settings;
+};
+
+// A host for one part of play on its own: it counts the leaving of worlds and does nothing else.
+class SceneHost : public PlayHost {
+ public:
+  explicit SceneHost(EngineContext& engine) : engine_(engine) {}
+  EngineContext* PlayEngine() const override { return &engine_; }
+  bool ChangeWorld(const std::string&, bool) override { return false; }
+  void PushSubScreen(const std::string&, const ParamMap&, const HandedObjects&, bool) override {}
+  void OnLeavingWorld() override { ++leavings; }
+  void OnShotHit(Shot&, GameObject&, const Vec3&, const Vec3&) override {}
+  void PlaySoundAt(const std::string&, const Vec3&) override {}
+
+  int leavings = 0;
+
+ private:
+  EngineContext& engine_;
 };
 
 // ---------------------------------------------------------------- fixture worlds
@@ -179,13 +197,13 @@ class PlayFixture : public ::testing::Test {
 
   // The n-th object of the type in the current world's sector lists (map order, list order).
   GameObject* Find(int32_t type, int n = 0) const {
-    for (const auto& [key, sector] : game->world.Sectors())
+    for (const auto& [key, sector] : game->Scene().world.Sectors())
       for (GameObject* object : sector.objects)
         if (object != nullptr && object->type == type && n-- == 0) return object;
     return nullptr;
   }
   GameObject* FindId(int32_t id) const {
-    for (const auto& [key, sector] : game->world.Sectors())
+    for (const auto& [key, sector] : game->Scene().world.Sectors())
       for (GameObject* object : sector.objects)
         if (object != nullptr && object->id == id) return object;
     return nullptr;

@@ -439,7 +439,7 @@ class GameSaveTest : public playtest::PlayFixture {
 
 TEST_F(GameSaveTest, SaveAndLoadBringEverythingBack) {
   StartNewGame();
-  PlayerData& r = game->playerData;
+  PlayerData& r = game->Scene().playerData;
   r.credits = (uint64_t{1} << 33) + 7;
   r.storyVariables.SetInt("GateOpen", 1);
   r.cards["7"] = CardInfo{kCardKey, "7", 0};
@@ -451,7 +451,7 @@ TEST_F(GameSaveTest, SaveAndLoadBringEverythingBack) {
   r.playerHealth = 64;
   r.shipHealth = 20;
   r.shipMaximumHealth = 90;
-  game->world.SetObjectPosition(r.player, Vec3(-6.0f, 20.0f, 0.0f));
+  game->Scene().world.SetObjectPosition(r.player, Vec3(-6.0f, 20.0f, 0.0f));
   const SaveGameSnapshot before = game->TakeSnapshot("Before");
   const std::string path = SavePath("Before.sav");
   ASSERT_TRUE(game->SaveGame(path));
@@ -472,36 +472,36 @@ TEST_F(GameSaveTest, SaveAndLoadBringEverythingBack) {
   after.playerPose = before.playerPose;
   after.shipPose = before.shipPose;
   EXPECT_EQ(after, before);
-  EXPECT_EQ(game->controlled, game->playerData.player);
-  EXPECT_EQ(game->playerData.player->GetHealth(), 64);
-  EXPECT_EQ(game->playerData.ship->GetHealth(), 20);
-  EXPECT_EQ(game->world.Ship(), game->playerData.ship);
+  EXPECT_EQ(game->Scene().controlled, game->Scene().playerData.player);
+  EXPECT_EQ(game->Scene().playerData.player->GetHealth(), 64);
+  EXPECT_EQ(game->Scene().playerData.ship->GetHealth(), 20);
+  EXPECT_EQ(game->Scene().world.Ship(), game->Scene().playerData.ship);
   EXPECT_EQ(FindId(1), nullptr);  // collected card stays collected
   EXPECT_EQ(CountOf(kObjectPlayerShip), 1u);
-  EXPECT_EQ(game->parkedShip, nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), nullptr);
 }
 
 TEST_F(GameSaveTest, ShipModeSaveHasNoWalker) {
   StartNewGame();
-  GameObject* ship = game->playerData.ship;
-  game->shipMode = true;
-  game->controlled = ship;
-  game->world.RemoveObject(game->playerData.player);
-  ASSERT_EQ(game->deathTimer, 0.0f);
+  GameObject* ship = game->Scene().playerData.ship;
+  game->Scene().shipMode = true;
+  game->Scene().controlled = ship;
+  game->Scene().world.RemoveObject(game->Scene().playerData.player);
+  ASSERT_EQ(game->Scene().deathTimer, 0.0f);
   const std::string path = SavePath("Flying.sav");
   ASSERT_TRUE(game->SaveGame(path));
   const SaveGameSnapshot saved = game->TakeSnapshot("Flying");
   EXPECT_FALSE(saved.hasPlayer);
   EXPECT_TRUE(saved.shipMode);
 
-  game->playerData.credits = 99;
+  game->Scene().playerData.credits = 99;
   ASSERT_TRUE(game->LoadGame(path));
-  EXPECT_EQ(game->playerData.credits, 0u);
-  EXPECT_EQ(game->playerData.player, nullptr);
-  ASSERT_NE(game->playerData.ship, nullptr);
-  EXPECT_EQ(game->controlled, game->playerData.ship);
-  EXPECT_EQ(game->world.Ship(), game->playerData.ship);
-  EXPECT_EQ(static_cast<PlayerShip*>(game->playerData.ship)->cockpitView, 1);
+  EXPECT_EQ(game->Scene().playerData.credits, 0u);
+  EXPECT_EQ(game->Scene().playerData.player, nullptr);
+  ASSERT_NE(game->Scene().playerData.ship, nullptr);
+  EXPECT_EQ(game->Scene().controlled, game->Scene().playerData.ship);
+  EXPECT_EQ(game->Scene().world.Ship(), game->Scene().playerData.ship);
+  EXPECT_EQ(static_cast<PlayerShip*>(game->Scene().playerData.ship)->cockpitView, 1);
   EXPECT_EQ(CountOf(kObjectPlayer), 0u);
 }
 
@@ -511,33 +511,33 @@ TEST_F(GameSaveTest, ShipParkedInAnotherWorldLoadsIntoNoWorld) {
   const std::string path = SavePath("Room.sav");
   ASSERT_TRUE(game->SaveGame(path));
   ASSERT_TRUE(game->LoadGame(path));
-  EXPECT_EQ(game->worldName, "ROOM");
-  EXPECT_EQ(game->playerData.shipWorld, "WORLD");
-  EXPECT_EQ(game->world.Ship(), nullptr);
-  ASSERT_NE(game->parkedShip, nullptr);
-  EXPECT_EQ(game->parkedShip.get(), game->playerData.ship);
+  EXPECT_EQ(game->Scene().worldName, "ROOM");
+  EXPECT_EQ(game->Scene().playerData.shipWorld, "WORLD");
+  EXPECT_EQ(game->Scene().world.Ship(), nullptr);
+  ASSERT_NE(game->Worlds().ParkedShip(), nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), game->Scene().playerData.ship);
   ASSERT_TRUE(game->ChangeWorld("WORLD", false));
-  EXPECT_EQ(game->world.Ship(), game->playerData.ship);
+  EXPECT_EQ(game->Scene().world.Ship(), game->Scene().playerData.ship);
 }
 
 TEST_F(GameSaveTest, ALoadResetsTheTimersOfTheRunningGame) {
   StartNewGame();
   const std::string path = SavePath("Calm.sav");
   ASSERT_TRUE(game->SaveGame(path));
-  game->deathTimer = 0.6f;
-  game->shipExploding = true;
-  game->explosionTicks = 12;
-  game->hitFlash = 0.3f;
-  game->warpActive = true;
-  game->actions.push_back(ParamMap{{"Action", "ChangeWorld"}, {"World", "ROOM"}});
+  game->Scene().deathTimer = 0.6f;
+  game->Scene().shipExploding = true;
+  game->Scene().explosionTicks = 12;
+  game->Scene().hitFlash = 0.3f;
+  game->Interactions().GetState().warpActive = true;
+  game->Interactions().GetState().actions.push_back(ParamMap{{"Action", "ChangeWorld"}, {"World", "ROOM"}});
   ASSERT_TRUE(game->LoadGame(path));
-  EXPECT_EQ(game->deathTimer, 0.0f);
-  EXPECT_FALSE(game->shipExploding);
-  EXPECT_EQ(game->explosionTicks, 0u);
-  EXPECT_EQ(game->hitFlash, 0.0f);
-  EXPECT_FALSE(game->warpActive);
-  EXPECT_TRUE(game->actions.empty());
-  EXPECT_TRUE(game->skipFrame);
+  EXPECT_EQ(game->Scene().deathTimer, 0.0f);
+  EXPECT_FALSE(game->Scene().shipExploding);
+  EXPECT_EQ(game->Scene().explosionTicks, 0u);
+  EXPECT_EQ(game->Scene().hitFlash, 0.0f);
+  EXPECT_FALSE(game->Interactions().GetState().warpActive);
+  EXPECT_TRUE(game->Interactions().GetState().actions.empty());
+  EXPECT_TRUE(game->Scene().skipFrame);
 }
 
 TEST_F(GameSaveTest, AFailedLoadLeavesTheGameAsItWas) {
@@ -550,10 +550,10 @@ TEST_F(GameSaveTest, AFailedLoadLeavesTheGameAsItWas) {
   const ByteBuffer good = Written(game->TakeSnapshot("Good"));
   const std::string cut(reinterpret_cast<const char*>(good.Data()), good.Size() - 3);
 
-  GameObject* player = game->playerData.player;
-  GameObject* ship = game->playerData.ship;
-  game->playerData.credits = 1234;
-  const size_t objects = game->world.SectorObjectCount();
+  GameObject* player = game->Scene().playerData.player;
+  GameObject* ship = game->Scene().playerData.ship;
+  game->Scene().playerData.credits = 1234;
+  const size_t objects = game->Scene().world.SectorObjectCount();
   LogCapture log;
   for (const std::string& path :
        {folder.File("missing.sav"), folder.Write("cut.sav", cut),
@@ -561,12 +561,12 @@ TEST_F(GameSaveTest, AFailedLoadLeavesTheGameAsItWas) {
         folder.Write("junk.sav", "not a savegame")}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(game->LoadGame(path));
-    EXPECT_EQ(game->playerData.player, player);
-    EXPECT_EQ(game->playerData.ship, ship);
-    EXPECT_EQ(game->controlled, player);
-    EXPECT_EQ(game->playerData.credits, 1234u);
-    EXPECT_EQ(game->world.SectorObjectCount(), objects);
-    EXPECT_EQ(game->worldName, "WORLD");
+    EXPECT_EQ(game->Scene().playerData.player, player);
+    EXPECT_EQ(game->Scene().playerData.ship, ship);
+    EXPECT_EQ(game->Scene().controlled, player);
+    EXPECT_EQ(game->Scene().playerData.credits, 1234u);
+    EXPECT_EQ(game->Scene().world.SectorObjectCount(), objects);
+    EXPECT_EQ(game->Scene().worldName, "WORLD");
   }
   EXPECT_TRUE(log.Contains("error while opening savegame file"));
 }
@@ -575,8 +575,8 @@ TEST_F(GameSaveTest, StartingFromABadSavegameGoesBackToTheMenu) {
   StartSavedGame(folder.Write("junk.sav", "junk"));
   EXPECT_EQ(engine.PostsOf("App.ChangeState"), std::vector<std::string>{"GSMenu"});
   // Still a whole state: the placeholder ship is owned and steered until the change.
-  EXPECT_EQ(game->controlled, game->playerData.ship);
-  EXPECT_EQ(game->parkedShip.get(), game->playerData.ship);
+  EXPECT_EQ(game->Scene().controlled, game->Scene().playerData.ship);
+  EXPECT_EQ(game->Worlds().ParkedShip(), game->Scene().playerData.ship);
 }
 
 TEST_F(GameSaveTest, SaveMakesTheFolderAndReportsFailure) {
@@ -596,21 +596,21 @@ TEST_F(GameSaveTest, NoSaveWhileDyingAndTheOldFileStays) {
   const std::string path = SavePath("Keep.sav");
   ASSERT_TRUE(game->SaveGame(path));
   const std::string before = TempFolder::Read(path);
-  game->playerData.credits = 555;
-  game->deathTimer = 0.5f;
+  game->Scene().playerData.credits = 555;
+  game->Scene().deathTimer = 0.5f;
   EXPECT_FALSE(game->SaveGame(path));
   EXPECT_EQ(TempFolder::Read(path), before);
   EXPECT_FALSE(game->QuickSave());
-  ASSERT_FALSE(game->messages.empty());
-  EXPECT_EQ(game->messages.back().text, "Quicksave failed");
-  EXPECT_EQ(game->messages.back().seconds, 2.5f);
+  ASSERT_FALSE(game->Scene().messages.empty());
+  EXPECT_EQ(game->Scene().messages.back().text, "Quicksave failed");
+  EXPECT_EQ(game->Scene().messages.back().seconds, 2.5f);
 }
 
 TEST_F(GameSaveTest, QuickSaveShowsItsMessage) {
   StartNewGame();
   ASSERT_TRUE(game->QuickSave());
-  ASSERT_EQ(game->messages.size(), 1u);
-  EXPECT_EQ(game->messages.front().text, "Game quicksaved");
+  ASSERT_EQ(game->Scene().messages.size(), 1u);
+  EXPECT_EQ(game->Scene().messages.front().text, "Game quicksaved");
   EXPECT_EQ(ReadSaveGameInfo(AppPath("savegames\\QuickSave.sav")).name, "QuickSave");
 }
 
@@ -627,16 +627,16 @@ TEST_F(GameSaveTest, TwoPlayerChunksMakeOneShip) {
   ASSERT_TRUE(game->LoadGame(path));
   EXPECT_EQ(CountOf(kObjectPlayerShip), 1u);
   EXPECT_EQ(CountOf(kObjectPlayer), 1u);
-  EXPECT_EQ(game->parkedShip, nullptr);
+  EXPECT_EQ(game->Worlds().ParkedShip(), nullptr);
 }
 
 TEST_F(GameSaveTest, SwitchStatesOfTheOldGameDoNotSurviveALoad) {
   StartNewGame();
   const std::string path = SavePath("Clean.sav");
   ASSERT_TRUE(game->SaveGame(path));
-  game->playerData.switchStates["WORLD"][6] = true;
+  game->Scene().playerData.switchStates["WORLD"][6] = true;
   ASSERT_TRUE(game->LoadGame(path));
-  EXPECT_TRUE(game->playerData.switchStates["WORLD"].empty());
+  EXPECT_TRUE(game->Scene().playerData.switchStates["WORLD"].empty());
 }
 
 // ---------------------------------------------------------------- ids of outside data
@@ -739,13 +739,13 @@ TEST_F(GameSaveTest, IdsOfTheSavegameNeverTakeTheObjectsOfPlay) {
     game->SetShell(&shell);
     StartSavedGame(folder.Write("listed.sav", SaveListing(c.shipMode, c.collected, c.destroyed)));
     EXPECT_TRUE(engine.PostsOf("App.ChangeState").empty());
-    ASSERT_NE(game->playerData.ship, nullptr);
-    EXPECT_EQ(game->world.Ship(), game->playerData.ship);
+    ASSERT_NE(game->Scene().playerData.ship, nullptr);
+    EXPECT_EQ(game->Scene().world.Ship(), game->Scene().playerData.ship);
     EXPECT_EQ(CountOf(kObjectPlayerShip), 1u);
     EXPECT_EQ(CountOf(kObjectPlayer), c.shipMode ? 0u : 1u);
-    EXPECT_EQ(game->controlled, c.shipMode ? game->playerData.ship : game->playerData.player);
-    ASSERT_NE(game->controlled, nullptr);
-    EXPECT_EQ(game->camera.GetPosition(), game->controlled->GetPosition());
+    EXPECT_EQ(game->Scene().controlled, c.shipMode ? game->Scene().playerData.ship : game->Scene().playerData.player);
+    ASSERT_NE(game->Scene().controlled, nullptr);
+    EXPECT_EQ(game->Scene().camera.GetPosition(), game->Scene().controlled->GetPosition());
     if (c.collected.size() > 1) {
       EXPECT_EQ(FindId(1), nullptr);  // the world's own objects are taken
     }

@@ -63,9 +63,9 @@ class SoundPosition : public PlayFixture {
   }
   // The walker on the landing field at (x, y), facing +x, the camera at its eyes.
   void Stand(float x, float y) {
-    GameObject* walker = game->playerData.player;
+    GameObject* walker = game->Scene().playerData.player;
     const Vec3 feet(x, y, 0.0f);
-    game->world.SetObjectPosition(walker, feet);
+    game->Scene().world.SetObjectPosition(walker, feet);
     walker->SetLookAt(feet, feet + Vec3(1, 0, 0), Vec3(0, 0, 1));
     Frame();
   }
@@ -84,16 +84,16 @@ TEST_F(SoundPosition, EachSoundComesFromWhereTheRuleSays) {
       // The door is moved 5 away from the camera: 100 - 20.
       {"a door opening", [this] {
          auto* door = dynamic_cast<Door*>(Find(kObjectDoor, 0));
-         game->playerData.cards[playtest::kCardCode] = CardInfo{kCardKey, playtest::kCardCode, 0};
-         game->world.SetObjectPosition(door, game->camera.GetPosition() + Vec3(0.0f, 5.0f, 0.0f));
-         game->OnContact(game->playerData.player, door);
+         game->Scene().playerData.cards[playtest::kCardCode] = CardInfo{kCardKey, playtest::kCardCode, 0};
+         game->Scene().world.SetObjectPosition(door, game->Scene().camera.GetPosition() + Vec3(0.0f, 5.0f, 0.0f));
+         game->Interactions().OnContact(game->Scene().playerData.player, door);
        }, {"Door.Open@80"}},
       // A switch 0.35 ahead at eye height (it is used from within 0.4): 100 - 1 (1.4 truncated).
       {"a switch flipped", [this] {
          Stand(-3.5f, 25.5f);
          std::unique_ptr<GameObject> lever = CreateObject(kObjectSwitch, &engine);
-         lever->SetPosition(Vec3(-3.5f + 0.35f, 25.5f, GSGame::kEyeHeight));
-         game->world.AddObject(std::move(lever));
+         lever->SetPosition(Vec3(-3.5f + 0.35f, 25.5f, Walking::kEyeHeight));
+         game->Scene().world.AddObject(std::move(lever));
          Frame();
          sounds.played.clear();
          engine.scriptedInput.Press(kKeyFire);
@@ -108,13 +108,13 @@ TEST_F(SoundPosition, EachSoundComesFromWhereTheRuleSays) {
        }, {"Gun.Laser@100"}},
       // The lasers at the camera, not at their muzzles 0.28 off i
       {"the ship's lasers", [this] {
-         GameObject* ship = game->playerData.ship;
+         GameObject* ship = game->Scene().playerData.ship;
          const Vec3 at = ship->GetPosition();
-         game->world.SetObjectPosition(game->playerData.player, Vec3(at.x, at.y, 0.0f));
-         game->mayBoard = true;
+         game->Scene().world.SetObjectPosition(game->Scene().playerData.player, Vec3(at.x, at.y, 0.0f));
+         game->Flight().SetMayBoard(true);
          engine.scriptedInput.Press(kKeyLand);
          Frame();
-         ASSERT_TRUE(game->shipMode);
+         ASSERT_TRUE(game->Scene().shipMode);
          sounds.played.clear();
          engine.scriptedInput.Press(kKeyFire);
          Frame(0.0f);

@@ -38,9 +38,9 @@ TEST_F(WalkTurnTable, TheMouseTurnsByItsDistancePastTheDeadZone) {
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.mouseX) + ", dead zone " + std::to_string(c.deadzone));
     shell.settings.mouseDeadzone = c.deadzone;
-    GameObject* walker = game->playerData.player;
+    GameObject* walker = game->Scene().playerData.player;
     const Vec3 feet(-3.5f, 25.5f, 0.0f);
-    game->world.SetObjectPosition(walker, feet);
+    game->Scene().world.SetObjectPosition(walker, feet);
     walker->SetLookAt(feet, feet + Vec3(1, 0, 0), Vec3(0, 0, 1));
     engine.scriptedInput.mouseX = c.mouseX;
     engine.scriptedInput.mouseY = 300;

@@ -58,7 +58,7 @@ void FramePump::Stop() {
 
 bool FramePump::ShouldDraw() {
   std::string scene = TopName();
-  if (auto* game = dynamic_cast<GSGame*>(Top())) scene += " " + game->worldName;
+  if (auto* game = dynamic_cast<GSGame*>(Top())) scene += " " + game->Scene().worldName;
   if (scene == drawnScene_ && frames_ - lastDrawn_ < drawEvery_) return false;
   drawnScene_ = scene;
   lastDrawn_ = frames_;

@@ -137,7 +137,7 @@ GSGame* RouteRunner::Game() const { return dynamic_cast<GSGame*>(pump_.Top()); }
 
 GameObject* RouteRunner::Walker() const {
   GSGame* game = Game();
-  return game != nullptr && !game->shipMode ? game->controlled : nullptr;
+  return game != nullptr && !game->Scene().shipMode ? game->Scene().controlled : nullptr;
 }
 
 int32_t RouteRunner::Binding(int32_t action) const { return pump_.App().Settings().bindings[action]; }
@@ -175,11 +175,11 @@ bool RouteRunner::Frame() {
   static const bool trace = std::getenv("STORY_TRACE") != nullptr;
   if (trace && pump_.Frames() % 20 == 0) {
     GSGame* game = Game();
-    if (game != nullptr && game->controlled != nullptr) {
-      const Vec3 p = game->controlled->GetPosition();
-      const Vec3 d = game->controlled->GetDirection();
+    if (game != nullptr && game->Scene().controlled != nullptr) {
+      const Vec3 p = game->Scene().controlled->GetPosition();
+      const Vec3 d = game->Scene().controlled->GetDirection();
       std::printf("story:     %.1f s: (%.2f, %.2f, %.2f) dir (%.2f, %.2f, %.2f) health %d throttle %.0f mouse %d,%d\n",
-                  pump_.GameSeconds(), p.x, p.y, p.z, d.x, d.y, d.z, game->controlled->GetHealth(), game->throttle,
+                  pump_.GameSeconds(), p.x, p.y, p.z, d.x, d.y, d.z, game->Scene().controlled->GetHealth(), game->Flight().Throttle(),
                   input_.MouseX(), input_.MouseY());
     } else {
       std::printf("story:     %.1f s: top \"%s\"\n", pump_.GameSeconds(), pump_.TopName().c_str());
@@ -200,22 +200,22 @@ void RouteRunner::Report(const Step&) const {
     for (const std::string& caption : ScreenOperator::Captions()) std::printf("story:   on screen: \"%s\"\n", caption.c_str());
     return;
   }
-  std::printf("story:   world %s (\"%s\"), %s\n", game->worldName.c_str(), game->world.Description().c_str(),
-              game->shipMode ? "in the ship" : "on foot");
-  if (GameObject* controlled = game->controlled) {
+  std::printf("story:   world %s (\"%s\"), %s\n", game->Scene().worldName.c_str(), game->Scene().world.Description().c_str(),
+              game->Scene().shipMode ? "in the ship" : "on foot");
+  if (GameObject* controlled = game->Scene().controlled) {
     const Vec3 p = controlled->GetPosition();
     const Vec3 d = controlled->GetDirection();
     std::printf("story:   at (%.2f, %.2f, %.2f) facing (%.2f, %.2f, %.2f), health %d, throttle %.0f\n", p.x, p.y,
-                p.z, d.x, d.y, d.z, controlled->GetHealth(), game->throttle);
+                p.z, d.x, d.y, d.z, controlled->GetHealth(), game->Flight().Throttle());
   }
-  if (GameObject* picked = game->picked)
+  if (GameObject* picked = game->Scene().picked)
     std::printf("story:   picked: type %d \"%s\"\n", picked->type,
-                game->world.GetExtradata(picked->extradataId).text.c_str());
-  for (const TimedMessage& message : game->messages) std::printf("story:   message: \"%s\"\n", message.text.c_str());
-  for (const auto& [name, value] : game->playerData.storyVariables)
+                game->Scene().world.GetExtradata(picked->extradataId).text.c_str());
+  for (const TimedMessage& message : game->Scene().messages) std::printf("story:   message: \"%s\"\n", message.text.c_str());
+  for (const auto& [name, value] : game->Scene().playerData.storyVariables)
     std::printf("story:   variable %s = %s\n", name.c_str(), value.c_str());
-  std::printf("story:   ship health %d, player health %d, death timer %.2f\n", game->playerData.shipHealth,
-              game->playerData.playerHealth, game->deathTimer);
+  std::printf("story:   ship health %d, player health %d, death timer %.2f\n", game->Scene().playerData.shipHealth,
+              game->Scene().playerData.playerHealth, game->Scene().deathTimer);
 }
 
 // ---------------------------------------------------------------- the steps
@@ -269,14 +269,14 @@ bool RouteRunner::Do(const Step& step) {
     case Action::kExpectVariable: {
       GSGame* game = Game();
       if (game == nullptr) return Fail("not in the game");
-      const int32_t now = ParamMap::GetInt(game->playerData.storyVariables, step.text);
+      const int32_t now = ParamMap::GetInt(game->Scene().playerData.storyVariables, step.text);
       if (now != step.value) return Fail("the variable is " + std::to_string(now));
       return true;
     }
     case Action::kExpectWorld: {
       GSGame* game = Game();
       if (game == nullptr) return Fail("not in the game");
-      if (ToUpperCopy(game->worldName) != ToUpperCopy(step.text)) return Fail("the world is " + game->worldName);
+      if (ToUpperCopy(game->Scene().worldName) != ToUpperCopy(step.text)) return Fail("the world is " + game->Scene().worldName);
       return true;
     }
     case Action::kTitleMenu:
@@ -310,8 +310,8 @@ bool RouteRunner::Do(const Step& step) {
     case Action::kExpectShipHealth: {
       GSGame* game = Game();
       if (game == nullptr) return Fail("not in the game");
-      if (game->playerData.shipHealth != step.value)
-        return Fail("the ship's health is " + std::to_string(game->playerData.shipHealth));
+      if (game->Scene().playerData.shipHealth != step.value)
+        return Fail("the ship's health is " + std::to_string(game->Scene().playerData.shipHealth));
       return true;
     }
   }
@@ -394,15 +394,15 @@ bool RouteRunner::FollowPath(const std::vector<GridTile>& path, float lastRadius
 GameObject* RouteRunner::FindObject(int32_t type, const std::string& text) const {
   GSGame* game = Game();
   if (game == nullptr) return nullptr;
-  const Vec3 from = game->controlled != nullptr ? game->controlled->GetPosition() : Vec3();
+  const Vec3 from = game->Scene().controlled != nullptr ? game->Scene().controlled->GetPosition() : Vec3();
   // The nearest object whose text is the one asked for; without one, the nearest whose text
   // holds it (a terminal is named by a word of its script, a log book by its code).
   GameObject* nearest[2] = {nullptr, nullptr};
   float best[2] = {0.0f, 0.0f};
-  for (const auto& entry : game->world.Sectors())
+  for (const auto& entry : game->Scene().world.Sectors())
     for (GameObject* object : entry.second.objects) {
       if (object == nullptr || object->type != type || object->removeFlag) continue;
-      const std::string& own = game->world.GetExtradata(object->extradataId).text;
+      const std::string& own = game->Scene().world.GetExtradata(object->extradataId).text;
       const int match = text.empty() || own == text ? 0 : own.find(text) != std::string::npos ? 1 : -1;
       if (match < 0) continue;
       const float distance = (object->GetPosition() - from).Length();
@@ -418,7 +418,7 @@ bool RouteRunner::WalkUpTo(GameObject& target) {
   GameObject* walker = Walker();
   if (walker == nullptr) return Fail("not on foot");
   const GridTile at = TileUnder(target.GetPosition());
-  const Navigator navigator(Game()->world, *walker);
+  const Navigator navigator(Game()->Scene().world, *walker);
   const auto path = navigator.PathTo([&](GridTile t) {
     return !(t == at) && std::abs(t.x - at.x) <= 1 && std::abs(t.y - at.y) <= 1;
   });
@@ -431,7 +431,7 @@ bool RouteRunner::WalkUpTo(GameObject& target) {
 bool RouteRunner::CloseIn(GameObject& target) {
   GameObject* walker = Walker();
   if (walker == nullptr) return Fail("not on foot");
-  const float rise = target.GetZ() - (walker->GetZ() + GSGame::kEyeHeight);
+  const float rise = target.GetZ() - (walker->GetZ() + Walking::kEyeHeight);
   const float reach = 0.85f * target.interactionRange;
   const float ground = reach > std::fabs(rise) ? std::sqrt(reach * reach - rise * rise) : 0.05f;
   Vec3 last = walker->GetPosition();
@@ -463,7 +463,7 @@ bool RouteRunner::AimAt(GameObject& target) {
   {
     GameObject* walker = Walker();
     if (walker == nullptr) return Fail("not on foot");
-    const Vec3 eye = walker->GetPosition() + Vec3(0.0f, 0.0f, GSGame::kEyeHeight);
+    const Vec3 eye = walker->GetPosition() + Vec3(0.0f, 0.0f, Walking::kEyeHeight);
     Vec3 to = AimPoint(target) - eye;
     const float ground = std::sqrt(to.x * to.x + to.y * to.y);
     const float down = -std::atan2(to.z, ground) * 57.29578f;
@@ -482,7 +482,7 @@ bool RouteRunner::AimAt(GameObject& target) {
       }
       // The pick of a frame looks along the view the frame before placed: two frames.
       if (!Frame() || !Frame()) return false;
-      if (Game()->picked == &target) return true;
+      if (Game()->Scene().picked == &target) return true;
     }
     // A step closer, then look again.
     feet_.LookDown(300);
@@ -523,7 +523,7 @@ bool RouteRunner::TouchObject(int32_t type, const std::string& text) {
 bool RouteRunner::WalkTo(float x, float y) {
   GameObject* walker = Walker();
   if (walker == nullptr) return Fail("not on foot");
-  const Navigator navigator(Game()->world, *walker);
+  const Navigator navigator(Game()->Scene().world, *walker);
   const auto path = navigator.PathToTile(TileUnder(Vec3(x, y, 0.0f)));
   if (!path) return Fail("the tile cannot be reached");
   return FollowPath(*path, 0.2f);
@@ -540,7 +540,7 @@ bool RouteRunner::GoThroughDoor(const std::string& worldName) {
     GridTile door;
   };
   std::vector<Approach> approaches;
-  for (const auto& [key, sector] : game->world.Sectors())
+  for (const auto& [key, sector] : game->Scene().world.Sectors())
     for (int32_t tx = 0; tx < kSectorTiles; ++tx)
       for (int32_t ty = 0; ty < kSectorTiles; ++ty)
         for (const Block& block : sector.tiles.GetCell(tx, ty).blocks) {
@@ -552,8 +552,8 @@ bool RouteRunner::GoThroughDoor(const std::string& worldName) {
           if (block.flags & kBlockDoorN) approaches.push_back({{door.x, door.y - 1}, door});
           if (block.flags & kBlockDoorS) approaches.push_back({{door.x, door.y + 1}, door});
         }
-  if (approaches.empty()) return Fail("no door side of " + game->worldName + " leads to " + wanted);
-  const Navigator navigator(game->world, *walker);
+  if (approaches.empty()) return Fail("no door side of " + game->Scene().worldName + " leads to " + wanted);
+  const Navigator navigator(game->Scene().world, *walker);
   GridTile door;
   const auto path = navigator.PathTo([&](GridTile t) {
     for (const Approach& a : approaches)
@@ -565,9 +565,9 @@ bool RouteRunner::GoThroughDoor(const std::string& worldName) {
   });
   if (!path) return Fail("no door side leading to " + wanted + " can be reached");
   if (!FollowPath(*path, 0.15f)) return false;
-  const std::string leaving = game->worldName;
+  const std::string leaving = game->Scene().worldName;
   // Straight on into the door side until the world behind it is entered.
-  while (Game() != nullptr && Game()->worldName == leaving) {
+  while (Game() != nullptr && Game()->Scene().worldName == leaving) {
     GameObject* now = Walker();
     if (now != nullptr) {
       if (feet_.Face(*now, door.Centre(now->GetZ()), 3.0f)) input_.Hold(Binding(kBindUp), true);
@@ -575,16 +575,16 @@ bool RouteRunner::GoThroughDoor(const std::string& worldName) {
     if (!Frame()) return false;
   }
   feet_.Stop();
-  if (ToUpperCopy(Game() != nullptr ? Game()->worldName : "") != wanted) return Fail("another world was entered");
+  if (ToUpperCopy(Game() != nullptr ? Game()->Scene().worldName : "") != wanted) return Fail("another world was entered");
   return WaitForWalker();
 }
 
 bool RouteRunner::RideLift(const std::string& text) {
   GSGame* game = Game();
   if (game == nullptr) return Fail("not in the game");
-  const std::string leaving = game->worldName;
+  const std::string leaving = game->Scene().worldName;
   if (!UseObject(kObjectLiftButton, text, false)) return false;
-  while (Game() != nullptr && (Game()->worldName == leaving || Game()->warpActive))
+  while (Game() != nullptr && (Game()->Scene().worldName == leaving || Game()->Interactions().GetState().warpActive))
     if (!Frame()) return Fail("the lift does not leave " + leaving);
   return WaitForWalker();
 }
@@ -594,12 +594,12 @@ bool RouteRunner::RideLift(const std::string& text) {
 bool RouteRunner::BoardShip() {
   GSGame* game = Game();
   if (game == nullptr || Walker() == nullptr) return Fail("not on foot");
-  GameObject* ship = game->playerData.ship;
-  if (ship == nullptr || !ship->IsInWorld() || game->playerData.shipWorld != game->worldName)
+  GameObject* ship = game->Scene().playerData.ship;
+  if (ship == nullptr || !ship->IsInWorld() || game->Scene().playerData.shipWorld != game->Scene().worldName)
     return Fail("the ship is not in this world");
   if (!WalkUpTo(*ship)) return false;
   // Up against the ship, pressing Land now and then, until the pilot sits in it.
-  for (int frame = 0; !Game()->shipMode; ++frame) {
+  for (int frame = 0; !Game()->Scene().shipMode; ++frame) {
     if (GameObject* walker = Walker()) feet_.Towards(*walker, ship->GetPosition(), 0.05f);
     input_.Hold(Binding(kBindLand), frame % 4 == 0);
     if (!Frame()) return Fail("the ship cannot be boarded from here");
@@ -618,12 +618,12 @@ void RouteRunner::FireNowAndThen() {
 bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius) {
   for (;;) {
     GSGame* game = Game();
-    if (game == nullptr || !game->shipMode || game->controlled == nullptr) return Fail("not in the ship");
-    const GameObject& ship = *game->controlled;
+    if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
+    const GameObject& ship = *game->Scene().controlled;
     const float distance = pilot_.Steer(ship, x, y, altitude, 20.0f);
     if (distance < arriveRadius && std::fabs(ship.GetZ() - altitude) < 1.0f) break;
     // Slower while far below the altitude, so the climb is steep enough to clear the ground.
-    pilot_.Throttle(game->throttle, distance < 10.0f ? 30.0f : 60.0f);
+    pilot_.Throttle(game->Flight().Throttle(), distance < 10.0f ? 30.0f : 60.0f);
     FireNowAndThen();
     if (!Frame()) return false;
   }
@@ -632,16 +632,16 @@ bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius) {
 
 bool RouteRunner::LandAt(float x, float y) {
   GSGame* game = Game();
-  if (game == nullptr || !game->shipMode) return Fail("not in the ship");
-  const float approach = std::fmax(game->controlled->GetZ(), 2.0f);
+  if (game == nullptr || !game->Scene().shipMode) return Fail("not in the ship");
+  const float approach = std::fmax(game->Scene().controlled->GetZ(), 2.0f);
   if (!FlyTo(x, y, approach, 4.0f)) return false;
   // Slowly over the pad, nose down a little, the throttle at its least.
-  while (Game() != nullptr && Game()->shipMode) {
+  while (Game() != nullptr && Game()->Scene().shipMode) {
     GSGame* now = Game();
-    const GameObject& ship = *now->controlled;
-    const float ground = now->world.FloorHeightAt(Vec3(ship.GetX(), ship.GetY(), ship.GetZ()));
+    const GameObject& ship = *now->Scene().controlled;
+    const float ground = now->Scene().world.FloorHeightAt(Vec3(ship.GetX(), ship.GetY(), ship.GetZ()));
     pilot_.Steer(ship, x, y, ground - 1.0f, 12.0f);
-    pilot_.Throttle(now->throttle, 0.0f);
+    pilot_.Throttle(now->Flight().Throttle(), 0.0f);
     if (!Frame()) return Fail("the ship does not set down");
   }
   pilot_.Release();
@@ -652,9 +652,9 @@ bool RouteRunner::LandAt(float x, float y) {
 bool RouteRunner::StayAirborne(float x, float y, float altitude) {
   while (Game() != nullptr) {
     GSGame* game = Game();
-    if (game->controlled != nullptr && game->shipMode) {
-      pilot_.Steer(*game->controlled, x, y, altitude, 20.0f);
-      pilot_.Throttle(game->throttle, 40.0f);
+    if (game->Scene().controlled != nullptr && game->Scene().shipMode) {
+      pilot_.Steer(*game->Scene().controlled, x, y, altitude, 20.0f);
+      pilot_.Throttle(game->Flight().Throttle(), 40.0f);
       FireNowAndThen();
     } else {
       input_.ReleaseAll();

@@ -1,7 +1,5 @@
-// Drawing the game-play state: the world around the camera, then the cockpit with its compass,
-// bars and radar in the ship, or the hand gun, health digits and crosshair on foot; over them
-// the interaction hint, the front message and the fades.
-//
+#include "game/play/PlayView.h"
+
 // Everything goes through the renderer plug-in; assets are looked up by name every frame, so
 // that a renderer that was switched (and rebuilt its assets) is never drawn with stale ones.
 // A missing section or vertex buffer draws as the renderer draws an empty one; a missing font
@@ -17,7 +15,6 @@
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Palette.h"
 #include "engine/interfaces/IRenderer.h"
-#include "game/play/GSGame.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/objects/Player.h"
 
@@ -94,12 +91,12 @@ void FillScreen(IRenderer& renderer, uint32_t colour) {
 
 // ---------------------------------------------------------------- small rules
 
-std::string GSGame::HudDigits(int32_t value) {
+std::string PlayView::HudDigits(int32_t value) {
   static_assert(kHudDigits == 3, "the format follows the digit count");
   return PositionalFormat("%01:3%").Arg(std::max(value, 0)).ToString().substr(0, kHudDigits);
 }
 
-const char* GSGame::InteractionHint(int32_t objectType) {
+const char* PlayView::InteractionHint(int32_t objectType) {
   switch (objectType) {
     case kObjectCard: return "Pick up Card";
     case kObjectDoor: return "Open Door";
@@ -115,7 +112,7 @@ const char* GSGame::InteractionHint(int32_t objectType) {
   }
 }
 
-void GSGame::BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim, uint32_t& upper,
+void PlayView::BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim, uint32_t& upper,
                                uint32_t& lower) {
   // A segment's lower edge lights once the value is past the segment's start, so that an
   // empty bar (throttle at its minimum, a wrecked ship) shows nothing lit.
@@ -125,26 +122,30 @@ void GSGame::BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, 
 
 // ---------------------------------------------------------------- the frame
 
-void GSGame::Render(IRenderer* renderer) {
-  if (screenCovered || renderer == nullptr) return;
-  IRenderer& r = *renderer;
-
-  RenderWorldView(r);
-  r.SetRenderState(kRenderStateNoFog, 1);
-  if (controlled != nullptr) {
-    if (shipMode)
-      RenderCockpit(r);
-    else
-      RenderHandGun(r);
-  }
-  r.SetBlendMode(kBlendAlphaTest);
-  if (controlled != nullptr && !shipMode) RenderHud(r);
-  if (picked != nullptr) RenderHint(r);
-  if (!messages.empty()) RenderFrontMessage(r);
-  if (deathTimer > 0.0f) RenderDeathFade(r);
+void PlayView::PlaceRadar() {
+  radarPlacement_ = PositionedObject();
+  radarPlacement_.SetScale(0.8f, 0.8f, 0.8f);
+  radarPlacement_.RotateAboutX(10.0f);
+  radarPlacement_.Move(-0.17445312f, -0.2107969f, 0.52101f);
 }
 
-void GSGame::RenderWorldView(IRenderer& r) {
+void PlayView::Render(IRenderer& r, const ViewReadings& readings) {
+  RenderWorldView(r, readings.yawInput);
+  r.SetRenderState(kRenderStateNoFog, 1);
+  if (scene_.controlled != nullptr) {
+    if (scene_.shipMode)
+      RenderCockpit(r, readings);
+    else
+      RenderHandGun(r, readings);
+  }
+  r.SetBlendMode(kBlendAlphaTest);
+  if (scene_.controlled != nullptr && !scene_.shipMode) RenderHud(r);
+  if (scene_.picked != nullptr) RenderHint(r);
+  if (!scene_.messages.empty()) RenderFrontMessage(r);
+  if (scene_.deathTimer > 0.0f) RenderDeathFade(r);
+}
+
+void PlayView::RenderWorldView(IRenderer& r, float yawInput) {
   r.SetBlendMode(kBlendOpaque);
   const int32_t width = r.GetWidth(), height = r.GetHeight();
   // A renderer that reports no height yet (a minimised window) keeps the window's shape
@@ -152,35 +153,35 @@ void GSGame::RenderWorldView(IRenderer& r) {
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height)
                                   : static_cast<float>(kScreenWidth) / static_cast<float>(kScreenHeight);
   const matrix4 projection = matrix4::Perspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
-  r.SetTransform(kTransformView, camera.GetViewMatrix());
+  r.SetTransform(kTransformView, scene_.camera.GetViewMatrix());
   r.SetTransform(kTransformProjection, projection);
   r.SetTransform(kTransformWorld, matrix4());
   for (int32_t state : {kRenderStateNoDepth, kRenderStateNoDepthWrite, kRenderStateNoLighting, kRenderStateNoFog})
     r.SetRenderState(state, 0);
 
   // In the ship the world banks against the turn.
-  Camera view = camera;
-  if (shipMode) {
+  Camera view = scene_.camera;
+  if (scene_.shipMode) {
     view.Roll(-yawInput);
     r.SetTransform(kTransformView, view.GetViewMatrix());
   }
-  world.Render(view, &r);
+  scene_.world.Render(view, &r);
 }
 
 // ---------------------------------------------------------------- ship mode
 
-void GSGame::RenderCockpit(IRenderer& r) {
-  EngineContext* engine = Engine();
+void PlayView::RenderCockpit(IRenderer& r, const ViewReadings& readings) {
+  EngineContext* engine = host_.PlayEngine();
   r.SetRenderState(kRenderStateNoLighting, 1);
-  if (hitFlash > 0.0f) {
+  if (scene_.hitFlash > 0.0f) {
     r.SetRenderState(kRenderStateNoDepth, 1);
     r.SetBlendMode(kBlendTranslucent);
-    FillScreen(r, BlendColor(kHitFlashOpaque, kHitFlashClear, FadeWeight(hitFlash, 510.0f)));
+    FillScreen(r, BlendColor(kHitFlashOpaque, kHitFlashClear, FadeWeight(scene_.hitFlash, 510.0f)));
   }
 
   // The cockpit leans a quarter of the turn.
-  Camera lean = camera;
-  lean.Roll(yawInput * kCockpitLean);
+  Camera lean = scene_.camera;
+  lean.Roll(readings.yawInput * kCockpitLean);
   r.SetTransform(kTransformView, lean.GetViewMatrix());
 
   // The gun sight.
@@ -193,7 +194,7 @@ void GSGame::RenderCockpit(IRenderer& r) {
   r.SetRenderState(kRenderStateNoLighting, 0);
 
   // From here on everything sits in the ship's frame.
-  const matrix4 shipFrame = controlled->GetTransform();
+  const matrix4 shipFrame = scene_.controlled->GetTransform();
   r.SetTransform(kTransformWorld, shipFrame);
   r.Clear(kClearDepthOnly, 1.0f);
   r.SetTexture(0, nullptr);
@@ -202,24 +203,24 @@ void GSGame::RenderCockpit(IRenderer& r) {
   // The compass strip scrolls with the heading; its texture wraps.
   r.SetBlendMode(kBlendOpaque);
   ImageSection compass = engine != nullptr ? engine->Section("Compass") : ImageSection();
-  const float shift = HeadingDegrees(controlled->GetDirection()) / 360.0f;
+  const float shift = HeadingDegrees(scene_.controlled->GetDirection()) / 360.0f;
   compass.u0 += shift;
   compass.u1 += shift;
   r.DrawQuad3D(Vec3(-0.08f, -0.134f, 0.5f), Vec3(0.08f, -0.134f, 0.5f), Vec3(-0.08f, -0.166f, 0.48f),
                Vec3(0.08f, -0.166f, 0.48f), compass, kColourWhite);
 
   r.SetRenderState(kRenderStateNoLighting, 1);
-  const float throttleShare = (throttle - 10.0f) * 1.25f;
+  const float throttleShare = (readings.throttle - 10.0f) * 1.25f;
   const int32_t throttleValue = std::isfinite(throttleShare)
                                     ? static_cast<int32_t>(std::clamp(throttleShare, 0.0f, 100.0f))
                                     : 0;
   RenderCockpitBar(r, kThrottleX0, kThrottleX1, throttleValue, kThrottleBright, kThrottleDim);
-  RenderCockpitBar(r, kShipHealthX0, kShipHealthX1, playerData.shipHealth, kShipHealthBright, kShipHealthDim);
+  RenderCockpitBar(r, kShipHealthX0, kShipHealthX1, scene_.playerData.shipHealth, kShipHealthBright, kShipHealthDim);
   DrawRadar(&r);
 }
 
-void GSGame::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value, uint32_t bright, uint32_t dim) {
-  EngineContext* engine = Engine();
+void PlayView::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value, uint32_t bright, uint32_t dim) {
+  EngineContext* engine = host_.PlayEngine();
   const ImageSection section = engine != nullptr ? engine->Section("Ship.Health") : ImageSection();
   for (int32_t i = 0; i < kBarSegments; ++i) {
     const float y0 = 0.01f * static_cast<float>(i) - 0.2f, z0 = 0.008f * static_cast<float>(i) + 0.5f;
@@ -231,20 +232,20 @@ void GSGame::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value, u
   }
 }
 
-void GSGame::DrawRadar(IRenderer* renderer) {
-  if (renderer == nullptr || controlled == nullptr) return;
+void PlayView::DrawRadar(IRenderer* renderer) {
+  if (renderer == nullptr || scene_.controlled == nullptr) return;
   IRenderer& r = *renderer;
-  EngineContext* engine = Engine();
-  r.SetTransform(kTransformWorld, radarPlacement.GetTransform() * controlled->GetTransform());
+  EngineContext* engine = host_.PlayEngine();
+  r.SetTransform(kTransformWorld, radarPlacement_.GetTransform() * scene_.controlled->GetTransform());
   r.SetBlendMode(kBlendAlphaTest);
   const ImageSection plate = engine != nullptr ? engine->Section("Ship.Radar") : ImageSection();
   r.DrawQuad3D(Vec3(0.0f, kRadarPlate, 0.0f), Vec3(kRadarPlate, kRadarPlate, 0.0f), Vec3(0.0f, 0.0f, 0.0f),
                Vec3(kRadarPlate, 0.0f, 0.0f), plate, kColourWhite);
 
-  const Vec3 centre = controlled->GetPosition();
-  const float heading = HeadingDegrees(controlled->GetDirection());
+  const Vec3 centre = scene_.controlled->GetPosition();
+  const float heading = HeadingDegrees(scene_.controlled->GetDirection());
   r.SetBlendMode(kBlendCustom);
-  world.ForEachFreeObject([&](GameObject& object) {
+  scene_.world.ForEachFreeObject([&](GameObject& object) {
     if (object.type != kObjectFighter && object.type != kObjectGuardian) return;
     const Vec3 offset = object.GetPosition() - centre;
     const float distance = offset.Length();
@@ -261,38 +262,38 @@ void GSGame::DrawRadar(IRenderer* renderer) {
 
 // ---------------------------------------------------------------- on foot
 
-void GSGame::RenderHandGun(IRenderer& r) {
-  EngineContext* engine = Engine();
+void PlayView::RenderHandGun(IRenderer& r, const ViewReadings& readings) {
+  EngineContext* engine = host_.PlayEngine();
   r.Clear(kClearDepthOnly, 1.0f);
   r.SetRenderState(kRenderStateNoLighting, 0);
   r.SetBlendMode(kBlendOpaque);
-  const auto* walker = dynamic_cast<const Player*>(controlled);
+  const auto* walker = dynamic_cast<const Player*>(scene_.controlled);
   const float pitch = walker != nullptr ? walker->viewPitch : 0.0f;
   // Row vectors: the gun turns with the view, sits at its mount, then goes where the player is.
-  const matrix4 gun = matrix4::RotationX(pitch) * matrix4::Translation(0.15f, 0.4f, 0.2f) * controlled->GetTransform();
+  const matrix4 gun = matrix4::RotationX(pitch) * matrix4::Translation(0.15f, 0.4f, 0.2f) * scene_.controlled->GetTransform();
   r.SetTransform(kTransformWorld, gun);
   r.SetTexture(0, engine != nullptr ? engine->Texture("PlayerGun") : nullptr);
   r.DrawVertexBuffer(engine != nullptr ? engine->VertexBuffer("Player.Gun") : 0);
 
   // The elevator ride fades to black at its middle, when the world changes, and back.
-  if (warpActive) {
+  if (readings.warpActive) {
     r.SetBlendMode(kBlendAlpha);
-    const float t = warpTime < 0.5f ? warpTime : 1.0f - warpTime;
+    const float t = readings.warpTime < 0.5f ? readings.warpTime : 1.0f - readings.warpTime;
     FillScreen(r, BlendColor(kWarpFadeOpaque, kWarpFadeClear, FadeWeight(t, 510.0f)));
   }
 }
 
-void GSGame::RenderHud(IRenderer& r) {
-  EngineContext* engine = Engine();
+void PlayView::RenderHud(IRenderer& r) {
+  EngineContext* engine = host_.PlayEngine();
   if (engine == nullptr) return;
   r.SetBlendMode(kBlendAlpha);
   r.DrawSection(kHealthLabelX, kHudY, engine->Section("Player.GUI.Health"));
-  const std::string digits = HudDigits(playerData.playerHealth);
+  const std::string digits = HudDigits(scene_.playerData.playerHealth);
   for (int32_t i = 0; i < kHudDigits; ++i) {
     const std::string name = std::string(kDigitSectionPrefix) + digits[static_cast<size_t>(i)];
     r.DrawSection(kFirstDigitX + kDigitAdvance * i, kHudY, engine->Section(name));
   }
-  if (picked == nullptr) {
+  if (scene_.picked == nullptr) {
     r.SetBlendMode(kBlendAlpha);
     r.DrawSection(kCrosshairX, kCrosshairY, engine->Section("Crosshair"));
   }
@@ -300,9 +301,9 @@ void GSGame::RenderHud(IRenderer& r) {
 
 // ---------------------------------------------------------------- texts and fades
 
-void GSGame::RenderHint(IRenderer& r) {
-  const char* hint = InteractionHint(picked->type);
-  EngineContext* engine = Engine();
+void PlayView::RenderHint(IRenderer& r) {
+  const char* hint = InteractionHint(scene_.picked->type);
+  EngineContext* engine = host_.PlayEngine();
   if (hint == nullptr || engine == nullptr) return;
   IFont* font = engine->Font("GUI.Default");
   if (font == nullptr) return;
@@ -310,16 +311,16 @@ void GSGame::RenderHint(IRenderer& r) {
   r.DrawText(font, kHintX, kHintY, hint, kColourWhite);
 }
 
-void GSGame::RenderFrontMessage(IRenderer& r) {
-  EngineContext* engine = Engine();
+void PlayView::RenderFrontMessage(IRenderer& r) {
+  EngineContext* engine = host_.PlayEngine();
   IFont* font = engine != nullptr ? engine->Font("Big") : nullptr;
   if (font == nullptr) return;
-  const std::string& text = messages.front().text;
+  const std::string& text = scene_.messages.front().text;
   const int32_t width = font->GetTextWidth(text);
   r.DrawText(font, (kScreenWidth - width) / 2, kFrontMessageY, text, kColourWhite);
 }
 
-void GSGame::RenderDeathFade(IRenderer& r) {
+void PlayView::RenderDeathFade(IRenderer& r) {
   r.SetBlendMode(kBlendTranslucent);
-  FillScreen(r, BlendColor(kDeathFadeOpaque, kDeathFadeClear, FadeWeight(deathTimer, 255.0f)));
+  FillScreen(r, BlendColor(kDeathFadeOpaque, kDeathFadeClear, FadeWeight(scene_.deathTimer, 255.0f)));
 }

@@ -1,0 +1,89 @@
+#include "game/play/Walking.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/StringUtil.h"
+#include "engine/interfaces/IInput.h"
+#include "game/play/PlayRules.h"
+#include "game/world/Block.h"
+#include "game/world/objects/Player.h"
+
+namespace {
+
+constexpr float kWalkSpeed = 2.0f;
+constexpr float kPickReach = 1.0f;
+
+}  // namespace
+
+const Vec3 Walking::kStandUp(0.0f, 0.0f, 5.0f);
+
+void Walking::PlaceControlled(const Vec3& position, const Vec3& facing) {
+  if (!scene_.controlled) return;
+  // Through the world, so that the object moves to the list of the sector it now stands in.
+  if (scene_.controlled->IsInWorld()) scene_.world.SetObjectPosition(scene_.controlled, position);
+  Vec3 look = facing;
+  if (!(look.LengthSquared() > 0.0f) || !std::isfinite(look.LengthSquared())) look = scene_.controlled->GetDirection();
+  scene_.controlled->SetLookAt(position, position + look, kStandUp);
+}
+
+void Walking::PlaceCameraAtEyes() {
+  if (!scene_.controlled) return;
+  const Vec3 eyes(0.0f, 0.0f, kEyeHeight);
+  scene_.camera.SetLookAt(scene_.controlled->GetPosition() + eyes, scene_.controlled->GetTarget() + eyes, scene_.controlled->GetUp());
+  if (auto* walker = dynamic_cast<Player*>(scene_.controlled)) scene_.camera.Pitch(walker->viewPitch);
+}
+
+bool Walking::Update(float dt, IInput& input, const PlaySettings& settings) {
+  scene_.picked = scene_.world.PickObject(scene_.camera.GetPosition(), scene_.camera.GetDirection(), kPickReach, scene_.controlled);
+
+  uint8_t doorFlag = 0;
+  TilePos doorTile;
+  if (input.IsBindingDown(settings.up)) {
+    const bool walked = scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetDirection() * (kWalkSpeed * dt), doorFlag, doorTile);
+    if (!walked && doorFlag) WalkThroughDoor(doorTile);
+  } else if (input.IsBindingDown(settings.down)) {
+    // Backing through a door side leads nowhere.
+    scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetDirection() * (-kWalkSpeed * dt), doorFlag, doorTile);
+  }
+  if (!scene_.controlled) return false;
+  // Each strafe key steps on its own: with both held the steps cancel out.
+  if (input.IsBindingDown(settings.left))
+    scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetRight(-kWalkSpeed * dt), doorFlag, doorTile);
+  if (input.IsBindingDown(settings.right))
+    scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetRight(kWalkSpeed * dt), doorFlag, doorTile);
+
+  const int32_t offsetX = input.GetMouseX() - 400;
+  const int32_t distanceX = offsetX < 0 ? -offsetX : offsetX;
+  float turn = 0.0f;
+  if (distanceX >= settings.mouseDeadzone) {
+    turn = static_cast<float>(distanceX - settings.mouseDeadzone) * 0.1f;
+    if (offsetX < 0) turn = -turn;
+  }
+  float look = static_cast<float>(input.GetMouseY() - 300) * 0.15f;
+  if (settings.invertMouseWalk) look = -look;
+
+  input.SetMouseMode(-1, 1, -1);
+  if (settings.mouseAcceleration) {
+    if (input.IsKeyDown(kKeyMouseLeftMove)) scene_.controlled->yawAcceleration -= 240.0f;
+    if (input.IsKeyDown(kKeyMouseRightMove)) scene_.controlled->yawAcceleration += 240.0f;
+  } else {
+    scene_.controlled->RotateZ(turn * dt * 4.0f);
+  }
+  if (auto* walker = dynamic_cast<Player*>(scene_.controlled)) walker->viewPitch = look;
+  PlaceCameraAtEyes();
+
+  return input.WasBindingPressed(settings.fire);
+}
+
+void Walking::WalkThroughDoor(const TilePos& doorTile) {
+  const Block block = scene_.world.FindDoorBlock(doorTile, scene_.controlled->GetZ());
+  const play::PlaceTarget place = play::SplitPlaceTarget(ToUpperCopy(block.doorTarget));
+  const Vec3 heading = scene_.controlled->GetDirection();
+  // A door into a world that cannot be entered stays shut: the player stays where it is.
+  if (!host_.ChangeWorld(place.world, false) || !scene_.controlled) return;
+  Vec3 target(static_cast<float>(block.doorX) + 0.5f, static_cast<float>(block.doorY) + 0.5f, 0.0f);
+  target.z = place.height != 0.0f ? place.height : scene_.world.FloorHeightAt(Vec3(target.x, target.y, 0.0f));
+  PlaceControlled(target, heading);
+  PlaceCameraAtEyes();
+}
