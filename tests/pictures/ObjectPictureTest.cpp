@@ -21,11 +21,6 @@
 
 namespace {
 
-using pictures::Difference;
-using pictures::NearColour;
-using pictures::Picture;
-using pictures::Rect;
-
 // Where every object stands: inside sector (0, 0), facing +x.
 const Vec3 kStand(8.0f, 8.0f, 0.0f);
 
