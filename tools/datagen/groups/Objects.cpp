@@ -119,15 +119,20 @@ XMesh Gate() {
   return m.Finish();
 }
 
+// The switch turns its lever about the object's own x axis, so the plate is centred on the
+// object's origin: the lever's pivot sits in the middle of the plate, and the lever points up
+// (on) or down (off) across it.
 XMesh SwitchPlate(const UvRect& uv) {
   MeshBuilder m;
-  m.Box({-0.12f, 0.3f, -0.04f}, {0.12f, 0.7f, 0.04f}, uv);
+  m.Box({-0.12f, -0.2f, -0.04f}, {0.12f, 0.2f, 0.04f}, uv);
   return m.Finish();
 }
 
-XMesh Handle() {  // a lever along +y from its pivot, swung about x
+// A lever along +y from its pivot, swung about x. It runs through the plate and out of both
+// faces, so that it stands out of the front whichever way it is swung.
+XMesh Handle() {
   MeshBuilder m;
-  m.Box({-0.02f, 0.0f, -0.02f}, {0.02f, 0.18f, 0.02f}, kTopHalf);
+  m.Box({-0.02f, 0.0f, -0.07f}, {0.02f, 0.18f, 0.07f}, kTopHalf);
   return m.Finish();
 }
 
