@@ -147,7 +147,6 @@ class GSTerminal : public GameState,
   Screen* MessagePage() const { return messagePage; }
   const std::string& CurrentScreen() const { return currentScreen; }
   const TerminalScreens& Screens() const { return screens; }
-  const std::string& LoginWord() const { return loginWord; }
   int32_t ChosenIndex() const { return chosenIndex; }
 
   // The card's code as the card slot writes it: its first character, '-', the rest; empty
