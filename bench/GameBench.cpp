@@ -25,18 +25,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineContext.h"
-#include "engine/app/GlobalRegistry.h"
 #include "engine/app/StateStack.h"
-#include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"
-#include "engine/graphics/Asset.h"
 #include "engine/graphics/AssetLoader.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/play/GSGame.h"
 #include "game/world/World.h"
 #include "game/world/objects/Player.h"
+#include "tests/support/FakeEngineContext.h"
 #include "tests/support/FakePlugins.h"
+#include "tests/support/ProjectEngineContext.h"
 
 #include "BusiestView.h"
 #include "support/PluginGLBench.h"
@@ -45,50 +43,16 @@ namespace {
 
 // The engine as the program gives it to game states, over the asset loader the renderer
 // built its assets into. No sound or music: positional sounds find no device and stay silent.
-class BenchEngine : public EngineContext {
+class BenchEngine : public ProjectEngineContextOf<FakeEngineContext> {
  public:
-  IRenderer* Renderer() const override { return renderer; }
-  IInput* Input() const override { return input; }
-  ISound* SoundDevice() const override { return nullptr; }
-  IMusic* Music() const override { return nullptr; }
-  ::Texture* Texture(const std::string& name) override {
-    auto* asset = loader.FindAs<TextureAsset>(kAssetImage, name);
-    return asset != nullptr ? asset->texture : nullptr;
+  BenchEngine() : ProjectEngineContextOf(loader) {
+    renderer = nullptr;
+    input = nullptr;
+    sound = nullptr;
+    music = nullptr;
   }
-  ImageSection Section(const std::string& name) override {
-    auto* asset = loader.FindAs<SectionAsset>(kAssetImageSection, name);
-    return asset != nullptr ? asset->section : ImageSection();
-  }
-  IFont* Font(const std::string& name) override {
-    auto* asset = loader.FindAs<FontAsset>(kAssetFont, name);
-    return asset != nullptr ? asset->font : nullptr;
-  }
-  SoundSample* Sound(const std::string&) override { return nullptr; }
-  XMesh* Mesh(const std::string& name) override {
-    auto* asset = loader.FindAs<MeshAsset>(kAssetMesh, name);
-    return asset != nullptr ? &asset->mesh : nullptr;
-  }
-  BoundingBox MeshBounds(const std::string& name) override {
-    XMesh* mesh = Mesh(name);
-    return mesh != nullptr ? mesh->GetBounds() : BoundingBox();
-  }
-  intptr_t VertexBuffer(const std::string& name) override {
-    auto* asset = loader.FindAs<MeshAsset>(kAssetMesh, name);
-    return asset != nullptr ? asset->buffer : 0;
-  }
-  const std::vector<Animation>& Animations() const override { return animations; }
-  GlobalRegistry& Registry() override { return registry; }
-  CEventQueue& Events() override { return events; }
-  // The plug-ins stay loaded for the whole run: nobody needs telling of a switch.
-  void AddPluginObserver(PluginObserver*) override {}
-  void RemovePluginObserver(PluginObserver*) override {}
 
-  IRenderer* renderer = nullptr;
-  IInput* input = nullptr;
   AssetLoader loader;
-  std::vector<Animation> animations;
-  GlobalRegistry registry;
-  CEventQueue events;
 };
 
 struct Scene : benchgl::PluginWindow {
@@ -205,14 +169,10 @@ void Scene::Stop() {
 // ---------------------------------------------------------------- frames
 
 // The frame the game's frames stand beside: cleared and swapped, `draw` between the two (the
-// baseline draws nothing). Ends with glFinish so that the driver's work is in the time.
+// baseline draws nothing).
 template <class Draw>
 void ClearDrawSwap(IRenderer& r, Draw&& draw) {
-  benchgl::BeginClearedScene(r, 0xFF000000);
-  draw();
-  r.EndScene();
-  r.Present();
-  glFinish();
+  benchgl::PluginFrame(r, 0xFF000000, benchgl::Shown::kPresented, draw);
 }
 
 // One frame as the main loop runs it for the top state (a 60 Hz frame: Update with its time,
@@ -223,7 +183,7 @@ void GameFrame(Scene& s, int frame) {
   if (frame % 3 != 0) s.game->Tick();  // 40 ticks a second
   IRenderer& r = *s.renderer;
   ClearDrawSwap(r, [&] { s.game->Render(&r); });
-  s.engine.events.Dispatch();
+  s.engine.Events().Dispatch();
 }
 
 // Processor time of the whole process (the driver's threads too) per frame, beside the wall
@@ -294,8 +254,7 @@ BENCHMARK(BM_GameFrameInShip)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseR
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
+  benchgl::InitHeadless(&argc, argv);
   if (!TheScene().Start()) {
     std::fprintf(stderr, "GameBench: the renderer plug-in or the game did not start\n");
     return 1;
@@ -318,7 +277,7 @@ int main(int argc, char** argv) {
     for (int frame = 0; frame < 3; ++frame) GameFrame(s, frame);
     s.renderer->SaveScreenshot(ProgramFolder() + "GameBench-ship.tga");
   }
-  benchgl::RatioReporter reporter;
+  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto baseline = reporter.TimeOf("BM_ClearAndSwap");
   for (const char* name : {"BM_GameFrameOnFoot", "BM_GameFrameInShip"}) {

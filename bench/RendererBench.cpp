@@ -99,29 +99,28 @@ bool Scene::Start() {
 
 void PluginFrame(Scene& s) {
   IRenderer* r = s.renderer;
-  benchgl::BeginClearedScene(*r, kBackground);
-  r->SetRenderState(kRenderStateNoDepth, 0);
-  r->SetBlendMode(kBlendOpaque);
-  r->SetTransform(kTransformProjection, s.projection);
-  r->SetTransform(kTransformView, s.view);
-  r->SetTransform(kTransformWorld, matrix4());
-  r->SetLight(0, s.light);
-  r->SetRenderState(kRenderStateNoLighting, 0);
-  r->SetRenderState(kRenderStateFogMode, kFogLinear);
-  r->SetRenderState(kRenderStateFogColour, kBackground);
-  r->SetRenderState(kRenderStateFogStart, RenderStateFloat(5.0f));
-  r->SetRenderState(kRenderStateFogEnd, RenderStateFloat(25.0f));
-  r->SetTexture(0, s.texture);
-  r->DrawVertexBuffer(s.buffer);
+  benchgl::PluginFrame(*r, kBackground, benchgl::Shown::kNo, [&] {
+    r->SetRenderState(kRenderStateNoDepth, 0);
+    r->SetBlendMode(kBlendOpaque);
+    r->SetTransform(kTransformProjection, s.projection);
+    r->SetTransform(kTransformView, s.view);
+    r->SetTransform(kTransformWorld, matrix4());
+    r->SetLight(0, s.light);
+    r->SetRenderState(kRenderStateNoLighting, 0);
+    r->SetRenderState(kRenderStateFogMode, kFogLinear);
+    r->SetRenderState(kRenderStateFogColour, kBackground);
+    r->SetRenderState(kRenderStateFogStart, RenderStateFloat(5.0f));
+    r->SetRenderState(kRenderStateFogEnd, RenderStateFloat(25.0f));
+    r->SetTexture(0, s.texture);
+    r->DrawVertexBuffer(s.buffer);
 
-  r->SetRenderState(kRenderStateNoDepth, 1);
-  r->SetBlendMode(kBlendAlpha);
-  const ImageSection section(s.texture, 16, 16, 32, 24);
-  for (int i = 0; i < kSections; ++i) r->DrawSection((i % 20) * 40, (i / 20) * 30, section);
-  IFont* font = r->GetSystemFont();
-  for (int i = 0; i < kTextLines; ++i) r->DrawText(font, 10, 10 + i * 11, kLine, 0xFFFFFFFF);
-  r->EndScene();
-  glFinish();
+    r->SetRenderState(kRenderStateNoDepth, 1);
+    r->SetBlendMode(kBlendAlpha);
+    const ImageSection section(s.texture, 16, 16, 32, 24);
+    for (int i = 0; i < kSections; ++i) r->DrawSection((i % 20) * 40, (i / 20) * 30, section);
+    IFont* font = r->GetSystemFont();
+    for (int i = 0; i < kTextLines; ++i) r->DrawText(font, 10, 10 + i * 11, kLine, 0xFFFFFFFF);
+  });
 }
 
 // ---------------------------------------------------------------- the same frame by hand
@@ -205,17 +204,14 @@ BENCHMARK(BM_FrameHandWritten)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
+  benchgl::InitHeadless(&argc, argv);
   if (!TheScene().Start()) {
     std::fprintf(stderr, "RendererBench: the renderer plug-in did not start\n");
     return 1;
   }
-  benchgl::RatioReporter reporter;
+  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto plugin = reporter.TimeOf("BM_FramePlugin");
-  const auto hand = reporter.TimeOf("BM_FrameHandWritten");
-  if (plugin && hand) std::printf("plug-in frame / hand-written frame: %.3f\n", *plugin / *hand);
+  reporter.PrintRatio("BM_FramePlugin", "BM_FrameHandWritten", "plug-in frame / hand-written frame");
   TheScene().renderer->Shutdown();
   return 0;
 }

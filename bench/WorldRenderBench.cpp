@@ -233,14 +233,13 @@ bool Scene::Start() {
 
 void PluginFrame(Scene& s) {
   IRenderer* r = s.renderer;
-  benchgl::BeginClearedScene(*r, kBackground);
-  r->SetRenderState(kRenderStateNoDepth, 0);
-  r->SetTransform(kTransformProjection, s.projection);
-  r->SetTransform(kTransformView, s.camera.GetViewMatrix());
-  r->SetLight(0, s.light);
-  s.world.Render(s.camera, r);
-  r->EndScene();
-  glFinish();
+  benchgl::PluginFrame(*r, kBackground, benchgl::Shown::kNo, [&] {
+    r->SetRenderState(kRenderStateNoDepth, 0);
+    r->SetTransform(kTransformProjection, s.projection);
+    r->SetTransform(kTransformView, s.camera.GetViewMatrix());
+    r->SetLight(0, s.light);
+    s.world.Render(s.camera, r);
+  });
 }
 
 // ---------------------------------------------------------------- the same frame by hand
@@ -329,17 +328,15 @@ BENCHMARK(BM_WorldRenderHandWritten)->Unit(benchmark::kMillisecond)->MinTime(2.0
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
+  benchgl::InitHeadless(&argc, argv);
   if (!TheScene().Start()) {
     std::fprintf(stderr, "WorldRenderBench: the renderer plug-in did not start\n");
     return 1;
   }
-  benchgl::RatioReporter reporter;
+  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto plugin = reporter.TimeOf("BM_WorldRenderPlugin");
-  const auto hand = reporter.TimeOf("BM_WorldRenderHandWritten");
-  if (plugin && hand) std::printf("plug-in world frame / hand-written world frame: %.3f\n", *plugin / *hand);
+  reporter.PrintRatio("BM_WorldRenderPlugin", "BM_WorldRenderHandWritten",
+                      "plug-in world frame / hand-written world frame");
   TheScene().world.Clear();
   TheScene().renderer->Shutdown();
   return 0;

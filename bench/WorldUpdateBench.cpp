@@ -16,7 +16,9 @@
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
-#include "tests/world/FakeWorldEngine.h"
+#include "tests/support/BoxMesh.h"
+#include "tests/support/FakeEngineContext.h"
+#include "tests/world/WorldTestSupport.h"
 
 namespace {
 
@@ -25,38 +27,13 @@ constexpr int kShots = 50;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The cube under every name; nothing else.
-class BenchEngine : public FakeWorldEngine {
+class BenchEngine : public FakeEngineContext {
  public:
   XMesh* Mesh(const std::string& name) override { return name == "Cube" ? &cube : nullptr; }
   BoundingBox MeshBounds(const std::string&) override { return cube.GetBounds(); }
 
   XMesh cube;
 };
-
-XMesh CubeMesh() {
-  XMesh mesh;
-  const float h = 0.25f;
-  const Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {-h, h, -h}, {h, h, -h}, {-h, -h, h}, {h, -h, h}, {-h, h, h}, {h, h, h}};
-  const int quads[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 4, 5}, {2, 3, 6, 7}, {0, 2, 4, 6}, {1, 3, 5, 7}};
-  auto triangle = [&](Vec3 a, Vec3 b, Vec3 c) {
-    if ((b - a).Cross(c - a).Dot((a + b + c) * (1.0f / 3.0f)) < 0.0f) std::swap(b, c);
-    mesh.AddTriangle(a, 0, 0, b, 0, 0, c, 0, 0);
-  };
-  for (const auto& q : quads) {
-    triangle(p[q[0]], p[q[1]], p[q[2]]);
-    triangle(p[q[2]], p[q[1]], p[q[3]]);
-  }
-  mesh.ComputeNormals();
-  mesh.ComputeBounds();
-  return mesh;
-}
-
-Block Textured(int32_t shape, float top, float bottom) {
-  Block block(top, bottom, shape);
-  block.ceilingSection = block.floorSection = "Wall";
-  for (std::string& wall : block.wallSections) wall = "Wall";
-  return block;
-}
 
 // The 5 x 5 sectors around sector (0, 0): a floor everywhere, a wall every seventh tile, 500
 // objects (every fifth usable, the mesh a small cube) and 50 shots.
@@ -66,14 +43,12 @@ struct BenchWorld {
   std::vector<GameObject*> objects;
 
   BenchWorld() {
-    engine.cube = CubeMesh();
+    engine.cube = fakes::BoxMesh(0.25f);
     world.SetEngine(&engine);
     for (int32_t x = -32; x < 48; ++x) {
       for (int32_t y = -32; y < 48; ++y) {
-        const TilePos tile = GridToTilePos(x, y);
-        Tile* cell = world.GetOrCreateSector(tile).tiles.EditCell(tile.tileX, tile.tileY);
-        cell->AddBlock(Textured(kShapeSquare, 0.0f, -1.0f));
-        if ((x * 31 + y * 17) % 7 == 0) cell->AddBlock(Textured(kShapeSquare, 2.0f, 0.0f));
+        worldtest::PutBlock(world, x, y, worldtest::TexturedBlock(0.0f, -1.0f, kShapeSquare));
+        if ((x * 31 + y * 17) % 7 == 0) worldtest::PutBlock(world, x, y, worldtest::TexturedBlock(2.0f, 0.0f, kShapeSquare));
       }
     }
     world.BuildGeometry(nullptr);

@@ -1,7 +1,7 @@
 // What the benchmarks of the renderer plug-in share: the plug-in opened into a window of its
-// own, the plug-in frame's opening clear, the hand-written GL frame's building blocks (buffers
-// of interleaved meshes, textures, the light, the vertex arrays) and the reporter that keeps
-// each run's time so that main can print a frame against its baseline.
+// own, the plug-in frame, the hand-written GL frame's building blocks (buffers of interleaved
+// meshes, textures, the light, the vertex arrays) and the headless start of the program; the
+// reporter that prints a frame against its baseline is BaselineRatio.h's.
 //
 // Header only: each benchmark is one program, and they link GL and SDL themselves.
 #pragma once
@@ -12,8 +12,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <optional>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,8 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformWindow.h"
+
+#include "../BaselineRatio.h"
 
 namespace benchgl {
 
@@ -55,6 +57,28 @@ inline void BeginClearedScene(IRenderer& r, uint32_t argb) {
   r.BeginScene();
   r.SetRenderState(kRenderStateClearColour, argb);
   r.Clear(kClearColour, 1.0f);
+}
+
+// Whether a plug-in frame ends by showing what it drew.
+enum class Shown { kNo, kPresented };
+
+// One plug-in frame: cleared to `argb`, `draw`, the scene ended (and presented when `shown`
+// says so). Ends with glFinish so that the driver's work is in the time; drawing nothing, it
+// is the baseline frame.
+template <class Draw>
+void PluginFrame(IRenderer& r, uint32_t argb, Shown shown, Draw&& draw) {
+  BeginClearedScene(r, argb);
+  draw();
+  r.EndScene();
+  if (shown == Shown::kPresented) r.Present();
+  glFinish();
+}
+
+// Sets the video driver to the offscreen one unless the environment chose one, and hands the
+// command line to the benchmark library.
+inline void InitHeadless(int* argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  benchmark::Initialize(argc, argv);
 }
 
 // ---------------------------------------------------------------- the hand-written frame
@@ -182,28 +206,5 @@ inline void FinishHandFrame() {
   glFlush();
   glFinish();
 }
-
-// ---------------------------------------------------------------- the figures
-
-// Keeps the time per iteration of each run so that main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) {
-        const std::string name = run.benchmark_name();
-        times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // The time per iteration of the benchmark `name`, if it ran and took any.
-  std::optional<double> TimeOf(const std::string& name) const {
-    auto it = times.find(name);
-    if (it == times.end() || it->second <= 0) return std::nullopt;
-    return it->second;
-  }
-
-  std::map<std::string, double> times;
-};
 
 }  // namespace benchgl

@@ -38,7 +38,6 @@ class CommandConsole {
   // Token ids of "set", "inc", "dec", "erase", "toggle", "quit", "help", "sound", "play",
   // "stop", "loop", "info", in this order.
   int KeywordId(int index) const { return index >= 0 && index < kKeywordCount ? keywordIds_[index] : 0; }
-  Tokenizer& GetTokenizer() { return tokenizer_; }
 
  private:
   std::deque<std::string> lines_;

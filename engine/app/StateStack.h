@@ -41,7 +41,6 @@ class StateStack {
 
   GameState* TopState() const { return states_.empty() ? nullptr : states_.back(); }
   const std::vector<GameState*>& States() const { return states_; }
-  bool HasStates() const { return !states_.empty(); }
   void PopAllStates();
 
   // Update to every state bottom to top: `elapsed` for the top, 0 for the others.

@@ -155,7 +155,6 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   bool IsActive() const { return active_; }
   uint64_t GameTimeMicroseconds() const { return gameTimeUs_; }
   uint64_t LastFrameMicroseconds() const { return lastFrameUs_; }
-  int32_t ScreenshotCounter() const { return screenshotCounter_; }
 
  protected:
   // Replaces the engine context the states see (an application's own, extending

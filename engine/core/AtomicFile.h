@@ -34,8 +34,6 @@ class AtomicFileStream : public FileStream {
   // one log line) when a write came up short or the file could not be completed; the
   // target then keeps its earlier content.
   bool Commit();
-  // The temporary file's path while one is open.
-  const std::string& TemporaryPath() const { return temporaryPath_; }
 
   // Removes the temporary files that writes interrupted before their commit left in
   // `folder` (a dead program, a refused write cut short by a signal): only names of this

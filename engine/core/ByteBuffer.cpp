@@ -84,7 +84,6 @@ bool ByteBuffer::Append(const void* bytes, uint32_t n) {
   return true;
 }
 
-bool ByteBuffer::AppendU8(uint8_t value) { return Append(&value, 1); }
 
 bool ByteBuffer::AppendU16(uint16_t value) {
   const uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};

@@ -28,7 +28,6 @@ class ByteBuffer {
   // Appends n bytes; a null pointer or n of 0 does nothing. The source may lie inside this
   // buffer. False only when the bytes could not be stored (size limit or no memory).
   bool Append(const void* bytes, uint32_t n);
-  bool AppendU8(uint8_t value);
   bool AppendU16(uint16_t value);
   bool AppendU32(uint32_t value);
   bool AppendS32(int32_t value);

@@ -34,7 +34,6 @@ class Chunk {
   bool Write(Stream& stream) const;
 
   uint16_t Id() const { return id_; }
-  void SetId(uint16_t id) { id_ = id; }
 
   // A mode-1 stream over the payload; it reads this chunk's bytes, so it must not outlive
   // them or a change to them.

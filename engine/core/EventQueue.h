@@ -72,7 +72,6 @@ class CEventQueue : public QueueListener, public Service {
   void UnregisterEvent(int32_t id);
   // The id of name, or 0 when it is not registered.
   int32_t FindEvent(const std::string& name) const;
-  size_t RegisteredCount() const { return names_.size(); }
 
   // An unknown name posts nothing; only this form logs it.
   void Post(const std::string& name, const std::string& text, intptr_t p1 = 0, intptr_t p2 = 0,
@@ -92,7 +91,6 @@ class CEventQueue : public QueueListener, public Service {
   // Handles "Queue.AddListener" and "Queue.RemoveListener" (the listener's address in p1).
   void OnEvent(const QueueEvent& event) override;
 
-  bool IsDispatching() const { return dispatching_; }
   size_t PendingCount() const { return pending_.size() + later_.size(); }
 
  private:

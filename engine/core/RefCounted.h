@@ -18,7 +18,6 @@ class RefCounted {
   void Release() {
     if (--refCount_ <= 0) delete this;
   }
-  int32_t RefCount() const { return refCount_; }
 
  private:
   int32_t refCount_ = 0;

@@ -168,7 +168,6 @@ class XML {
   // Comments kept from input (an unterminated comment at the end of a text); written back
   // by the writer. Emptied only when the document goes.
   const std::vector<std::string>& Comments() const { return comments_; }
-  bool SchemaMode() const { return schemaMode_; }
 
  private:
   // `source` names the text in the log lines of the limits (a path, or what was parsed).

@@ -30,9 +30,6 @@ class Camera {
   const Vec3& GetScale() const { return scale_; }
   const Viewport& GetViewport() const { return viewport_; }
   void SetViewport(const Viewport& viewport) { viewport_ = viewport; }
-  float GetFieldOfView() const { return fieldOfView_; }
-  float GetNear() const { return near_; }
-  float GetFar() const { return far_; }
 
   // Position and target stored as given; up = normalise(up); direction = normalise(target -
   // position). The target is not replaced by position + direction.

@@ -586,13 +586,6 @@ void ContextDescriptor::FillBlend(int x, int y, int w, int h, uint32_t color, in
   routines_.FillBlend(*this, x, y, w, h, color, std::clamp(alpha, 0, 255));
 }
 
-void ContextDescriptor::CopyRowTo(int x, int y, int count, int tx, int ty, ContextDescriptor& target) const {
-  if (!Drawable(*this) || !Drawable(target) || target.depth_ != depth_) return;
-  int h = 1;
-  if (!ClipBoth(*this, x, y, count, h, tx, ty, target)) return;
-  routines_.CopyRow(*this, x, y, count, tx, ty, target);
-}
-
 void ContextDescriptor::CopyRowKeyedTo(int x, int y, int count, int tx, int ty, uint32_t key,
                                        ContextDescriptor& target) const {
   if (routines_.CopyRowKeyed == nullptr || !Drawable(*this) || !Drawable(target) || target.depth_ != depth_) return;

@@ -86,7 +86,6 @@ class ContextDescriptor : public ImageData {
   // Checked front ends of the routines (nothing happens where the depth has none).
   void HLine(int x1, int x2, int y, uint32_t color);
   void FillBlend(int x, int y, int w, int h, uint32_t color, int alpha);
-  void CopyRowTo(int x, int y, int count, int tx, int ty, ContextDescriptor& target) const;
   void CopyRowKeyedTo(int x, int y, int count, int tx, int ty, uint32_t key, ContextDescriptor& target) const;
   void AreaBlend(int x, int y, int w, int h, int tx, int ty, int alpha, ContextDescriptor* target);
   void MaskBlendRows(int x, int y, int w, int h, int tx, int ty, int alpha, const ContextDescriptor& mask,

@@ -21,7 +21,6 @@ class Frustum {
   // itself when it has no inverse), then the planes through them.
   void Build(const matrix4& projection, const matrix4& view, const Viewport& viewport, float margin);
 
-  const Plane& GetPlane(int index) const { return planes[index]; }
   const Vec3& GetCorner(int index) const { return corners[index]; }
   // In front of (or on) all six planes.
   bool ContainsPoint(const Vec3& point) const;

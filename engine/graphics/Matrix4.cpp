@@ -117,8 +117,6 @@ float DeterminantOf(const SubDeterminants& sd) {
 
 }  // namespace
 
-float matrix4::Determinant() const { return DeterminantOf(SubDeterminantsOf(m)); }
-
 bool matrix4::getInverse(matrix4& out) const {
   const float* a = m;
   const SubDeterminants sd = SubDeterminantsOf(a);

@@ -51,7 +51,6 @@ struct matrix4 {
   // out = the inverse (adjugate / determinant). A determinant of exactly 0 logs
   // "matrix4::getInverse failed", leaves out untouched and returns false.
   bool getInverse(matrix4& out) const;
-  float Determinant() const;
   matrix4 Transposed() const;
 
   // Left-handed view matrix: z = normalise(target - eye), x = normalise(up x z), y = z x x,

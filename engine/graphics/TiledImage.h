@@ -37,7 +37,6 @@ class TiledImage : public EventListener<AppEvent> {
   const std::vector<ImageSection>& Tiles() const { return tiles_; }
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
-  const std::string& FileName() const { return fileName_; }
 
  private:
   // Width and height of the tile in column c, row r of a picture of `width` x `height`.

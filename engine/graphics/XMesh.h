@@ -92,7 +92,6 @@ class XMesh {
   size_t GetVertexCount() const { return vertices_.size(); }
   size_t GetFaceCount() const { return faces_.size(); }
   const BoundingBox& GetBounds() const { return bounds_; }
-  void SetBounds(const BoundingBox& bounds) { bounds_ = bounds; }
   // The position of vertex `index` (which must be in range).
   Vec3 GetVertex(size_t index) const { return vertices_[index].Position(); }
 

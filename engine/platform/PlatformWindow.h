@@ -36,7 +36,6 @@ struct Point {
 inline bool IsRectEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 inline constexpr uint16_t LoWord(uintptr_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
-inline constexpr uint16_t HiWord(uintptr_t v) { return static_cast<uint16_t>((v >> 16) & 0xFFFF); }
 inline constexpr LPARAM MakeLParam(int32_t low, int32_t high) {
   return static_cast<LPARAM>(static_cast<uint32_t>((static_cast<uint32_t>(low) & 0xFFFF) |
                                                    ((static_cast<uint32_t>(high) & 0xFFFF) << 16)));
@@ -244,10 +243,6 @@ WindowHandle MainWindow();
 WindowProcedure SetWindowProcedure(WindowHandle window, WindowProcedure procedure);
 WindowProcedure GetWindowProcedure(WindowHandle window);
 
-// One pointer of the owner's choosing per window.
-void SetWindowUserData(WindowHandle window, void* data);
-void* GetWindowUserData(WindowHandle window);
-
 // Runs the window's current procedure at once; 0 for a dead handle.
 LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
 // Queues a message for the pump; false for a dead handle.
@@ -270,7 +265,6 @@ bool SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32_t w, int32_t 
 // Centres the window frame on the screen (integer halves of the differences).
 bool CenterWindow(WindowHandle window);
 bool ShowWindow(WindowHandle window, bool show);
-bool SetWindowTitle(WindowHandle window, const std::string& title);
 // Size of the desktop (first display).
 bool GetScreenSize(int32_t* width, int32_t* height);
 

@@ -222,15 +222,6 @@ WindowProcedure GetWindowProcedure(WindowHandle window) {
   return w->procedure != nullptr ? w->procedure : &DefWindowProc;
 }
 
-void SetWindowUserData(WindowHandle window, void* data) {
-  if (PlatformWindow* w = Find(window)) w->userData = data;
-}
-
-void* GetWindowUserData(WindowHandle window) {
-  PlatformWindow* w = Find(window);
-  return w != nullptr ? w->userData : nullptr;
-}
-
 LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
   PlatformWindow* w = Find(window);
   if (w == nullptr) return 0;
@@ -337,13 +328,6 @@ bool ShowWindow(WindowHandle window, bool show) {
     w->visible = false;
     SetActive(w, false);
   }
-  return true;
-}
-
-bool SetWindowTitle(WindowHandle window, const std::string& title) {
-  PlatformWindow* w = Find(window);
-  if (w == nullptr) return false;
-  SDL_SetWindowTitle(w->sdl, title.c_str());
   return true;
 }
 

@@ -15,7 +15,6 @@ struct PlatformWindow {
   SDL_Window* sdl = nullptr;
   uint32_t sdlId = 0;
   WindowProcedure procedure = nullptr;
-  void* userData = nullptr;
   uint32_t style = 0;
   bool active = false;
   bool visible = false;

@@ -136,22 +136,7 @@ std::vector<std::string> GSEdit::SectionNames() const {
 
 GSEdit::GSEdit() { SetName("GSEdit"); }
 
-// A clone carries the world, the cameras, the cursor rectangle, the clipboard and the flags;
-// its controls are made anew by its own Init, so the copy never shares the handlers' bindings.
-GSEdit::GSEdit(const GSEdit& other)
-    : GameState(other),
-      EventListener<GUIEvent>(),
-      world(other.world),
-      camera(other.camera),
-      cursor(other.cursor),
-      secondCorner(other.secondCorner),
-      selectedBlock(other.selectedBlock),
-      clipboard(other.clipboard),
-      updating(other.updating),
-      flyCamera(other.flyCamera),
-      objectMode(other.objectMode),
-      flyViewpoint(other.flyViewpoint),
-      dragging(0) {}
+GSEdit::GSEdit(const GSEdit& other) : GameState(other), EditorWorkspace(other), EventListener<GUIEvent>() {}
 
 GSEdit::~GSEdit() = default;
 
@@ -199,7 +184,7 @@ void GSEdit::Init() {
   Sector& sector = world.GetOrCreateSector(0, 0);
   if (Tile* start = sector.tiles.EditCell(0, 0)) start->AddBlock(Block(0.0f, 0.0f, kBlockNoShape));
   world.BuildGeometry(renderer);
-  if (renderer != nullptr) renderer->SetRenderState(2, 1);
+  if (renderer != nullptr) renderer->SetRenderState(kRenderStateNoLighting, 1);
 
   ShowCursorStatus();
   selectedBlock = -1;
@@ -207,7 +192,7 @@ void GSEdit::Init() {
 
   if (renderer != nullptr) {
     renderer->SetLight(0, EditorLight(kStartDiffuse, kStartAmbient, 1.0f, 1.2f, -3.0f));
-    renderer->SetRenderState(25, 0);
+    renderer->SetRenderState(kRenderStateSpecular, 0);
   }
 }
 

@@ -54,7 +54,26 @@ struct ExtradataCaptions {
   const char* text;
 };
 
-class GSEdit : public GameState, public EventListener<GUIEvent> {
+// What a copy of the editor carries over: the world being edited, where it is looked at from,
+// the cursor rectangle, the clipboard and the modes. The controls, the selected object and a
+// drag belong to the state that made them; a copy builds its own in Init.
+struct EditorWorkspace {
+  World world;  // no game pointer
+  Camera camera;
+  TilePos cursor;
+  TilePos secondCorner;
+  int32_t selectedBlock = -1;
+  TileGrid clipboard;
+  uint8_t updating = 0;    // the panels are being filled: change handlers return at once
+  uint8_t flyCamera = 0;   // 0 overview, 1 fly camera
+  uint8_t objectMode = 0;  // 0 block panel, 1 object panel
+  PositionedObject flyViewpoint;
+  // The folder whose "data\" holds the world files (with its final separator); empty: the
+  // program's folder. Tests point it at a folder of their own.
+  std::string worldFolder;
+};
+
+class GSEdit : public GameState, public EditorWorkspace, public EventListener<GUIEvent> {
  public:
   // Picks further out than this many tiles from the origin are pulled back to it.
   static constexpr float kMaxPickCoordinate = 1.0e6f;
@@ -91,21 +110,10 @@ class GSEdit : public GameState, public EventListener<GUIEvent> {
   void SwitchCamera(bool fly);
   // "Cam": toggles the fly camera.
   void OnCamClicked();
-  void CopyToClipboard();
-  // append: the clipboard's blocks go on top of the target tiles' blocks (B) instead of
-  // replacing them (V).
-  void PasteClipboard(bool append);
   // True when a text field (an edit that takes typing) holds the keyboard focus.
   bool TextFieldHasFocus() const;
 
-  // ---------------- the state (read by the tests and the commands)
-  World world;                 // no game pointer
-  Camera camera;
-  TilePos cursor;
-  TilePos secondCorner;
-  int32_t selectedBlock = -1;
-  TileGrid clipboard;
-
+  // ---------------- the controls (read by the tests and the commands)
   Screen* view = nullptr;
   Screen* blockPanel = nullptr;
   Screen* objectPanel = nullptr;
@@ -161,10 +169,6 @@ class GSEdit : public GameState, public EventListener<GUIEvent> {
   DefaultEdit* extradataTextEdit = nullptr;
   DefaultHottip* extradataTips[4] = {};  // param 1, param 2, param 3, text
 
-  uint8_t updating = 0;     // the panels are being filled: change handlers return at once
-  uint8_t flyCamera = 0;    // 0 overview, 1 fly camera
-  uint8_t objectMode = 0;   // 0 block panel, 1 object panel
-  PositionedObject flyViewpoint;
   GameObject* selectedObject = nullptr;  // not owned
   uint8_t dragging = 0;
 
@@ -190,6 +194,7 @@ class GSEdit : public GameState, public EventListener<GUIEvent> {
   void PickBlock();
   void MoveFlyCamera(IInput& input, float dt);
   void MoveOverviewCamera(IInput& input, float dt);
+  // C copies the cursor rectangle; V pastes it over the tiles at the cursor, B on top of their blocks.
   void HandleClipboardKeys(IInput& input);
   void DrawTileBox(IRenderer& renderer, const TilePos& tile, uint32_t argb);
   // The renderer and input device of the engine, or null.
@@ -200,9 +205,6 @@ class GSEdit : public GameState, public EventListener<GUIEvent> {
   // ---------------- commands (GSEditCommands.cpp)
   // The operations behind the panels' controls. Init binds each control to its operation;
   // every change handler returns at once while `updating` is set.
-  // The folder whose "data\" holds the world files (with its final separator); empty: the
-  // program's folder. Tests point it at a folder of their own.
-  std::string worldFolder;
   void SaveWorld();
   void LoadWorld();
   void EnterDoor();

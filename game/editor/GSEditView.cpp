@@ -220,17 +220,11 @@ void GSEdit::PickBlock() {
 // ---------------------------------------------------------------- clipboard
 
 void GSEdit::HandleClipboardKeys(IInput& input) {
-  if (input.WasKeyPressed(kKeyC)) CopyToClipboard();
-  if (input.WasKeyPressed(kKeyV))
-    PasteClipboard(false);
-  else if (input.WasKeyPressed(kKeyB))
-    PasteClipboard(true);
-}
-
-void GSEdit::CopyToClipboard() { editcmd::CopyTiles(world, cursor, secondCorner, clipboard); }
-
-void GSEdit::PasteClipboard(bool append) {
-  editcmd::PasteTiles(world, cursor, clipboard, append, CurrentRenderer());
+  if (input.WasKeyPressed(kKeyC)) editcmd::CopyTiles(world, cursor, secondCorner, clipboard);
+  // V replaces the target tiles' blocks with the clipboard's, B puts them on top.
+  const bool replace = input.WasKeyPressed(kKeyV);
+  if (!replace && !input.WasKeyPressed(kKeyB)) return;
+  editcmd::PasteTiles(world, cursor, clipboard, !replace, CurrentRenderer());
   selectedBlock = -1;
   OnBlockSelected();
   FillBlockList();
@@ -256,7 +250,7 @@ void GSEdit::Render(IRenderer* renderer) {
   renderer->SetTransform(kTransformView, camera.GetViewMatrix());
   renderer->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, aspect, 0.1f, 100.0f));
   renderer->SetTransform(kTransformWorld, matrix4());
-  renderer->SetRenderState(0, 0);
+  renderer->SetRenderState(kRenderStateNoDepth, 0);
   world.Render(camera, renderer);
 
   renderer->SetTransform(kTransformWorld, matrix4());

@@ -48,7 +48,6 @@ class GSIntro : public GameState {
   int32_t GetPhase() const { return phase_; }
   float PhaseTime() const { return phaseTime_; }
   float Speed() const { return speed_; }
-  bool GameRequested() const { return gameRequested_; }
 
  private:
   void RequestGame();

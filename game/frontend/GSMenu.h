@@ -93,7 +93,6 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
   const std::vector<MenuButton*>& Buttons() const { return buttons_; }
   const std::vector<std::unique_ptr<Deco>>& TitleLetters() const { return titleLetters_; }
   const std::vector<std::unique_ptr<Deco>>& TitleLetters2() const { return titleLetters2_; }
-  const Camera& TitleCamera() const { return camera_; }
   const PlayerData* TestRecord() const { return testRecord_.get(); }
 
  private:

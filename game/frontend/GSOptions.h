@@ -137,7 +137,6 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   DefaultCheckBox* CheckBoxAt(size_t index) const { return checkBoxes_[index]; }
   DefaultListCtrl* BindingList() const { return bindingList_; }
   const std::vector<MenuButton*>& TabButtons() const { return tabs_; }
-  const std::vector<MenuButton*>& CommandButtons() const { return commands_; }
 
  private:
   static void OnControl(void* options, const GUIEvent& event);

@@ -44,7 +44,6 @@ class GSSaveGame : public GameState, public EventListener<GUIEvent> {
   Screen* GetScreen() const { return screen_; }
   DefaultEdit* NameEdit() const { return nameEdit_; }
   DefaultListCtrl* SaveListControl() const { return saveList_; }
-  MenuButton* SaveButton() const { return saveButton_; }
   const std::vector<SaveRow>& Rows() const { return rows_; }
 
  private:

@@ -60,20 +60,10 @@ DefaultLabel* MakeLabel(int32_t x, int32_t y, int32_t w, int32_t h, const char* 
 
 GSTerminal::GSTerminal() { SetName("GSTerminal"); }
 
-// Listener and observer registrations belong to the original; the copy starts without them.
-// The copy names the original's pages but does not own them: the GUI does, and only the
-// terminal that built them hands them back in Exit.
+// Listener and observer registrations belong to the original; the copy starts without them
+// and is ready only once its own Init ran.
 GSTerminal::GSTerminal(const GSTerminal& other)
-    : GameState(other), EventListener<GUIEvent>(), InputListener(), PluginObserver(),
-      mode(other.mode), screens(other.screens), cardPage(other.cardPage), codePage(other.codePage),
-      choicePage(other.choicePage), messagePage(other.messagePage), codeLabel(other.codeLabel),
-      messageLabel(other.messageLabel), choiceButtons(other.choiceButtons),
-      leaveButton(other.leaveButton), titleLabel(other.titleLabel), tankValues(other.tankValues),
-      textScrollbar(other.textScrollbar), typedText(other.typedText), playerData(other.playerData),
-      chosenCard(other.chosenCard), chosenIndex(other.chosenIndex), terminalData(other.terminalData),
-      terminalDataGiven(other.terminalDataGiven), loginWord(other.loginWord),
-      systemName(other.systemName), currentScreen(other.currentScreen), textLines(other.textLines),
-      scrollOffset(other.scrollOffset), ready(false) {}
+    : GameState(other), EventListener<GUIEvent>(), InputListener(), PluginObserver(), TerminalSession(other) {}
 
 GSTerminal::~GSTerminal() {
   DetachInput();

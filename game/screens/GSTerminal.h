@@ -52,17 +52,50 @@ enum TerminalMode : int32_t {
   kTerminalLowEnergy = 8,
 };
 
+// What a copy of a terminal carries over: its mode, its script, the pages of the original (named,
+// not owned: the GUI owns them, and only the terminal that built them hands them back in Exit),
+// the record it works on and what has been typed and shown.
+struct TerminalSession {
+  static constexpr int32_t kChoiceButtons = 4;
+
+  int32_t mode = kTerminalCardChoice;
+  TerminalScreens screens;
+  Screen* cardPage = nullptr;
+  Screen* codePage = nullptr;
+  Screen* choicePage = nullptr;
+  Screen* messagePage = nullptr;
+  DefaultLabel* codeLabel = nullptr;
+  DefaultLabel* messageLabel = nullptr;
+  std::array<DefaultButton*, kChoiceButtons> choiceButtons{};
+  DefaultButton* leaveButton = nullptr;
+  DefaultLabel* titleLabel = nullptr;
+  std::array<int32_t, terminal_energy::kSectorCount> tankValues{};
+  FramedScrollbar* textScrollbar = nullptr;
+  std::string typedText;
+  PlayerData* playerData = nullptr;
+  CardInfo chosenCard;
+  int32_t chosenIndex = -1;
+  Extradata terminalData;
+  bool terminalDataGiven = false;
+  std::string loginWord;
+  std::string systemName;
+  std::string currentScreen;
+  std::vector<std::string> textLines;
+  int32_t scrollOffset = 0;
+};
+
 class GSTerminal : public GameState,
                    public EventListener<GUIEvent>,
                    public InputListener,
-                   public PluginObserver {
+                   public PluginObserver,
+                   private TerminalSession {
  public:
   static constexpr int32_t kCardSlots = 5;
   static constexpr int32_t kCodeLength = 4;
   static constexpr int32_t kLoginLength = 5;
   static constexpr int32_t kTextLinePitch = 30;
   static constexpr int32_t kTextRows = 14;
-  static constexpr int32_t kChoiceButtons = 4;
+  using TerminalSession::kChoiceButtons;
 
   GSTerminal();
   GSTerminal(const GSTerminal& other);
@@ -114,7 +147,6 @@ class GSTerminal : public GameState,
   Screen* MessagePage() const { return messagePage; }
   const std::string& CurrentScreen() const { return currentScreen; }
   const TerminalScreens& Screens() const { return screens; }
-  const std::string& LoginWord() const { return loginWord; }
   int32_t ChosenIndex() const { return chosenIndex; }
 
   // The card's code as the card slot writes it: its first character, '-', the rest; empty
@@ -161,30 +193,6 @@ class GSTerminal : public GameState,
   void DrawTanks(IRenderer* renderer);
   static void DrawShadowed(IRenderer* renderer, IFont* font, int32_t x, int32_t y, const std::string& text);
 
-  int32_t mode = kTerminalCardChoice;
-  TerminalScreens screens;
-  Screen* cardPage = nullptr;
-  Screen* codePage = nullptr;
-  Screen* choicePage = nullptr;
-  Screen* messagePage = nullptr;
-  DefaultLabel* codeLabel = nullptr;
-  DefaultLabel* messageLabel = nullptr;
-  std::array<DefaultButton*, kChoiceButtons> choiceButtons{};
-  DefaultButton* leaveButton = nullptr;
-  DefaultLabel* titleLabel = nullptr;
-  std::array<int32_t, terminal_energy::kSectorCount> tankValues{};
-  FramedScrollbar* textScrollbar = nullptr;
-  std::string typedText;
-  PlayerData* playerData = nullptr;
-  CardInfo chosenCard;
-  int32_t chosenIndex = -1;
-  Extradata terminalData;
-  bool terminalDataGiven = false;
-  std::string loginWord;
-  std::string systemName;
-  std::string currentScreen;
-  std::vector<std::string> textLines;
-  int32_t scrollOffset = 0;
   // Set once Init built the pages; a terminal that closed itself at once has none.
   bool ready = false;
   screen_kit::PopOnce closing;

@@ -28,7 +28,6 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
   bool OnEvent(const GUIEvent&) override { return false; }
 
   float Timer() const { return timer_; }
-  uint32_t FramesDrawn() const { return framesDrawn_; }
   const TiledImage& Picture() const { return *picture_; }
 
  private:

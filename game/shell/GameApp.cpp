@@ -56,9 +56,6 @@ XMLElement* AddChild(XMLElement* parent, const char* name, const std::string& te
 const char* GameApp::BindingName(int32_t action) {
   return action >= 0 && action < kBindingCount ? kDefaultBindings[action].action : "";
 }
-int32_t GameApp::DefaultBindingCode(int32_t action) {
-  return action >= 0 && action < kBindingCount ? kDefaultBindings[action].code : 0;
-}
 
 GameApp::GameApp(GUIManager& gui, SaveGameAccess* saveGames) : gui_(gui) {
   auto context = std::make_unique<Context>(this, saveGames);

@@ -67,7 +67,6 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   static void UseGameLooks(GUIManager& gui, EngineContext& engine);
 
   static const char* BindingName(int32_t action);
-  static int32_t DefaultBindingCode(int32_t action);
 
   // ------------------------------------------------------------ settings
   // The settings live in the game context, which the application base keeps until the last
@@ -82,7 +81,6 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // ------------------------------------------------------------ music state (read by tests)
   const std::string& CurrentMusic() const { return currentMusic_; }
   bool IsFading() const { return fading_; }
-  float FadeTime() const { return fadeTime_; }
 
  protected:
   // Where start-up loads the plug-in library `fileName` from: the program folder (tests

@@ -82,8 +82,6 @@ class TileGrid {
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
-  bool WrapX() const { return wrapX_ != 0; }
-  bool WrapY() const { return wrapY_ != 0; }
   void SetWrap(bool wrapX, bool wrapY);
   const Tile& DefaultCell() const { return defaultCell_; }
 

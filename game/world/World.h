@@ -336,8 +336,6 @@ class World {
   // The contacts of one object with the free objects and the objects of the 3 x 3 sectors
   // around its sector, until the object is flagged for removal.
   void ContactsOf(const ContactPassState& pass, const ContactNeighbours& around, GameObject& object);
-  // Whether objects of this type take part in any contact.
-  static bool HasContactTypes(int32_t type);
   // The object's collision box, taken once per contact pass.
   const BoundingBox& ContactBoxOf(GameObject& object) const;
   uint64_t contactPass_ = 0;  // number of the running (or last) contact pass

@@ -91,14 +91,6 @@ bool World::ContactTypes(int32_t a, int32_t b) { return InTable(kContactRules, a
 
 bool World::BlockingTypes(int32_t mover, int32_t other) { return InTable(kBlockingRules, mover, other); }
 
-bool World::HasContactTypes(int32_t type) {
-  if (type < 0 || type > 31) return false;
-  if (kContactRules.seconds[static_cast<size_t>(type)] != 0) return true;
-  for (uint32_t seconds : kContactRules.seconds)
-    if (seconds & Bit(type)) return true;
-  return false;
-}
-
 bool World::ContactRule(const GameObject& a, const GameObject& b) { return ContactTypes(a.type, b.type); }
 
 bool World::BlockingRule(const GameObject& mover, const GameObject& other) {

@@ -166,6 +166,17 @@ TEST_F(EditorTest, MadeByNameAndExitDropsTheWholeGui) {
   editor.Init();  // TearDown exits once more
 }
 
+TEST_F(EditorTest, ACopyKeepsTheWorldFolderAndBuildsItsOwnControls) {
+  editor.worldFolder = "/elsewhere/worlds/";
+  editor.cursor = TilePos{1, 2, 3, 4};
+  std::unique_ptr<Prototype> made(editor.Clone());
+  const GSEdit& copy = *static_cast<GSEdit*>(made.get());
+  EXPECT_EQ(copy.worldFolder, "/elsewhere/worlds/");
+  EXPECT_EQ(copy.cursor.AbsoluteX(), editor.cursor.AbsoluteX());
+  EXPECT_EQ(copy.saveButton, nullptr);  // its own Init builds them
+  EXPECT_EQ(copy.view, nullptr);
+}
+
 TEST_F(EditorTest, SectionListsStartWithAnEmptyEntry) {
   EXPECT_EQ(editor.ceilingSectionCombo->GetItemText(0), "");
   for (DefaultComboBox* wall : editor.wallSectionCombos) {

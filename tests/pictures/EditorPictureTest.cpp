@@ -10,12 +10,6 @@
 
 namespace {
 
-using pictures::Difference;
-using pictures::NearColour;
-using pictures::OtherThan;
-using pictures::Picture;
-using pictures::Rect;
-
 constexpr uint32_t kSelection = 0x00FF00;
 
 using EditorPicture = PictureFixture;

@@ -6,10 +6,6 @@
 
 namespace {
 
-using pictures::NearColour;
-using pictures::Picture;
-using pictures::Rect;
-
 constexpr uint32_t kLit = 0xFFFFFF;       // the doorway
 constexpr uint32_t kMagenta = 0xFF00FF;   // the sequence's own clear colour
 

@@ -7,10 +7,6 @@
 
 namespace {
 
-using pictures::NearColour;
-using pictures::Picture;
-using pictures::Rect;
-
 using GameOverPictures = PictureFixture;
 
 // The boxes of the runs of columns with ink inside `line`: the letters of a word.

@@ -10,11 +10,6 @@
 
 namespace {
 
-using pictures::NearColour;
-using pictures::OtherThan;
-using pictures::Picture;
-using pictures::Rect;
-
 constexpr uint32_t kGreen = 0x00FF00;
 
 class LogBookPicture : public PictureFixture {

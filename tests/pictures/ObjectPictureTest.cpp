@@ -16,15 +16,11 @@
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "game/world/objects/Mechanics.h"
 #include "game/world/objects/Player.h"
 #include "pictures/PictureFixture.h"
 
 namespace {
-
-using pictures::Difference;
-using pictures::NearColour;
-using pictures::Picture;
-using pictures::Rect;
 
 // Where every object stands: inside sector (0, 0), facing +x.
 const Vec3 kStand(8.0f, 8.0f, 0.0f);
@@ -130,9 +126,9 @@ TEST_F(ObjectPicture, EachTypeDrawsWhereItStandsInItsOwnColoursOrNothing) {
       {kObjectLaserBot, "LaserBot", kTextured, nullptr},
       {kObjectCeilingTurret, "CeilingTurret", kTextured, nullptr},
       {kObjectShield, "Shield", kUntextured, nullptr},  // a translucent box in its own colour
-      {kObjectSwitch, "Switch", kTextured, nullptr,
-       "its lever is drawn at the object's origin on the floor, 0.3 below the bottom of its plate: the data set's "
-       "\"Handle\" pivots at the origin while \"Switch\" stands from 0.3 to 0.7 up"},
+      {kObjectSwitch, "Switch", kTextured, nullptr},
+      {kObjectSwitch, "SwitchOff", kTextured,
+       [](GameObject& o, World&) { static_cast<Switch&>(o).Toggle(true); }},  // its lever swung down
       {kObjectBigExplosion, "BigExplosion", kTextured, kOneStep},
       {kObjectHealthStation, "HealthStation", kTextured, nullptr},
   };

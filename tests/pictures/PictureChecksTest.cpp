@@ -7,12 +7,6 @@
 
 namespace {
 
-using pictures::ForeignTo;
-using pictures::NearColour;
-using pictures::OtherThan;
-using pictures::Picture;
-using pictures::Rect;
-
 // The picture turned upside down (rows) or mirrored (columns).
 Picture Turned(const Picture& picture, bool rows, bool columns) {
   std::vector<uint32_t> rgb;

@@ -43,6 +43,18 @@
 #include "support/FakeGameContext.h"
 #include "support/ProjectEngineContext.h"
 
+// The picture tests name the pictures and their checks without the namespace. In the unnamed
+// namespace the tests' own code lives in, so that these names come before the engine's
+// global Rect.
+namespace {
+using pictures::Difference;
+using pictures::ForeignTo;
+using pictures::NearColour;
+using pictures::OtherThan;
+using pictures::Picture;
+using pictures::Rect;
+}  // namespace
+
 class PictureFixture : public GfxFixture {
  protected:
   static constexpr float kStep = 0.05f;

@@ -10,12 +10,6 @@
 
 namespace {
 
-using pictures::ForeignTo;
-using pictures::NearColour;
-using pictures::OtherThan;
-using pictures::Picture;
-using pictures::Rect;
-
 constexpr uint32_t kScreen = screen_kit::kScreenClearColour & 0xFFFFFFu;
 constexpr uint32_t kLabel = 0x485648;  // the shop's label colour
 

@@ -12,12 +12,6 @@
 
 namespace {
 
-using pictures::ForeignTo;
-using pictures::NearColour;
-using pictures::OtherThan;
-using pictures::Picture;
-using pictures::Rect;
-
 constexpr uint32_t kScreen = screen_kit::kScreenClearColour & 0xFFFFFFu;
 constexpr uint32_t kInk = 0x485648;
 constexpr uint32_t kShadow = 0x748A73;

@@ -7,9 +7,6 @@
 
 namespace {
 
-using pictures::Picture;
-using pictures::Rect;
-
 using TitlePictures = PictureFixture;
 
 // The letters' texture is brown and grey; the background, its stars and planet, the buttons

@@ -120,6 +120,31 @@ void ExpectPoseNear(const SavedPose& a, const SavedPose& b) {
   ExpectNear(a.up, b.up);
 }
 
+void u32s(ByteBuffer& b, std::initializer_list<uint32_t> values) {
+  for (uint32_t v : values) b.AppendU32(v);
+}
+void floats(ByteBuffer& b, std::initializer_list<float> values) {
+  for (float v : values) b.AppendFloat(v);
+}
+
+// The chunks one after the other, as the file holds them.
+ByteBuffer FileOf(std::initializer_list<const Chunk*> chunks) {
+  ByteBuffer file;
+  for (const Chunk* chunk : chunks) file = WithChunk(file, *chunk);
+  return file;
+}
+
+// The header chunk of a game saved on 1.2.2026 at 3:04:05 as "Listed" at "Landing field".
+Chunk ListedHeader() {
+  Chunk header(0x1000);
+  u32s(header.bytes, {1, 2, 2026, 3, 4, 5, 0});
+  header.bytes.AppendString("Listed");
+  header.bytes.AppendString("Landing field");
+  return header;
+}
+
+std::string TextOf(const ByteBuffer& bytes) { return std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()); }
+
 }  // namespace
 
 // A savegame laid out by hand from the format's tables, and the snapshot it holds. Every field
@@ -151,12 +176,6 @@ SaveGameSnapshot HandLaidSnapshot() {
 }
 
 ByteBuffer HandLaidFile() {
-  auto u32s = [](ByteBuffer& b, std::initializer_list<uint32_t> values) {
-    for (uint32_t v : values) b.AppendU32(v);
-  };
-  auto floats = [](ByteBuffer& b, std::initializer_list<float> values) {
-    for (float v : values) b.AppendFloat(v);
-  };
   Chunk header(0x1000);
   u32s(header.bytes, {24, 12, 2026, 23, 59, 58, 0});  // day, month, year, hour, minute, second, reserved
   header.bytes.AppendString("My Game");
@@ -219,10 +238,7 @@ ByteBuffer HandLaidFile() {
   opened.bytes.AppendString("WORLD");
   u32s(opened.bytes, {2, 3, 4});
 
-  ByteBuffer file;
-  for (const Chunk* chunk : {&header, &player, &switches, &destroyed, &collected, &purchases, &cards, &opened})
-    file = WithChunk(file, *chunk);
-  return file;
+  return FileOf({&header, &player, &switches, &destroyed, &collected, &purchases, &cards, &opened});
 }
 
 // ---------------------------------------------------------------- the file
@@ -408,7 +424,7 @@ TEST(SaveGameInfoTest, HeaderOfAFileAndOfBadFiles) {
   TempFolder folder;
   const SaveGameSnapshot s = FullSnapshot();
   const ByteBuffer bytes = Written(s);
-  const std::string good = folder.Write("good.sav", std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
+  const std::string good = folder.Write("good.sav", TextOf(bytes));
   EXPECT_EQ(ReadSaveGameInfo(good), s.header);
   EXPECT_EQ(ReadSaveGameInfo(folder.File("missing.sav")), SaveGameInfo());
   EXPECT_EQ(ReadSaveGameInfo(folder.Write("junk.sav", "\x00\x10\xFF\xFF\xFF\x7F junk")), SaveGameInfo());
@@ -418,10 +434,10 @@ TEST(SaveGameInfoTest, HeaderOfAFileAndOfBadFiles) {
   for (int i = 0; i < 7; ++i) cut.bytes.AppendU32(1);
   cut.bytes.AppendU32(1000);
   const ByteBuffer cutBytes = WithChunk(ByteBuffer(), cut);
-  EXPECT_EQ(ReadSaveGameInfo(folder.Write("cut.sav", std::string(reinterpret_cast<const char*>(cutBytes.Data()), cutBytes.Size()))),
+  EXPECT_EQ(ReadSaveGameInfo(folder.Write("cut.sav", TextOf(cutBytes))),
             SaveGameInfo());
   // The header survives a damaged chunk behind it.
-  const std::string tail = std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()) + "\x01\x10\xFF\xFF";
+  const std::string tail = TextOf(bytes) + "\x01\x10\xFF\xFF";
   EXPECT_EQ(ReadSaveGameInfo(folder.Write("tail.sav", tail)), s.header);
 }
 
@@ -643,76 +659,45 @@ TEST_F(GameSaveTest, SwitchStatesOfTheOldGameDoNotSurviveALoad) {
 
 namespace {
 
-// A savegame laid out field by field from the file's tables, without the writer.
-class HandLaidSave {
- public:
-  void U32(uint32_t v) { Append(&v, 4); }
-  void F32(float v) { Append(&v, 4); }
-  void Str(const std::string& s) {
-    U32(static_cast<uint32_t>(s.size()));
-    payload_ += s;
-  }
-  void Pose(float x, float y, float z) {
-    for (float v : {x, y, z, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) F32(v);
-  }
-  // Closes the payload built so far as a chunk of the id.
-  void EndChunk(uint16_t id) {
-    file_.append(reinterpret_cast<const char*>(&id), 2);
-    const uint32_t size = static_cast<uint32_t>(payload_.size());
-    file_.append(reinterpret_cast<const char*>(&size), 4);
-    file_ += payload_;
-    payload_.clear();
-  }
-  const std::string& File() const { return file_; }
-
- private:
-  void Append(const void* v, size_t n) { payload_.append(static_cast<const char*>(v), n); }
-  std::string payload_;
-  std::string file_;
-};
-
 // One world's id set, or no world at all when `ids` is empty.
-void IdSetChunk(HandLaidSave& save, uint16_t id, const std::vector<uint32_t>& ids) {
-  save.U32(ids.empty() ? 0 : 1);
+Chunk IdSetChunk(uint16_t id, const std::vector<uint32_t>& ids) {
+  Chunk chunk(id);
+  u32s(chunk.bytes, {ids.empty() ? 0u : 1u});
   if (!ids.empty()) {
-    save.Str("WORLD");
-    save.U32(static_cast<uint32_t>(ids.size()));
-    for (uint32_t v : ids) save.U32(v);
+    chunk.bytes.AppendString("WORLD");
+    u32s(chunk.bytes, {static_cast<uint32_t>(ids.size())});
+    for (uint32_t v : ids) u32s(chunk.bytes, {v});
   }
-  save.EndChunk(id);
+  return chunk;
 }
 
 // A game in "WORLD": on foot (the ship parked beside) or flying (no walker); `collected` and
 // `destroyed` hold the ids of that world.
 std::string SaveListing(bool shipMode, const std::vector<uint32_t>& collected, const std::vector<uint32_t>& destroyed) {
-  HandLaidSave save;
-  for (uint32_t v : {1u, 2u, 2026u, 3u, 4u, 5u, 0u}) save.U32(v);
-  save.Str("Listed");
-  save.Str("Landing field");
-  save.EndChunk(0x1000);
-  save.U32(shipMode ? 1 : 0);
-  save.Str("WORLD");
-  save.U32(0);  // credits, u64
-  save.U32(0);
-  save.U32(shipMode ? 0 : 1);
-  save.Pose(shipMode ? 0.0f : -7.5f, shipMode ? 0.0f : 21.5f, 0.0f);
-  save.U32(1);
-  save.Str("WORLD");
-  save.Pose(-5.5f, 21.5f, 0.4f);
-  save.U32(4);  // the story variables: a count of 0
-  save.U32(0);
-  for (uint32_t health : {100u, 100u, 100u}) save.U32(health);
-  save.EndChunk(0x1001);
-  save.U32(0);
-  save.EndChunk(0x1015);
-  IdSetChunk(save, 0x1010, destroyed);
-  IdSetChunk(save, 0x1011, collected);
-  save.U32(0);
-  save.EndChunk(0x1012);
-  save.U32(0);
-  save.EndChunk(0x1013);
-  IdSetChunk(save, 0x1014, {});
-  return save.File();
+  const Chunk header = ListedHeader();
+  Chunk player(0x1001);
+  ByteBuffer& p = player.bytes;
+  u32s(p, {shipMode ? 1u : 0u});
+  p.AppendString("WORLD");
+  p.AppendU64(0);  // credits
+  u32s(p, {shipMode ? 0u : 1u});
+  floats(p, {shipMode ? 0.0f : -7.5f, shipMode ? 0.0f : 21.5f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
+  u32s(p, {1});
+  p.AppendString("WORLD");
+  floats(p, {-5.5f, 21.5f, 0.4f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
+  u32s(p, {4, 0});  // the story variables: a count of 0
+  u32s(p, {100, 100, 100});
+
+  Chunk switches(0x1015);
+  u32s(switches.bytes, {0});
+  const Chunk destroyedChunk = IdSetChunk(0x1010, destroyed);
+  const Chunk collectedChunk = IdSetChunk(0x1011, collected);
+  Chunk purchases(0x1012);
+  u32s(purchases.bytes, {0});
+  Chunk cards(0x1013);
+  u32s(cards.bytes, {0});
+  const Chunk opened = IdSetChunk(0x1014, {});
+  return TextOf(FileOf({&header, &player, &switches, &destroyedChunk, &collectedChunk, &purchases, &cards, &opened}));
 }
 
 }  // namespace
@@ -769,14 +754,10 @@ class CountingStream : public MemoryStream {
   uint64_t taken = 0;
 };
 
-// The header chunk alone: 1.2.2026 3:04:05, "Listed", "Landing field".
+// The header chunk alone.
 std::string HeaderOnlyFile() {
-  HandLaidSave save;
-  for (uint32_t v : {1u, 2u, 2026u, 3u, 4u, 5u, 0u}) save.U32(v);
-  save.Str("Listed");
-  save.Str("Landing field");
-  save.EndChunk(0x1000);
-  return save.File();
+  const Chunk header = ListedHeader();
+  return TextOf(FileOf({&header}));
 }
 
 const SaveGameInfo kListedHeader{"Listed", "Landing field", 1, 2, 2026, 3, 4, 5, 0.0f};

@@ -1,5 +1,5 @@
 // Helpers of the update, movement, ray and walking tests: a probe object that records what the
-// world asks of it, an engine whose meshes are boxes, and builders of blocks and tile geometry.
+// world asks of it and an engine that keeps meshes by name.
 #pragma once
 
 #include <functional>
@@ -13,7 +13,8 @@
 #include "game/world/GameObject.h"
 #include "game/world/World.h"
 #include "tests/support/BoxMesh.h"
-#include "world/FakeWorldEngine.h"
+#include "tests/support/FakeEngineContext.h"
+#include "world/WorldTestSupport.h"
 
 namespace dynamicstest {
 
@@ -72,31 +73,18 @@ inline Probe* AddProbe(World& world, int32_t type, const Vec3& position, std::ve
 }
 
 using fakes::BoxMesh;
+using worldtest::PutBlock;
+using worldtest::TexturedBlock;
 
-// Meshes by name for picking and shot hits.
-class MeshEngine : public FakeWorldEngine {
+// Keeps the meshes it is given and answers them by name, for picking and shot hits. The world
+// tests hand their renderer in themselves: the engine has none.
+class MeshEngine : public FakeEngineContext {
  public:
-  XMesh* Mesh(const std::string& name) override {
-    auto it = meshes.find(name);
-    return it == meshes.end() ? nullptr : &it->second;
-  }
-  std::map<std::string, XMesh> meshes;
+  MeshEngine() { renderer = nullptr; }
+  void AddMesh(const std::string& name, XMesh mesh) { meshes[name] = &(kept_[name] = std::move(mesh)); }
+
+ private:
+  std::map<std::string, XMesh> kept_;
 };
-
-// A block with every section named, so that its geometry has all its faces.
-inline Block TexturedBlock(int32_t shape, float top, float bottom) {
-  Block block(top, bottom, shape);
-  block.ceilingSection = block.floorSection = "Wall";
-  for (std::string& wall : block.wallSections) wall = "Wall";
-  return block;
-}
-
-// Appends a block to the tile at absolute tile (x, y).
-inline Block& PutBlock(World& world, int32_t x, int32_t y, const Block& block) {
-  const TilePos tile = GridToTilePos(x, y);
-  Tile* cell = world.GetOrCreateSector(tile).tiles.EditCell(tile.tileX, tile.tileY);
-  cell->AddBlock(block);
-  return *cell->EditBlock(cell->blocks.size() - 1);
-}
 
 }  // namespace dynamicstest

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "support/LogCapture.h"
-#include "world/FakeWorldEngine.h"
+#include "support/FakeEngineContext.h"
 #include "world/WorldTestSupport.h"
 
 using worldtest::PlainObject;
@@ -126,7 +126,7 @@ TEST(GameObject, RemovalIsForwardedToTheOwnerOnly) {
 }
 
 TEST(GameObject, AMissingMeshGivesAZeroSizeBoxAtTheOrigin) {
-  FakeWorldEngine engine;
+  FakeEngineContext engine;
   for (EngineContext* context : {static_cast<EngineContext*>(&engine), static_cast<EngineContext*>(nullptr)}) {
     MeshSized object(context, "NoSuchMesh");
     object.SetPosition(Vec3(5, 6, 1));
@@ -152,7 +152,7 @@ TEST(GameObject, AnEmptyLocalBoxBoundsThePositionOnly) {
 }
 
 TEST(GameObject, BoundsAreTheWorldBoxOfTheTurnedLocalBox) {
-  FakeWorldEngine engine;
+  FakeEngineContext engine;
   BoundingBox box;
   box.Set(-1, -0.5f, -2, 2, 1, 4);  // object space: 2 wide, 1 high, 4 deep
   engine.meshBounds["Terminal"] = box;

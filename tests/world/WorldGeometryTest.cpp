@@ -14,7 +14,7 @@ namespace {
 
 using geometrytest::Put;
 using geometrytest::SectionEngine;
-using geometrytest::Textured;
+using worldtest::TexturedBlock;
 
 class SectorGeometry : public ::testing::Test {
  protected:
@@ -34,7 +34,7 @@ class SectorGeometry : public ::testing::Test {
 };
 
 TEST_F(SectorGeometry, SquareWithAllSectionsAddsTwelveTrianglesInTileCoordinates) {
-  Put(world, 0, 0, 3, 4, Textured(2.0f, 0.5f, kShapeSquare, "Opaque"));
+  Put(world, 0, 0, 3, 4, TexturedBlock(2.0f, 0.5f, kShapeSquare, "Opaque"));
   Sector& sector = Build();
   const XMesh& geometry = TileOf(3, 4).geometry;
   ASSERT_EQ(geometry.GetFaceCount(), 12u);
@@ -62,15 +62,15 @@ TEST_F(SectorGeometry, EmptySectionsLeaveTheirFacesOut) {
     Block block;
     size_t triangles;
   };
-  Block squareNoWalls = Textured(1, 0, kShapeSquare, "Opaque");
+  Block squareNoWalls = TexturedBlock(1, 0, kShapeSquare, "Opaque");
   for (std::string& wall : squareNoWalls.wallSections) wall.clear();
   Block wallsEastOnly(1, 0, kShapeWalls);
   wallsEastOnly.wallSections[kWallEast] = "Opaque";
   Block fenceSouthOnly(1, 0, kShapeFence);
   fenceSouthOnly.wallSections[kWallSouth] = "Alpha";
-  Block diagonalNoCeiling = Textured(1, 0, kShapeDiagonalLO, "Opaque");
+  Block diagonalNoCeiling = TexturedBlock(1, 0, kShapeDiagonalLO, "Opaque");
   diagonalNoCeiling.ceilingSection.clear();
-  Block cornerPyramidNoCeiling = Textured(1, 0, kShapePyramidLO, "Opaque");
+  Block cornerPyramidNoCeiling = TexturedBlock(1, 0, kShapePyramidLO, "Opaque");
   cornerPyramidNoCeiling.ceilingSection.clear();
   const Case cases[] = {
       {"square without walls: top and bottom", squareNoWalls, 4},
@@ -79,7 +79,7 @@ TEST_F(SectorGeometry, EmptySectionsLeaveTheirFacesOut) {
       {"diagonal without ceiling: no top triangle", diagonalNoCeiling, 7},
       {"corner pyramid without ceiling: slopes kept", cornerPyramidNoCeiling, 6},
       {"no shape", Block(1, 0, kBlockNoShape), 0},
-      {"shape 22", Textured(1, 0, 22, "Opaque"), 0},
+      {"shape 22", TexturedBlock(1, 0, 22, "Opaque"), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,9 +105,9 @@ TEST_F(SectorGeometry, WallsAgainstAnOpaqueSolidNeighbourAreLeftOutOfTheBatchesO
   // Block A on tile (15, 3) of sector (0, 0) and block B east of it; every block has 12
   // triangles, a wall is 2. A wall is left out only where the next tile of the same sector
   // holds an opaque, fully textured square covering the wall's height.
-  Block seeThrough = Textured(1, 0, kShapeSquare, "Opaque");
+  Block seeThrough = TexturedBlock(1, 0, kShapeSquare, "Opaque");
   seeThrough.ceilingSection.clear();
-  const Block ramp = Textured(1, 0, kShapeRampNS, "Opaque");
+  const Block ramp = TexturedBlock(1, 0, kShapeRampNS, "Opaque");
   size_t rampTriangles = 0;
   {
     World alone;
@@ -124,15 +124,15 @@ TEST_F(SectorGeometry, WallsAgainstAnOpaqueSolidNeighbourAreLeftOutOfTheBatchesO
     std::vector<size_t> batches;  // triangles per buffer, opaque texture first
   };
   const Case cases[] = {
-      {"two equal opaque squares: both walls go", Textured(1, 0, kShapeSquare, "Opaque"),
-       Textured(1, 0, kShapeSquare, "Opaque"), {20}},
-      {"a lower neighbour hides nothing of the higher", Textured(2, 0, kShapeSquare, "Opaque"),
-       Textured(1, 0, kShapeSquare, "Opaque"), {22}},
-      {"an alpha neighbour shows the wall behind it", Textured(1, 0, kShapeSquare, "Opaque"),
-       Textured(1, 0, kShapeSquare, "Alpha"), {12, 10}},
-      {"a neighbour without a top shows the wall behind it", Textured(1, 0, kShapeSquare, "Opaque"), seeThrough,
+      {"two equal opaque squares: both walls go", TexturedBlock(1, 0, kShapeSquare, "Opaque"),
+       TexturedBlock(1, 0, kShapeSquare, "Opaque"), {20}},
+      {"a lower neighbour hides nothing of the higher", TexturedBlock(2, 0, kShapeSquare, "Opaque"),
+       TexturedBlock(1, 0, kShapeSquare, "Opaque"), {22}},
+      {"an alpha neighbour shows the wall behind it", TexturedBlock(1, 0, kShapeSquare, "Opaque"),
+       TexturedBlock(1, 0, kShapeSquare, "Alpha"), {12, 10}},
+      {"a neighbour without a top shows the wall behind it", TexturedBlock(1, 0, kShapeSquare, "Opaque"), seeThrough,
        {12 + 8}},
-      {"a ramp hides nothing and keeps its own walls", Textured(1, 0, kShapeSquare, "Opaque"), ramp,
+      {"a ramp hides nothing and keeps its own walls", TexturedBlock(1, 0, kShapeSquare, "Opaque"), ramp,
        {12 + rampTriangles}},
   };
   for (const Case& c : cases) {
@@ -155,8 +155,8 @@ TEST_F(SectorGeometry, WallsAgainstAnOpaqueSolidNeighbourAreLeftOutOfTheBatchesO
   CountingRenderer counting;
   World w;
   w.SetEngine(&engine);
-  Put(w, 0, 0, 15, 3, Textured(1, 0, kShapeSquare, "Opaque"));
-  Put(w, 1, 0, 0, 3, Textured(1, 0, kShapeSquare, "Opaque"));
+  Put(w, 0, 0, 15, 3, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
+  Put(w, 1, 0, 0, 3, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   w.BuildGeometry(&counting);
   EXPECT_EQ(counting.triangles, (std::vector<size_t>{12, 12}));
 }
@@ -179,11 +179,11 @@ TEST_F(SectorGeometry, WallsAndFencesLieOnTheirEdges) {
 }
 
 TEST_F(SectorGeometry, EachTextureGoesToItsBatch) {
-  Put(world, 0, 0, 0, 0, Textured(1, 0, kShapeSquare, "Opaque"));
-  Put(world, 0, 0, 1, 0, Textured(1, 0, kShapeSquare, "Opaque.Half"));  // same texture: same batch
-  Put(world, 0, 0, 2, 0, Textured(1, 0, kShapeSquare, "Alpha"));
-  Put(world, 0, 0, 3, 0, Textured(1, 0, kShapeSquare, "Anim"));  // alpha image, but animated
-  Put(world, 0, 0, 4, 0, Textured(1, 0, kShapeSquare, "Missing"));  // no texture: opaque
+  Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
+  Put(world, 0, 0, 1, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque.Half"));  // same texture: same batch
+  Put(world, 0, 0, 2, 0, TexturedBlock(1, 0, kShapeSquare, "Alpha"));
+  Put(world, 0, 0, 3, 0, TexturedBlock(1, 0, kShapeSquare, "Anim"));  // alpha image, but animated
+  Put(world, 0, 0, 4, 0, TexturedBlock(1, 0, kShapeSquare, "Missing"));  // no texture: opaque
   Sector& sector = Build();
   EXPECT_EQ(sector.opaqueBatches.size(), 2u);
   EXPECT_EQ(sector.opaqueBatches.count(&engine.opaque), 1u);
@@ -204,8 +204,8 @@ TEST_F(SectorGeometry, EachTextureGoesToItsBatch) {
 TEST_F(SectorGeometry, TilesGetTheirTrianglesGroupedByTextureInTextureOrder) {
   // Two blocks of one tile with different textures: the tile's triangles come texture by
   // texture, in the order of the texture handles.
-  Put(world, 0, 0, 5, 6, Textured(1, 0, kShapeWalls, "Alpha"));
-  Put(world, 0, 0, 5, 6, Textured(3, 2, kShapeWalls, "Opaque"));
+  Put(world, 0, 0, 5, 6, TexturedBlock(1, 0, kShapeWalls, "Alpha"));
+  Put(world, 0, 0, 5, 6, TexturedBlock(3, 2, kShapeWalls, "Opaque"));
   Build();
   const XMesh& geometry = TileOf(5, 6).geometry;
   ASSERT_EQ(geometry.GetFaceCount(), 16u);
@@ -219,8 +219,8 @@ TEST_F(SectorGeometry, TilesGetTheirTrianglesGroupedByTextureInTextureOrder) {
 }
 
 TEST_F(SectorGeometry, RebuildingReleasesTheOldBuffersAndDoesNotPileUpVertices) {
-  Put(world, 0, 0, 0, 0, Textured(1, 0, kShapeSquare, "Opaque"));
-  Put(world, 0, 0, 1, 0, Textured(1, 0, kShapeSquare, "Alpha"));
+  Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
+  Put(world, 0, 0, 1, 0, TexturedBlock(1, 0, kShapeSquare, "Alpha"));
   Build();
   const size_t vertices = TileOf(0, 0).geometry.GetVertexCount();
   const VertexBufferHandle opaque = world.FindSector(0, 0)->opaqueBatches.begin()->second;
@@ -236,7 +236,7 @@ TEST_F(SectorGeometry, RebuildingReleasesTheOldBuffersAndDoesNotPileUpVertices) 
 
 TEST_F(SectorGeometry, WithoutEngineOrRendererTheTileGeometryIsStillBuilt) {
   World bare;  // no engine: every section is empty
-  Put(bare, 2, -1, 7, 7, Textured(1, 0, kShapeRampNS, "Opaque"));
+  Put(bare, 2, -1, 7, 7, TexturedBlock(1, 0, kShapeRampNS, "Opaque"));
   bare.BuildGeometry(&renderer);
   const Sector& sector = *bare.FindSector(2, -1);
   EXPECT_EQ(sector.tiles.GetCell(7, 7).geometry.GetFaceCount(), 8u);
@@ -245,7 +245,7 @@ TEST_F(SectorGeometry, WithoutEngineOrRendererTheTileGeometryIsStillBuilt) {
 
   World noRenderer;
   noRenderer.SetEngine(&engine);
-  Put(noRenderer, 0, 0, 0, 0, Textured(1, 0, kShapeSquare, "Opaque"));
+  Put(noRenderer, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   noRenderer.BuildGeometry(nullptr);
   const Sector& unrendered = *noRenderer.FindSector(0, 0);
   EXPECT_EQ(unrendered.tiles.GetCell(0, 0).geometry.GetFaceCount(), 12u);
@@ -258,7 +258,7 @@ TEST_F(SectorGeometry, ABufferTheRendererCannotMakeIsNotKept) {
    public:
     VertexBufferHandle CreateVertexBuffer(const XMesh&, uint32_t) override { return 0; }
   } failing;
-  Put(world, 0, 0, 0, 0, Textured(1, 0, kShapeSquare, "Opaque"));
+  Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   world.BuildGeometry(&failing);
   EXPECT_TRUE(world.FindSector(0, 0)->opaqueBatches.empty());
   EXPECT_EQ(TileOf(0, 0).geometry.GetFaceCount(), 12u);
@@ -266,7 +266,7 @@ TEST_F(SectorGeometry, ABufferTheRendererCannotMakeIsNotKept) {
 
 TEST_F(SectorGeometry, SectorsAreBuiltInSectorCoordinates) {
   // A block in sector (1, 2) keeps sector-local coordinates in its batch and bounds.
-  Put(world, 1, 2, 15, 15, Textured(1, 0, kShapeSquare, "Opaque"));
+  Put(world, 1, 2, 15, 15, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   world.BuildGeometry(&renderer);
   const Sector& sector = *world.FindSector(1, 2);
   EXPECT_EQ(sector.bounds.GetMin(), Vec3(15, 15, 0));

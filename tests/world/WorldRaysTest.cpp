@@ -22,7 +22,7 @@ namespace {
 class WorldRays : public ::testing::Test {
  protected:
   WorldRays() {
-    engine_.meshes["Cube"] = BoxMesh(0.25f);
+    engine_.AddMesh("Cube", BoxMesh(0.25f));
     world_.SetEngine(&engine_);
   }
 
@@ -45,7 +45,7 @@ class WorldRays : public ::testing::Test {
 }  // namespace
 
 TEST_F(WorldRays, ShotSegmentMeetsTheWestFaceOfASquare) {
-  PutBlock(world_, 6, 5, TexturedBlock(kShapeSquare, 1.0f, 0.0f));
+  PutBlock(world_, 6, 5, TexturedBlock(1.0f, 0.0f, kShapeSquare));
   Build();
   Vec3 hit;
   Vec3 normal;
@@ -85,7 +85,7 @@ TEST_F(WorldRays, FloorAndCeilingPlanesCountOnlyOnTheSegment) {
 }
 
 TEST_F(WorldRays, AVerticalSegmentMeetsTheBlockOfItsStartTile) {
-  PutBlock(world_, 4, 4, TexturedBlock(kShapeSquare, 1.0f, 0.0f));
+  PutBlock(world_, 4, 4, TexturedBlock(1.0f, 0.0f, kShapeSquare));
   Build();
   Vec3 hit;
   Vec3 normal;
@@ -155,7 +155,7 @@ TEST_F(WorldRays, LineOfSightReachesAsFarAsThePlayersRange) {
   player->SetPosition(Vec3(5.5f, 1.5f, 0.5f));
   world_.RehomeObjects();
   EXPECT_TRUE(world_.HasLineOfSight(*robot, player));
-  PutBlock(world_, 10, 1, TexturedBlock(kShapeSquare, 2.0f, 0.0f));
+  PutBlock(world_, 10, 1, TexturedBlock(2.0f, 0.0f, kShapeSquare));
   Build();
   EXPECT_FALSE(world_.HasLineOfSight(*robot, player));
 }
@@ -192,11 +192,11 @@ TEST_F(WorldRays, ShotRayHitsTheMeshWithinItsStepAndNotThroughABlock) {
 }
 
 TEST_F(WorldRays, PickBlockTakesTheFirstBlockInListOrderOfTheFirstTileMet) {
-  Block high = TexturedBlock(kShapeSquare, 3.0f, 2.0f);
-  Block low = TexturedBlock(kShapeSquare, 1.0f, 0.0f);
+  Block high = TexturedBlock(3.0f, 2.0f, kShapeSquare);
+  Block low = TexturedBlock(1.0f, 0.0f, kShapeSquare);
   PutBlock(world_, 4, 3, low);
   PutBlock(world_, 4, 3, high);
-  PutBlock(world_, 5, 3, TexturedBlock(kShapeSquare, 1.0f, 0.0f));
+  PutBlock(world_, 5, 3, TexturedBlock(1.0f, 0.0f, kShapeSquare));
   TilePos tile;
   int32_t index = -1;
   // Down through the high block's top first, then the low block's: the low one is listed first.

@@ -19,7 +19,7 @@ namespace {
 
 using geometrytest::Put;
 using geometrytest::SectionEngine;
-using geometrytest::Textured;
+using worldtest::TexturedBlock;
 
 Camera LookingFrom(const Vec3& position, const Vec3& direction) {
   Camera camera;
@@ -81,7 +81,7 @@ TEST_F(WorldRender, DrawsTheFiveByFiveSectorsAroundAPointAheadOfTheCamera) {
   // Camera at (8, 8, 0) looking along +x: the centre is (40, 8, 0) in sector (2, 0), so sectors
   // 0..4 in x and -2..2 in y are drawn, x first, then y.
   const std::pair<int32_t, int32_t> sectors[] = {{-1, 0}, {4, 2}, {0, 0}, {0, -2}, {5, 0}, {2, 3}, {4, -2}};
-  for (auto [sx, sy] : sectors) Put(world, sx, sy, 0, 0, Textured(1, 0, kShapeSquare, "Opaque"));
+  for (auto [sx, sy] : sectors) Put(world, sx, sy, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   world.BuildGeometry(&renderer);
   renderer.ClearCalls();
   world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), &renderer);
@@ -99,9 +99,9 @@ TEST_F(WorldRender, DrawsTheFiveByFiveSectorsAroundAPointAheadOfTheCamera) {
 }
 
 TEST_F(WorldRender, EachSectorDrawsOpaqueAlphaThenAnimatedUnderItsTranslation) {
-  Put(world, 1, 0, 0, 0, Textured(1, 0, kShapeSquare, "Opaque"));
-  Put(world, 1, 0, 1, 0, Textured(1, 0, kShapeSquare, "Alpha"));
-  Put(world, 1, 0, 2, 0, Textured(1, 0, kShapeSquare, "Anim"));
+  Put(world, 1, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
+  Put(world, 1, 0, 1, 0, TexturedBlock(1, 0, kShapeSquare, "Alpha"));
+  Put(world, 1, 0, 2, 0, TexturedBlock(1, 0, kShapeSquare, "Anim"));
   world.BuildGeometry(&renderer);
   const Sector& sector = *world.FindSector(1, 0);
   const std::string opaque = std::to_string(sector.opaqueBatches.begin()->second);
@@ -123,7 +123,7 @@ TEST_F(WorldRender, EachSectorDrawsOpaqueAlphaThenAnimatedUnderItsTranslation) {
 }
 
 TEST_F(WorldRender, TheAnimationClockPicksTheFrameOffset) {
-  Put(world, 0, 0, 0, 0, Textured(1, 0, kShapeSquare, "Anim"));
+  Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Anim"));
   world.BuildGeometry(&renderer);
   struct Case {
     float clock, u, v;
@@ -141,7 +141,7 @@ TEST_F(WorldRender, TheAnimationClockPicksTheFrameOffset) {
 }
 
 TEST_F(WorldRender, SectorWithoutAnimatedBatchTouchesNeitherTextureTransformNorState34) {
-  Put(world, 0, 0, 0, 0, Textured(1, 0, kShapeSquare, "Opaque"));
+  Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   world.BuildGeometry(&renderer);
   renderer.ClearCalls();
   world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(0, 0, -1)), &renderer);
@@ -211,7 +211,7 @@ TEST_F(WorldRender, LayersAreDrawnInTheOrderZeroFourOneTwoThreeWithTheirStates) 
 }
 
 TEST_F(WorldRender, NothingHappensWithoutARenderer) {
-  Put(world, 0, 0, 0, 0, Textured(1, 0, kShapeSquare, "Opaque"));
+  Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   world.BuildGeometry(&renderer);
   renderer.ClearCalls();
   world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), nullptr);

@@ -1,5 +1,5 @@
-// Helpers of the world model and world-file tests: plain objects in place of the object
-// classes, and a writer of world-file chunks by hand (for files the world writer never makes).
+// Helpers of the world tests: plain objects in place of the object classes, blocks put into
+// tiles, and a writer of world-file chunks by hand (for files the world writer never makes).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,25 @@ inline std::unique_ptr<GameObject> PlainObject(int32_t type, const Vec3& positio
   auto object = std::make_unique<GameObject>(type, nullptr);
   object->SetLookAt(position, position + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
   return object;
+}
+
+// ---------------------------------------------------------------- blocks
+
+// A block with every face textured by one section, so that its geometry has all its faces.
+inline Block TexturedBlock(float top, float bottom, int32_t shape, const std::string& section = "Wall") {
+  Block block(top, bottom, shape);
+  block.ceilingSection = section;
+  block.floorSection = section;
+  for (std::string& wall : block.wallSections) wall = section;
+  return block;
+}
+
+// Appends a block to the tile at absolute tile (x, y), making the sector when missing.
+inline Block& PutBlock(World& world, int32_t x, int32_t y, const Block& block) {
+  const TilePos tile = GridToTilePos(x, y);
+  Tile* cell = world.GetOrCreateSector(tile).tiles.EditCell(tile.tileX, tile.tileY);
+  cell->AddBlock(block);
+  return *cell->EditBlock(cell->blocks.size() - 1);
 }
 
 // ---------------------------------------------------------------- hand-made files

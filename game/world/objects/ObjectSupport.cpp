@@ -78,7 +78,6 @@ constexpr float kRadiansToDegrees = 57.29578f;
 
 float AsinDegrees(float ratio) { return std::asin(ClampRatio(ratio)) * kRadiansToDegrees; }
 
-float AcosDegrees(float ratio) { return std::acos(ClampRatio(ratio)) * kRadiansToDegrees; }
 
 uint32_t RandomNumber(World& world) { return static_cast<uint32_t>(world.Random()() >> 1); }
 

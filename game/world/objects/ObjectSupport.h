@@ -38,10 +38,9 @@ bool FaceHorizontally(PositionedObject& object, const Vec3& direction);
 // Looks along +x with up +z from where the object stands.
 void FacePlusX(PositionedObject& object);
 
-// asin and acos in degrees with the argument clamped to [-1, 1] (rounding can push a ratio of
+// asin in degrees with the argument clamped to [-1, 1] (rounding can push a ratio of
 // lengths just past 1); NaN reads as 0.
 float AsinDegrees(float ratio);
-float AcosDegrees(float ratio);
 
 // A uniformly distributed non-negative integer from the world's one random source.
 uint32_t RandomNumber(World& world);

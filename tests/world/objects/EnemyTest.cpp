@@ -369,18 +369,18 @@ TEST(TurretRender, TurnsTheGunAboutItsMount) {
   Turret turret(&engine);
   turret.SetPosition(1, 2, 3);
   turret.gunPitch = 15.0f;
-  turret.Render(engine.recorder);
-  EXPECT_EQ(engine.recorder.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("Turret"),
+  turret.Render(engine.recordingRenderer);
+  EXPECT_EQ(engine.recordingRenderer.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("Turret"),
                                                              "SetTransform(0)", engine.DrawOf("Turret.Gun")}));
   const matrix4 expected =
       matrix4::RotationX(-15.0f) * matrix4::Translation(0.0f, 0.3f, 0.25f) * turret.GetTransform();
-  EXPECT_EQ(engine.recorder.transforms[kTransformWorld], expected);
+  EXPECT_EQ(engine.recordingRenderer.transforms[kTransformWorld], expected);
 }
 
 // ---------------------------------------------------------------- Fighter
 
 TEST_F(EnemyWorld, FighterCrashesIntoABlockWhileClimbing) {
-  PutBlock(world, 5, 5, TexturedBlock(0, 3.0f, 2.0f));  // a ceiling just above
+  PutBlock(world, 5, 5, TexturedBlock(3.0f, 2.0f, 0));  // a ceiling just above
   auto* fighter = objecttest::Spawn<Fighter>(world, &engine, kObjectFighter, Vec3(5.5f, 5.5f, 1.99f));
   PlaceShip(Vec3(30.0f, 5.5f, 10.0f));  // above and ahead: it climbs
   fighter->Update(world, 0.05f);

@@ -147,10 +147,10 @@ TEST(SwitchRender, DrawsTheBodyOfItsStateThenTheTurnedHandle) {
   ObjectEngine engine;
   Switch lever(&engine);
   lever.Toggle(true);
-  lever.Render(engine.recorder);
-  EXPECT_EQ(engine.recorder.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("Switch.Off"),
+  lever.Render(engine.recordingRenderer);
+  EXPECT_EQ(engine.recordingRenderer.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("Switch.Off"),
                                                              "SetTransform(0)", engine.DrawOf("Handle")}));
-  EXPECT_EQ(engine.recorder.transforms[kTransformWorld], matrix4::RotationX(175.0f) * lever.GetTransform());
+  EXPECT_EQ(engine.recordingRenderer.transforms[kTransformWorld], matrix4::RotationX(175.0f) * lever.GetTransform());
 }
 
 TEST(ShieldBox, IsSizedByItsRecordHeldToSaneEdges) {
@@ -184,8 +184,8 @@ TEST(ShieldRender, IsAHalfTransparentMagentaBox) {
 TEST(LiftButtonRender, IsItsTexturedMesh) {
   ObjectEngine engine;
   LiftButton button(&engine);
-  button.Render(engine.recorder);
-  EXPECT_EQ(engine.recorder.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("LiftButton")}));
+  button.Render(engine.recordingRenderer);
+  EXPECT_EQ(engine.recordingRenderer.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("LiftButton")}));
   EXPECT_EQ(engine.textureRequests, std::vector<std::string>{"LiftButton"});
 }
 

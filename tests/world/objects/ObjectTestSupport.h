@@ -18,36 +18,24 @@
 #include "game/world/objects/Shots.h"
 #include "support/FakePlugins.h"
 #include "world/DynamicsTestSupport.h"
-#include "world/FakeWorldEngine.h"
 
 namespace objecttest {
 
 constexpr float kStep = 0.02f;  // the world's fixed physics step
 
-class ObjectEngine : public FakeWorldEngine {
+class ObjectEngine : public dynamicstest::MeshEngine {
  public:
-  ObjectEngine() { renderer = &recorder; }
-  ~ObjectEngine() override {
-    for (auto& entry : textures) delete entry.second;
-  }
+  ObjectEngine() { renderer = &recordingRenderer; }
 
   ::Texture* Texture(const std::string& name) override {
     textureRequests.push_back(name);
-    auto& texture = textures[name];
-    if (!texture) texture = new fakes::FakeTexture(256, 256, 6);
-    return texture;
+    std::unique_ptr<fakes::FakeTexture>& texture = made_[name];
+    if (!texture) texture = std::make_unique<fakes::FakeTexture>(256, 256, 6);
+    return texture.get();
   }
   ImageSection Section(const std::string& name) override {
     sectionRequests.push_back(name);
     return ImageSection(Texture(name + ".Image"), 0, 0, 32, 32);
-  }
-  XMesh* Mesh(const std::string& name) override {
-    auto it = meshes.find(name);
-    return it == meshes.end() ? nullptr : &it->second;
-  }
-  BoundingBox MeshBounds(const std::string& name) override {
-    auto it = meshes.find(name);
-    return it == meshes.end() ? FakeWorldEngine::MeshBounds(name) : it->second.GetBounds();
   }
   // Every name has its own buffer number, given in the order of first use.
   intptr_t VertexBuffer(const std::string& name) override {
@@ -57,14 +45,18 @@ class ObjectEngine : public FakeWorldEngine {
   // The line the recording renderer writes for drawing the mesh `name`.
   std::string DrawOf(const std::string& name) { return "DrawVertexBuffer(" + std::to_string(VertexBuffer(name)) + ")"; }
 
-  // A cube of half size `half` around the origin, for picking and hits.
-  void AddBoxMesh(const std::string& name, float half) { meshes[name] = dynamicstest::BoxMesh(half); }
+  // A cube of half size `half` around the origin, for picking and hits; its box sizes the
+  // objects that name it.
+  void AddBoxMesh(const std::string& name, float half) {
+    AddMesh(name, dynamicstest::BoxMesh(half));
+    meshBounds[name] = meshes[name]->GetBounds();
+  }
 
-  fakes::RecordingRenderer recorder;
-  std::map<std::string, fakes::FakeTexture*> textures;
-  std::map<std::string, XMesh> meshes;
   std::vector<std::string> textureRequests;
   std::vector<std::string> sectionRequests;
+
+ private:
+  std::map<std::string, std::unique_ptr<fakes::FakeTexture>> made_;
 };
 
 struct ShotHit {

@@ -40,7 +40,7 @@ class ShipBump : public ::testing::TestWithParam<Bump> {};
 TEST_P(ShipBump, TakesHalfTheSpeedAfterTheBounceAsDamage) {
   const Bump bump = GetParam();
   World world;
-  PutBlock(world, 6, 5, TexturedBlock(kSquare, 2.0f, 0.0f));
+  PutBlock(world, 6, 5, TexturedBlock(2.0f, 0.0f, kSquare));
   PlayerData record;
   record.shipHealth = 99;
   auto* ship = objecttest::Spawn<PlayerShip>(world, nullptr, kObjectPlayerShip, Vec3(5.58f, 5.5f, 0.5f));
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ShipBump,
 
 TEST(ShipBumpEdges, SinkingOntoTheGroundCostsNothing) {
   World world;
-  PutBlock(world, 5, 5, TexturedBlock(kSquare, 0.0f, -1.0f));
+  PutBlock(world, 5, 5, TexturedBlock(0.0f, -1.0f, kSquare));
   auto* ship = objecttest::Spawn<PlayerShip>(world, nullptr, kObjectPlayerShip, Vec3(5.5f, 5.5f, 0.45f));
   ship->velocity = Vec3(0.0f, 0.0f, -3.0f);
   ship->Update(world, 0.05f);
@@ -78,7 +78,7 @@ TEST(ShipBumpEdges, SinkingOntoTheGroundCostsNothing) {
 
 TEST(ShipBumpEdges, WithoutAProgressRecordTheShipStillTakesDamage) {
   World world;
-  PutBlock(world, 6, 5, TexturedBlock(kSquare, 2.0f, 0.0f));
+  PutBlock(world, 6, 5, TexturedBlock(2.0f, 0.0f, kSquare));
   auto* ship = objecttest::Spawn<PlayerShip>(world, nullptr, kObjectPlayerShip, Vec3(5.58f, 5.5f, 0.5f));
   ship->SetHealth(2);
   ship->velocity = Vec3(12.0f, 0.0f, 0.0f);
@@ -131,11 +131,11 @@ TEST(PlayerWalk, AMissingFloorIsReportedOnceNotAtEveryStep) {
 TEST(ShipRender, DrawsOnlyOutsideTheCockpitView) {
   objecttest::ObjectEngine engine;
   PlayerShip ship(&engine);
-  ship.Render(engine.recorder);
-  EXPECT_TRUE(engine.recorder.calls.empty());
+  ship.Render(engine.recordingRenderer);
+  EXPECT_TRUE(engine.recordingRenderer.calls.empty());
   ship.cockpitView = 0;
-  ship.Render(engine.recorder);
-  EXPECT_EQ(engine.recorder.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("Ship")}));
+  ship.Render(engine.recordingRenderer);
+  EXPECT_EQ(engine.recordingRenderer.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("Ship")}));
   EXPECT_EQ(engine.textureRequests, std::vector<std::string>{"PlayerShip"});
 }
 

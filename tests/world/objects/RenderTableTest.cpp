@@ -40,11 +40,11 @@ TEST(RenderTable, EachObjectDrawsItsMeshWithItsTexture) {
     ObjectEngine engine;
     std::unique_ptr<GameObject> object = CreateObject(c.type, &engine);
     ASSERT_NE(object, nullptr);
-    object->Render(engine.recorder);
+    object->Render(engine.recordingRenderer);
     const bool textured = *c.texture != 0;
-    ASSERT_GE(engine.recorder.calls.size(), 2u);
-    EXPECT_EQ(engine.recorder.calls[0], textured ? "SetTexture(0,tex)" : "SetTexture(0,null)");
-    EXPECT_EQ(engine.recorder.calls[1], engine.DrawOf(c.mesh));
+    ASSERT_GE(engine.recordingRenderer.calls.size(), 2u);
+    EXPECT_EQ(engine.recordingRenderer.calls[0], textured ? "SetTexture(0,tex)" : "SetTexture(0,null)");
+    EXPECT_EQ(engine.recordingRenderer.calls[1], engine.DrawOf(c.mesh));
     EXPECT_EQ(engine.textureRequests, textured ? std::vector<std::string>{c.texture} : std::vector<std::string>{});
   }
 }
@@ -62,9 +62,9 @@ TEST(RenderTable, ExplosionSpritesHaveTheirHalfSizes) {
     ObjectEngine engine;
     std::unique_ptr<GameObject> explosion = CreateObject(c.type, &engine);
     ASSERT_NE(explosion, nullptr);
-    explosion->Render(engine.recorder);
+    explosion->Render(engine.recordingRenderer);
     bool drawn = false;
-    for (const std::string& call : engine.recorder.calls)
+    for (const std::string& call : engine.recordingRenderer.calls)
       if (call.rfind(c.quad, 0) == 0) drawn = true;
     EXPECT_TRUE(drawn) << c.type;
     EXPECT_EQ(engine.textureRequests, std::vector<std::string>{"Explosion"}) << c.type;

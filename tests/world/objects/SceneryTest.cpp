@@ -55,8 +55,8 @@ TEST(CardRecord, OnlyACashCardTakesItsValue) {
     World world;
     auto* card = Loaded<Card>(world, &engine, kObjectCard, Record(c.p1, c.p2, 0, c.text));
     EXPECT_EQ(card->card, c.card) << c.p1;
-    card->Render(engine.recorder);
-    EXPECT_EQ(engine.recorder.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf(c.mesh)}));
+    card->Render(engine.recordingRenderer);
+    EXPECT_EQ(engine.recordingRenderer.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf(c.mesh)}));
     EXPECT_EQ(engine.textureRequests.back(), "Cards.1");
   }
 }
@@ -85,9 +85,9 @@ TEST(StationRender, EachDrawsItsMeshWithItsTexture) {
                         Case{kObjectDisc, "", "Disc"}, Case{kObjectHealthStation, "HealthStation", "HealthStation"}}) {
     ObjectEngine engine;
     std::unique_ptr<GameObject> station = CreateObject(c.type, &engine);
-    station->Render(engine.recorder);
+    station->Render(engine.recordingRenderer);
     const bool textured = *c.texture != 0;
-    EXPECT_EQ(engine.recorder.calls, (std::vector<std::string>{textured ? "SetTexture(0,tex)" : "SetTexture(0,null)",
+    EXPECT_EQ(engine.recordingRenderer.calls, (std::vector<std::string>{textured ? "SetTexture(0,tex)" : "SetTexture(0,null)",
                                                                engine.DrawOf(c.mesh)}))
         << c.type;
     if (textured) { EXPECT_EQ(engine.textureRequests, std::vector<std::string>{c.texture}); }
@@ -104,13 +104,13 @@ TEST(DecoModel, IsNamedByItsText) {
   EXPECT_EQ(deco->GetMeshName(), "Table");
   EXPECT_FLOAT_EQ(deco->localBox.GetMax().x, 0.4f);
   EXPECT_NE(deco->texture, nullptr);
-  deco->Render(engine.recorder);
-  EXPECT_EQ(engine.recorder.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("Table")}));
+  deco->Render(engine.recordingRenderer);
+  EXPECT_EQ(engine.recordingRenderer.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("Table")}));
 
   Deco unset(&engine);
-  engine.recorder.ClearCalls();
-  unset.Render(engine.recorder);
-  EXPECT_TRUE(engine.recorder.calls.empty());
+  engine.recordingRenderer.ClearCalls();
+  unset.Render(engine.recordingRenderer);
+  EXPECT_TRUE(engine.recordingRenderer.calls.empty());
 }
 
 // ---------------------------------------------------------------- BlinkingLight
@@ -160,12 +160,12 @@ TEST(BlinkingLightRender, IsABillboardOfTheBlinkSection) {
   ObjectEngine engine;
   BlinkingLight light(&engine);
   light.SetPosition(4, 5, 6);
-  light.Render(engine.recorder);
-  EXPECT_EQ(engine.recorder.calls,
+  light.Render(engine.recordingRenderer);
+  EXPECT_EQ(engine.recordingRenderer.calls,
             (std::vector<std::string>{"SetTransform(0)", "DrawQuad3D((-0.2,0.2,0),(0.2,0.2,0),(-0.2,-0.2,0),(0.2,-0.2,0),"
                                                          "tex,0xFFFFFFFF,0xFFFFFFFF,0xFFFFFFFF,0xFFFFFFFF)"}));
   EXPECT_EQ(engine.sectionRequests, std::vector<std::string>{"BlinkLight"});
-  EXPECT_FLOAT_EQ(engine.recorder.transforms[kTransformWorld].At(3, 2), 6.0f);
+  EXPECT_FLOAT_EQ(engine.recordingRenderer.transforms[kTransformWorld].At(3, 2), 6.0f);
 }
 
 // ---------------------------------------------------------------- Light
@@ -265,7 +265,7 @@ TEST(JakeWalk, TestsTheBoxTurnedToEachDirectionItTries) {
   World world;
   world.SeedRandom(7);
   // Solid tiles east and west of him, free ones north and south.
-  for (int32_t x : {7, 9}) PutBlock(world, x, 8, TexturedBlock(0, 2.0f, -1.0f));
+  for (int32_t x : {7, 9}) PutBlock(world, x, 8, TexturedBlock(2.0f, -1.0f, 0));
   Jake* jake = objecttest::Spawn<Jake>(world, nullptr, kObjectJake, Vec3(8.5f, 8.5f, 0.0f));
   // Long along his forward axis: turned east or west it reaches into the solid tiles.
   jake->localBox.Set(-0.1f, -0.1f, -0.9f, 0.2f, 0.2f, 1.8f);
@@ -286,7 +286,7 @@ TEST(JakeWalk, WedgedInHeStaysIdleInsteadOfTryingForever) {
   world.SeedRandom(5);
   // Jake's box reaches into all four neighbouring tiles, each a solid block.
   for (auto [x, y] : {std::pair{7, 8}, std::pair{9, 8}, std::pair{8, 7}, std::pair{8, 9}})
-    PutBlock(world, x, y, TexturedBlock(0, 2.0f, -1.0f));
+    PutBlock(world, x, y, TexturedBlock(2.0f, -1.0f, 0));
   Jake* jake = objecttest::Spawn<Jake>(world, nullptr, kObjectJake, Vec3(8.5f, 8.5f, 0.0f));
   jake->localBox.Set(-0.7f, -0.7f, -0.7f, 1.4f, 1.4f, 1.4f);
   for (int i = 0; i < 3000; ++i) {

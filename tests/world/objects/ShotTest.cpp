@@ -25,7 +25,7 @@ class ShotFlight : public ::testing::Test {
 
   // A wall: a Square block 0 to 1 high in tile (x, y), with its geometry for the ray tests.
   void Wall(int32_t x, int32_t y) {
-    PutBlock(world, x, y, TexturedBlock(kSquare, 1.0f, 0.0f));
+    PutBlock(world, x, y, TexturedBlock(1.0f, 0.0f, kSquare));
     world.BuildSectorGeometry(GridToTilePos(x, y), nullptr);
   }
 
@@ -168,8 +168,8 @@ TEST(ShotBlocked, BeforeItsFirstUpdateTheShotJustEnds) {
 TEST(ShotRender, IsTheUntexturedShotMesh) {
   ObjectEngine engine;
   PlayerShot shot(&engine);
-  shot.Render(engine.recorder);
-  EXPECT_EQ(engine.recorder.calls, (std::vector<std::string>{"SetTexture(0,null)", engine.DrawOf("Player.Shot")}));
+  shot.Render(engine.recordingRenderer);
+  EXPECT_EQ(engine.recordingRenderer.calls, (std::vector<std::string>{"SetTexture(0,null)", engine.DrawOf("Player.Shot")}));
 }
 
 // ---------------------------------------------------------------- explosions
@@ -208,19 +208,19 @@ TEST(ExplosionRender, DrawsACameraFacingQuadOfTheSheet) {
   ObjectEngine engine;
   matrix4 view = matrix4::RotationX(30.0f);
   view.At(3, 0) = 7.0f;  // a translation, which the billboard drops
-  engine.recorder.transforms[kTransformView] = view;
+  engine.recordingRenderer.transforms[kTransformView] = view;
   BigExplosion explosion(&engine);
   explosion.SetPosition(1.0f, 2.0f, 3.0f);
 
-  explosion.Render(engine.recorder);
+  explosion.Render(engine.recordingRenderer);
 
-  EXPECT_EQ(engine.recorder.calls,
+  EXPECT_EQ(engine.recordingRenderer.calls,
             (std::vector<std::string>{"SetRenderState(2,1)", "SetBlendMode(6)", "SetTransform(0)",
                                       "DrawQuad3D((-0.5,0.5,0),(0.5,0.5,0),(-0.5,-0.5,0),(0.5,-0.5,0),tex,"
                                       "0xFFFFFFFF,0xFFFFFFFF,0xFFFFFFFF,0xFFFFFFFF)",
                                       "SetRenderState(2,0)"}));
   EXPECT_EQ(engine.textureRequests, std::vector<std::string>{"Explosion"});
-  const matrix4& world = engine.recorder.transforms[kTransformWorld];
+  const matrix4& world = engine.recordingRenderer.transforms[kTransformWorld];
   const matrix4 expected = objects::BillboardMatrix(view, Vec3(1, 2, 3));
   EXPECT_EQ(world, expected);
   EXPECT_FLOAT_EQ(world.At(3, 0), 1.0f);

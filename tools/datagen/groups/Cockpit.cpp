@@ -9,12 +9,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/ByteBuffer.h"
-#include "engine/core/Stream.h"
 #include "engine/graphics/XMesh.h"
-#include "engine/graphics/XMeshFile.h"
 #include "tools/datagen/Canvas.h"
-#include "tools/datagen/FileOut.h"
+#include "tools/datagen/MeshBuilder.h"
 #include "tools/datagen/groups/Groups.h"
 
 namespace datagen {
@@ -31,43 +28,12 @@ constexpr uint32_t kCompassNorth = 0xFFFF4030;
 
 // ---------------------------------------------------------------- meshes
 
-// Quads turned so that (B - A) x (C - A) faces `outward`, as the renderer's front faces and
-// the other meshes of the data set have it.
-class FrameBuilder {
- public:
-  void Quad(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr, const Vec3& outward, float u0 = 0.0f,
-            float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f) {
-    const XMeshCorner a{ul, u0, v0}, b{ur, u1, v0}, c{ll, u0, v1}, d{lr, u1, v1};
-    if ((ur - ul).Cross(ll - ul).Dot(outward) >= 0.0f)
-      mesh_.AddQuad(a, b, c, d);
-    else
-      mesh_.AddQuad(a, c, b, d);
-  }
-  void Box(const Vec3& lo, const Vec3& hi, float u0 = 0.0f, float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f) {
-    const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
-    Quad({x0, y1, z0}, {x1, y1, z0}, {x0, y0, z0}, {x1, y0, z0}, {0, 0, -1}, u0, v0, u1, v1);
-    Quad({x1, y1, z1}, {x0, y1, z1}, {x1, y0, z1}, {x0, y0, z1}, {0, 0, 1}, u0, v0, u1, v1);
-    Quad({x0, y1, z1}, {x0, y1, z0}, {x0, y0, z1}, {x0, y0, z0}, {-1, 0, 0}, u0, v0, u1, v1);
-    Quad({x1, y1, z0}, {x1, y1, z1}, {x1, y0, z0}, {x1, y0, z1}, {1, 0, 0}, u0, v0, u1, v1);
-    Quad({x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}, {0, 1, 0}, u0, v0, u1, v1);
-    Quad({x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, {0, -1, 0}, u0, v0, u1, v1);
-  }
-  XMesh Finish() {
-    mesh_.ComputeNormals();
-    mesh_.ComputeBounds();
-    return mesh_;
-  }
-
- private:
-  XMesh mesh_;
-};
-
 // The cockpit around the pilot's eye at the ship's origin (x right, y up, z forward): a
 // dashboard below the view whose face lies behind the instruments the game draws on it
 // (compass at z 0.48 to 0.5, bars up to 0.54, radar about 0.52), window struts at the sides
 // and a canopy bow over the top. The game draws it untextured and lit.
 XMesh CockpitMesh() {
-  FrameBuilder m;
+  MeshBuilder m;
   m.Box({-0.42f, -0.40f, 0.60f}, {0.42f, -0.125f, 0.66f});    // dashboard
   m.Box({-0.42f, -0.125f, 0.56f}, {0.42f, -0.115f, 0.66f});   // its rim
   for (float side : {-1.0f, 1.0f}) {
@@ -84,19 +50,11 @@ XMesh CockpitMesh() {
 // The hand gun in its own frame, the grip at the origin and the barrel along +z; the game
 // places it right of and below the eye and turns it with the view.
 XMesh HandGunMesh() {
-  FrameBuilder m;
-  m.Box({-0.025f, -0.09f, -0.02f}, {0.025f, 0.0f, 0.04f}, 0.0f, 0.5f, 1.0f, 1.0f);   // grip
-  m.Box({-0.03f, 0.0f, -0.04f}, {0.03f, 0.05f, 0.20f}, 0.0f, 0.0f, 1.0f, 0.5f);      // body
-  m.Box({-0.012f, 0.012f, 0.20f}, {0.012f, 0.036f, 0.26f}, 0.0f, 0.5f, 1.0f, 1.0f);  // muzzle
+  MeshBuilder m;
+  m.Box({-0.025f, -0.09f, -0.02f}, {0.025f, 0.0f, 0.04f}, {0.0f, 0.5f, 1.0f, 1.0f});   // grip
+  m.Box({-0.03f, 0.0f, -0.04f}, {0.03f, 0.05f, 0.20f}, {0.0f, 0.0f, 1.0f, 0.5f});      // body
+  m.Box({-0.012f, 0.012f, 0.20f}, {0.012f, 0.036f, 0.26f}, {0.0f, 0.5f, 1.0f, 1.0f});  // muzzle
   return m.Finish();
-}
-
-// Meshes go through a memory stream, then beside their target and renamed over it.
-bool WriteMesh(const std::string& path, const XMesh& mesh) {
-  MemoryStream stream;
-  if (!stream.OpenMemory(nullptr, 0, 2) || !XMeshFile::Write(stream, mesh)) return false;
-  const ByteBuffer& bytes = stream.OwnBuffer();
-  return WriteFileReplacing(path, std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
 }
 
 // ---------------------------------------------------------------- pictures
@@ -195,11 +153,7 @@ void GenerateCockpit(DataSet& data) {
     const char* name;
     XMesh mesh;
   } meshes[] = {{"Cockpit", CockpitMesh()}, {"Player.Gun", HandGunMesh()}};
-  for (const auto& entry : meshes) {
-    const std::string file = std::string("meshes/") + entry.name + ".mesh";
-    if (!WriteMesh(data.Path(file), entry.mesh)) data.Fail(file + " not written");
-    data.AddAsset("Mesh", entry.name).Attr("File", file);
-  }
+  for (const auto& entry : meshes) AddMeshAsset(data, entry.name, entry.mesh);
 
   // The HUD atlas: row 0 the label and the ten digits, row 1 the crosshair, the bar segment
   // and the radar plate.

@@ -4,13 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/ByteBuffer.h"
-#include "engine/core/Stream.h"
 #include "engine/graphics/XMesh.h"
-#include "engine/graphics/XMeshFile.h"
 #include "tools/datagen/Audio.h"
 #include "tools/datagen/Canvas.h"
-#include "tools/datagen/FileOut.h"
+#include "tools/datagen/MeshBuilder.h"
 #include "tools/datagen/groups/Groups.h"
 
 namespace datagen {
@@ -40,24 +37,6 @@ constexpr Glyph kGlyphs[] = {
 constexpr float kCellWidth = 0.22f;
 constexpr float kCellHeight = 0.15f;
 
-void Face(XMesh& mesh, const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr, const Vec3& outward) {
-  const XMeshCorner a{ul, 0.0f, 0.0f}, b{ur, 1.0f, 0.0f}, c{ll, 0.0f, 1.0f}, d{lr, 1.0f, 1.0f};
-  if ((ur - ul).Cross(ll - ul).Dot(outward) >= 0.0f)
-    mesh.AddQuad(a, b, c, d);
-  else
-    mesh.AddQuad(a, c, b, d);
-}
-
-void Box(XMesh& mesh, const Vec3& lo, const Vec3& hi) {
-  const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
-  Face(mesh, {x0, y1, z0}, {x1, y1, z0}, {x0, y0, z0}, {x1, y0, z0}, {0, 0, -1});
-  Face(mesh, {x1, y1, z1}, {x0, y1, z1}, {x1, y0, z1}, {x0, y0, z1}, {0, 0, 1});
-  Face(mesh, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z1}, {x0, y0, z0}, {-1, 0, 0});
-  Face(mesh, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z0}, {x1, y0, z1}, {1, 0, 0});
-  Face(mesh, {x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}, {0, 1, 0});
-  Face(mesh, {x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, {0, -1, 0});
-}
-
 // One box per filled cell. The letters lie flat, as both cameras that show them look down on
 // them: the glyph is drawn in the x-z plane, its top row towards +z (the top of the screen for
 // both cameras), centred on x, and its thickness runs up y towards the camera, from y0 to y1;
@@ -68,25 +47,16 @@ void Box(XMesh& mesh, const Vec3& lo, const Vec3& hi) {
 constexpr float kTopRowZ = -0.5f;
 
 XMesh LetterMesh(const Glyph& glyph, float grow, float y0, float y1) {
-  XMesh mesh;
+  MeshBuilder mesh;
   for (int row = 0; row < 7; ++row) {
     for (int col = 0; col < 5; ++col) {
       if (glyph.rows[row][col] != '#') continue;
       const float x = (static_cast<float>(col) - 2.5f) * kCellWidth;
       const float z = kTopRowZ - static_cast<float>(row + 1) * kCellHeight;
-      Box(mesh, {x - grow, y0, z - grow}, {x + kCellWidth + grow, y1, z + kCellHeight + grow});
+      mesh.Box({x - grow, y0, z - grow}, {x + kCellWidth + grow, y1, z + kCellHeight + grow});
     }
   }
-  mesh.ComputeNormals();
-  mesh.ComputeBounds();
-  return mesh;
-}
-
-bool WriteMesh(const std::string& path, const XMesh& mesh) {
-  MemoryStream stream;
-  if (!stream.OpenMemory(nullptr, 0, 2) || !XMeshFile::Write(stream, mesh)) return false;
-  const ByteBuffer& bytes = stream.OwnBuffer();
-  return WriteFileReplacing(path, std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
+  return mesh.Finish();
 }
 
 // A deep-space backdrop with a glow behind the title. Every front-end screen (menu, options,
@@ -126,13 +96,9 @@ Clip SelectBlip() {
 void GenerateMenu(DataSet& data) {
   for (const Glyph& glyph : kGlyphs) {
     const std::string name = std::string("Title.") + glyph.letter;
-    const std::string front = "meshes/" + name + ".mesh";
-    const std::string back = "meshes/" + name + "2.mesh";
     // The back layer lies below the front one, further from the camera.
-    if (!WriteMesh(data.Path(front), LetterMesh(glyph, 0.0f, -0.15f, 0.15f))) data.Fail(front + " not written");
-    if (!WriteMesh(data.Path(back), LetterMesh(glyph, 0.04f, -0.25f, 0.05f))) data.Fail(back + " not written");
-    data.AddAsset("Mesh", name).Attr("File", front);
-    data.AddAsset("Mesh", name + "2").Attr("File", back);
+    AddMeshAsset(data, name, LetterMesh(glyph, 0.0f, -0.15f, 0.15f));
+    AddMeshAsset(data, name + "2", LetterMesh(glyph, 0.04f, -0.25f, 0.05f));
   }
 
   if (!Background().WritePng(data.Path("images/menu/back.png"), false)) data.Fail("menu background not written");

@@ -7,110 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ByteBuffer.h"
-#include "engine/core/Stream.h"
 #include "engine/graphics/XMesh.h"
-#include "engine/graphics/XMeshFile.h"
 #include "tools/datagen/Audio.h"
 #include "tools/datagen/Canvas.h"
-#include "tools/datagen/FileOut.h"
+#include "tools/datagen/MeshBuilder.h"
 #include "tools/datagen/groups/Groups.h"
 
 namespace datagen {
 
 namespace {
-
-// A rectangle of a texture in 0..1 texture coordinates.
-struct UvRect {
-  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
-};
-
-// Builds one mesh face by face. Every face is turned so that its normal (B - A) x (C - A)
-// points away from the solid, which is what the one-sided ray tests and the renderer's
-// clockwise front faces both expect.
-class MeshBuilder {
- public:
-  // A quad given as upper-left, upper-right, lower-left, lower-right, facing `outward`.
-  void Quad(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr, const Vec3& outward,
-            const UvRect& uv) {
-    const XMeshCorner a{ul, uv.u0, uv.v0}, b{ur, uv.u1, uv.v0}, c{ll, uv.u0, uv.v1}, d{lr, uv.u1, uv.v1};
-    if ((ur - ul).Cross(ll - ul).Dot(outward) >= 0.0f)
-      mesh_.AddQuad(a, b, c, d);
-    else
-      mesh_.AddQuad(a, c, b, d);
-  }
-
-  void Triangle(const XMeshCorner& a, const XMeshCorner& b, const XMeshCorner& c, const Vec3& outward) {
-    if ((b.position - a.position).Cross(c.position - a.position).Dot(outward) >= 0.0f)
-      mesh_.AddTriangle(a, b, c);
-    else
-      mesh_.AddTriangle(a, c, b);
-  }
-
-  // An axis-aligned box from `lo` to `hi`, every face mapped onto `uv`.
-  void Box(const Vec3& lo, const Vec3& hi, const UvRect& uv = {}) {
-    const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
-    Quad({x0, y1, z0}, {x1, y1, z0}, {x0, y0, z0}, {x1, y0, z0}, {0, 0, -1}, uv);  // back (-z)
-    Quad({x1, y1, z1}, {x0, y1, z1}, {x1, y0, z1}, {x0, y0, z1}, {0, 0, 1}, uv);   // front (+z)
-    Quad({x0, y1, z1}, {x0, y1, z0}, {x0, y0, z1}, {x0, y0, z0}, {-1, 0, 0}, uv);  // left
-    Quad({x1, y1, z0}, {x1, y1, z1}, {x1, y0, z0}, {x1, y0, z1}, {1, 0, 0}, uv);   // right
-    Quad({x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}, {0, 1, 0}, uv);   // top
-    Quad({x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, {0, -1, 0}, uv);  // bottom
-  }
-
-  // An upright cylinder (axis along y) with its centre at (cx, cz).
-  void Cylinder(float cx, float cz, float radius, float y0, float y1, int segments, const UvRect& uv = {}) {
-    const float pi2 = 6.2831853f;
-    for (int i = 0; i < segments; ++i) {
-      const float a0 = pi2 * i / segments, a1 = pi2 * (i + 1) / segments, am = 0.5f * (a0 + a1);
-      const Vec3 p0(cx + radius * std::cos(a0), 0, cz + radius * std::sin(a0));
-      const Vec3 p1(cx + radius * std::cos(a1), 0, cz + radius * std::sin(a1));
-      const Vec3 out(std::cos(am), 0, std::sin(am));
-      const float uA = uv.u0 + (uv.u1 - uv.u0) * i / segments;
-      const float uB = uv.u0 + (uv.u1 - uv.u0) * (i + 1) / segments;
-      const UvRect side{uA, uv.v0, uB, uv.v1};
-      Quad({p0.x, y1, p0.z}, {p1.x, y1, p1.z}, {p0.x, y0, p0.z}, {p1.x, y0, p1.z}, out, side);
-      const float um = 0.5f * (uv.u0 + uv.u1), vm = 0.5f * (uv.v0 + uv.v1);
-      const XMeshCorner topC{{cx, y1, cz}, um, vm}, botC{{cx, y0, cz}, um, vm};
-      Triangle(topC, {{p0.x, y1, p0.z}, uA, uv.v0}, {{p1.x, y1, p1.z}, uB, uv.v0}, {0, 1, 0});
-      Triangle(botC, {{p0.x, y0, p0.z}, uA, uv.v1}, {{p1.x, y0, p1.z}, uB, uv.v1}, {0, -1, 0});
-    }
-  }
-
-  // A wedge pointing along +z: a triangle in the x-z plane (tip at z1) extruded from y0 to y1.
-  void Wedge(float halfWidth, float z0, float z1, float y0, float y1, const UvRect& uv = {}) {
-    const Vec3 l0(-halfWidth, y0, z0), r0(halfWidth, y0, z0), t0(0, y0, z1);
-    const Vec3 l1(-halfWidth, y1, z0), r1(halfWidth, y1, z0), t1(0, y1, z1);
-    Triangle({l1, uv.u0, uv.v1}, {r1, uv.u1, uv.v1}, {t1, 0.5f * (uv.u0 + uv.u1), uv.v0}, {0, 1, 0});
-    Triangle({l0, uv.u0, uv.v1}, {r0, uv.u1, uv.v1}, {t0, 0.5f * (uv.u0 + uv.u1), uv.v0}, {0, -1, 0});
-    Quad(l1, r1, l0, r0, {0, 0, -1}, uv);
-    const Vec3 leftOut = Vec3(-(z1 - z0), 0, halfWidth).Normalized();
-    const Vec3 rightOut = Vec3(z1 - z0, 0, halfWidth).Normalized();
-    Quad(t1, l1, t0, l0, leftOut, uv);
-    Quad(r1, t1, r0, t0, rightOut, uv);
-  }
-
-  // A double pyramid (octahedron) of the given radius around the origin.
-  void Octahedron(float radius, const UvRect& uv = {}) {
-    const Vec3 tips[6] = {{radius, 0, 0}, {-radius, 0, 0}, {0, radius, 0},
-                          {0, -radius, 0}, {0, 0, radius}, {0, 0, -radius}};
-    const int faces[8][3] = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0},
-                             {0, 3, 4}, {4, 3, 1}, {1, 3, 5}, {5, 3, 0}};
-    for (const auto& f : faces) {
-      const Vec3 a = tips[f[0]], b = tips[f[1]], c = tips[f[2]];
-      Triangle({a, uv.u0, uv.v1}, {b, 0.5f * (uv.u0 + uv.u1), uv.v0}, {c, uv.u1, uv.v1}, (a + b + c) * (1.0f / 3));
-    }
-  }
-
-  XMesh Finish() {
-    mesh_.ComputeNormals();
-    mesh_.ComputeBounds();
-    return mesh_;
-  }
-
- private:
-  XMesh mesh_;
-};
 
 const UvRect kLeftHalf{0.0f, 0.0f, 0.5f, 1.0f};
 const UvRect kRightHalf{0.5f, 0.0f, 1.0f, 1.0f};
@@ -214,15 +119,20 @@ XMesh Gate() {
   return m.Finish();
 }
 
+// The switch turns its lever about the object's own x axis, so the plate is centred on the
+// object's origin: the lever's pivot sits in the middle of the plate, and the lever points up
+// (on) or down (off) across it.
 XMesh SwitchPlate(const UvRect& uv) {
   MeshBuilder m;
-  m.Box({-0.12f, 0.3f, -0.04f}, {0.12f, 0.7f, 0.04f}, uv);
+  m.Box({-0.12f, -0.2f, -0.04f}, {0.12f, 0.2f, 0.04f}, uv);
   return m.Finish();
 }
 
-XMesh Handle() {  // a lever along +y from its pivot, swung about x
+// A lever along +y from its pivot, swung about x. It runs through the plate and out of both
+// faces, so that it stands out of the front whichever way it is swung.
+XMesh Handle() {
   MeshBuilder m;
-  m.Box({-0.02f, 0.0f, -0.02f}, {0.02f, 0.18f, 0.02f}, kTopHalf);
+  m.Box({-0.02f, 0.0f, -0.07f}, {0.02f, 0.18f, 0.07f}, kTopHalf);
   return m.Finish();
 }
 
@@ -510,15 +420,6 @@ Clip HealthChime() {
   return clip;
 }
 
-// Meshes go through a memory stream so that the file, like every file of the data set, is
-// written beside its target and renamed over it, its folder made first.
-bool WriteMesh(const std::string& path, const XMesh& mesh) {
-  MemoryStream stream;
-  if (!stream.OpenMemory(nullptr, 0, 2) || !XMeshFile::Write(stream, mesh)) return false;
-  const ByteBuffer& bytes = stream.OwnBuffer();
-  return WriteFileReplacing(path, std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
-}
-
 void WriteTexture(DataSet& data, const std::string& name, const Canvas& canvas) {
   const std::string file = "images/objects/" + name + ".png";
   if (!canvas.WritePng(data.Path(file))) data.Fail(file + " not written");
@@ -528,11 +429,7 @@ void WriteTexture(DataSet& data, const std::string& name, const Canvas& canvas) 
 }  // namespace
 
 void GenerateObjects(DataSet& data) {
-  for (const MeshEntry& entry : Meshes()) {
-    const std::string file = std::string("meshes/") + entry.name + ".mesh";
-    if (!WriteMesh(data.Path(file), entry.mesh)) data.Fail(file + " not written");
-    data.AddAsset("Mesh", entry.name).Attr("File", file);
-  }
+  for (const MeshEntry& entry : Meshes()) AddMeshAsset(data, entry.name, entry.mesh);
 
   for (const TextureEntry& t : kTextures) WriteTexture(data, t.name, PanelTexture(t.top, t.bottom));
   WriteTexture(data, "PlayerShip", HullTexture());

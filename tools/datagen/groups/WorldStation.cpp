@@ -81,8 +81,11 @@ constexpr float kLampHeight = 2.95f;
 constexpr float kTableTop = 0.5f;
 constexpr float kBlinkHeight = 2.2f;
 // Switches and health stations are picked only within 0.4 of the eyes (0.6 above the feet),
-// lift buttons within 0.6: they hang so that a walker pressed against them reaches them.
-constexpr float kSwitchHeight = 0.45f;
+// lift buttons within 0.6: they hang so that a walker pressed against them reaches them. A
+// switch's plate is centred on its origin (its lever turns there), 0.2 up and down: at 0.65
+// it hangs at the eyes and clear of the walker's box (0.4 high), which would hold the walker
+// too far off.
+constexpr float kSwitchHeight = 0.65f;
 constexpr float kHealthStationHeight = 0.45f;
 constexpr float kLiftButtonHeight = 0.15f;
 
