@@ -21,6 +21,7 @@ World::~World() { Clear(); }
 
 void World::CopySettingsFrom(const World& other) {
   sectors_ = other.sectors_;
+  ForgetObjectBounds();
   for (auto& entry : sectors_) {
     Sector& sector = entry.second;
     sector.objects.clear();  // objects have one owner
@@ -50,6 +51,7 @@ void World::CopySettingsFrom(const World& other) {
 }
 
 void World::DeleteAllObjects() {
+  ForgetObjectBounds();
   for (auto& entry : sectors_) {
     for (GameObject* object : entry.second.objects) delete object;
     entry.second.objects.clear();
@@ -74,6 +76,7 @@ void World::Clear() {
   for (auto& entry : sectors_) entry.second.ClearGeometry(renderer);
   DeleteAllObjects();
   sectors_.clear();
+  ForgetObjectBounds();
   extradata_.clear();
   minSectorX_ = minSectorY_ = maxSectorX_ = maxSectorY_ = 0;
   ship_ = nullptr;
@@ -108,6 +111,7 @@ bool World::IsOutsideBounds(int32_t sectorX, int32_t sectorY) const {
 // ---------------------------------------------------------------- objects
 
 void World::Insert(GameObject* object) {
+  ForgetObjectBounds();
   if (object->freeObject) {
     object->freeSequence_ = nextFreeSequence_++;
     freeObjects_.emplace(object->freeSequence_, object);
@@ -222,6 +226,7 @@ std::unique_ptr<GameObject> World::DetachObject(GameObject* object) {
 
 void World::SetObjectPosition(GameObject* object, const Vec3& position) {
   if (!object) return;
+  ForgetObjectBounds();
   const TilePos from = WorldToTilePos(object->GetPosition());
   const TilePos to = WorldToTilePos(position);
   const bool held = object->home_ != GameObject::Home::None && !object->removing_;
@@ -236,6 +241,7 @@ void World::SetObjectPosition(GameObject* object, const Vec3& position) {
 
 void World::RehomeObjects() {
   if (IsWalking()) return;
+  ForgetObjectBounds();
   std::vector<GameObject*> moving;
   for (auto& entry : sectors_) {
     std::vector<GameObject*>& list = entry.second.objects;

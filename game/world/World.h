@@ -259,9 +259,14 @@ class World {
   // normal; false when it meets neither between start and end.
   bool SegmentHitsBlocks(const Vec3& start, const Vec3& end, Vec3& hit, Vec3& normal) const;
   // The sector object whose mesh the ray meets first within |direction| of the start, unless a
-  // block is met before it; the hit point and normal in world space.
+  // block is met before it; the hit point and normal in world space. Only the sectors whose
+  // objects' bounds the ray meets are looked into; those bounds are measured when a ray needs
+  // them after the world changed objects or an update pass began (ForgetObjectBounds).
   GameObject* RayHitsObject(const Vec3& start, const Vec3& direction, float maxDistance, const GameObject* ignore,
                             Vec3& hit, Vec3& normal) const;
+  // Objects moved, turned or reshaped: the next shot ray measures their sectors' bounds again.
+  // The world calls it itself for every change it makes and at the start of every update pass.
+  void ForgetObjectBounds() const { objectBoundsKnown_ = false; }
   // The nearest interactive sector object whose interaction range holds the start and whose mesh
   // the line meets in front of it, unless a block hides it.
   GameObject* PickObject(const Vec3& start, const Vec3& direction, float maxDistance,
@@ -339,6 +344,17 @@ class World {
   // The object's collision box, taken once per contact pass.
   const BoundingBox& ContactBoxOf(GameObject& object) const;
   uint64_t contactPass_ = 0;  // number of the running (or last) contact pass
+
+  // The box around the bounds of each sector's listed objects, in map order (WorldRays.cpp);
+  // `unbounded` when one of them is not finite, so that the sector is always looked into.
+  struct SectorObjectBounds {
+    const Sector* sector;
+    BoundingBox box;
+    bool unbounded;
+  };
+  void MeasureObjectBounds() const;
+  mutable std::vector<SectorObjectBounds> objectBounds_;
+  mutable bool objectBoundsKnown_ = false;
 
   SectorMap sectors_;
   FreeObjectMap freeObjects_;

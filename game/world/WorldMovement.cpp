@@ -169,6 +169,7 @@ bool World::MoveObject(GameObject* object, const Vec3& displacement) {
   using namespace movesteps;
   if (!object) return false;
   if (!IsFinite(displacement) || !IsFinite(object->GetPosition())) return false;
+  ForgetObjectBounds();
 
   const Vec3 start = object->GetPosition();
   AxisSteps x{StepIndex(start.x), StepIndex(start.x + displacement.x)};

@@ -180,11 +180,14 @@ GameObject* World::RayHitsObject(const Vec3& start, const Vec3& direction, float
   GameObject* result = nullptr;
   Vec3 bestHit;
   Vec3 bestNormal;
-  for (const auto& entry : sectors_) {
-    for (GameObject* object : entry.second.objects) {
+  MeasureObjectBounds();
+  for (const SectorObjectBounds& candidate : objectBounds_) {
+    Vec3 entryPoint;
+    Vec3 exitPoint;
+    // The slab test of a box around boxes passes whenever one of theirs does.
+    if (!candidate.unbounded && !candidate.box.IntersectSegment(start, end, entryPoint, exitPoint)) continue;
+    for (GameObject* object : candidate.sector->objects) {
       if (!object || object == ignore) continue;
-      Vec3 entryPoint;
-      Vec3 exitPoint;
       if (!object->GetBounds().IntersectSegment(start, end, entryPoint, exitPoint)) continue;
       const XMesh* mesh = MeshOf(*this, *object);
       if (!mesh) continue;
@@ -208,6 +211,28 @@ GameObject* World::RayHitsObject(const Vec3& start, const Vec3& direction, float
   hit = bestHit;
   normal = bestNormal;
   return result;
+}
+
+void World::MeasureObjectBounds() const {
+  if (objectBoundsKnown_) return;
+  objectBounds_.clear();
+  for (const auto& entry : sectors_) {
+    SectorObjectBounds bounds{&entry.second, BoundingBox(), false};
+    bool any = false;
+    for (const GameObject* object : entry.second.objects) {
+      if (!object) continue;
+      any = true;
+      const BoundingBox box = object->GetBounds();
+      if (!movesteps::IsFinite(box.GetMin()) || !movesteps::IsFinite(box.GetMax())) {
+        bounds.unbounded = true;
+      } else if (!box.IsEmpty()) {  // an empty box is never met
+        bounds.box.AddPoint(box.GetMin());
+        bounds.box.AddPoint(box.GetMax());
+      }
+    }
+    if (any) objectBounds_.push_back(bounds);
+  }
+  objectBoundsKnown_ = true;
 }
 
 // ---------------------------------------------------------------- picking and sight

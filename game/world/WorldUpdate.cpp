@@ -40,6 +40,8 @@ Sector* SectorAround(World& world, const TilePos& centre, int32_t dx, int32_t dy
 // The passes of one piece of time: Update for every object; Integrate too when the piece
 // completes a step.
 void RunPasses(World& world, const TilePos& centre, float seconds, bool fullStep) {
+  // Objects may have been moved or turned by hand since the last pass.
+  world.ForgetObjectBounds();
   world.ForEachFreeObject([&](GameObject& object) { StepObject(world, object, seconds, false); });
   if (fullStep) world.ForEachFreeObject([&](GameObject& object) { StepObject(world, object, seconds, true); });
   for (int32_t dx = -2; dx <= 2; ++dx) {

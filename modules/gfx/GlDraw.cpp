@@ -53,7 +53,8 @@ std::vector<GlVertexRun> CutIntoRuns(const std::vector<MeshVertex>& data) {
 
 }  // namespace
 
-void GlRenderer::DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count) {
+void GlRenderer::DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count, bool alphaMayBeZero) {
+  ApplyAlphaTest(alphaMayBeZero);
   glEnableClientState(GL_COLOR_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(GlVertex), &vertices[0].x);
   glTexCoordPointer(2, GL_FLOAT, sizeof(GlVertex), &vertices[0].u);
@@ -113,14 +114,18 @@ void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, cons
   if (!QuadMayBeVisible(ul, ur, ll, lr)) return;
   // Quads carry no normals: they are never lit. Without a texture the quad shows its colours.
   Begin3D(false, true);
-  BindTexture(section.texture != nullptr ? LiveTexture(section.texture) : nullptr);
+  GlTexture* texture = section.texture != nullptr ? LiveTexture(section.texture) : nullptr;
+  BindTexture(texture);
+  // Texel alpha times (or, by the combiners, in place of or added to) the corners' alpha.
+  const bool alphaMayBeZero = (texture != nullptr && !texture->opaqueTexels) || (cornerArgb[0] >> 24) == 0 ||
+                              (cornerArgb[1] >> 24) == 0 || (cornerArgb[2] >> 24) == 0 || (cornerArgb[3] >> 24) == 0;
   // Triangles (ul, ur, ll) and (ll, ur, lr): clockwise as seen from the front when the corners
   // are where their names say.
   const GlVertex quad[4] = {Vertex3D(ul, section.u0, section.v0, cornerArgb[0]),
                             Vertex3D(ur, section.u1, section.v0, cornerArgb[1]),
                             Vertex3D(ll, section.u0, section.v1, cornerArgb[2]),
                             Vertex3D(lr, section.u1, section.v1, cornerArgb[3])};
-  DrawVertices(GL_TRIANGLE_STRIP, quad, 4);
+  DrawVertices(GL_TRIANGLE_STRIP, quad, 4, alphaMayBeZero);
 }
 
 void GlRenderer::DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
@@ -263,8 +268,10 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   if (stretches.empty()) return;
   Begin3D(true, true);
   BindTexture(stage0_);
-  // The mesh format's diffuse colour is white.
+  // The mesh format's diffuse colour is white: opaque, lit or not, so only the texels' alpha
+  // can be 0.
   glColor4ub(255, 255, 255, 255);
+  ApplyAlphaTest(stage0_ != nullptr && !stage0_->opaqueTexels);
   glEnableClientState(GL_NORMAL_ARRAY);
   gl_.BindBuffer(GL_ARRAY_BUFFER, buffer->vbo);
   glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));

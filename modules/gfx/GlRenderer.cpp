@@ -84,6 +84,10 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   clipControl_ = gl_.ClipControl != nullptr;
   if (clipControl_) gl_.ClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  GLboolean doubleBuffered = GL_TRUE;
+  glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+  singleBuffered_ = doubleBuffered == GL_FALSE;
+  presentedInBuffer_ = false;
 
   int drawableW = 0, drawableH = 0;
   SDL_GL_GetDrawableSize(sdl, &drawableW, &drawableH);
@@ -131,6 +135,7 @@ void GlRenderer::Shutdown() {
   ReleaseEverything();
   if (glUsable_ && lastFrame_ != 0) glDeleteTextures(1, &lastFrame_);
   lastFrame_ = 0;
+  lastFrameKept_ = presentedInBuffer_ = false;
   lastFrameWidth_ = lastFrameHeight_ = 0;
   if (glUsable_) SDL_GL_MakeCurrent(sdlWindow_, nullptr);
   glUsable_ = false;
@@ -200,7 +205,12 @@ void GlRenderer::EndScene() {
 
 void GlRenderer::Present() {
   if (context_ == nullptr) return;
-  KeepLastFrame();
+  // A single buffer still holds the presented frame after the swap: it is copied only when
+  // something is about to draw over it between frames.
+  if (singleBuffered_)
+    presentedInBuffer_ = true;
+  else
+    KeepLastFrame();
   SDL_GL_SwapWindow(sdlWindow_);
 }
 
@@ -220,10 +230,23 @@ void GlRenderer::KeepLastFrame() {
   // A copy inside the driver: no pixels travel to the program per frame.
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
   glBindTexture(GL_TEXTURE_2D, boundTexture_);
+  lastFrameKept_ = true;
+}
+
+void GlRenderer::BeforeDrawingOverPresentedFrame() {
+  if (!presentedInBuffer_) return;
+  presentedInBuffer_ = false;
+  // Inside a scene the next frame has begun and a screenshot shows the picture so far; only
+  // drawing between frames has to keep the presented one for a screenshot.
+  if (inScene_)
+    lastFrameKept_ = false;
+  else
+    KeepLastFrame();
 }
 
 void GlRenderer::Clear(uint32_t flags, float depth) {
   if (context_ == nullptr) return;
+  BeforeDrawingOverPresentedFrame();
   GLbitfield mask = GL_DEPTH_BUFFER_BIT;
   glClearDepth(depth);
   if ((flags & kClearColour) != 0) {
@@ -277,10 +300,12 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
     Log("GlRenderer::SaveScreenshot no memory for %dx%d", width_, height_);
     return false;
   }
-  // Inside a frame the picture so far is read; between frames, the last presented one.
+  // Inside a frame the picture so far is read; between frames, the last presented one (still
+  // in a single buffer until something draws over it).
   std::vector<uint8_t> rows(size_t(width_) * size_t(height_) * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (!inScene_ && lastFrame_ != 0 && lastFrameWidth_ == width_ && lastFrameHeight_ == height_) {
+  if (!inScene_ && !presentedInBuffer_ && lastFrameKept_ && lastFrame_ != 0 && lastFrameWidth_ == width_ &&
+      lastFrameHeight_ == height_) {
     glBindTexture(GL_TEXTURE_2D, lastFrame_);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
     glBindTexture(GL_TEXTURE_2D, boundTexture_);

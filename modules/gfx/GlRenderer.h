@@ -64,6 +64,8 @@ class GlTexture : public Texture {
   GLint minFilter = GL_LINEAR;
   GLint magFilter = GL_LINEAR;
   bool hasMipmaps = false;
+  // Every texel has full alpha: the alpha test can reject nothing drawn with this texture.
+  bool opaqueTexels = false;
 
  private:
   GLuint id_;
@@ -218,6 +220,9 @@ class GlRenderer : public IRenderer {
   void ApplyStartState();
   void ApplyDepthState();
   void ApplyBlendState();
+  // The alpha test of the blend mode for the draw at hand, left off when no point of the draw
+  // can have alpha 0: without a test that may reject, the driver can test depth before shading.
+  void ApplyAlphaTest(bool alphaMayBeZero);
   void ApplyTextureOps();
   void ApplyGlViewport();
   // Enters 2D (screen pixels, unlit, unfogged, no culling) or 3D (the transforms, fog and,
@@ -241,7 +246,7 @@ class GlRenderer : public IRenderer {
   // Whether the box (model space) lies wholly past `depth` under `toEye` (world times view).
   static bool BoxBeyondDepth(const matrix4& toEye, const float min[3], const float max[3], float depth);
   void ApplyFogClip(float depth);
-  void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count);
+  void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count, bool alphaMayBeZero = true);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
                      uint32_t argb, bool inSpace);
 
@@ -289,8 +294,16 @@ class GlRenderer : public IRenderer {
   // buffer cannot be read back everywhere, so screenshots come from here.
   GLuint lastFrame_ = 0;
   int32_t lastFrameWidth_ = 0, lastFrameHeight_ = 0;
+  bool lastFrameKept_ = false;  // the copy is of the frame presented last
+  // A single-buffered surface (an offscreen one) keeps its picture after the swap: it is
+  // copied only when drawing over it between frames, not every frame.
+  bool singleBuffered_ = false;
+  bool presentedInBuffer_ = false;  // the buffer holds the frame presented last
   void KeepLastFrame();
+  // Called before anything changes the framebuffer's pixels.
+  void BeforeDrawingOverPresentedFrame();
   bool texturing_ = false, lighting_ = false, fog_ = false, culling_ = false, textureMatrix_ = false;
+  bool alphaTestOfMode_ = false, alphaTesting_ = false;
   bool fogClipOn_ = false;
   float fogClipDepth_ = 0.0f;  // of the clip plane the driver holds
   // The colour of the last colour clear, and whether anything was drawn without fog since.

@@ -137,13 +137,14 @@ void GlRenderer::ApplyStartState() {
   mode_ = Mode::kNone;
   transformsDirty_ = lightsDirty_ = true;
   boundTexture_ = 0;
-  texturing_ = lighting_ = fog_ = culling_ = fogClipOn_ = false;
+  texturing_ = lighting_ = fog_ = culling_ = fogClipOn_ = alphaTesting_ = false;
   unfoggedSinceClear_ = true;  // what the framebuffer holds now is unknown
   glDisable(GL_CLIP_PLANE0);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_ALPHA_TEST);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
@@ -277,10 +278,11 @@ void GlRenderer::ApplyBlendState() {
   }
   // Opaque drawing keeps the cut-outs of its pictures (a figure on a transparent ground) as
   // the alpha-test mode does; a texel or colour of alpha 0 leaves nothing.
-  if (blendMode_ == kBlendAlphaTest || blendMode_ == kBlendOpaque)
-    glEnable(GL_ALPHA_TEST);
-  else
-    glDisable(GL_ALPHA_TEST);
+  alphaTestOfMode_ = blendMode_ == kBlendAlphaTest || blendMode_ == kBlendOpaque;
+}
+
+void GlRenderer::ApplyAlphaTest(bool alphaMayBeZero) {
+  EnableCap(GL_ALPHA_TEST, alphaTestOfMode_ && alphaMayBeZero, alphaTesting_);
 }
 
 void GlRenderer::ApplyTextureOps() {
@@ -446,6 +448,7 @@ void GlRenderer::EnableCap(GLenum cap, bool on, bool& cached) {
 }
 
 void GlRenderer::Begin2D() {
+  BeforeDrawingOverPresentedFrame();
   if (mode_ != Mode::k2D) {
     mode_ = Mode::k2D;
     transformsDirty_ = true;
@@ -470,6 +473,7 @@ void GlRenderer::Begin2D() {
 }
 
 void GlRenderer::Begin3D(bool lit, bool cull) {
+  BeforeDrawingOverPresentedFrame();
   if (mode_ != Mode::k3D) {
     mode_ = Mode::k3D;
     transformsDirty_ = true;

@@ -156,6 +156,10 @@ bool GlRenderer::UploadImage(Texture* texture, const ImageData& image) {
   }
   if (!ImageFormatHasAlpha(live->GetFormat()))
     for (uint32_t& p : pixels) p |= 0xFF000000u;
+  // The texels outside the upload keep what they had (a new texture's are transparent).
+  const bool allOpaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFFu; });
+  const bool coversAll = w == live->GetWidth() && h == live->GetHeight();
+  live->opaqueTexels = allOpaque && (coversAll || live->opaqueTexels);
   glBindTexture(GL_TEXTURE_2D, live->Id());
   boundTexture_ = live->Id();
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

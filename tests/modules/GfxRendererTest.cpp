@@ -417,6 +417,72 @@ TEST_F(GfxRenderer, AlphaTestDiscardsTransparentTexels) {
   r->ReleaseTexture(clear);
 }
 
+// The cut-out holds wherever a texel or corner may be transparent, also for texels no upload
+// has reached (a new texture's are transparent), texels a later upload made transparent and
+// corners of alpha 0 over opaque texels; only where neither can be 0 is the test left out.
+TEST_F(GfxRenderer, CutOutsHoldForEveryTexelAnUploadLeftOrMadeTransparent) {
+  auto upload = [&](Texture* texture, int w, int h, std::vector<uint32_t> texels) {
+    ImageData image;
+    image.Attach(w, h, w * 4, kFormatA8R8G8B8, reinterpret_cast<uint8_t*>(texels.data()));
+    EXPECT_TRUE(r->UploadImage(texture, image));
+  };
+  constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+  Texture* partial = r->CreateTexture(2, 1, kFormatA8R8G8B8);  // only its left texel uploaded
+  upload(partial, 1, 1, {kOpaqueWhite});
+  Texture* opaque = MakeTexture(1, 1, {kOpaqueWhite});
+  Texture* madeClear = MakeTexture(2, 1, {kOpaqueWhite, kOpaqueWhite});  // then its left one clear
+  upload(madeClear, 1, 1, {0x00FFFFFFu});
+  struct Case {
+    const char* name;
+    Texture* texture;
+    int32_t texel;
+    uint32_t cornerAlpha;
+    bool asBuffer;
+    uint32_t expected;
+  } cases[] = {
+      {"a texel no upload reached", partial, 1, 0xFF, false, 0xFF0000},
+      {"the same through a vertex buffer", partial, 1, 0xFF, true, 0xFF0000},
+      {"a texel a later upload made clear", madeClear, 0, 0xFF, false, 0xFF0000},
+      {"the same through a vertex buffer", madeClear, 0, 0xFF, true, 0xFF0000},
+      {"clear corners over an opaque texel", opaque, 0, 0x00, false, 0xFF0000},
+      {"an uploaded opaque texel", partial, 0, 0xFF, false, 0xFFFFFF},
+      {"the same through a vertex buffer", partial, 0, 0xFF, true, 0xFFFFFF},
+      {"opaque corners over an opaque texel", opaque, 0, 0xFF, false, 0xFFFFFF},
+  };
+  LookFromFront();
+  PointFilters();
+  r->SetRenderState(kRenderStateNoLighting, 1);
+  for (int32_t mode : {kBlendOpaque, kBlendAlphaTest})
+    for (const Case& c : cases) {
+      r->SetBlendMode(kBlendOpaque);
+      ClearTo(kBlack);
+      r->SetBlendMode(mode);
+      const ImageSection section(c.texture, c.texel, 0, 1, 1);
+      if (c.asBuffer) {
+        // One triangle over the centre, every corner on the middle of the texel.
+        const float u = (float(c.texel) + 0.5f) / float(c.texture->GetWidth());
+        XMesh mesh;
+        mesh.AddTriangle(Vec3(-1, 1, -1), u, 0.5f, Vec3(2, 1, -1), u, 0.5f, Vec3(-1, -2, -1), u, 0.5f);
+        mesh.ComputeNormals();
+        const VertexBufferHandle buffer = r->CreateVertexBuffer(mesh, kVertexFormatMesh);
+        ASSERT_NE(buffer, 0);
+        r->SetTexture(0, c.texture);
+        r->DrawVertexBuffer(buffer);
+        r->SetTexture(0, nullptr);
+        r->ReleaseVertexBuffer(buffer);
+      } else {
+        const uint32_t corner = (c.cornerAlpha << 24) | 0xFFFFFFu;
+        const uint32_t corners[4] = {corner, corner, corner, corner};
+        r->DrawQuad3D(Vec3(-1, 1, -1), Vec3(1, 1, -1), Vec3(-1, -1, -1), Vec3(1, -1, -1), section, corners);
+      }
+      r->SetBlendMode(kBlendOpaque);
+      r->DrawColoredQuad3D(Vec3(-1, 1, 1), Vec3(1, 1, 1), Vec3(-1, -1, 1), Vec3(1, -1, 1), kRed);
+      EXPECT_EQ(Pixel(400, 300), c.expected) << c.name << ", mode " << mode;
+    }
+  r->SetRenderState(kRenderStateNoLighting, 0);
+  for (Texture* texture : {partial, opaque, madeClear}) r->ReleaseTexture(texture);
+}
+
 TEST_F(GfxRenderer, LightsAndFogColourMeshesAndQuads) {
   LookFromFront();
   r->SetBlendMode(kBlendOpaque);
@@ -738,6 +804,38 @@ TEST_F(GfxRenderer, ScreenshotIsATgaOfTheFrame) {
   EXPECT_EQ(at(400, 300), 0x102030u);
   delete shot;
   EXPECT_FALSE(r->SaveScreenshot(folder.File("missing/folder/shot.tga")));
+}
+
+// Between frames the shot is of the frame presented last, also when nothing has drawn since
+// (a single buffer still holds it) and after an earlier frame was kept for a shot.
+TEST_F(GfxRenderer, ScreenshotBetweenFramesIsOfTheLatestPresentedFrame) {
+  TempFolder folder;
+  auto centreOfShot = [&]() -> uint32_t {
+    const std::string path = folder.File("shot.tga");
+    if (!r->SaveScreenshot(path)) return 1;
+    ImageData* shot = TGAFormat().LoadImage(path);
+    if (shot == nullptr) return 1;
+    ImageData argb;
+    uint32_t centre = 1;
+    if (argb.CreateData(800, 600, kFormatX8R8G8B8) && shot->ConvertInto(&argb, false, 0))
+      centre = reinterpret_cast<const uint32_t*>(argb.GetRow(300))[400] & 0xFFFFFFu;
+    delete shot;
+    return centre;
+  };
+  auto frame = [&](uint32_t argb) {
+    ASSERT_TRUE(r->BeginScene());
+    ClearTo(argb);
+    r->EndScene();
+    r->Present();
+  };
+  frame(kRed);
+  EXPECT_EQ(centreOfShot(), 0xFF0000u) << "nothing drawn since";
+  ClearTo(kBlue);  // between frames: the red frame is kept for the shot
+  EXPECT_EQ(centreOfShot(), 0xFF0000u) << "drawn over between frames";
+  frame(kGreen);
+  EXPECT_EQ(centreOfShot(), 0x00FF00u) << "the next frame, nothing drawn since";
+  ClearTo(kBlue);
+  EXPECT_EQ(centreOfShot(), 0x00FF00u) << "the next frame, drawn over";
 }
 
 // The file itself, byte by byte: a top-left origin in the descriptor and the screen's rows in

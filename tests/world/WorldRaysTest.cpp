@@ -191,6 +191,50 @@ TEST_F(WorldRays, ShotRayHitsTheMeshWithinItsStepAndNotThroughABlock) {
             nullptr);
 }
 
+// Shot rays look only into the sectors whose objects' bounds they meet: an object reaching over
+// a sector border is hit from the next sector, the nearest object wins across sectors, and an
+// object the world moves is met where it went.
+TEST_F(WorldRays, ShotRaysMeetObjectsAcrossSectorBordersAsAScanOfEverySectorWould) {
+  engine_.meshes["Long"] = BoxMesh(2.0f);
+  auto addLong = [&](const Vec3& position) {
+    Probe* probe = AddProbe(world_, kObjectTurret, position);
+    probe->meshName = "Long";
+    probe->localBox.Set(-2.0f, -2.0f, -2.0f, 4.0f, 4.0f, 4.0f);
+    return probe;
+  };
+  Probe* east = addLong(Vec3(15.5f, 5.5f, 0.5f));    // sector (0, 0), reaching to x 17.5 in (1, 0)
+  Probe* west = addLong(Vec3(-0.5f, 34.5f, 0.5f));   // sector (-1, 2), reaching to x 1.5 in (0, 2)
+  Probe* near = AddCube(Vec3(18.0f, 70.5f, 0.5f));   // sector (1, 4)
+  Probe* far = AddCube(Vec3(14.0f, 70.5f, 0.5f));    // sector (0, 4), first in map order
+  struct Case {
+    const char* name;
+    Vec3 start, direction;
+    const GameObject* expected;
+  } cases[] = {
+      {"from (1, 0) into the overhang of (0, 0)", {17.0f, 1.0f, 0.5f}, {0.0f, 8.0f, 0.0f}, east},
+      {"along (1, 0) past the overhang", {17.6f, 1.0f, 0.5f}, {0.0f, 8.0f, 0.0f}, nullptr},
+      {"from (0, 1) into the overhang of (-1, 2)", {1.0f, 28.0f, 0.5f}, {0.0f, 8.0f, 0.0f}, west},
+      {"along (0, 1) and (0, 2) past the overhang", {1.6f, 28.0f, 0.5f}, {0.0f, 8.0f, 0.0f}, nullptr},
+      {"the nearer of two sectors' objects", {20.0f, 70.5f, 0.5f}, {-8.0f, 0.0f, 0.0f}, near},
+      {"the other way round", {12.0f, 70.5f, 0.5f}, {8.0f, 0.0f, 0.0f}, far},
+      {"short of both", {20.0f, 70.5f, 0.5f}, {-1.0f, 0.0f, 0.0f}, nullptr},
+  };
+  for (const Case& c : cases) {
+    Vec3 hit;
+    Vec3 normal;
+    EXPECT_EQ(world_.RayHitsObject(c.start, c.direction, 10.0f, nullptr, hit, normal), c.expected) << c.name;
+  }
+  // Moved by the world after the bounds were measured: met where it is now, in another sector.
+  Vec3 hit;
+  Vec3 normal;
+  world_.SetObjectPosition(east, Vec3(15.5f, 25.5f, 0.5f));
+  EXPECT_EQ(world_.RayHitsObject(Vec3(17.0f, 1.0f, 0.5f), Vec3(0.0f, 8.0f, 0.0f), 10.0f, nullptr, hit, normal), nullptr);
+  EXPECT_EQ(world_.RayHitsObject(Vec3(17.0f, 21.0f, 0.5f), Vec3(0.0f, 8.0f, 0.0f), 10.0f, nullptr, hit, normal), east);
+  world_.MoveObject(west, Vec3(0.0f, 10.0f, 0.0f));  // within its sector, out of the ray's old reach
+  EXPECT_EQ(world_.RayHitsObject(Vec3(1.0f, 40.0f, 0.5f), Vec3(0.0f, 8.0f, 0.0f), 10.0f, nullptr, hit, normal), west);
+  EXPECT_NEAR(hit.y, 42.5f, 1e-3f);  // the move goes in steps of a tenth
+}
+
 TEST_F(WorldRays, PickBlockTakesTheFirstBlockInListOrderOfTheFirstTileMet) {
   Block high = TexturedBlock(3.0f, 2.0f, kShapeSquare);
   Block low = TexturedBlock(1.0f, 0.0f, kShapeSquare);
