@@ -195,7 +195,7 @@ TEST_F(WorldRays, ShotRayHitsTheMeshWithinItsStepAndNotThroughABlock) {
 // a sector border is hit from the next sector, the nearest object wins across sectors, and an
 // object the world moves is met where it went.
 TEST_F(WorldRays, ShotRaysMeetObjectsAcrossSectorBordersAsAScanOfEverySectorWould) {
-  engine_.meshes["Long"] = BoxMesh(2.0f);
+  engine_.AddMesh("Long", BoxMesh(2.0f));
   auto addLong = [&](const Vec3& position) {
     Probe* probe = AddProbe(world_, kObjectTurret, position);
     probe->meshName = "Long";
