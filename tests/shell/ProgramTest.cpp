@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct FailedStart {
   const char* video;   // SDL's video driver
   const char* logged;  // the line that explains the end
 };
+
+void PrintTo(const FailedStart& start, std::ostream* out) { *out << start.what; }
 
 class ProgramStartTest : public ::testing::TestWithParam<FailedStart> {};
 
