@@ -81,6 +81,9 @@ enum RenderState : int32_t {
   kRenderStateNoFog = 39,
   // kFogLinear: linear fog between start and end; kFogNone (default): no fog.
   kRenderStateFogMode = 42,
+  // 1: drawing writes depth only and leaves the colour buffer as it is (Clear still clears
+  // colour); 0 (default): colour is written.
+  kRenderStateNoColourWrite = 43,
 };
 
 inline constexpr uint32_t kDefaultClearColour = 0xFF000000;

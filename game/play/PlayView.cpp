@@ -162,10 +162,36 @@ void PlayView::RenderWorldView(IRenderer& r, float yawInput) {
   // In the ship the world banks against the turn.
   Camera view = scene_.camera;
   if (scene_.shipMode) {
+    if (scene_.controlled != nullptr) MaskCockpit(r, yawInput);
     view.Roll(-yawInput);
     r.SetTransform(kTransformView, view.GetViewMatrix());
   }
   scene_.world.Render(view, &r);
+}
+
+// The cockpit is drawn last, over a cleared depth buffer, so every pixel it covers shows the
+// cockpit whatever the world put there. Its panels go into the depth buffer first, without
+// colour, under the transforms it is drawn with later: the world behind them then fails the
+// depth test rather than being shaded for pixels that are painted over. The rest of the
+// picture stays as it was.
+void PlayView::MaskCockpit(IRenderer& r, float yawInput) {
+  EngineContext* engine = host_.PlayEngine();
+  const VertexBufferHandle cockpit = engine != nullptr ? engine->VertexBuffer("Cockpit") : 0;
+  if (cockpit == 0) return;
+  r.SetTransform(kTransformView, CockpitView(yawInput));
+  r.SetTransform(kTransformWorld, scene_.controlled->GetTransform());
+  r.SetRenderState(kRenderStateNoColourWrite, 1);
+  r.SetTexture(0, nullptr);
+  r.DrawVertexBuffer(cockpit);
+  r.SetRenderState(kRenderStateNoColourWrite, 0);
+  r.SetTransform(kTransformWorld, matrix4());
+}
+
+matrix4 PlayView::CockpitView(float yawInput) const {
+  // The cockpit leans a quarter of the turn.
+  Camera lean = scene_.camera;
+  lean.Roll(yawInput * kCockpitLean);
+  return lean.GetViewMatrix();
 }
 
 // ---------------------------------------------------------------- ship mode
@@ -179,10 +205,7 @@ void PlayView::RenderCockpit(IRenderer& r, const ViewReadings& readings) {
     FillScreen(r, BlendColor(kHitFlashOpaque, kHitFlashClear, FadeWeight(scene_.hitFlash, 510.0f)));
   }
 
-  // The cockpit leans a quarter of the turn.
-  Camera lean = scene_.camera;
-  lean.Roll(readings.yawInput * kCockpitLean);
-  r.SetTransform(kTransformView, lean.GetViewMatrix());
+  r.SetTransform(kTransformView, CockpitView(readings.yawInput));
 
   // The gun sight.
   r.SetBlendMode(kBlendOpaque);

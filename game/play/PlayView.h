@@ -59,6 +59,10 @@ class PlayView {
   // Perspective, view and world transforms and the world itself, banked against the turn in
   // the ship.
   void RenderWorldView(IRenderer& renderer, float yawInput);
+  // The cockpit's panels in the depth buffer alone, before the world.
+  void MaskCockpit(IRenderer& renderer, float yawInput);
+  // The view the cockpit is drawn under: the camera leaning with the turn.
+  matrix4 CockpitView(float yawInput) const;
   void RenderCockpit(IRenderer& renderer, const ViewReadings& readings);
   // Five segments of a bar at x0..x1 in the ship's frame.
   void RenderCockpitBar(IRenderer& renderer, float x0, float x1, int32_t value, uint32_t bright,

@@ -259,8 +259,10 @@ void GlRenderer::Clear(uint32_t flags, float depth) {
   }
   // Clearing must reach the whole viewport whatever the write masks of the last draw were.
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(mask);
   ApplyDepthState();
+  ApplyColourWrite();
 }
 
 // ---------------------------------------------------------------- display

@@ -219,6 +219,7 @@ class GlRenderer : public IRenderer {
   void ResetStateToDefaults();
   void ApplyStartState();
   void ApplyDepthState();
+  void ApplyColourWrite();
   void ApplyBlendState();
   // The alpha test of the blend mode for the draw at hand, left off when no point of the draw
   // can have alpha 0: without a test that may reject, the driver can test depth before shading.

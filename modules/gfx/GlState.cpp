@@ -23,6 +23,7 @@ bool IsKnownState(int32_t state) {
     case kRenderStateMinFilter: case kRenderStateMagFilter: case kRenderStateSpecular:
     case kRenderStateMipFilter: case kRenderStateTextureTransform: case kRenderStateFogColour:
     case kRenderStateFogStart: case kRenderStateFogEnd: case kRenderStateNoFog: case kRenderStateFogMode:
+    case kRenderStateNoColourWrite:
       return true;
     default:
       return false;
@@ -171,6 +172,7 @@ void GlRenderer::ApplyStartState() {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   ApplyDepthState();
+  ApplyColourWrite();
   ApplyBlendState();
   ApplyTextureOps();
   SetDefaults(defaults_);
@@ -192,6 +194,9 @@ void GlRenderer::SetRenderState(int32_t state, uint32_t value) {
     case kRenderStateNoDepth:
     case kRenderStateNoDepthWrite:
       ApplyDepthState();
+      break;
+    case kRenderStateNoColourWrite:
+      ApplyColourWrite();
       break;
     case kRenderStateOpaque:
     case kRenderStateSourceBlend:
@@ -237,6 +242,11 @@ void GlRenderer::ApplyDepthState() {
   else
     glEnable(GL_DEPTH_TEST);
   glDepthMask(states_[kRenderStateNoDepthWrite] != 0 ? GL_FALSE : GL_TRUE);
+}
+
+void GlRenderer::ApplyColourWrite() {
+  const GLboolean write = states_[kRenderStateNoColourWrite] != 0 ? GL_FALSE : GL_TRUE;
+  glColorMask(write, write, write, write);
 }
 
 void GlRenderer::SetBlendMode(int32_t mode) {

@@ -369,6 +369,28 @@ TEST_F(GfxRenderer, DepthDecidesUnlessTurnedOff) {
   }
 }
 
+TEST_F(GfxRenderer, WithoutColourWritesOnlyTheDepthIsDrawn) {
+  LookFromFront();
+  auto quad = [&](const Vec3& at, float half, uint32_t argb) {
+    r->DrawColoredQuad3D(at + Vec3(-half, half, 0), at + Vec3(half, half, 0), at + Vec3(-half, -half, 0),
+                         at + Vec3(half, -half, 0), argb);
+  };
+  r->SetBlendMode(kBlendOpaque);
+  ClearTo(kBlack);
+  // A small near quad without colour, then a large far one over all of it.
+  r->SetRenderState(kRenderStateNoColourWrite, 1);
+  quad(Vec3(0, 0, -1), 0.5f, kGreen);
+  r->SetRenderState(kRenderStateNoColourWrite, 0);
+  quad(Vec3(0, 0, 1), 2.0f, kRed);
+  EXPECT_EQ(Pixel(400, 300), 0x000000u) << "the near quad's depth held the far one off, in no colour of its own";
+  EXPECT_EQ(Pixel(400, 150), 0xFF0000u) << "beside it the far quad is drawn";
+  // Clear still clears the colour while colour writes are off.
+  r->SetRenderState(kRenderStateNoColourWrite, 1);
+  ClearTo(kBlue);
+  r->SetRenderState(kRenderStateNoColourWrite, 0);
+  EXPECT_EQ(Pixel(400, 300), kBlue & 0xFFFFFFu);
+}
+
 TEST_F(GfxRenderer, BlendModesFollowTheTable) {
   struct Case {
     int32_t mode;

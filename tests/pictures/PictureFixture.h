@@ -184,6 +184,9 @@ class PictureFixture : public GfxFixture {
     if (picture.SavePng(path)) std::printf("picture: %s\n", (std::filesystem::current_path() / path).c_str());
   }
 
+  // The data set's assets, for a test's own engine over them.
+  static AssetLoader& DataSet() { return *loader_; }
+
   ProjectEngineContextOf<FakeGameContext> game{*loader_};
   StateStack stack;
   PlayerData player;

@@ -3,6 +3,7 @@
 // messages and the fades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -25,9 +26,21 @@ class SectionRecorder : public fakes::RecordingRenderer {
   void DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr, const ImageSection& s,
                   const uint32_t c[4]) override {
     quadSections.push_back(s);
+    quadViews.push_back(transforms[kTransformView]);
     RecordingRenderer::DrawQuad3D(ul, ur, ll, lr, s, c);
   }
+  void DrawVertexBuffer(VertexBufferHandle b) override {
+    bufferDraws.push_back({b, transforms[kTransformView], transforms[kTransformWorld]});
+    RecordingRenderer::DrawVertexBuffer(b);
+  }
   std::vector<ImageSection> quadSections;
+  std::vector<matrix4> quadViews;  // the view of each textured 3D quad
+  // Every vertex buffer drawn, with the view and world transforms it was drawn under.
+  struct BufferDraw {
+    VertexBufferHandle buffer;
+    matrix4 view, world;
+  };
+  std::vector<BufferDraw> bufferDraws;
 };
 
 // The numbers in a recorded call, in order ("DrawColoredQuad3D((1,2,0),...)" gives 1, 2, 0...).
@@ -90,6 +103,8 @@ class GameRenderTest : public PlayFixture {
   void Render() {
     recorder.ClearCalls();
     recorder.quadSections.clear();
+    recorder.bufferDraws.clear();
+    recorder.quadViews.clear();
     game->Render(&recorder);
   }
   // The calls after the last one equal to `marker`.
@@ -366,8 +381,41 @@ TEST_F(GameRenderTest, CockpitFrame) {
   Camera lean = game->Scene().camera;
   lean.Roll(0.5f);
   EXPECT_EQ(recorder.transforms[kTransformView], lean.GetViewMatrix());
-  // The world itself was drawn banked against the turn: the view set just before it.
-  EXPECT_EQ(recorder.calls.at(8), "SetTransform(2)");
+  // The world itself was drawn banked against the turn.
+  Camera bank = game->Scene().camera;
+  bank.Roll(-2.0f);
+  ASSERT_FALSE(recorder.quadViews.empty()) << "the world draws its floor";
+  EXPECT_EQ(recorder.quadViews.front(), bank.GetViewMatrix());
+}
+
+TEST_F(GameRenderTest, CockpitPanelsHoldTheWorldOffInDepthOnlyBeforeTheWorldIsDrawn) {
+  StartInShip();
+  game->Flight().SetYawInput(2.0f);
+  Render();
+  const std::vector<std::string>& calls = recorder.calls;
+  const auto at = [&](const std::string& call) {
+    return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
+  };
+  const std::string mask = "DrawVertexBuffer(" + std::to_string(kCockpitBuffer) + ")";
+  ASSERT_LT(at(mask), calls.size());
+  EXPECT_LT(at("SetRenderState(43,1)"), at(mask));
+  EXPECT_EQ(calls.at(at(mask) + 1), "SetRenderState(43,0)") << "colour writes come back on at once";
+  // The first call of the world's drawing comes after the mask.
+  size_t firstWorldDraw = 0;
+  while (firstWorldDraw < calls.size() &&
+         (calls[firstWorldDraw].rfind("Draw", 0) != 0 || calls[firstWorldDraw] == mask))
+    ++firstWorldDraw;
+  ASSERT_LT(firstWorldDraw, calls.size()) << "the world draws something";
+  EXPECT_LT(at("SetRenderState(43,0)"), firstWorldDraw);
+  // The mask covers exactly what the cockpit covers later: the same buffer under the same
+  // transforms (the cockpit leans with the turn, the world banks against it).
+  std::vector<SectionRecorder::BufferDraw> cockpit;
+  for (const auto& draw : recorder.bufferDraws)
+    if (draw.buffer == kCockpitBuffer) cockpit.push_back(draw);
+  ASSERT_EQ(cockpit.size(), 2u);
+  EXPECT_EQ(cockpit[0].view, cockpit[1].view);
+  EXPECT_EQ(cockpit[0].world, cockpit[1].world);
+  EXPECT_EQ(cockpit[1].world, game->Scene().controlled->GetTransform());
 }
 
 TEST_F(GameRenderTest, DamageFlashVeilsTheCockpit) {
