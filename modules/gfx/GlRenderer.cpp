@@ -133,8 +133,8 @@ void GlRenderer::Shutdown() {
   glUsable_ = WindowAlive() && SDL_GL_MakeCurrent(sdlWindow_, context_) == 0;
   ReleaseAssets();
   ReleaseEverything();
-  if (glUsable_ && lastFrame_ != 0) glDeleteTextures(1, &lastFrame_);
-  lastFrame_ = 0;
+  lastFrame_.clear();
+  lastFrame_.shrink_to_fit();
   lastFrameKept_ = presentedInBuffer_ = false;
   lastFrameWidth_ = lastFrameHeight_ = 0;
   if (glUsable_) SDL_GL_MakeCurrent(sdlWindow_, nullptr);
@@ -215,21 +215,13 @@ void GlRenderer::Present() {
 }
 
 void GlRenderer::KeepLastFrame() {
-  if (lastFrame_ == 0 || lastFrameWidth_ != width_ || lastFrameHeight_ != height_) {
-    if (lastFrame_ != 0) glDeleteTextures(1, &lastFrame_);
-    glGenTextures(1, &lastFrame_);
-    glBindTexture(GL_TEXTURE_2D, lastFrame_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width_, height_, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    lastFrameWidth_ = width_;
-    lastFrameHeight_ = height_;
-  } else {
-    glBindTexture(GL_TEXTURE_2D, lastFrame_);
-  }
-  // A copy inside the driver: no pixels travel to the program per frame.
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
-  glBindTexture(GL_TEXTURE_2D, boundTexture_);
+  lastFrameKept_ = false;
+  if (width_ <= 0 || height_ <= 0) return;
+  lastFrame_.resize(size_t(width_) * size_t(height_) * 3);
+  lastFrameWidth_ = width_;
+  lastFrameHeight_ = height_;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_BGR, GL_UNSIGNED_BYTE, lastFrame_.data());
   lastFrameKept_ = true;
 }
 
@@ -306,14 +298,10 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
   // in a single buffer until something draws over it).
   std::vector<uint8_t> rows(size_t(width_) * size_t(height_) * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (!inScene_ && !presentedInBuffer_ && lastFrameKept_ && lastFrame_ != 0 && lastFrameWidth_ == width_ &&
-      lastFrameHeight_ == height_) {
-    glBindTexture(GL_TEXTURE_2D, lastFrame_);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
-    glBindTexture(GL_TEXTURE_2D, boundTexture_);
-  } else {
+  if (!inScene_ && !presentedInBuffer_ && lastFrameKept_ && lastFrameWidth_ == width_ && lastFrameHeight_ == height_)
+    rows = lastFrame_;
+  else
     glReadPixels(0, 0, width_, height_, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
-  }
   const size_t rowBytes = size_t(width_) * 3;
   for (int32_t y = 0; y < height_; ++y)  // GL rows go bottom up
     std::memcpy(image.GetRow(y), rows.data() + size_t(height_ - 1 - y) * rowBytes, rowBytes);

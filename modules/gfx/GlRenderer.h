@@ -291,9 +291,11 @@ class GlRenderer : public IRenderer {
   bool lightsDirty_ = true;
   GlTexture* stage0_ = nullptr;   // what SetTexture chose
   GLuint boundTexture_ = 0;
-  // A copy of the last presented frame: between frames a double-buffered window's front
-  // buffer cannot be read back everywhere, so screenshots come from here.
-  GLuint lastFrame_ = 0;
+  // The last presented frame's pixels as glReadPixels gives them (GL_BGR rows, bottom row
+  // first): between frames a double-buffered window's front buffer cannot be read back
+  // everywhere, so screenshots come from here. Read into the program, as a copy inside the
+  // software GL (into a texture or another framebuffer) costs about three times as much.
+  std::vector<uint8_t> lastFrame_;
   int32_t lastFrameWidth_ = 0, lastFrameHeight_ = 0;
   bool lastFrameKept_ = false;  // the copy is of the frame presented last
   // A single-buffered surface (an offscreen one) keeps its picture after the swap: it is

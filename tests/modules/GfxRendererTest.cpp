@@ -860,6 +860,15 @@ TEST_F(GfxRenderer, ScreenshotBetweenFramesIsOfTheLatestPresentedFrame) {
   EXPECT_EQ(centreOfShot(), 0x00FF00u) << "the next frame, drawn over";
 }
 
+// Under an X server (ORBITANE_EXPECT_DOUBLE_BUFFER=1) the window must be double-buffered, so
+// that the screenshot cases run the way a player's desktop takes.
+TEST_F(GfxRenderer, TheWindowIsDoubleBufferedWhereExpected) {
+  if (std::getenv("ORBITANE_EXPECT_DOUBLE_BUFFER") == nullptr) GTEST_SKIP() << "an offscreen window";
+  GLboolean doubleBuffered = GL_FALSE;
+  glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+  EXPECT_EQ(doubleBuffered, GL_TRUE);
+}
+
 // The file itself, byte by byte: a top-left origin in the descriptor and the screen's rows in
 // reading order, so that any viewer shows what the screen showed, not only the engine's reader.
 TEST_F(GfxRenderer, ScreenshotFileHoldsTheScreenTopRowFirstAndSaysSo) {
