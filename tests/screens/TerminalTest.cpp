@@ -236,6 +236,26 @@ TEST_F(TerminalTest, TheWheelScrollsOneLineAndTheOffsetPicksTheFirstLine) {
   EXPECT_EQ(r.calls.back(), "SetViewport(0,0,800,600)") << "the viewport is restored";
 }
 
+// The bar counts pixels of the text; its arrows move it by a line, as the wheel does.
+TEST_F(TerminalTest, TheArrowsMoveTheTextByALine) {
+  GSTerminal& terminal = Open(2, Lines(20));
+  FramedScrollbar* bar = terminal.TextScrollbar();
+  ASSERT_NE(bar, nullptr);
+  auto clickOn = [&](Component* arrow) {
+    const Rect box = arrow->GetRootRect();
+    Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  };
+  clickOn(bar->SecondArrow());
+  EXPECT_EQ(terminal.ScrollOffset(), 30);
+  clickOn(bar->SecondArrow());
+  EXPECT_EQ(terminal.ScrollOffset(), 60);
+  clickOn(bar->FirstArrow());
+  EXPECT_EQ(terminal.ScrollOffset(), 30);
+  clickOn(bar->FirstArrow());
+  clickOn(bar->FirstArrow());
+  EXPECT_EQ(terminal.ScrollOffset(), 0) << "not past the top";
+}
+
 TEST_F(TerminalTest, TheWheelWithoutATextDoesNothing) {
   GSTerminal& terminal = Open(3);
   EXPECT_EQ(terminal.TextScrollbar(), nullptr);
