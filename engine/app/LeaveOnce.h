@@ -38,7 +38,7 @@ class LeaveOnce {
   }
   // Records a way out the state posted itself (a request that may come more than once, such
   // as the title menu's changes, but after which nothing else may follow).
-  void Record() { left_ = true; }
+  void MarkLeft() { left_ = true; }
 
   // "App.PopState"; nothing without an engine.
   bool Pop(const GameState& state);

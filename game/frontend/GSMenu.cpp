@@ -284,7 +284,7 @@ void GSMenu::Post(const char* eventName, const std::string& text) {
   EngineContext* engine = Engine();
   if (engine == nullptr) return;
   engine->Events().Post(eventName, text, 0, 0, 0, 0);
-  leave_.Record();
+  leave_.MarkLeft();
 }
 
 void GSMenu::PlayMusic(const std::string& name) {
