@@ -84,7 +84,9 @@ void Component::RemoveChild(Component* c) {
   pendingDeletions_.erase(std::remove(pendingDeletions_.begin(), pendingDeletions_.end(), c),
                           pendingDeletions_.end());
   // The hover pointer belongs to this container; it must not outlive the child's membership.
-  if (hoverChild_ == c) hoverChild_ = nullptr;
+  // Taken out, the child is under the pointer no more: one moved to another container (the
+  // options screen's tabs travel with the page) would stay hovered there for good.
+  if (hoverChild_ == c) SetHoverChild(nullptr);
   if (modalChild_ == c) modalChild_ = nullptr;
   c->parent_ = nullptr;
   c->parentContainer_ = nullptr;

@@ -72,7 +72,8 @@ void ComponentContainer::ForgetSubtree(Component* c, bool notify) {
 void ComponentContainer::RemoveChild(Component* c) {
   if (!HasChild(c)) return;
   ForgetSubtree(c, true);
-  if (hoverChild_ == c) hoverChild_ = nullptr;
+  // Taken out, it is under the pointer no more.
+  if (hoverChild_ == c) SetHoverChild(nullptr);
   if (modalChild_ == c) modalChild_ = nullptr;
   children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
   pendingDeletions_.erase(std::remove(pendingDeletions_.begin(), pendingDeletions_.end(), c),

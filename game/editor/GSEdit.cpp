@@ -155,6 +155,7 @@ IInput* GSEdit::CurrentInput() const {
 void GSEdit::Init() {
   // The game's music fades out: the editor plays none.
   if (GameContext* game = GameContext::Of(*this)) game->PlayMusic("", false);
+  leave_.Rearm();
   updating = 0;
   flyCamera = 0;
   objectMode = 0;

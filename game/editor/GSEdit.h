@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/PositionedObject.h"
@@ -187,6 +188,8 @@ class GSEdit : public GameState, public EditorWorkspace, public EventListener<GU
   };
   static void RunBinding(void* user, const GUIEvent& event);
   std::vector<std::unique_ptr<Binding>> bindings_;
+  // Escape leads back to the title menu, once.
+  LeaveOnce leave_;
 
   // ---------------- view steps (GSEditView.cpp)
   void UpdateDrag();

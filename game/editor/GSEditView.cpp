@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "engine/app/EngineContext.h"
-#include "engine/core/EventNames.h"
-#include "engine/core/EventQueue.h"
 #include "engine/core/PositionalFormat.h"
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Viewport.h"
@@ -116,8 +114,7 @@ void GSEdit::Update(float dt) {
   if (engine == nullptr || input == nullptr) return;
 
   // Escape typed into a text field belongs to the field, not to the editor.
-  if (input->WasKeyPressed(kKeyEscape) && !TextFieldHasFocus())
-    engine->Events().Post(event_name::kChangeState, "GSMenu", 0, 0, 0, 0);
+  if (input->WasKeyPressed(kKeyEscape) && !TextFieldHasFocus()) leave_.Change(*this, "GSMenu");
 
   if (dragging != 0) {
     UpdateDrag();

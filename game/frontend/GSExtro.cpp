@@ -33,7 +33,7 @@ void GSExtro::Init() {
   doorEdge_ = kDoorStart;
   phaseTime_ = 0.0f;
   scroll_ = 0.0f;
-  menuRequested_ = false;
+  leave_.Rearm();
 
   EngineContext* engine = Engine();
   IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
@@ -86,8 +86,7 @@ void GSExtro::Exit() {
 
 void GSExtro::Update(float elapsed) {
   if (SequenceSkipPressed(*this)) {
-    if (!menuRequested_) PostChangeState(*this, "GSMenu");
-    menuRequested_ = true;
+    leave_.Change(*this, "GSMenu");
     return;
   }
   phaseTime_ += elapsed;

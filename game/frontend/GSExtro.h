@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 
 class GSExtro : public GameState {
  public:
@@ -39,7 +40,7 @@ class GSExtro : public GameState {
   float PhaseTime() const { return phaseTime_; }
   float Scroll() const { return scroll_; }
   const std::vector<std::string>& Lines() const { return lines_; }
-  bool MenuRequested() const { return menuRequested_; }
+  bool MenuRequested() const { return leave_.Left(); }
 
  private:
   void RenderWall(IRenderer& renderer) const;
@@ -52,5 +53,5 @@ class GSExtro : public GameState {
   float phaseTime_ = 0.0f;
   float scroll_ = 0.0f;
   std::vector<std::string> lines_;
-  bool menuRequested_ = false;
+  LeaveOnce leave_;
 };

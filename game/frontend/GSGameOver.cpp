@@ -19,7 +19,7 @@ GSGameOver::GSGameOver() { SetName("GSGameOver"); }
 
 GSGameOver::GSGameOver(const GSGameOver& other)
     : GameState(other), fade_(other.fade_), camera_(other.camera_), phase_(other.phase_),
-      phaseTime_(other.phaseTime_), menuRequested_(other.menuRequested_) {}
+      phaseTime_(other.phaseTime_), leave_(other.leave_) {}
 
 GSGameOver::~GSGameOver() = default;
 
@@ -27,7 +27,7 @@ void GSGameOver::Init() {
   fade_ = kVeilSeconds;
   phase_ = kSweep;
   phaseTime_ = 0.0f;
-  menuRequested_ = false;
+  leave_.Rearm();
   MakeSweepLetters();
   camera_.SetLookAt(Vec3(0.7734375f, 9.67578125f, -4.1015625f), Vec3(0.7734375f, 8.67578125f, -4.1015625f),
                     Vec3(0, 0, 1));
@@ -69,8 +69,7 @@ void GSGameOver::MakeFlyInLetters() {
 
 void GSGameOver::Update(float elapsed) {
   if (SequenceSkipPressed(*this)) {
-    if (!menuRequested_) PostChangeState(*this, "GSMenu");
-    menuRequested_ = true;
+    leave_.Change(*this, "GSMenu");
     return;
   }
   if (fade_ > 0.0f) fade_ = std::max(0.0f, fade_ - elapsed);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/graphics/Camera.h"
 #include "game/world/objects/Scenery.h"
 
@@ -41,7 +42,7 @@ class GSGameOver : public GameState {
   float Fade() const { return fade_; }
   int32_t GetPhase() const { return phase_; }
   float PhaseTime() const { return phaseTime_; }
-  bool MenuRequested() const { return menuRequested_; }
+  bool MenuRequested() const { return leave_.Left(); }
 
  private:
   void MakeSweepLetters();
@@ -53,5 +54,5 @@ class GSGameOver : public GameState {
   Camera camera_;
   int32_t phase_ = kSweep;
   float phaseTime_ = 0.0f;
-  bool menuRequested_ = false;
+  LeaveOnce leave_;
 };

@@ -39,7 +39,7 @@ void GSIntro::Init() {
   phase_ = kWarp;
   phaseTime_ = 0.0f;
   speed_ = 1.0f;
-  gameRequested_ = false;
+  leave_.Rearm();
   bands_ = {{0xFFFFFFFF, 0.0f, 0.0f},
             {0xFFFFFF62, kPi / 8.0f, 1.5f},
             {0xFF00CD62, kPi / 4.0f, 3.0f},
@@ -56,9 +56,7 @@ float GSIntro::LineSeconds(const RadioLine& line) {
 }
 
 void GSIntro::RequestGame() {
-  if (gameRequested_) return;
-  gameRequested_ = true;
-  PostChangeState(*this, "GSGame");
+  leave_.Change(*this, "GSGame");
 }
 
 void GSIntro::Update(float elapsed) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 
 struct SkyBand {
   uint32_t colour = 0;     // 0xAARRGGBB
@@ -60,5 +61,5 @@ class GSIntro : public GameState {
   int32_t phase_ = kWarp;
   float phaseTime_ = 0.0f;
   float speed_ = 1.0f;
-  bool gameRequested_ = false;
+  LeaveOnce leave_;
 };

@@ -11,7 +11,6 @@
 #include "game/frontend/ScreenParts.h"
 #include "game/shell/GameContext.h"
 #include "game/shell/SaveGameAccess.h"
-#include "game/frontend/SequenceInput.h"
 
 namespace {
 ClassRegistrar<GSLoadGame> g_registrar("GSLoadGame");
@@ -22,6 +21,7 @@ GSLoadGame::GSLoadGame(const GSLoadGame& other) : GameState(other), EventListene
 
 void GSLoadGame::Init() {
   EngineContext* engine = Engine();
+  leave_.Rearm();
   screen_ = new Screen(0, 0, 800, 600, 0);
   loadButton_ = screen_parts::MakeMenuButton(*this, 80, 520, "Load Game", this, &GSLoadGame::OnLoadClicked);
   loadButton_->Enable(false);
@@ -56,7 +56,7 @@ void GSLoadGame::Render(IRenderer* renderer) {
 void GSLoadGame::Update(float) {
   EngineContext* engine = Engine();
   IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) PostChangeState(*this, "GSMenu");
+  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) leave_.Change(*this, "GSMenu");
 }
 
 void GSLoadGame::Load() {
@@ -65,12 +65,12 @@ void GSLoadGame::Load() {
   if (row == nullptr) return;
   ParamMap params;
   params.SetString("LoadSavedGame", row->path);
-  if (screen_parts::ChangeToStateNamed(*this, "GSGame", params)) screen_parts::PlaySelectSound(*this);
+  if (leave_.Take([&] { return screen_parts::ChangeToStateNamed(*this, "GSGame", params); }))
+    screen_parts::PlaySelectSound(*this);
 }
 
 void GSLoadGame::Back() {
-  PostChangeState(*this, "GSMenu");
-  screen_parts::PlaySelectSound(*this);
+  if (leave_.Change(*this, "GSMenu")) screen_parts::PlaySelectSound(*this);
 }
 
 void GSLoadGame::OnLoadClicked(void* self, const GUIEvent&) { static_cast<GSLoadGame*>(self)->Load(); }

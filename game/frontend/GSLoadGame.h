@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "game/frontend/SaveList.h"
@@ -44,4 +45,5 @@ class GSLoadGame : public GameState, public EventListener<GUIEvent> {
   DefaultListCtrl* saveList_ = nullptr;
   MenuButton* loadButton_ = nullptr;
   std::vector<SaveRow> rows_;
+  LeaveOnce leave_;
 };

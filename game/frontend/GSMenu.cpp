@@ -73,6 +73,7 @@ void GSMenu::Init() {
   PlayMusic(kMusic);
   optionsRequested_ = false;
   covered_ = false;
+  leave_.Rearm();
   EngineContext* engine = Engine();
   GUIManager* gui = GameContext::GUIOf(*this);
   if (gui == nullptr) return;
@@ -141,6 +142,7 @@ void GSMenu::OnCovered() {
 void GSMenu::OnUncovered() {
   covered_ = false;
   optionsRequested_ = false;
+  leave_.Rearm();
   if (screen_ != nullptr) screen_->Show(true);
 }
 
@@ -254,7 +256,7 @@ void GSMenu::Perform(Action action) {
       Post(event_name::kChangeState, "GSExtro");
       break;
     case Action::kTestTerminal:
-      OpenTestTerminal();
+      leave_.Take([this] { return OpenTestTerminal(); });
       break;
   }
 }
@@ -263,9 +265,9 @@ void GSMenu::Perform(Action action) {
 // for as long as it runs; both go with the menu. Changing to it instead would leave nothing to
 // return to when the terminal pops itself. Until a terminal is registered the engine
 // refuses the push with its warning.
-void GSMenu::OpenTestTerminal() {
+bool GSMenu::OpenTestTerminal() {
   EngineContext* engine = Engine();
-  if (engine == nullptr) return;
+  if (engine == nullptr) return false;
   testRecord_ = std::make_unique<PlayerData>();
   testPage_ = std::make_unique<Extradata>();
   testPage_->param1 = kTerminalScrollingText;
@@ -275,10 +277,14 @@ void GSMenu::OpenTestTerminal() {
   event.objects.Set("PlayerData", testRecord_.get());
   event.objects.Set<const Extradata>("ExtraData", testPage_.get());
   engine->Events().Post(event_name::kPushState, event);
+  return true;
 }
 
 void GSMenu::Post(const char* eventName, const std::string& text) {
-  if (EngineContext* engine = Engine()) engine->Events().Post(eventName, text, 0, 0, 0, 0);
+  EngineContext* engine = Engine();
+  if (engine == nullptr) return;
+  engine->Events().Post(eventName, text, 0, 0, 0, 0);
+  leave_.MarkLeft();
 }
 
 void GSMenu::PlayMusic(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/GUITypes.h"
@@ -100,7 +101,7 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
   void Post(const char* eventName, const std::string& text);
   void PlayMusic(const std::string& name);
   void PlaySelectSound();
-  void OpenTestTerminal();
+  bool OpenTestTerminal();
   void BuildTitle();
   void DrawCredits(IRenderer* renderer);
 
@@ -109,6 +110,10 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
   Camera camera_;
   bool optionsRequested_ = false;
   bool covered_ = false;
+  // Every developer key of a frame acts, and changes asked for together replace one another.
+  // The test terminal alone must come by itself: it lives on the menu's record and page, which
+  // go with the menu when a change of the same frame replaces it first.
+  LeaveOnce leave_;
   Screen* screen_ = nullptr;  // owned by the GUI tree once added
   DefaultLabel* versionLabel_ = nullptr;
   std::vector<MenuButton*> buttons_;

@@ -54,6 +54,7 @@ void GSOptions::OnControl(void* options, const GUIEvent& event) {
 
 void GSOptions::Init() {
   waitingForKey_ = false;
+  leave_.Rearm();
   sliders_.clear();
   sliderLabels_.clear();
   checkBoxes_.clear();
@@ -307,9 +308,9 @@ void GSOptions::Update(float /*elapsed*/) {
       return;
     }
     if (InGame())
-      Post(event_name::kPopState, "");
+      leave_.Pop(*this);
     else
-      Post(event_name::kChangeState, "GSMenu");
+      leave_.Change(*this, "GSMenu");
     return;
   }
   if (waitingForKey_) {
@@ -349,33 +350,32 @@ void GSOptions::RestoreHealths(PlayerData& record) {
 void GSOptions::Execute(Command command) {
   switch (command) {
     case Command::kResume:
-      Post(event_name::kPopState, "");
+      leave_.Pop(*this);
       break;
     case Command::kSave: {
-      EngineContext* engine = Engine();
-      if (engine == nullptr) break;
       // The save screen is made by name; the game is lent to it beside its name in the map.
       QueueEvent event;
       event.text = "GSSaveGame";
       event.params.SetString("GSGame", Params().GetString("GSGame"));
       event.params.SetInt("InGame", Params().GetInt("InGame"));
       event.objects.Set("GSGame", Objects().Get<GameState>("GSGame"));
-      engine->Events().Post(event_name::kChangeState, event);
+      leave_.Change(*this, event);
       break;
     }
     case Command::kQuitGame:
-      Post(event_name::kPopState, "");
-      Post(event_name::kChangeState, "GSMenu");
+      // The pop and the change are one way out: the change then replaces the game.
+      leave_.Take([this] {
+        EngineContext* engine = Engine();
+        if (engine == nullptr) return false;
+        engine->Events().Post(event_name::kPopState, "");
+        engine->Events().Post(event_name::kChangeState, "GSMenu");
+        return true;
+      });
       break;
     case Command::kMainMenu:
-      Post(event_name::kChangeState, "GSMenu");
-      PlaySelectSound();
+      if (leave_.Change(*this, "GSMenu")) PlaySelectSound();
       break;
   }
-}
-
-void GSOptions::Post(const char* eventName, const std::string& text) {
-  if (EngineContext* engine = Engine()) engine->Events().Post(eventName, text, 0, 0, 0, 0);
 }
 
 void GSOptions::PlaySelectSound() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "game/shell/GameSettings.h"
@@ -150,7 +151,6 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   void OnSlider(size_t index, int32_t value);
   void OnCheckBox(size_t index, bool checked);
   void RestoreHealths(PlayerData& record);
-  void Post(const char* eventName, const std::string& text);
   void PlaySelectSound();
 
   Screen* pages_[4] = {};  // owned by the GUI tree once added
@@ -162,6 +162,8 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   std::vector<DefaultCheckBox*> checkBoxes_;  // by kCheckBoxes
   DefaultListCtrl* bindingList_ = nullptr;
   bool waitingForKey_ = false;
+  // Escape and a button of the same frame leave once: a second pop would take the game beneath.
+  LeaveOnce leave_;
   // The capture began during this frame's input events, with the first button's press in them.
   bool startingClickPending_ = false;
 };

@@ -2,8 +2,6 @@
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
-#include "engine/core/EventNames.h"
-#include "engine/core/EventQueue.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/StringUtil.h"
@@ -27,6 +25,7 @@ GSSaveGame::GSSaveGame(const GSSaveGame& other) : GameState(other), EventListene
 
 void GSSaveGame::Init() {
   EngineContext* engine = Engine();
+  leave_.Rearm();
   IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
   screen_ = new Screen(0, 0, 800, 600, 0);
 
@@ -88,7 +87,7 @@ void GSSaveGame::Update(float) {
 }
 
 bool GSSaveGame::Save() {
-  EngineContext* engine = Engine();
+  if (leave_.Left()) return false;
   const std::string name = nameEdit_ != nullptr ? nameEdit_->GetCaption() : std::string();
   if (!IsAcceptableSaveName(name)) {
     LogWarning("GSSaveGame::Save refused the name \"%s\": 1 to %zu letters, digits, blanks or _-!#", name.c_str(),
@@ -105,7 +104,7 @@ bool GSSaveGame::Save() {
     if (!saved) LogError("GSSaveGame::Save could not write %s", SavegamePath(name).c_str());
     if (access != nullptr) access->ShowMessage(*game, saved ? kSavedMessage : kFailedMessage, kMessageSeconds);
   }
-  if (engine != nullptr) engine->Events().Post(event_name::kPopState, "");
+  leave_.Pop(*this);
   return saved;
 }
 
@@ -116,7 +115,7 @@ void GSSaveGame::BackToOptions() {
   params.SetString("InGame", Params().GetString("InGame"));
   HandedObjects objects;
   objects.Set("GSGame", Objects().Get<GameState>("GSGame"));
-  screen_parts::ChangeToStateNamed(*this, "GSOptions", params, objects);
+  leave_.Take([&] { return screen_parts::ChangeToStateNamed(*this, "GSOptions", params, objects); });
 }
 
 void GSSaveGame::TakeSelectedName() {

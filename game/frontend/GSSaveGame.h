@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "game/frontend/SaveList.h"
@@ -35,8 +36,9 @@ class GSSaveGame : public GameState, public EventListener<GUIEvent> {
   void Update(float elapsed) override;
   bool OnEvent(const GUIEvent&) override { return false; }
 
-  // Saves under the name in the field; false when the name was refused (the screen stays) or
-  // the game could not be written (the screen goes and the game shows the failure).
+  // Saves under the name in the field; false when the name was refused (the screen stays), the
+  // game could not be written (the screen goes and the game shows the failure) or the screen
+  // is already on its way out.
   bool Save();
   // Back to the in-game options screen.
   void BackToOptions();
@@ -60,4 +62,7 @@ class GSSaveGame : public GameState, public EventListener<GUIEvent> {
   DefaultListCtrl* saveList_ = nullptr;
   MenuButton* saveButton_ = nullptr;
   std::vector<SaveRow> rows_;
+  // Saving pops the screen, Escape and "Back" change it to the options: of one frame's inputs
+  // only the first leaves, or the change would replace the game beneath.
+  LeaveOnce leave_;
 };

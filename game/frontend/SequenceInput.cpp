@@ -1,8 +1,6 @@
 #include "game/frontend/SequenceInput.h"
 
 #include "engine/app/EngineContext.h"
-#include "engine/core/EventNames.h"
-#include "engine/core/EventQueue.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/shell/GameContext.h"
@@ -14,11 +12,6 @@ bool SequenceSkipPressed(const GameState& state) {
   if (input->WasKeyPressed(kKeyEscape) || input->WasKeyPressed(kKeySpace)) return true;
   GameContext* game = GameContext::Of(state);
   return game != nullptr && input->WasKeyPressed(game->Settings().bindings[kBindFire]);
-}
-
-void PostChangeState(const GameState& state, const std::string& text) {
-  EngineContext* engine = state.Engine();
-  if (engine != nullptr) engine->Events().Post(event_name::kChangeState, text);
 }
 
 IFont* SequenceFont(const GameState& state, const std::string& name) {

@@ -56,7 +56,7 @@ void GSATM::Init() {
   GUIManager* gui = playerData_ != nullptr ? GameContext::GUIOf(*this) : nullptr;
   if (gui == nullptr) {
     playerData_ = nullptr;
-    closing_.Post(*this);
+    closing_.Pop(*this);
     return;
   }
   listenedInput_ = Input();
@@ -120,7 +120,7 @@ GSATM::CardArea GSATM::CardHitArea(size_t index) const {
 
 void GSATM::Update(float elapsed) {
   IInput* input = Input();
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) closing_.Post(*this);
+  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) closing_.Pop(*this);
   if (page_ != kCardPage || playerData_ == nullptr) return;
   if (cashCards_.empty() || input == nullptr) {
     chosenIndex_ = -1;
@@ -180,11 +180,11 @@ void GSATM::CheckCode() {
   if (messageLabel_ != nullptr) messageLabel_->SetCaption("Wrong Code");
 }
 
-void GSATM::Leave() { closing_.Post(*this); }
+void GSATM::Leave() { closing_.Pop(*this); }
 
 void GSATM::Back() {
   if (page_ == kCodePage || page_ == kAccountPage) ShowPage(kCardPage);
-  else if (page_ == kErrorPage) closing_.Post(*this);
+  else if (page_ == kErrorPage) closing_.Pop(*this);
 }
 
 void GSATM::OtherCard() { ShowPage(kCardPage); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "engine/interfaces/IInput.h"
@@ -81,5 +82,5 @@ class GSATM : public GameState, public EventListener<GUIEvent>, public InputList
   std::vector<CardInfo> cashCards_;
   std::vector<float> cardRaise_;
   IInput* listenedInput_ = nullptr;
-  screen_kit::PopOnce closing_;
+  LeaveOnce closing_;
 };

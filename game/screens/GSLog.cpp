@@ -44,10 +44,11 @@ void GSLog::Init() {
   playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSLog");
   logData_ = screen_kit::HandedObject<const Extradata>(*this, "ExtraData", "GSLog");
   swayTime_ = 0.0f;
+  closing_.Rearm();
   lines_.clear();
   if (playerData_ == nullptr || logData_ == nullptr) {
     logData_ = nullptr;
-    screen_kit::PostPop(*this);
+    closing_.Pop(*this);
     return;
   }
   PlaceCamera();
@@ -62,7 +63,7 @@ void GSLog::Update(float elapsed) {
   if (input != nullptr) {
     GameContext* game = GameContext::Of(*this);
     const bool use = game != nullptr && input->WasKeyPressed(game->Settings().bindings[kBindFire]);
-    if (input->WasKeyPressed(kKeyEscape) || use) screen_kit::PostPop(*this);
+    if (input->WasKeyPressed(kKeyEscape) || use) closing_.Pop(*this);
   }
   PlaceCamera();
   swayTime_ += elapsed;

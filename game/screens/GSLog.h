@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/GUITypes.h"
@@ -50,4 +51,5 @@ class GSLog : public GameState, public EventListener<GUIEvent> {
   Camera camera_;
   std::vector<std::string> lines_;
   float swayTime_ = 0.0f;
+  LeaveOnce closing_;
 };

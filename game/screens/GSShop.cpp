@@ -49,7 +49,7 @@ void GSShop::Init() {
   GUIManager* gui = playerData_ != nullptr && record != nullptr ? GameContext::GUIOf(*this) : nullptr;
   if (gui == nullptr) {
     playerData_ = nullptr;
-    closing_.Post(*this);
+    closing_.Pop(*this);
     return;
   }
   shopData_ = *record;
@@ -87,6 +87,7 @@ void GSShop::Init() {
 
 void GSShop::ShowCurrentItem() {
   if (items_.empty() || nameLabel_ == nullptr) return;
+  ShowBuyable();
   const ShopItemEntry& entry = items_[currentItem_];
   const GameContext* game = GameContext::Of(*this);
   const ItemInfo* info = nullptr;
@@ -107,7 +108,7 @@ void GSShop::ShowCurrentItem() {
   }
 }
 
-void GSShop::Leave() { closing_.Post(*this); }
+void GSShop::Leave() { closing_.Pop(*this); }
 
 void GSShop::Previous() {
   if (items_.empty()) return;
@@ -119,6 +120,13 @@ void GSShop::Next() {
   if (items_.empty()) return;
   currentItem_ = (currentItem_ + 1) % items_.size();
   ShowCurrentItem();
+}
+
+// A sold-out item cannot be bought again: its "Buy" is written in grey, as a button under the
+// pointer is, whether or not the pointer rests on it. A click on it still does nothing.
+void GSShop::ShowBuyable() {
+  if (buyButton_ != nullptr)
+    buyButton_->SetColor(gui_color::kWindowText, IsCurrentSold() ? screen_kit::kGreyCaption : screen_kit::kCaption);
 }
 
 std::set<int32_t>& GSShop::SoldSet() { return playerData_->shopPurchases[worldName_][shopTile_]; }
@@ -141,6 +149,7 @@ void GSShop::Buy() {
   if (!price || static_cast<uint64_t>(*price) > playerData_->credits) return;
   playerData_->credits -= static_cast<uint64_t>(*price);
   SoldSet().insert(index);
+  ShowBuyable();
   const GameContext* game = GameContext::Of(*this);
   if (game == nullptr || game->Items().count(entry.type) == 0) return;
   ApplyEffect(entry.type);
@@ -161,7 +170,7 @@ void GSShop::ApplyEffect(const std::string& type) {
 void GSShop::Update(float) {
   EngineContext* engine = Engine();
   IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) closing_.Post(*this);
+  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) closing_.Pop(*this);
 }
 
 bool GSShop::OnGUIEvent(const GUIEvent& event) {

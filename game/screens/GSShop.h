@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "game/screens/ScreenKit.h"
@@ -55,6 +56,7 @@ class GSShop : public GameState, public EventListener<GUIEvent> {
 
  private:
   void ShowCurrentItem();
+  void ShowBuyable();
   void ApplyEffect(const std::string& type);
   std::set<int32_t>& SoldSet();
   void RenderSoldOut(IRenderer& renderer);
@@ -72,5 +74,5 @@ class GSShop : public GameState, public EventListener<GUIEvent> {
   ShopTile shopTile_{0, 0};
   std::string worldName_;
   std::string pictureSection_;
-  screen_kit::PopOnce closing_;
+  LeaveOnce closing_;
 };

@@ -22,25 +22,37 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kGrey = 0xFF808080u;
 constexpr uint32_t kMessageRed = 0xFFAF3636u;
 constexpr uint32_t kScreenClearColour = 0xFF97B496u;
-// The card page's "Leave" button sits between the greeting and the card slots (y 500 to
-// 560), so that a click on it is never also a click on a card.
-constexpr int32_t kLeaveX = 295;
-constexpr int32_t kLeaveY = 420;
-// The text and the tank overview show no cards but fill the page down to y 448: there "Leave"
-// sits in the page's lower right corner.
-constexpr int32_t kPageLeaveX = 500;
-constexpr int32_t kPageLeaveY = 490;
-// The choice buttons span the title above them, centred on the screen: the story's choices
-// ("Unlock Beta Sector - done", "Release all door locks") are wider in the Big font than a
-// 210-pixel button, which cut them off at both ends.
-constexpr int32_t kChoiceX = 190;
-constexpr int32_t kChoiceWidth = 420;
+// The card page's "Leave" in its lower right corner, for the card slot, the text and the
+// tank overview alike. It reaches over the top of the third and fourth card slots: a click
+// there leaves, and a terminal on its way out picks no card.
+constexpr int32_t kLeaveX = 500;
+constexpr int32_t kLeaveY = 490;
+// The choice buttons are centred under the title, which is twice as wide.
+constexpr int32_t kChoiceX = 295;
+constexpr int32_t kChoiceWidth = 210;
+constexpr int32_t kTitleX = 190;
+constexpr int32_t kTitleWidth = 420;
 
 template <class Owner, void (Owner::*Method)()>
 void Call(void* owner, const GUIEvent&) {
   (static_cast<Owner*>(owner)->*Method)();
 }
 void CallHandleChoice(void* owner, const GUIEvent& event) { static_cast<GSTerminal*>(owner)->HandleChoice(event); }
+
+// The text page's bar counts pixels of the text: an arrow moves it by a line, as the wheel
+// does, where one position (a row of a list's bar) would be a single pixel.
+class LineScrollbar : public FramedScrollbar {
+ public:
+  using FramedScrollbar::FramedScrollbar;
+  bool OnEvent(const GUIEvent& event) override {
+    if (event.code == gui_evt::kClicked && event.sender != nullptr &&
+        (event.sender == FirstArrow() || event.sender == SecondArrow())) {
+      ScrollBy(event.sender == FirstArrow() ? -GSTerminal::kTextLinePitch : GSTerminal::kTextLinePitch);
+      return false;
+    }
+    return FramedScrollbar::OnEvent(event);
+  }
+};
 
 void StyleButton(DefaultButton* button, IFont* big) {
   button->SetFont(big);
@@ -196,7 +208,7 @@ void GSTerminal::BuildPages() {
     choiceButtons[i]->AddHandler(gui_evt::kClicked, this, CallHandleChoice);
     choicePage->AddChild(choiceButtons[i]);
   }
-  titleLabel = MakeLabel(kChoiceX, 200, kChoiceWidth, 40, "xx", big);
+  titleLabel = MakeLabel(kTitleX, 200, kTitleWidth, 40, "xx", big);
   titleLabel->SetColor(gui_color::kDarkShadow3D, kBlack);
   titleLabel->SetColor(gui_color::kWindowText, kBlack);
   titleLabel->SetColor(gui_color::kHighlightText, kGrey);
@@ -276,7 +288,7 @@ void GSTerminal::StartText() {
   const int32_t fontHeight = big != nullptr ? big->GetTextHeight("") : 0;
   int64_t height = static_cast<int64_t>(count) * fontHeight;
   if (count >= 2) height += static_cast<int64_t>(kTextLinePitch - fontHeight) * (count - 1);
-  textScrollbar = new FramedScrollbar(708, 52, 40, 400, 0, 0);
+  textScrollbar = new LineScrollbar(708, 52, 40, 400, 0, 0);
   if (height + 30 < 400) {
     textScrollbar->SetRange(0, 0, 0);
   } else {
@@ -291,14 +303,12 @@ void GSTerminal::StartText() {
     if (arrow != nullptr) arrow->SetColor(gui_color::kDarkShadow3D, kBlack);
   textScrollbar->AddHandler(gui_evt::kScrollPosition, this, Call<GSTerminal, &GSTerminal::OnScroll>);
   cardPage->AddChild(textScrollbar);
-  leaveButton->Move(kPageLeaveX, kPageLeaveY);
   titleLabel->Show(false);
 }
 
 void GSTerminal::StartTanks() {
   SetMode(kTerminalTanks);
   tankValues = terminal_energy::TankValues(playerData->storyVariables);
-  leaveButton->Move(kPageLeaveX, kPageLeaveY);
 }
 
 // ---------------------------------------------------------------- per frame
@@ -308,6 +318,7 @@ void GSTerminal::Update(float) {
   IInput* input = engine != nullptr ? engine->Input() : nullptr;
   if (input == nullptr || !ready) return;
   if (input->WasKeyPressed(kKeyEscape)) PostPop();
+  if (closing.Left()) return;
   if (mode != kTerminalCardChoice || !input->WasKeyPressed(kKeyMouseButton1)) return;
   InputPoint mouse;
   input->GetMousePosition(mouse);
@@ -450,7 +461,7 @@ void GSTerminal::PlaySound(const char* name) {
   if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound(name), 0);
 }
 
-void GSTerminal::PostPop() { closing.Post(*this); }
+void GSTerminal::PostPop() { closing.Pop(*this); }
 
 void GSTerminal::AttachInput(IInput* input) {
   DetachInput();

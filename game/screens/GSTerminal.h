@@ -24,6 +24,7 @@
 
 #include "engine/app/EngineContext.h"
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "engine/interfaces/IInput.h"
@@ -195,7 +196,7 @@ class GSTerminal : public GameState,
 
   // Set once Init built the pages; a terminal that closed itself at once has none.
   bool ready = false;
-  screen_kit::PopOnce closing;
+  LeaveOnce closing;
   IInput* attachedInput = nullptr;
   EngineContext* observedEngine = nullptr;
 };

@@ -2,23 +2,11 @@
 #include "game/screens/ScreenKit.h"
 
 #include "engine/app/EngineContext.h"
-#include "engine/core/EventNames.h"
-#include "engine/core/EventQueue.h"
 #include "engine/core/Log.h"
 #include "engine/gui/GUITypes.h"
 #include "engine/interfaces/IRenderer.h"
 
 namespace screen_kit {
-
-void PostPop(GameState& state) {
-  if (EngineContext* engine = state.Engine()) engine->Events().Post(event_name::kPopState, std::string(), 0, 0, 0, 0);
-}
-
-void PopOnce::Post(GameState& state) {
-  if (posted_ || state.Engine() == nullptr) return;
-  posted_ = true;
-  PostPop(state);
-}
 
 void LogMissing(const char* who, const char* key) { LogError("%s::Init no %s, closing", who, key); }
 
@@ -28,8 +16,8 @@ DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t w
   if (engine != nullptr) button->SetFont(engine->Font("Big"));
   button->SetEdge(10, 0);
   button->SetColor(gui_color::kDarkShadow3D, 0xFF000000);
-  button->SetColor(gui_color::kWindowText, 0xFF000000);
-  button->SetColor(gui_color::kHighlightText, 0xFF808080);
+  button->SetColor(gui_color::kWindowText, kCaption);
+  button->SetColor(gui_color::kHighlightText, kGreyCaption);
   button->AddHandler(gui_evt::kClicked, user, onClick);
   return button;
 }

@@ -1,5 +1,5 @@
 // ScreenKit: what the in-game screens (shop, cash machine, log book) share beyond the frame:
-// reading the objects they are handed, closing themselves, their buttons and labels, and the
+// reading the objects they are handed, their buttons and labels, and the
 // centred shadowed text lines they greet the player with.
 //
 // Depends on: engine/app (GameState, EngineContext), engine/gui controls.
@@ -20,24 +20,12 @@ namespace screen_kit {
 
 inline constexpr uint32_t kTextColour = 0xFF485648;
 inline constexpr uint32_t kShadowColour = 0xFF748A73;
+// A button's caption, and its caption under the pointer.
+inline constexpr uint32_t kCaption = 0xFF000000;
+inline constexpr uint32_t kGreyCaption = 0xFF808080;
 // The screens' clear colour while they are open, and the game's after.
 inline constexpr uint32_t kScreenClearColour = 0xFF97B496;
 inline constexpr uint32_t kGameClearColour = 0xFF000000;
-
-// Asks for the state on top (the caller) to be popped.
-void PostPop(GameState& state);
-
-// A screen's way out, asked for at most once: Escape and a closing button in the same frame
-// must not pop the game beneath as well. Init re-arms it for a screen opened again.
-class PopOnce {
- public:
-  void Rearm() { posted_ = false; }
-  // Posts the pop unless one was posted already; without an engine nothing is posted.
-  void Post(GameState& state);
-
- private:
-  bool posted_ = false;
-};
 
 // The object the game handed in under `key`; null and one log line ("<who> no <key>") when it
 // is missing, so the screen can close itself instead of reading through null.

@@ -3,8 +3,6 @@
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
-#include "engine/core/EventNames.h"
-#include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
@@ -33,6 +31,7 @@ IRenderer* GSSplashScreen::CurrentRenderer() const {
 void GSSplashScreen::Init() {
   timer_ = 0.0f;
   framesDrawn_ = 0;
+  leave_.Rearm();
   attachedRenderer_ = CurrentRenderer();
   picture_->Attach(attachedRenderer_, nullptr);
   // A missing picture leaves the screen without it; the state still works.
@@ -73,8 +72,7 @@ void GSSplashScreen::Update(float elapsed) {
   EngineContext* engine = Engine();
   if (framesDrawn_ > 2) {
     timer_ += elapsed;
-    if (timer_ >= kShowSeconds && engine != nullptr)
-      engine->Events().Post(event_name::kChangeState, "GSMenu", 0, 0, 0, 0);
+    if (timer_ >= kShowSeconds) leave_.Change(*this, "GSMenu");
   }
   IInput* input = engine != nullptr ? engine->Input() : nullptr;
   // Without an input plug-in the splash simply runs its five seconds.

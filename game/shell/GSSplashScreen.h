@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/graphics/TiledImage.h"
 #include "engine/gui/GUITypes.h"
@@ -38,6 +39,7 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
 
   float timer_ = 0.0f;
   uint32_t framesDrawn_ = 0;
+  LeaveOnce leave_;
   std::unique_ptr<TiledImage> picture_;
   IRenderer* attachedRenderer_ = nullptr;
 };

@@ -124,7 +124,12 @@ TEST_F(OptionsTest, EscapeAndTheButtonsLeaveByTheVariantsWay) {
   EXPECT_EQ(record.playerHealth, 100);
   EXPECT_EQ(record.shipHealth, record.shipMaximumHealth);
 
-  FindByCaption(inGame->PageScreen(GSOptions::Page::kGame), "Quit Game")->Notify(gui_evt::kClicked);
+  // Opened again over the game: "Quit Game" pops it and replaces the game with the menu.
+  stack.PopState();
+  auto* again = new GSOptions();
+  again->Params().SetInt("InGame", 1);
+  stack.PushStateAndInit(again);
+  FindByCaption(again->PageScreen(GSOptions::Page::kGame), "Quit Game")->Notify(gui_evt::kClicked);
   EXPECT_EQ(game.PostsOf(event_name::kPopState).size(), 2u);
   EXPECT_EQ(game.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSMenu", "GSMenu"}));
 }

@@ -67,8 +67,11 @@ TEST_F(WaysBackToTheMenu, TheLoadScreensBackLeadsToTheMenuAndEscapeDoesSoSilentl
   EXPECT_EQ(game.PostsOf(event_name::kChangeState), std::vector<std::string>{"GSMenu"});
   EXPECT_EQ(SelectSounds(), 1u);
 
+  stack.PopState();
+  auto* again = new GSLoadGame();
+  stack.PushStateAndInit(again);
   game.scriptedInput.Press(kKeyEscape);
-  load->Update(0.02f);
+  again->Update(0.02f);
   EXPECT_EQ(game.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSMenu", "GSMenu"}));
   EXPECT_EQ(SelectSounds(), 1u) << "Escape leaves without a sound";
 }

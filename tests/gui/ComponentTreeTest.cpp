@@ -476,6 +476,34 @@ TEST_F(TreeTest, DeletingAComponentDirectlyLeavesNoDanglingFocusOrHover) {
   Mouse(60, 60, 0);  // routes without touching the deleted child
 }
 
+// A page switch moves buttons from one page to the next under a resting pointer (the options
+// screen's tabs): the moved button is under the pointer of no page, so it is hovered no more,
+// and a disabled one never becomes hovered again.
+TEST_F(TreeTest, AChildMovedToAnotherContainerIsNoLongerHovered) {
+  auto* first = new Component(0, 0, 300, 300, 0);
+  auto* second = new Component(0, 0, 300, 300, 0);
+  manager.AddChild(first);
+  manager.AddChild(second);
+  second->Show(false);
+  auto* tab = new Component(10, 10, 100, 30, 1);
+  first->AddChild(tab);
+  guitest::EventRecorder left;
+  tab->AddListener(&left);
+  Mouse(50, 20, 0);
+  ASSERT_TRUE(tab->IsHovered());
+  first->RemoveChild(tab);
+  EXPECT_FALSE(tab->IsHovered());
+  EXPECT_EQ(left.Count(gui_evt::kMouseLeft), 1u);
+  EXPECT_EQ(first->GetHoverChild(), nullptr);
+  second->AddChild(tab);
+  first->Show(false);
+  second->Show(true);
+  tab->Enable(false);
+  Mouse(52, 21, 0);
+  EXPECT_FALSE(tab->IsHovered()) << "a disabled child takes no mouse";
+  tab->RemoveListener(&left);
+}
+
 TEST_F(TreeTest, AddingAComponentThatHasAParentIsRefused) {
   LogCapture log;
   auto* a = new Component(0, 0, 10, 10, 1);

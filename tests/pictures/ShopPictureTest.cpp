@@ -1,6 +1,6 @@
 // The shop as the player sees it: the screen frame, the item's name, its price in a column
 // that keeps its right edge from item to item, its description and picture, and the sold-out
-// stamp over an item that was bought.
+// stamp and a grey "Buy" over an item that was bought.
 #include <string>
 
 #include "game/screens/GSShop.h"
@@ -85,10 +85,17 @@ TEST_F(ShopPicture, ASoldOutItemWearsTheStampAcrossItsPicture) {
   EXPECT_GT(stamp.Height(), 100);
   EXPECT_NEAR(stamp.CentreX(), 400, 12);
   EXPECT_NEAR(stamp.CentreY(), 300, 12);
-  // The next item is for sale: no stamp.
+  // "Buy" is written in grey over the sold item, though the pointer is nowhere near it.
+  const Rect buy{180 + 3, 500 + 3, 390 - 3, 540 - 3};
+  EXPECT_TRUE(sold.HasText(buy, NearColour(0x808080, 30)));
+  EXPECT_FALSE(sold.Has(NearColour(0x000000, 40), buy));
+  // The next item is for sale: no stamp, and "Buy" in black.
   shop.Next();
   RunFrames(1);
-  EXPECT_FALSE(DrawFrame().Has(Reddish));
+  const Picture forSale = DrawFrame();
+  Show(forSale, "-for-sale");
+  EXPECT_FALSE(forSale.Has(Reddish));
+  EXPECT_TRUE(forSale.HasText(buy, NearColour(0x000000, 40)));
 }
 
 }  // namespace

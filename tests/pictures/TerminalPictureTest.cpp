@@ -1,5 +1,5 @@
-// The terminal as the player sees it: a page of text and a page of choices, their words
-// upright, in order and inside the screen's page.
+// The terminal as the player sees it: a page of text, a page of choices and the card slot,
+// their words upright, in order and inside the screen's page.
 #include <string>
 #include <vector>
 
@@ -71,7 +71,7 @@ TEST_F(TerminalPicture, ATextPageShowsItsLinesUprightInOrderInsideThePage) {
 TEST_F(TerminalPicture, AChoicePageShowsItsTitleAndEachChoiceInItsButton) {
   GSTerminal& terminal = OpenTerminal(
       1, "<Screen Name=\"Start\"><Label>Alpha control</Label>"
-         "<Choice Action=\"SetVar\" Key=\"SwitchBetaLock\" Value=\"1\" Screen=\"Start\">Unlock Beta Sector - done</Choice>"
+         "<Choice Action=\"SetVar\" Key=\"SwitchBetaLock\" Value=\"1\" Screen=\"Start\">Beta Sector unlocked</Choice>"
          "<Choice Action=\"Finale\">Release all door locks</Choice><Choice Action=\"Abort\">Log off</Choice></Screen>");
   const Picture shot = DrawFrame();
   Show(shot);
@@ -81,7 +81,7 @@ TEST_F(TerminalPicture, AChoicePageShowsItsTitleAndEachChoiceInItsButton) {
   const Rect title = Of(*terminal.TitleLabel());
   EXPECT_TRUE(kPage.Contains(title));
   EXPECT_TRUE(shot.HasText(title, OtherThan(kScreen, 24)));
-  const char* choices[] = {"Unlock Beta Sector - done", "Release all door locks", "Log off"};
+  const char* choices[] = {"Beta Sector unlocked", "Release all door locks", "Log off"};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(choices[i]);
     DefaultButton* button = terminal.ChoiceButton(i);
@@ -102,6 +102,30 @@ TEST_F(TerminalPicture, AChoicePageShowsItsTitleAndEachChoiceInItsButton) {
     DefaultButton* unused = terminal.ChoiceButton(i);
     EXPECT_TRUE(unused == nullptr || !unused->IsVisible());
   }
+}
+
+TEST_F(TerminalPicture, TheCardSlotShowsLeaveInThePagesLowerRightCornerBesideTheCards) {
+  player.cards["1234"] = CardInfo{kCardKey, "1234", 0};
+  player.cards["5678"] = CardInfo{kCardCash, "5678", 100};
+  GSTerminal& terminal = OpenTerminal(9, "");
+  const Picture shot = DrawFrame();
+  Show(shot);
+  const Rect leave = Of(*terminal.LeaveButton());
+  EXPECT_EQ(leave.left, 500);
+  EXPECT_EQ(leave.top, 490);
+  EXPECT_TRUE(kPage.Contains(leave));
+  const auto black = NearColour(0x000000, 60);
+  const Rect inner{leave.left + 3, leave.top + 3, leave.right - 3, leave.bottom - 3};
+  ASSERT_TRUE(shot.HasText(inner, black));
+  const Rect caption = shot.Bounds(black, inner);
+  EXPECT_NEAR(caption.CentreX(), leave.CentreX(), 3);
+  EXPECT_TRUE(ReadsUpright(shot, black, caption, "Big", "Leave"));
+  // The two cards lie in the first two slots, left of the button; nothing is drawn between them
+  // and the button.
+  const auto drawn = OtherThan(kScreen, 24);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_GT(shot.Count(drawn, Rect{100 + 160 * i, 500, 200 + 160 * i, 552}), 1000) << "card " << i;
+  EXPECT_EQ(shot.Count(drawn, Rect{380, 480, leave.left - 2, 552}), 0);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ TEST_F(LogTest, ClosedByEscapeOrUseKey) {
   log.Update(0.05f);
   EXPECT_EQ(Pops(), 1u);
   game.scriptedInput.Update(0.05f);
+  Open(log, &record);  // opened again
   game.scriptedInput.Press(game.settings.bindings[kBindFire]);
   log.Update(0.05f);
   EXPECT_EQ(Pops(), 2u);

@@ -52,14 +52,14 @@ TEST_F(LowEnergyNotice, FourShadowedLinesCentredOnTheScreen) {
                        line.text + ",0xFF485648)");
   }
   EXPECT_EQ(DrawnText(terminal), expected);
-  // The one button left is "Leave", the lowest of the four choice rows (the rows are 420 wide
-  // from x 190, centred, so that the story's longer choices fit).
+  // The one button left is "Leave", the lowest of the four choice rows, 210 wide under the
+  // centred title.
   DefaultButton* leave = terminal.ChoiceButton(3);
   EXPECT_EQ(leave->CaptionText(), "Leave");
   EXPECT_TRUE(leave->IsVisible());
-  EXPECT_EQ(leave->X, 190);
+  EXPECT_EQ(leave->X, 295);
   EXPECT_EQ(leave->Y, 480);
-  EXPECT_EQ(leave->Width, 420);
+  EXPECT_EQ(leave->Width, 210);
   for (int32_t i = 0; i < 3; ++i) EXPECT_FALSE(terminal.ChoiceButton(i)->IsVisible()) << i;
   terminal.Exit();
 }

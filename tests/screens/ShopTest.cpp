@@ -119,6 +119,32 @@ TEST_F(ShopTest, SoldItemIsNotSoldTwice) {
   EXPECT_EQ(player.shopPurchases["WORLD"][ShopTile(3, 4)], std::set<int32_t>{0});
 }
 
+// A sold item keeps its "Buy" in the grey the button shows under the pointer, from the purchase
+// on and when the shop is opened again; an item for sale has it in black.
+TEST_F(ShopTest, BuyIsGreyOverASoldItemFromThePurchaseOnAndWhenOpenedAgain) {
+  player.credits = 300;
+  auto buyCaption = [&] {
+    for (Component* child : shop.GetScreen()->Children())
+      if (child->CaptionText() == "Buy") return child->GetColor(gui_color::kWindowText);
+    ADD_FAILURE() << "no Buy";
+    return 0u;
+  };
+  const std::string script = "<Item Type='Medal' Price='100'/><Item Type='Medal' Price='100'/>";
+  OpenShop(script);
+  EXPECT_EQ(buyCaption(), 0xFF000000u);
+  shop.Buy();
+  EXPECT_EQ(buyCaption(), 0xFF808080u);
+  shop.Next();
+  EXPECT_EQ(buyCaption(), 0xFF000000u);
+  shop.Previous();
+  EXPECT_EQ(buyCaption(), 0xFF808080u);
+  shop.Exit();
+  OpenShop(script);
+  EXPECT_EQ(buyCaption(), 0xFF808080u);
+  shop.Buy();
+  EXPECT_EQ(player.credits, 200u) << "still nothing to buy twice";
+}
+
 TEST_F(ShopTest, ShopsAreKeptApartByTileAndWorld) {
   player.credits = 1000;
   player.shopPurchases["WORLD"][ShopTile(9, 9)] = {0};

@@ -236,6 +236,26 @@ TEST_F(TerminalTest, TheWheelScrollsOneLineAndTheOffsetPicksTheFirstLine) {
   EXPECT_EQ(r.calls.back(), "SetViewport(0,0,800,600)") << "the viewport is restored";
 }
 
+// The bar counts pixels of the text; its arrows move it by a line, as the wheel does.
+TEST_F(TerminalTest, TheArrowsMoveTheTextByALine) {
+  GSTerminal& terminal = Open(2, Lines(20));
+  FramedScrollbar* bar = terminal.TextScrollbar();
+  ASSERT_NE(bar, nullptr);
+  auto clickOn = [&](Component* arrow) {
+    const Rect box = arrow->GetRootRect();
+    Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  };
+  clickOn(bar->SecondArrow());
+  EXPECT_EQ(terminal.ScrollOffset(), 30);
+  clickOn(bar->SecondArrow());
+  EXPECT_EQ(terminal.ScrollOffset(), 60);
+  clickOn(bar->FirstArrow());
+  EXPECT_EQ(terminal.ScrollOffset(), 30);
+  clickOn(bar->FirstArrow());
+  clickOn(bar->FirstArrow());
+  EXPECT_EQ(terminal.ScrollOffset(), 0) << "not past the top";
+}
+
 TEST_F(TerminalTest, TheWheelWithoutATextDoesNothing) {
   GSTerminal& terminal = Open(3);
   EXPECT_EQ(terminal.TextScrollbar(), nullptr);
@@ -263,13 +283,59 @@ TEST_F(TerminalTest, CardSlotsPickOnlyCardsTheRecordHolds) {
   EXPECT_EQ(Pops(), 1u);
 }
 
-TEST_F(TerminalTest, TheLeaveButtonLiesClearOfTheCardSlots) {
+TEST_F(TerminalTest, EveryPageHasItsControlsInTheirRectangles) {
   GSTerminal& terminal = Open(9);
-  DefaultButton* leave = terminal.LeaveButton();
-  ASSERT_TRUE(leave->IsVisible());
-  EXPECT_LE(leave->Y + leave->Height, 500) << "card slots start at y 500";
-  Click(leave->X + 5, leave->Y + 5);
+  struct Case {
+    const char* what;
+    const Component* control;
+    const Screen* page;
+    int32_t x, y, width, height;
+  };
+  std::vector<Case> cases = {
+      {"Leave", terminal.LeaveButton(), terminal.CardPage(), 500, 490, 210, 40},
+      {"code", terminal.CodeLabel(), terminal.CodePage(), 200, 310, 350, 40},
+      {"message", terminal.MessageLabel(), terminal.MessagePage(), 200, 310, 350, 40},
+      {"title", terminal.TitleLabel(), terminal.ChoicePage(), 190, 200, 420, 40},
+  };
+  for (int32_t i = 0; i < GSTerminal::kChoiceButtons; ++i)
+    cases.push_back({"choice", terminal.ChoiceButton(i), terminal.ChoicePage(), 295, 300 + 60 * i, 210, 40});
+  for (const Screen* page : {terminal.CodePage(), terminal.MessagePage()})
+    for (const Component* child : page->Children())
+      if (child->CaptionText() == "Abort") cases.push_back({"Abort", child, page, 420, 400, 210, 40});
+  ASSERT_EQ(cases.size(), 10u) << "an Abort on the code page and one on the message page";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what + std::string(" ") + std::to_string(c.y));
+    ASSERT_NE(c.control, nullptr);
+    EXPECT_EQ(c.control->GetParent(), c.page);
+    EXPECT_EQ(c.control->X, c.x);
+    EXPECT_EQ(c.control->Y, c.y);
+    EXPECT_EQ(c.control->Width, c.width);
+    EXPECT_EQ(c.control->Height, c.height);
+  }
+  // The text and the tank overview keep "Leave" where the card slot has it.
+  for (int32_t kind : {2, 3}) {
+    stack.PopAllStates();
+    const Component* leave = Open(kind, Lines(20)).LeaveButton();
+    EXPECT_EQ(leave->X, 500) << kind;
+    EXPECT_EQ(leave->Y, 490) << kind;
+  }
+}
+
+TEST_F(TerminalTest, AClickOnLeaveOverTheThirdCardSlotLeavesAndPicksNoCard) {
+  for (const char* code : {"1111", "2222", "3333", "4444"}) record.cards[code] = CardInfo{kCardCash, code, 5};
+  GSTerminal& terminal = Open(9);
+  // Leave (500..710, 490..530) reaches over the top of slot 2 (420..520) and slot 3 (580..680).
+  Click(600, 510);
+  ClickMouseAt(terminal, 600, 510);
   EXPECT_EQ(Pops(), 1u);
+  EXPECT_EQ(terminal.Mode(), kTerminalCardChoice);
+  EXPECT_EQ(terminal.ChosenIndex(), -1);
+  // Below the button the slot is the card's.
+  stack.PopAllStates();
+  GSTerminal& again = Open(9);
+  ClickMouseAt(again, 600, 545);
+  EXPECT_EQ(again.ChosenIndex(), 3);
+  EXPECT_EQ(again.Mode(), kTerminalCodeEntry);
 }
 
 TEST_F(TerminalTest, CodeEntryWithBackspaceAndTheWayOutAfterTheRightCode) {
