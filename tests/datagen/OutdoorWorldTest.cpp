@@ -1,7 +1,9 @@
 // The outdoor world "WORLD" holds what the route through it needs: flat ground under the new
-// game's start and parked ship, the ship's spot inside the repair terminal's box, a roof pad the
-// ship lands on by the game's own rule, door sides and a lift into the station's worlds, free
-// arrival tiles, and turrets and the enemy base away from the start and the flight to the roof.
+// game's start and parked ship, open sky where the parked ship points, the ship's spot inside
+// the repair terminal's box, a hangar pad in the roof the ship lands on by the game's own rule
+// and where no fighter reaches it, door sides and a lift into the station's worlds, free arrival
+// tiles, and turrets and the enemy base away from the start, the station and the flight to the
+// roof.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,26 +19,35 @@
 #include "engine/core/StringUtil.h"
 #include "engine/graphics/XMeshFile.h"
 #include "game/play/GSGame.h"
+#include "game/play/PlayRules.h"
 #include "game/screens/TerminalScript.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
+#include "game/world/objects/Enemies.h"
 #include "tests/support/FakeEngineContext.h"
 
 namespace {
 
 const std::string kWorldFile = std::string(ORBITANE_BIN_DIR) + "/data/WORLD.dat";
 
-// Where a new game puts the walker, the point it looks at, and the parked ship (game/play/GSGame.cpp).
+// Where a new game puts the walker, the point it looks at, and the parked ship with the point its
+// nose points at (game/play/GSGame.cpp).
 const Vec3 kStart(-7.388038f, 21.50144f, 0.0f);
 const Vec3 kStartLookAt(0.9964917f, -0.08369234f, 0.0f);
 const Vec3 kShipSpot(-5.407318f, 21.87467f, 0.4000036f);
-// The roof hangar's pad: tiles x 8..15, y 24..31 at 6.0; the ship's box centre stands 0.4 up.
-constexpr int32_t kPadX0 = 8, kPadX1 = 15, kPadY0 = 24, kPadY1 = 31;
-constexpr float kRoofTop = 6.0f;
-const Vec3 kPadCentre(12.0f, 28.0f, kRoofTop);
+const Vec3 kShipLookAt(-4.410826f, 21.79098f, 0.4000036f);
+// Boarding lifts the ship by this much (game/play/ShipFlight.cpp).
+constexpr float kBoardingLift = 0.3f;
+// The roof hangar: its pad, tiles x -9..0, y -6..3 at 6.0, in a well of the roof (9.0); the
+// ship's box centre stands 0.4 up.
+constexpr int32_t kPadX0 = -9, kPadX1 = 0, kPadY0 = -6, kPadY1 = 3;
+constexpr float kPadTop = 6.0f;
+constexpr float kRoofTop = 9.0f;
+const Vec3 kPadCentre(-4.5f, -1.5f, kPadTop);
 constexpr float kShipHalfHeight = 0.4f;
+
 
 float HorizontalDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -55,6 +66,7 @@ class OutdoorWorldTest : public ::testing::Test {
       auto mesh = std::make_unique<XMesh>();
       if (entry.path().extension() != ".mesh" || !XMeshFile::Load(entry.path().string(), *mesh)) continue;
       engine.meshes[entry.path().stem().string()] = mesh.get();
+      engine.meshBounds[entry.path().stem().string()] = mesh->GetBounds();
       meshes.push_back(std::move(mesh));
     }
     ASSERT_NE(engine.meshes.count("Card"), 0u);
@@ -154,6 +166,90 @@ TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
   EXPECT_EQ(keyCards, 1);
 }
 
+// The way through says: board the ship and put the throttle up at once. The ship then flies
+// level where its nose points, at the height boarding lifted it to; nothing may stand in its
+// way (a wall or a hill wrecks it in seconds, a scrape over ground takes its hull). The edge
+// trigger ahead takes it back to the field, from where it flies on the same way: that way is
+// free too, to the edge again.
+TEST_F(OutdoorWorldTest, TheParkedShipFlownStraightOnAtFullThrottleMeetsNothing) {
+  const Vec3 heading = (kShipLookAt - kShipSpot).Normalized();
+  std::vector<Vec3> starts = {kShipSpot + Vec3(0.0f, 0.0f, kBoardingLift)};
+  for (GameObject* trigger : Objects(kObjectTrigger)) {
+    const ParamMap action = play::ParseTriggerText(world().GetExtradata(trigger->extradataId).text);
+    const Vec3 back(action.GetFloat("TargetX"), action.GetFloat("TargetY"), starts[0].z);
+    if (std::find(starts.begin(), starts.end(), back) == starts.end()) starts.push_back(back);
+  }
+  ASSERT_EQ(starts.size(), 2u) << "the edge triggers lead to more than one place";
+  struct Caught {
+    GameObject* trigger = nullptr;
+  } caught;
+  world().SetContactCallback(&caught, [](void* user, GameObject* a, GameObject* b) {
+    if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) static_cast<Caught*>(user)->trigger = b;
+  });
+  constexpr float kFrame = 0.05f;
+  constexpr int32_t kHull = 100;
+  for (const Vec3& start : starts) {
+    SCOPED_TRACE(testing::Message() << "from " << start.x << "," << start.y);
+    std::unique_ptr<GameObject> made = CreateObject(kObjectPlayerShip, &engine);
+    made->SetLookAt(start, start + heading, Vec3(0.0f, 0.0f, 1.0f));
+    GameObject* ship = world().AddObject(std::move(made));
+    ship->SetHealth(kHull);
+    caught.trigger = nullptr;
+    float nearest = 1.0e9f;  // the least room left below, above and beside the ship's box
+    for (int frame = 0; frame < 40 * 20 && !caught.trigger; ++frame) {
+      ship->acceleration = heading * 90.0f;
+      world().Update(WorldToTilePos(ship->GetPosition()), kFrame);
+      for (float room = 0.05f; room < 0.3f; room += 0.05f) {
+        BoundingBox around = ship->GetBounds();
+        around.Inflate(2.0f * room, 2.0f * room, 2.0f * room);
+        if (world().BoxCollides(nullptr, around)) {
+          nearest = std::min(nearest, room);
+          break;
+        }
+      }
+    }
+    ASSERT_NE(caught.trigger, nullptr) << "the ship stopped at " << ship->GetPosition().x << "," << ship->GetPosition().y
+                                       << "," << ship->GetPosition().z;
+    EXPECT_GT(ship->GetX(), 60.0f) << "it was not the east edge";
+    EXPECT_EQ(ship->GetHealth(), kHull) << "it bumped into something on the way";
+    EXPECT_GT(nearest, 0.25f) << "it passed something within " << nearest;
+    world().RemoveObject(ship);
+  }
+}
+
+// The enemy base's guardian fires at a walker within its range from anywhere on the square it
+// flies, seen or not. Its shots must not reach the field, the station or the grass round them,
+// where the way through goes and a new player looks about.
+TEST_F(OutdoorWorldTest, TheGuardiansFireReachesNoWalkerRoundTheFieldAndTheStation) {
+  const std::vector<GameObject*> bases = Objects(kObjectEnemyBase);
+  ASSERT_EQ(bases.size(), 1u);
+  // The base sends up its guardian at its first update; the guardian's flight is recorded over
+  // two rounds of its square.
+  std::vector<Vec3> flight;
+  for (int frame = 0; frame < 45 * 20; ++frame) {
+    world().Update(WorldToTilePos(bases[0]->GetPosition()), 0.05f);
+    for (const auto& entry : world().FreeObjects())
+      if (entry.second != nullptr && entry.second->type == kObjectGuardian) flight.push_back(entry.second->GetPosition());
+  }
+  ASSERT_GT(flight.size(), 800u) << "no guardian flew";
+  // The field, the station and a margin of grass round them, as tiles.
+  constexpr int32_t kX0 = -28, kY0 = -16, kX1 = 15, kY1 = 41;
+  float nearest = 1.0e9f;
+  Vec3 where;
+  for (const Vec3& g : flight)
+    for (int32_t x = kX0; x <= kX1; ++x)
+      for (int32_t y = kY0; y <= kY1; ++y) {
+        const Vec3 feet(std::clamp(g.x, float(x), float(x + 1)), std::clamp(g.y, float(y), float(y + 1)),
+                        world().FloorHeightAt(Vec3(x + 0.5f, y + 0.5f, 0.0f)));
+        const float d = (g - feet).Length();
+        if (d < nearest) {
+          nearest = d;
+          where = feet;
+        }
+      }
+  EXPECT_GT(nearest, Guardian::kFireRange + 1.0f) << "the guardian fires at a walker at " << where.x << "," << where.y;
+}
+
 // A ship flying low over a tile without blocks would fall through to the world's floor plane;
 // a sector of empty tiles is such a hole too.
 TEST_F(OutdoorWorldTest, TheGroundHasNoHoles) {
@@ -201,15 +297,88 @@ TEST_F(OutdoorWorldTest, TheRepairTerminalsBoxHoldsTheParkedShip) {
   EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 11);
 }
 
-TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheRoofPad) {
+TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheHangarPadAndNowhereElseOnTheRoof) {
   for (int32_t x = kPadX0; x <= kPadX1; ++x)
     for (int32_t y = kPadY0; y <= kPadY1; ++y) {
-      ExpectFlatSquare(x, y, kRoofTop);
-      const Vec3 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, kRoofTop + kShipHalfHeight);
+      ExpectFlatSquare(x, y, kPadTop);
+      // Along the walls the ship's box, with the little room the landing looks at round it,
+      // must stay off the wall's tile.
+      constexpr float kRoom = 0.55f;
+      const Vec3 centre(std::clamp(x + 0.5f, kPadX0 + kRoom, kPadX1 + 1 - kRoom),
+                        std::clamp(y + 0.5f, kPadY0 + kRoom, kPadY1 + 1 - kRoom), kPadTop + kShipHalfHeight);
       EXPECT_TRUE(ShipLandsAt(centre)) << "tile " << x << "," << y;
     }
-  // The hut beside the pad is no place to set down: the ship would stand in its walls.
-  EXPECT_FALSE(ShipLandsAt(Vec3(16.5f, 27.5f, kRoofTop + kShipHalfHeight)));
+  // The well's walls stand 3 high all round the pad, the door's wall too.
+  for (int32_t x = kPadX0 - 1; x <= kPadX1 + 1; ++x)
+    for (int32_t y = kPadY0 - 1; y <= kPadY1 + 1; ++y) {
+      if (x >= kPadX0 && x <= kPadX1 && y >= kPadY0 && y <= kPadY1) continue;
+      float top = 0.0f;
+      for (const Block& block : world().TileAt(GridToTilePos(x, y)).blocks) top = std::max(top, block.top);
+      EXPECT_FLOAT_EQ(top, kRoofTop) << "the hangar's wall at " << x << "," << y;
+      EXPECT_FALSE(ShipLandsAt(Vec3(x + 0.5f, y + 0.5f, kRoofTop + kShipHalfHeight))) << x << "," << y;
+    }
+  // Nor does it set down anywhere else on the roof, where the fighters would reach it.
+  for (const Vec3& roof : {Vec3(-11.5f, -7.5f, 0.0f), Vec3(3.5f, 7.5f, 0.0f), Vec3(-11.5f, 7.5f, 0.0f)})
+    EXPECT_FALSE(ShipLandsAt(roof + Vec3(0.0f, 0.0f, kRoofTop + kShipHalfHeight))) << roof.x << "," << roof.y;
+}
+
+// Fighters home in on the ship wherever it stands and ram it (20 a ram): a ship parked in the
+// hangar stands below its walls, where a fighter coming over them cannot sink to it before it
+// meets the far wall. Fighters set off round the parked ship as the game spawns them (50 away,
+// at its height) and from higher up; none may touch it. The same fighters round a ship parked
+// on the open field ram it, which shows that the flight is the game's.
+TEST_F(OutdoorWorldTest, NoFighterReachesAShipParkedInTheHangar) {
+  struct Rams {
+    int count = 0;
+  } rams;
+  world().SetContactCallback(&rams, [](void* user, GameObject* a, GameObject* b) {
+    if (a->type == kObjectPlayerShip && b->type == kObjectFighter && !b->removeFlag) {
+      ++static_cast<Rams*>(user)->count;
+      b->MarkForRemoval();
+    }
+  });
+  struct Parking {
+    const char* where;
+    Vec3 spot;
+    bool reachable;
+  };
+  const Parking parkings[] = {
+      {"the hangar's middle", Vec3(kPadCentre.x, kPadCentre.y, kPadTop + kShipHalfHeight + 0.1f), false},
+      {"the hangar's corner", Vec3(kPadX0 + 0.5f, kPadY0 + 0.5f, kPadTop + kShipHalfHeight + 0.1f), false},
+      {"the hangar's door", Vec3(kPadX1 + 0.5f, -0.5f, kPadTop + kShipHalfHeight + 0.1f), false},
+      {"the open field", Vec3(-12.5f, 26.5f, kShipHalfHeight + 0.1f), true},
+  };
+  constexpr float kFrame = 0.05f;
+  for (const Parking& parking : parkings) {
+    SCOPED_TRACE(parking.where);
+    std::unique_ptr<GameObject> made = CreateObject(kObjectPlayerShip, &engine);
+    made->SetLookAt(parking.spot, parking.spot + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    GameObject* ship = world().AddObject(std::move(made));
+    world().SetShip(ship);
+    int launched = 0;
+    for (float height : {0.0f, 1.5f, 3.0f, 6.0f}) {
+      for (int angle = 0; angle < 360; angle += 30) {
+        const float a = static_cast<float>(angle + 15 * (static_cast<int>(height) % 2)) * kDegreesToRadians;
+        const Vec3 from = parking.spot + Vec3(50.0f * std::cos(a), 50.0f * std::sin(a), height);
+        std::unique_ptr<GameObject> fighter = CreateObject(kObjectFighter, &engine);
+        fighter->SetLookAt(from, Vec3(parking.spot.x, parking.spot.y, from.z), Vec3(0.0f, 0.0f, 1.0f));
+        if (world().BoxCollides(fighter.get(), fighter->GetBounds())) continue;
+        world().AddFreeObject(std::move(fighter));
+        ++launched;
+      }
+    }
+    EXPECT_GT(launched, 36);
+    rams.count = 0;
+    for (int frame = 0; frame < 40 * 20; ++frame) world().Update(WorldToTilePos(ship->GetPosition()), kFrame);
+    if (parking.reachable) EXPECT_GT(rams.count, 0) << "the fighters never reach even a ship in the open";
+    else EXPECT_EQ(rams.count, 0) << "of " << launched << " fighters";
+    world().ForEachFreeObject([](GameObject& object) {
+      if (object.type == kObjectFighter) object.MarkForRemoval();
+    });
+    world().SetShip(nullptr);
+    world().RemoveObject(ship);
+    world().Update(WorldToTilePos(parking.spot), kFrame);
+  }
 }
 
 // The walker uses what its eyes' line meets within the object's reach; each thing the route uses
@@ -225,7 +394,7 @@ TEST_F(OutdoorWorldTest, TheRouteObjectsAreUsedByFacingThem) {
       {"key card on its table", kObjectCard, Vec3(-7.5f, 22.5f, 0.0f), Vec3(-7.5f, 23.2f, 0.51f)},
       {"repair terminal", kObjectTerminal, Vec3(-4.3f, 22.8f, 0.0f), Vec3(-3.6f, 22.8f, 0.6f)},
       {"ship log on its table", kObjectDiary, Vec3(-4.2f, 24.3f, 0.0f), Vec3(-3.6f, 24.3f, 0.53f)},
-      {"health station", kObjectHealthStation, Vec3(-0.4f, 23.5f, 0.0f), Vec3(0.0f, 23.5f, 0.6f)},
+      {"health station", kObjectHealthStation, Vec3(-2.5f, 11.4f, 0.0f), Vec3(-2.5f, 11.0f, 0.6f)},
       {"lift button", kObjectLiftButton, Vec3(-4.5f, 17.5f, 0.0f), Vec3(-5.4f, 17.5f, 0.6f)},
   };
   for (const Use& use : uses) {
@@ -256,8 +425,8 @@ TEST_F(OutdoorWorldTest, DoorSidesAndTheLiftLeadIntoTheStation) {
             doors[{int64_t{key.first} * 16 + tx, int64_t{key.second} * 16 + ty}] =
                 Door{block.doorTarget, block.doorX, block.doorY, block.flags & kBlockDoorSides, block.bottom};
   const std::map<std::pair<int64_t, int64_t>, Door> expected = {
-      {{0, 19}, Door{"ALPHA", 2, 8, kBlockDoorE | kBlockDoorW, 0.0f}},
-      {{16, 27}, Door{"EPSILON", 2, 8, kBlockDoorE | kBlockDoorW, kRoofTop}},
+      {{-4, 10}, Door{"ALPHA", 2, 8, kBlockDoorN | kBlockDoorS, 0.0f}},
+      {{1, -1}, Door{"EPSILON", 2, 8, kBlockDoorE | kBlockDoorW, kPadTop}},
   };
   EXPECT_TRUE(doors == expected) << "the world has " << doors.size() << " door tiles, not the two of the station";
 
@@ -275,7 +444,7 @@ TEST_F(OutdoorWorldTest, ArrivalTilesAreFreeFloorWithRoomToWalkWest) {
     int32_t x, y;
     float height;
   };
-  for (const Arrival& a : {Arrival{-2, 19, 0.0f}, Arrival{-6, 19, 0.0f}, Arrival{14, 27, kRoofTop}}) {
+  for (const Arrival& a : {Arrival{-3, 12, 0.0f}, Arrival{-6, 19, 0.0f}, Arrival{0, -1, kPadTop}}) {
     SCOPED_TRACE(testing::Message() << "arrival " << a.x << "," << a.y);
     ExpectFlatSquare(a.x, a.y, a.height);
     ExpectFlatSquare(a.x - 1, a.y, a.height);

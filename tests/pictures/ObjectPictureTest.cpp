@@ -91,6 +91,9 @@ TEST_F(ObjectPicture, EachTypeDrawsWhereItStandsInItsOwnColoursOrNothing) {
     // A fault the picture shows that is not mended yet: the case is drawn and its picture
     // kept with ORBITANE_PICTURES=1, and the fault printed instead of checked.
     const char* knownFault = nullptr;
+    // Framed by its mesh rather than its box: a shot's box is the speck its flight tests, its
+    // drawn bolt reaches well beyond it.
+    bool framedByMesh = false;
   } cases[] = {
       {kObjectPlayer, "Player", kNothing, nullptr},
       {kObjectPlayerShip, "PlayerShip", kTextured,
@@ -98,8 +101,8 @@ TEST_F(ObjectPicture, EachTypeDrawsWhereItStandsInItsOwnColoursOrNothing) {
       {kObjectCard, "Card", kTextured, nullptr},
       {kObjectDoor, "Door", kTextured, nullptr},
       {kObjectGuardian, "Guardian", kUntextured, nullptr},
-      {kObjectPlayerShot, "PlayerShot", kUntextured, nullptr},
-      {kObjectEnemyShot, "EnemyShot", kUntextured, nullptr},
+      {kObjectPlayerShot, "PlayerShot", kUntextured, nullptr, nullptr, true},
+      {kObjectEnemyShot, "EnemyShot", kUntextured, nullptr, nullptr, true},
       {kObjectExplosion, "Explosion", kTextured, kOneStep},
       {kObjectATM, "ATM", kTextured, nullptr},
       {kObjectLiftButton, "LiftButton", kTextured, nullptr},
@@ -144,7 +147,13 @@ TEST_F(ObjectPicture, EachTypeDrawsWhereItStandsInItsOwnColoursOrNothing) {
 
     // The camera stands off its front, a little to the side and above, far enough for its
     // whole box to fit (a box of nothing, as the explosions have, counts as 0.4 across).
-    const BoundingBox bounds = object.GetBounds();
+    BoundingBox bounds = object.GetBounds();
+    if (c.framedByMesh) {
+      BoundingBox mesh = game.MeshBounds(object.meshName);
+      ASSERT_FALSE(mesh.IsEmpty());
+      mesh.TransformCorners(object.GetTransform());
+      for (int corner = 0; corner < 8; ++corner) bounds.AddPoint(mesh.GetCorner(corner));
+    }
     const Vec3 centre = bounds.IsEmpty() ? object.GetPosition() : (bounds.GetMin() + bounds.GetMax()) * 0.5f;
     const Vec3 size = bounds.IsEmpty() ? Vec3(0.4f, 0.4f, 0.4f) : bounds.GetSize();
     const float across = std::max({size.x, size.y, size.z, 0.1f});

@@ -46,11 +46,21 @@ Step PressKey(int32_t code) {
   return step;
 }
 Step Board() { return Make(Action::kBoard); }
+Step ThrottleUp(double seconds) {
+  Step step = Make(Action::kThrottleUp);
+  step.seconds = seconds;
+  return step;
+}
 Step FlyTo(float x, float y, float altitude) { return MakeAt(Action::kFlyTo, x, y, altitude); }
 Step LandAt(float x, float y) { return MakeAt(Action::kLandAt, x, y, 0.0f); }
 Step StayAirborneNear(float x, float y, float altitude) { return MakeAt(Action::kStayAirborneNear, x, y, altitude); }
 Step Wait(double seconds) {
   Step step = Make(Action::kWait);
+  step.seconds = seconds;
+  return step;
+}
+Step WaitByTheShip(double seconds) {
+  Step step = Make(Action::kWaitByTheShip);
   step.seconds = seconds;
   return step;
 }
@@ -107,10 +117,12 @@ std::string Step::Describe() const {
     case Action::kTypeText: return "TypeText(" + quoted + ")";
     case Action::kPressKey: return "PressKey(" + std::to_string(value) + ")";
     case Action::kBoard: return "Board";
+    case Action::kThrottleUp: return Format("ThrottleUp(%.1f s)", seconds, 0, 0);
     case Action::kFlyTo: return Format("FlyTo(%.1f, %.1f, altitude %.1f)", x, y, altitude);
     case Action::kLandAt: return Format("LandAt(%.1f, %.1f)", x, y, 0);
     case Action::kStayAirborneNear: return Format("StayAirborneNear(%.1f, %.1f, altitude %.1f)", x, y, altitude);
     case Action::kWait: return Format("Wait(%.1f s)", seconds, 0, 0);
+    case Action::kWaitByTheShip: return Format("WaitByTheShip(%.1f s)", seconds, 0, 0);
     case Action::kExpectState: return "ExpectState(" + quoted + ")";
     case Action::kExpectVariable: return "ExpectVariable(" + quoted + " = " + std::to_string(value) + ")";
     case Action::kExpectWorld: return "ExpectWorld(" + quoted + ")";

@@ -28,9 +28,11 @@ enum class Action {
   kTypeText,
   kPressKey,
   kBoard,
+  kThrottleUp,
   kFlyTo,
   kLandAt,
   kStayAirborneNear,
+  kWaitByTheShip,
   kWait,
   kExpectState,
   kExpectVariable,
@@ -100,6 +102,11 @@ Step TypeText(const std::string& text);
 Step PressKey(int32_t code);
 // Walks to the ship of this world and boards it with the Land binding.
 Step Board();
+// In the ship just boarded: the throttle up at once (the Up binding held), the mouse left at
+// the screen's centre, for that many game seconds - what the way through tells a new player to
+// do. Fails when the ship meets anything (a block or an object that stops it) or loses hull on
+// the way, or when it is not flying at full throttle by the end.
+Step ThrottleUp(double seconds);
 // Flies to above (x, y) at the altitude, firing the lasers now and then.
 Step FlyTo(float x, float y, float altitude);
 // Flies to (x, y), throttles down below 20 and sinks gently until the ship has landed.
@@ -107,6 +114,10 @@ Step LandAt(float x, float y);
 // Keeps flying round the point at the altitude, firing now and then, until the game-play state
 // is left (the ship destroyed and the death second over) or the budget runs out.
 Step StayAirborneNear(float x, float y, float altitude);
+// Lets that many game seconds pass on foot near the parked ship (no input); fails when the ship
+// loses hull meanwhile - fighters still in the air go on ramming a parked ship, and its loss
+// ends the game - or when the game is left.
+Step WaitByTheShip(double seconds);
 // Lets game time pass (no input).
 Step Wait(double seconds);
 // Waits until the top state has that name ("GSGame", "GSExtro", "GSGameOver", "GSTerminal"...).

@@ -178,9 +178,13 @@ bool RouteRunner::Frame() {
     if (game != nullptr && game->Scene().controlled != nullptr) {
       const Vec3 p = game->Scene().controlled->GetPosition();
       const Vec3 d = game->Scene().controlled->GetDirection();
-      std::printf("story:     %.1f s: (%.2f, %.2f, %.2f) dir (%.2f, %.2f, %.2f) health %d throttle %.0f mouse %d,%d\n",
+      int fighters = 0;
+      for (const auto& entry : game->Scene().world.FreeObjects())
+        if (entry.second != nullptr && entry.second->type == kObjectFighter && !entry.second->removeFlag) ++fighters;
+      std::printf("story:     %.1f s: (%.2f, %.2f, %.2f) dir (%.2f, %.2f, %.2f) health %d throttle %.0f mouse %d,%d"
+                  " ship %d fighters %d\n",
                   pump_.GameSeconds(), p.x, p.y, p.z, d.x, d.y, d.z, game->Scene().controlled->GetHealth(), game->Flight().Throttle(),
-                  input_.MouseX(), input_.MouseY());
+                  input_.MouseX(), input_.MouseY(), game->Scene().playerData.shipHealth, fighters);
     } else {
       std::printf("story:     %.1f s: top \"%s\"\n", pump_.GameSeconds(), pump_.TopName().c_str());
     }
@@ -251,6 +255,8 @@ bool RouteRunner::Do(const Step& step) {
       return Tap(step.value);
     case Action::kBoard:
       return BoardShip();
+    case Action::kThrottleUp:
+      return ThrottleUp(step.seconds);
     case Action::kFlyTo:
       return FlyTo(step.x, step.y, step.altitude, 3.0f);
     case Action::kLandAt:
@@ -264,6 +270,8 @@ bool RouteRunner::Do(const Step& step) {
         if (!Frame()) return false;
       return true;
     }
+    case Action::kWaitByTheShip:
+      return WaitByTheShip(step.seconds);
     case Action::kExpectState:
       return WaitForState(step.text);
     case Action::kExpectVariable: {
@@ -610,6 +618,58 @@ bool RouteRunner::BoardShip() {
   return Frame();
 }
 
+bool RouteRunner::ThrottleUp(double seconds) {
+  GSGame* game = Game();
+  if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
+  const GameObject* ship = game->Scene().controlled;
+  const int32_t hull = game->Scene().playerData.shipHealth;
+  const Vec3 from = ship->GetPosition();
+  const uint64_t end = pump_.Frames() + FramesOf(seconds);
+  budgetEnd_ = end + 1;
+  input_.MoveMouse(400, 300);
+  input_.Hold(Binding(kBindUp), true);
+  while (pump_.Frames() < end) {
+    if (!Frame()) return false;
+    game = Game();
+    if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled != ship)
+      return Fail("the pilot is out of the ship");
+    const Vec3 p = ship->GetPosition();
+    char at[96];
+    std::snprintf(at, sizeof at, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    // The world keeps a moved box out of the blocks; a box grown by one of its steps (0.1)
+    // that meets one touches it. Asked without a mover, so that no contact is raised.
+    BoundingBox near = ship->GetBounds();
+    near.Inflate(0.2f, 0.2f, 0.2f);
+    if (game->Scene().world.BoxCollides(nullptr, near)) return Fail(std::string("the ship runs into the world at ") + at);
+    if (game->Scene().playerData.shipHealth < hull)
+      return Fail("the ship's hull fell from " + std::to_string(hull) + " to " +
+                  std::to_string(game->Scene().playerData.shipHealth) + " at " + at);
+  }
+  input_.Hold(Binding(kBindUp), false);
+  if (game->Flight().Throttle() < 89.0f) return Fail("the throttle stands at " + std::to_string(game->Flight().Throttle()));
+  std::printf("story:   flew %.1f units from where it was boarded\n", (ship->GetPosition() - from).Length());
+  return true;
+}
+
+bool RouteRunner::WaitByTheShip(double seconds) {
+  GSGame* game = Game();
+  if (game == nullptr || Walker() == nullptr) return Fail("not on foot");
+  const GameObject* ship = game->Scene().playerData.ship;
+  if (ship == nullptr || game->Scene().playerData.shipWorld != game->Scene().worldName) return Fail("no ship parked here");
+  const int32_t hull = game->Scene().playerData.shipHealth;
+  const uint64_t end = pump_.Frames() + FramesOf(seconds);
+  budgetEnd_ = end + 1;
+  while (pump_.Frames() < end) {
+    if (!Frame()) return false;
+    game = Game();
+    if (game == nullptr) return Fail("the game was left (" + pump_.TopName() + ")");
+    const int32_t now = game->Scene().playerData.shipHealth;
+    if (now < hull || game->Scene().playerData.ship != ship)
+      return Fail("the parked ship's hull fell from " + std::to_string(hull) + " to " + std::to_string(now));
+  }
+  return true;
+}
+
 void RouteRunner::FireNowAndThen() {
   // A short press every two seconds: fighters come by themselves in the ship.
   input_.Hold(Binding(kBindFire), pump_.Frames() % 40 == 0);
@@ -638,6 +698,7 @@ bool RouteRunner::LandAt(float x, float y) {
   // Slowly over the pad, nose down a little, the throttle at its least.
   while (Game() != nullptr && Game()->Scene().shipMode) {
     GSGame* now = Game();
+    if (now->Scene().controlled == nullptr) return Fail("the ship was destroyed");
     const GameObject& ship = *now->Scene().controlled;
     const float ground = now->Scene().world.FloorHeightAt(Vec3(ship.GetX(), ship.GetY(), ship.GetZ()));
     pilot_.Steer(ship, x, y, ground - 1.0f, 12.0f);

@@ -58,6 +58,8 @@ class RouteRunner {
   bool GoThroughDoor(const std::string& world);
   bool RideLift(const std::string& text);
   bool BoardShip();
+  bool ThrottleUp(double seconds);
+  bool WaitByTheShip(double seconds);
   bool FlyTo(float x, float y, float altitude, float arriveRadius);
   bool LandAt(float x, float y);
   bool StayAirborne(float x, float y, float altitude);

@@ -98,9 +98,10 @@ std::vector<Step> EndRoute() {
       ExpectState("GSGame"),
       ExpectShipHealth(120),           // repaired to the boosted maximum
       Board(),                         // into the ship (Land key)
-      FlyTo(4.0f, 27.5f, 10.0f),       // up over the station building
-      LandAt(11.5f, 27.5f),            // down onto the roof hangar pad
-      GoTo("EPSILON"),                 // through the hut's door into the core
+      ThrottleUp(3.0),                 // and the throttle up at once: out over the open field
+      FlyTo(-4.5f, 16.0f, 11.0f),      // back and up over the field in front of the station
+      LandAt(-4.5f, -1.5f),            // over the roof and down into the hangar's well
+      GoTo("EPSILON"),                 // through the hangar's door into the core
       Use(kObjectTerminal, "OMEGA"),   // the shield is gone: the core terminal
       ExpectState("GSTerminal"),
       TypeText("OMEGA"),
@@ -152,10 +153,33 @@ std::vector<Step> EditorRoute() {
   };
 }
 
+// "roof": the field's part of the way through on its own, as the way through words it - the
+// ship repaired on its pad, boarded, the throttle put up at once, the flight up over the station,
+// the landing in the roof hangar, a look round there while the fighters that chased the ship are
+// still about, and the walk through the hangar's door into the core.
+std::vector<Step> RoofRoute() {
+  return {
+      StartNewGame(),                  // on the landing field beside the parked ship
+      Use(kObjectTerminal, "Repair ship"),  // the terminal beside the red pad
+      ExpectState("GSTerminal"),
+      TerminalChoice("Repair ship"),
+      TerminalChoice("Leave"),
+      ExpectState("GSGame"),
+      ExpectShipHealth(100),
+      Board(),                         // into the ship (X)
+      ThrottleUp(5.0),                 // and the throttle up (W) at once, the mouse left alone
+      FlyTo(-4.5f, 16.0f, 11.0f),      // back and up over the field in front of the station
+      LandAt(-4.5f, -1.5f),            // over the roof and down into the hangar's well
+      WaitByTheShip(30.0),             // a look round in the hangar: the fighters cannot come in
+      GoTo("EPSILON"),                 // through the hangar's door into the core
+  };
+}
+
 std::vector<Route> MakeRoutes() {
   std::vector<Route> routes;
   routes.push_back(Route{"end", EndRoute()});
   routes.push_back(Route{"window", WindowRoute()});
+  routes.push_back(Route{"roof", RoofRoute()});
   routes.push_back(Route{"editor", EditorRoute()});
   routes.push_back(Route{
       "gameover",
@@ -178,6 +202,6 @@ const Route* FindRoute(const std::string& name) {
   return nullptr;
 }
 
-std::vector<std::string> RouteNames() { return {"end", "gameover", "window", "editor"}; }
+std::vector<std::string> RouteNames() { return {"end", "roof", "gameover", "window", "editor"}; }
 
 }  // namespace story

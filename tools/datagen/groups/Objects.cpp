@@ -42,9 +42,14 @@ XMesh Ship() {
   return m.Finish();
 }
 
+// Every shot, the player's and the enemies', drawn unlit: a bolt of light. The shot itself is a
+// speck 0.05 across that flies 40 a second, lost to the eye a few metres off; the bolt is
+// thick enough to show coming straight at the eyes from twenty metres, and long enough to
+// streak when seen from the side. It reaches ahead of the shot's point, so that one fired from
+// the eyes does not reach back past them.
 XMesh ShotMesh() {
   MeshBuilder m;
-  m.Box({-0.025f, -0.025f, -0.025f}, {0.025f, 0.025f, 0.025f});
+  m.Box({-0.05f, -0.05f, 0.0f}, {0.05f, 0.05f, 0.6f});
   return m.Finish();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/ByteBuffer.h"
 #include "engine/core/Stream.h"
+#include "engine/graphics/PositionedObject.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
@@ -46,6 +47,21 @@ GameObject* Place(World& world, int32_t type, const Vec3& position, const Extrad
     world.SetExtradata(object->extradataId, *data);
   }
   return world.AddObject(std::move(object));
+}
+
+float TurnFor(Facing facing) {
+  PositionedObject probe;
+  probe.SetLookAt(Vec3(), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+  probe.RotateZ(90.0f);
+  // +90 turns the front to +y (south) or to -y (north), depending on the axes' handedness.
+  const float towardSouth = probe.GetDirection().y > 0.0f ? 90.0f : -90.0f;
+  switch (facing) {
+    case Facing::kEast: return 0.0f;
+    case Facing::kWest: return 180.0f;
+    case Facing::kSouth: return towardSouth;
+    case Facing::kNorth: return -towardSouth;
+  }
+  return 0.0f;
 }
 
 Block DoorWall(const std::string& target, int32_t x, int32_t y, uint32_t doorSides, float top,

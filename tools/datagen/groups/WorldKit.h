@@ -34,6 +34,12 @@ Extradata Record(const std::string& text, int32_t param1 = 0, int32_t param2 = 0
 GameObject* Place(World& world, int32_t type, const Vec3& position, const Extradata* data = nullptr,
                   float zAngle = 0.0f);
 
+// The way an object looks (its front, the side one uses it from): away from its wall.
+enum class Facing { kNorth, kSouth, kEast, kWest };
+
+// The turn about z (Place's `zAngle`) that points an object's +x front the given way.
+float TurnFor(Facing facing);
+
 // A wall block whose door sides (kBlockDoor* flags) lead to the tile (x, y) of `target`.
 Block DoorWall(const std::string& target, int32_t x, int32_t y, uint32_t doorSides, float top = 3.0f,
                const std::string& face = "Block.Door");

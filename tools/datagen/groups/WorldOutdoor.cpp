@@ -1,36 +1,49 @@
 // "WORLD", outdoors, "Sector Alpha": the country round the station, 7 x 6 sectors (tiles x -48..63,
 // y -16..79; small y is north). Ground everywhere, so that a ship flying low meets no hole; hills
-// of terraced Square blocks with ramps on their flanks, two ridges, a mesa and a far plateau.
+// of terraced Square blocks with ramps on their flanks, two ridges, a mesa and the enemy base's
+// plateau.
 //
 // The route's places (world units; a tile (x, y) spans x..x+1, y..y+1):
 //   new game start      (-7.39, 21.50, 0) (placed by the game), on the landing field, looking
-//                       at the point (1.00, -0.08): toward the lift button and the station
+//                       at the point (1.00, -0.08): north-north-east, at the station's door
 //   landing field       tiles x -18..-1, y 12..31, flat Square at 0 ("Block.Floor")
-//   parked ship         (-5.41, 21.87, 0.40) (placed by the game), on the red repair pad
+//   parked ship         (-5.41, 21.87, 0.40) (placed by the game), on the red repair pad, its
+//                       nose a little north of east: out over the open field and the sky lane
 //   red repair pad      tiles x -7..-5, y 21..23, flat Square at 0 ("Block.Repair")
 //   repair terminal     (-3.60, 22.80, 0), kind 1, facing the pad; RepairShip box corner
 //                       (-7, 21, 0), 3 x 3 x 3, so x -7..-4, y 21..24, z 0..3
 //   key card "1234"     (-7.50, 23.20, 0.50), on a table just north of the start
 //   ship log (Diary)    (-3.60, 24.30, 0.50), on a table beside the terminal
-//   health station      (-0.10, 23.50, 0.38), on the wall beside the entrance
-//   station entrance    door side of wall tile (0, 19), sides E and W -> ALPHA tile (2, 8);
-//                       the wall x = 0 runs y 14..25, the ambient hum sounds at (-1.5, 17.5)
+//   station entrance    door side of wall tile (-4, 10), sides N and S -> ALPHA tile (2, 8); the
+//                       wall y = 10 runs x -13..5 in front of the building, 3 high; the health
+//                       station hangs on it at (-2.50, 11.10, 0.38), the hum sounds at (-3.5, 12.5)
 //   lift button         (-4.90, 17.50, 0.20), "ALPHA,0" -> ALPHA tile (5, 5), facing +x; it
 //                       stands beside the first steps of a new game, not in their way
-//   arrivals            (-2, 19) from ALPHA's door, (-6, 19) by lift, (14, 27) from EPSILON
-//   station building    tiles x 1..19, y 12..35, solid, roof flat Square at 6.0
-//   roof hangar pad     tiles x 8..15, y 24..31 at 6.0 ("Block.LandingPad"), lights at its corners
-//   roof hut door       door side of tile (16, 27) at 6.0..9.0, sides E and W -> EPSILON tile (2, 8)
-//   turrets             on hill tops (-35.5, -5.5, 4.0) and (44.5, 62.5, 3.5), range 30, and
+//   arrivals            (-3, 12) from ALPHA's door, (-6, 19) by lift, (0, -1) from EPSILON
+//   station building    tiles x -13..5, y -9..9, solid, its roof flat at 9.0 (sector walls,
+//                       on which no ship lands)
+//   roof hangar         a well in the roof: the pad tiles x -9..0, y -6..3 at 6.0
+//                       ("Block.LandingPad"), walled 3 high all round, lights at its corners
+//   hangar door         door side of tile (1, -1) in the well's east wall, 6.0..9.0, sides E and
+//                       W -> EPSILON tile (2, 8)
+//   sky lane            tiles y 6..32 from x -22 to the map's east edge: flat ground, nothing
+//                       that stops a ship, so that the parked ship boarded and flown straight
+//                       on at full throttle meets nothing before the edge trigger takes it back
+//   turrets             on hill tops (-40.5, -9.5, 4.0) and (14.5, 66.5, 3.5), range 30, and
 //                       (-33.5, 64.5, 4.5), range 15: all over 30 from the start and the flight
-//   enemy base          (46.5, -2.5, 2.5) on the plateau tiles x 34..58, y -15..9 at 2.5; its
-//                       guardian's square (20 units, 2 above the base) stays over the plateau
+//   enemy base          (52.5, 68.5, 2.5) on the plateau in the south-east corner; its guardian
+//                       flies a square of 20 units two above it (x 42.5..62.5, y 58.5..78.5)
+//                       and fires at a walker within 30 of it: the field, the station and the
+//                       grass round them lie beyond that
 //   mesa                tiles x -35..-27, y 28..36, flat Square at 2.0: somewhere else to land
-//   edge triggers       the outermost tile ring, one per sector side: back to (-10, 18) on the
+//   edge triggers       the outermost tile ring, one per sector side: back to (-10, 30) on the
 //                       field, the ship at the height it flew
+// The hangar's walls keep the fighters off a ship parked on its pad: a fighter follows the
+// ship's height at no more than about 1.2 units a second while it flies 15, so coming over the
+// walls (9.0) it cannot sink onto a ship standing at 6.4 before it meets the far wall.
 // Usable objects stand where a walker's eyes (0.6 up) meet their mesh within their reach: the
 // health station (reach 0.4) and the lift button (0.6) at eye height, cards and logs on tables.
-// The field and the building keep a clear margin (tiles x -22..24, y 6..40): no hill rises there,
+// The field and the building keep a clear margin (tiles x -22..24, y -14..40): no hill rises there,
 // so the roof is reached by air only and the flight from the field to the roof passes no turret.
 #include <algorithm>
 #include <cmath>
@@ -64,18 +77,25 @@ struct TileRect {
   bool Holds(int32_t x, int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
-constexpr TileRect kClearMargin{-22, 6, 24, 40};
+// Where no hill or ridge rises: the field and the station with a margin, and the sky lane east.
+constexpr TileRect kClearAreas[] = {{-22, -14, 24, 40}, {-22, 6, kMaxX, 32}};
 constexpr TileRect kLandingField{-18, 12, -1, 31};
 constexpr TileRect kRepairPad{-7, 21, -5, 23};
-constexpr TileRect kBuilding{1, 12, 19, 35};
-constexpr TileRect kRoofPad{8, 24, 15, 31};
-constexpr int32_t kEntranceWallX = 0, kEntranceWallY0 = 14, kEntranceWallY1 = 25;
-constexpr int32_t kEntranceDoorY = 19;
-constexpr int32_t kHutDoorX = 16, kHutDoorY = 27;
-constexpr float kRoofTop = 6.0f;
-constexpr float kHutTop = 9.0f;
+constexpr TileRect kBuilding{-13, -9, 5, 9};
+constexpr TileRect kHangarPad{-9, -6, 0, 3};
+constexpr int32_t kEntranceWallY = 10, kEntranceWallX0 = -13, kEntranceWallX1 = 5;
+constexpr int32_t kEntranceDoorX = -4;
+constexpr int32_t kHangarDoorX = 1, kHangarDoorY = -1;
+constexpr float kRoofTop = 9.0f;
+constexpr float kPadTop = 6.0f;
 constexpr float kWallTop = 3.0f;
 constexpr float kTerraceStep = 0.5f;
+
+bool InClearArea(int32_t x, int32_t y) {
+  for (const TileRect& area : kClearAreas)
+    if (area.Holds(x, y)) return true;
+  return false;
+}
 
 const char* const kGrass = "Ground.Grass";
 const char* const kRock = "Ground.Rock";
@@ -91,16 +111,15 @@ struct Hill {
 };
 
 const Hill kHills[] = {
-    {-35.5f, -5.5f, 2.5f, 4.0f, 0.7f, false},   // turret hill, north-west
-    {44.5f, 62.5f, 2.5f, 3.5f, 0.7f, false},    // turret hill, south-east
+    {-40.5f, -9.5f, 2.5f, 4.0f, 0.7f, false},   // turret hill, north-west
+    {14.5f, 66.5f, 2.5f, 3.5f, 0.7f, false},    // turret hill, south
     {-33.5f, 64.5f, 3.0f, 4.5f, 0.6f, false},   // turret hill, south-west
-    {46.5f, -2.5f, 12.5f, 2.5f, 1.0f, true},    // the enemy base's plateau, north-east
+    {52.5f, 68.5f, 8.5f, 2.5f, 1.0f, true},     // the enemy base's plateau, south-east
     {-30.5f, 32.5f, 4.0f, 2.0f, 1.0f, true},    // a mesa west of the field, flat enough to land on
-    {-12.5f, -6.5f, 2.0f, 3.0f, 0.8f, false},
-    {10.5f, -8.5f, 3.0f, 2.0f, 0.7f, false},
+    {40.5f, -6.5f, 3.0f, 3.0f, 0.8f, false},    // north-east, beyond the sky lane
     {-8.5f, 56.5f, 2.0f, 3.0f, 0.8f, false},
     {6.5f, 60.5f, 3.0f, 2.5f, 0.6f, false},
-    {24.5f, 52.5f, 2.0f, 3.5f, 0.9f, false},
+    {28.5f, 50.5f, 2.0f, 3.5f, 0.9f, false},
     {-44.5f, 14.5f, 2.0f, 2.5f, 0.8f, false},
 };
 
@@ -112,7 +131,7 @@ struct Ridge {
 
 const Ridge kRidges[] = {
     {{-42, 44, -22, 44}, 2.5f},  // east-west, between the mesa and the south-west turret
-    {{32, 16, 32, 36}, 3.0f},    // north-south, east of the station
+    {{34, 38, 34, 54}, 3.0f},    // north-south, south-east of the field
 };
 
 // ---------------------------------------------------------------- textures and the hum
@@ -237,7 +256,7 @@ HeightMap BuildHeights() {
   HeightMap map;
   for (int32_t x = kMinX; x <= kMaxX; ++x)
     for (int32_t y = kMinY; y <= kMaxY; ++y) {
-      if (kClearMargin.Holds(x, y)) continue;
+      if (InClearArea(x, y)) continue;
       for (const Hill& hill : kHills) map.Raise(x, y, HillHeightAt(hill, x, y));
       for (const Ridge& ridge : kRidges)
         if (ridge.tiles.Holds(x, y)) map.Raise(x, y, ridge.height);
@@ -265,10 +284,11 @@ bool RampOf(const HeightMap& map, int32_t x, int32_t y, int32_t& shape, float& t
   return higher == 1;
 }
 
-// The height one stands on at a tile, the building's roof included; -1 beyond the map, where
-// the ground's edge shows.
+// The height one stands on at a tile, the building's roof and the hangar's pad included; -1
+// beyond the map, where the ground's edge shows.
 float TopAt(const HeightMap& map, int32_t x, int32_t y) {
   if (x < kMinX || x > kMaxX || y < kMinY || y > kMaxY) return -1.0f;
+  if (kHangarPad.Holds(x, y)) return kPadTop;
   return kBuilding.Holds(x, y) ? kRoofTop : map.At(x, y);
 }
 
@@ -289,8 +309,15 @@ void BuildTerrain(World& world) {
   for (int32_t x = kMinX; x <= kMaxX; ++x)
     for (int32_t y = kMinY; y <= kMaxY; ++y) {
       if (kBuilding.Holds(x, y)) {
-        const char* roof = kRoofPad.Holds(x, y) ? kLandingPad : "Block.Floor";
-        Put(world, x, y, GroundBlock(map, x, y, kRoofTop, -1.0f, kShapeSquare, "Block.Wall", roof));
+        // The hangar door's tile is built up to the pad; its door block stands on that.
+        const bool pad = kHangarPad.Holds(x, y);
+        const bool door = x == kHangarDoorX && y == kHangarDoorY;
+        // The roof round the well is a sector wall: as solid and as flat as a square, but no
+        // ship sets down on it, so the only landing on the station is the hangar's.
+        if (pad || door)
+          Put(world, x, y, GroundBlock(map, x, y, kPadTop, -1.0f, kShapeSquare, "Block.Wall", pad ? kLandingPad : "Block.Floor"));
+        else
+          Put(world, x, y, GroundBlock(map, x, y, kRoofTop, -1.0f, kShapeSectorWall, "Block.Wall", "Block.Floor"));
         continue;
       }
       const float height = map.At(x, y);
@@ -304,23 +331,16 @@ void BuildTerrain(World& world) {
     }
 }
 
-// The wall in front of the station with its door, and the hut on the roof with the way into the
-// core. Door targets and arrival tiles are the ones the station's worlds lead back to.
+// The wall in front of the station with its door, and the door from the hangar into the core.
+// Door targets and arrival tiles are the ones the station's worlds lead back to.
 void BuildStation(World& world) {
-  for (int32_t y = kEntranceWallY0; y <= kEntranceWallY1; ++y)
-    Put(world, kEntranceWallX, y,
-        y == kEntranceDoorY ? DoorWall("ALPHA", 2, 8, kBlockDoorE | kBlockDoorW)
+  for (int32_t x = kEntranceWallX0; x <= kEntranceWallX1; ++x)
+    Put(world, x, kEntranceWallY,
+        x == kEntranceDoorX ? DoorWall("ALPHA", 2, 8, kBlockDoorN | kBlockDoorS)
                             : Surface(kWallTop, 0.0f, kShapeSquare));
-  for (int32_t x = kHutDoorX; x <= kHutDoorX + 1; ++x)
-    for (int32_t y = kHutDoorY - 1; y <= kHutDoorY + 1; ++y) {
-      if (x == kHutDoorX && y == kHutDoorY) {
-        Block door = DoorWall("EPSILON", 2, 8, kBlockDoorE | kBlockDoorW, kHutTop);
-        door.bottom = kRoofTop;  // a door side is found at the height the walker stands on
-        Put(world, x, y, door);
-      } else {
-        Put(world, x, y, Surface(kHutTop, kRoofTop, kShapeSquare));
-      }
-    }
+  Block door = DoorWall("EPSILON", 2, 8, kBlockDoorE | kBlockDoorW, kRoofTop);
+  door.bottom = kPadTop;  // a door side is found at the height the walker stands on
+  Put(world, kHangarDoorX, kHangarDoorY, door);
 }
 
 // ---------------------------------------------------------------- objects
@@ -341,7 +361,7 @@ const char* const kShipLog =
     "Red pad under the\n"
     "ship: repair it at\n"
     "the terminal by it.\n"
-    "Station door: east,\n"
+    "Station door: north,\n"
     "in the wall.\n"
     "Hangar: on roof.";
 
@@ -357,25 +377,25 @@ void PlaceObjects(World& world) {
   Place(world, kObjectDiary, Vec3(-3.6f, 24.3f, 0.5f), &log, 180.0f);
   Place(world, kObjectDeco, Vec3(-3.6f, 24.3f, 0.0f), &table);
 
-  Place(world, kObjectHealthStation, Vec3(-0.1f, 23.5f, 0.38f), nullptr, 180.0f);
+  Place(world, kObjectHealthStation, Vec3(-2.5f, 11.1f, 0.38f), nullptr, TurnFor(Facing::kSouth));
   const Extradata lift = Record("ALPHA,0", 5, 5);
   Place(world, kObjectLiftButton, Vec3(-4.9f, 17.5f, 0.2f), &lift);
   const Extradata hum = Record(kHum);
-  Place(world, kObjectSound, Vec3(-1.5f, 17.5f, 1.0f), &hum);
+  Place(world, kObjectSound, Vec3(-3.5f, 12.5f, 1.0f), &hum);
 
-  // Pulsing red lights at the roof pad's corners, in two phases.
+  // Pulsing red lights at the hangar pad's corners, in two phases.
   int32_t phase = 0;
-  for (float x : {8.25f, 15.75f})
-    for (float y : {24.25f, 31.75f}) {
+  for (float x : {kHangarPad.x0 + 0.25f, kHangarPad.x1 + 0.75f})
+    for (float y : {kHangarPad.y0 + 0.25f, kHangarPad.y1 + 0.75f}) {
       const Extradata light = Record("FFFF3020", 1, phase++ % 2, 0.25f);
-      Place(world, kObjectBlinkingLight, Vec3(x, y, kRoofTop + 0.3f), &light);
+      Place(world, kObjectBlinkingLight, Vec3(x, y, kPadTop + 0.3f), &light);
     }
 
   const Extradata shortRange = Record("", 1);
-  Place(world, kObjectTurret, Vec3(-35.5f, -5.5f, 4.0f));
-  Place(world, kObjectTurret, Vec3(44.5f, 62.5f, 3.5f));
+  Place(world, kObjectTurret, Vec3(-40.5f, -9.5f, 4.0f));
+  Place(world, kObjectTurret, Vec3(14.5f, 66.5f, 3.5f));
   Place(world, kObjectTurret, Vec3(-33.5f, 64.5f, 4.5f), &shortRange);
-  Place(world, kObjectEnemyBase, Vec3(46.5f, -2.5f, 2.5f));
+  Place(world, kObjectEnemyBase, Vec3(52.5f, 68.5f, 2.5f));
 
   // One trigger per sector along each edge: an object meets the objects of the sectors round
   // its own only, so one long box would catch nothing far from its corner. The corners sit a
@@ -384,7 +404,7 @@ void PlaceObjects(World& world) {
   // placed unturned faces +x with its right along +y: the record gives the box's extent along
   // world y, then z, then x. Each box reaches from below the ground to the ceiling plane, so
   // that it catches the ship at every height it can fly.
-  const std::string back = "Action=ChangeWorld\nWorld=world\nTargetX=-10\nTargetY=18\n";
+  const std::string back = "Action=ChangeWorld\nWorld=world\nTargetX=-10\nTargetY=30\n";
   constexpr int32_t kTriggerHeight = 21;  // z -1 .. 20
   const Extradata westEast = Record(back, kSectorSide, kTriggerHeight, 1.0f);
   const Extradata northSouth = Record(back, 1, kTriggerHeight, static_cast<float>(kSectorSide));

@@ -16,7 +16,7 @@
 //   Entrance hall x 1..8, y 3..10; corridor x 9..20, y 7..8 east from it; generator room
 //   x 12..18, y 1..5 north of the corridor behind the key-card door; office x 12..18,
 //   y 10..14 south of it through an opening at (14..15, 9).
-//   Route: arrival from WORLD (2, 8) (door side (0, 8) leads back to WORLD (-2, 19)); lift
+//   Route: arrival from WORLD (2, 8) (door side (0, 8) leads back to WORLD (-3, 12)); lift
 //   arrival (5, 5), lift button "WORLD,0" (5, 3) stand (5, 4); health station (1, 5) stand
 //   (2, 5); door "1234" (15, 6); switches Generator.1 / .2 / .3 at (13, 1), (15, 1), (17, 1),
 //   stand (13, 2), (15, 2), (17, 2); cash card "4711" (1000 credits) on the table (12, 11)
@@ -52,15 +52,14 @@
 // EPSILON, "Epsilon Sector" - the core, entered from the roof hangar.
 //   Arrival hall x 1..5, y 5..11; corridor x 6..13, y 7..8; core room x 15..22, y 3..12
 //   through an opening at (14, 7..8).
-//   Route: arrival (2, 8) (door side (0, 8) leads back to WORLD (14, 27)); health station
-//   (3, 5) stand (3, 6); ceiling turret over (7, 7); the shield across the corridor, box
+//   Route: arrival (2, 8) (door side (0, 8) leads back to WORLD (0, -1), on the hangar
+//   pad); health station (3, 5) stand (3, 6); ceiling turret over (7, 7); the shield across the corridor, box
 //   x 9..10, y 7..9; finale terminal (22, 8) stand (21, 8): login "OMEGA" at "Station Core",
 //   choice "Release all door locks" (Action Finale).
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/graphics/PositionedObject.h"
 #include "game/world/Block.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
@@ -153,25 +152,6 @@ class Plan {
   std::vector<std::string> rows_;
   std::vector<DoorSideAt> doors_;
 };
-
-// The way an object looks (its front, the side one uses it from): away from its wall.
-enum class Facing { kNorth, kSouth, kEast, kWest };
-
-// The turn about z that points an object's +x front the given way, in the loader's sense.
-float TurnFor(Facing facing) {
-  PositionedObject probe;
-  probe.SetLookAt(Vec3(), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
-  probe.RotateZ(90.0f);
-  // +90 turns the front to +y (south) or to -y (north), depending on the axes' handedness.
-  const float towardSouth = probe.GetDirection().y > 0.0f ? 90.0f : -90.0f;
-  switch (facing) {
-    case Facing::kEast: return 0.0f;
-    case Facing::kWest: return 180.0f;
-    case Facing::kSouth: return towardSouth;
-    case Facing::kNorth: return -towardSouth;
-  }
-  return 0.0f;
-}
 
 Vec3 Centre(int32_t x, int32_t y, float z = 0.0f) {
   return Vec3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, z);
@@ -328,7 +308,7 @@ void BuildAlpha(World& world) {
   plan.Open(15, 6);
   plan.Open(14, 9);
   plan.Open(15, 9);
-  plan.DoorSide(0, 8, "WORLD", -2, 19);
+  plan.DoorSide(0, 8, "WORLD", -3, 12);
   plan.DoorSide(21, 7, "BETA", 2, 4);
   plan.Build(world);
 
@@ -438,7 +418,7 @@ void BuildEpsilon(World& world) {
   plan.Room(6, 7, 13, 8);    // corridor
   plan.Open(14, 7);
   plan.Open(14, 8);
-  plan.DoorSide(0, 8, "WORLD", 14, 27);
+  plan.DoorSide(0, 8, "WORLD", 0, -1);
   plan.Build(world);
 
   PlaceHealthStation(world, 3, 5, Facing::kSouth);
