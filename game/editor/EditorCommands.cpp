@@ -15,6 +15,7 @@
 #include "game/world/ObjectFactory.h"
 #include "game/world/TileGrid.h"
 #include "game/world/World.h"
+#include "game/world/objects/Stations.h"
 
 namespace editcmd {
 
@@ -75,7 +76,7 @@ void LogObject(World& world, const GameObject& object) {
       Log("Card: (%.2f,%.2f) %s, %d", x, y, record.text.c_str(), record.param2);
       break;
     case kObjectTerminal:
-      if (record.param1 == 2) Log("Terminal: (%.2f,%.2f) %s", x, y, record.text.c_str());
+      if (record.param1 == Terminal::kScrollingText) Log("Terminal: (%.2f,%.2f) %s", x, y, record.text.c_str());
       break;
     case kObjectDiary:
       Log("Logbook: (%.2f,%.2f) %s", x, y, record.text.c_str());

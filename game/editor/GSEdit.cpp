@@ -13,6 +13,7 @@
 #include "engine/interfaces/IRenderer.h"
 #include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
+#include "game/world/objects/Stations.h"
 
 namespace {
 ClassRegistrar<GSEdit> g_registrar("GSEdit");
@@ -86,6 +87,11 @@ const std::vector<EditorListEntry>& GSEdit::ExtradataTypeEntries() {
   };
   return kEntries;
 }
+
+// The terminal's tip writes its kinds as the numbers stored in the record.
+static_assert(Terminal::kOutOfOrder == 0 && Terminal::kScript == 1 && Terminal::kScrollingText == 2 &&
+                  Terminal::kTankOverview == 3,
+              "the terminal tip's numbers are Terminal::Kind's");
 
 // The texts are ISO-8859-1: "\xDC" is the capital U with diaeresis.
 ExtradataCaptions GSEdit::CaptionsForExtradataType(int32_t type) {

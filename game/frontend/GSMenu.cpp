@@ -18,6 +18,7 @@
 #include "game/shell/GameContext.h"
 #include "game/world/PlayerData.h"
 #include "game/world/objects/Scenery.h"
+#include "game/world/objects/Stations.h"
 
 namespace {
 ClassRegistrar<GSMenu> g_registrar("GSMenu");
@@ -26,7 +27,6 @@ constexpr uint32_t kButtonTextColour = 0xFFFFFFFF;  // colour slot 14
 constexpr uint32_t kButtonHoverColour = 0xFFB8E7FF;  // colour slot 8
 constexpr uint32_t kCreditShadow = 0xFF62A7D8;
 constexpr uint32_t kCreditColour = 0xFF76BAE5;
-constexpr int32_t kTerminalScrollingText = 2;
 
 // A title letter: a Deco whose mesh is named directly and whose texture is the shared one,
 // with no lookup of a texture named after the mesh.
@@ -270,7 +270,7 @@ bool GSMenu::OpenTestTerminal() {
   if (engine == nullptr) return false;
   testRecord_ = std::make_unique<PlayerData>();
   testPage_ = std::make_unique<Extradata>();
-  testPage_->param1 = kTerminalScrollingText;
+  testPage_->param1 = Terminal::kScrollingText;
   testPage_->text = kTestStory;
   QueueEvent event;
   event.text = "GSTerminal";

@@ -269,8 +269,8 @@ void GSGame::Render(IRenderer* renderer) {
   ViewReadings readings;
   readings.throttle = flight_.Throttle();
   readings.yawInput = flight_.YawInput();
-  readings.warpActive = interactions_.GetState().warpActive;
-  readings.warpTime = interactions_.GetState().warpTime;
+  readings.liftRideActive = interactions_.GetState().warpActive;
+  readings.liftRideTime = interactions_.GetState().warpTime;
   view_.Render(*renderer, readings);
 }
 

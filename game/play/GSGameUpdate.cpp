@@ -41,7 +41,7 @@ void GSGame::Update(float elapsedSeconds) {
     return;
   }
   if (interactions_.GetState().warpActive) {
-    interactions_.UpdateElevatorRide(dt);
+    interactions_.UpdateLiftRide(dt);
     return;
   }
   if (!UpdateTimers(dt)) return;

@@ -29,8 +29,8 @@ constexpr float kShotSpawnCooldown = 2.0f;
 constexpr int32_t kRamPower = 20;
 constexpr uint32_t kShipExplosionTicks = 32;
 constexpr uint32_t kShipExplosionSoundEvery = 8;
-constexpr float kWarpMiddle = 0.5f;
-constexpr float kWarpEnd = 1.0f;
+constexpr float kLiftRideMiddle = 0.5f;
+constexpr float kLiftRideEnd = 1.0f;
 constexpr float kUseMessageSeconds = 5.0f;
 constexpr float kHandgunSpeed = 20.0f;
 const Vec3 kUpZ(0.0f, 0.0f, 1.0f);
@@ -201,8 +201,8 @@ void PlayInteractions::Tick() {
 
 // ---------------------------------------------------------------- the use key, the hand gun, the lift
 
-void PlayInteractions::UpdateElevatorRide(float dt) {
-  if (state_.warpTime < kWarpMiddle && state_.warpTime + dt >= kWarpMiddle) {
+void PlayInteractions::UpdateLiftRide(float dt) {
+  if (state_.warpTime < kLiftRideMiddle && state_.warpTime + dt >= kLiftRideMiddle) {
     const Vec3 facing = state_.liftButton ? state_.liftButton->GetDirection() : (scene_.controlled ? scene_.controlled->GetDirection() : Vec3());
     const Extradata lift = state_.liftData;
     bool arrived = true;
@@ -230,7 +230,7 @@ void PlayInteractions::UpdateElevatorRide(float dt) {
     return;
   }
   state_.warpTime += dt;
-  if (state_.warpTime >= kWarpEnd) {
+  if (state_.warpTime >= kLiftRideEnd) {
     state_.warpActive = false;
     state_.warpTime = 0.0f;
     state_.liftButton = nullptr;

@@ -1,6 +1,6 @@
 // PlayInteractions: what the player does to the world and what happens when objects meet -
 // the use key on the picked object (cards, cash machine, lift, terminals, log books, shop,
-// switches, health station), the hand gun, the elevator ride, the world's contacts with their
+// switches, health station), the hand gun, the lift ride, the world's contacts with their
 // doors, key cards, triggers, rams and shots, hits and their damage, sparks, the queue of
 // trigger actions, the fixed-step tick and the spawning of Fighters.
 //
@@ -29,8 +29,11 @@ class PlayInteractions {
   static constexpr int32_t kFighterPlacementTries = 32;
 
   // What the interactions hold between frames.
+  // The lift ride is the first four fields. warpActive and warpTime keep the names the game's
+  // state has always given them (the ride fades out and back in, like a short warp); every
+  // other name for the ride says "lift".
   struct State {
-    bool warpActive = false;              // an elevator ride runs
+    bool warpActive = false;              // a lift ride runs
     float warpTime = 0.0f;                // seconds since the ride began
     Extradata liftData;                   // the used lift button's record
     GameObject* liftButton = nullptr;     // the lift button in use; not owned
@@ -63,8 +66,8 @@ class PlayInteractions {
   // The use key on the picked object, by its type.
   void UseObject(GameObject& object);
   void FireHandgun();
-  // The running elevator ride: the world changes at its middle, it ends after a second.
-  void UpdateElevatorRide(float elapsedSeconds);
+  // The running lift ride: the world changes at its middle, it ends after a second.
+  void UpdateLiftRide(float elapsedSeconds);
   // The door-message and Fighter cooldowns run down (the latter outdoors only).
   void UpdateCooldowns(float elapsedSeconds);
   // The current world goes: the lift button in it is forgotten.

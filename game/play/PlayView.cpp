@@ -55,8 +55,8 @@ constexpr uint32_t kHitFlashOpaque = 0x80BC00D7;
 constexpr uint32_t kHitFlashClear = 0x00BC00D7;
 constexpr uint32_t kDeathFadeOpaque = 0xFFFFFFFF;
 constexpr uint32_t kDeathFadeClear = 0x00FFFFFF;
-constexpr uint32_t kWarpFadeOpaque = 0xFF000000;
-constexpr uint32_t kWarpFadeClear = 0x00000000;
+constexpr uint32_t kLiftFadeOpaque = 0xFF000000;
+constexpr uint32_t kLiftFadeClear = 0x00000000;
 constexpr uint32_t kRadarBlipColour = 0xFFFFFFFF;
 
 // The cockpit bars and the radar, in the ship's frame (x right, y up, z forward).
@@ -298,11 +298,11 @@ void PlayView::RenderHandGun(IRenderer& r, const ViewReadings& readings) {
   r.SetTexture(0, engine != nullptr ? engine->Texture("PlayerGun") : nullptr);
   r.DrawVertexBuffer(engine != nullptr ? engine->VertexBuffer("Player.Gun") : 0);
 
-  // The elevator ride fades to black at its middle, when the world changes, and back.
-  if (readings.warpActive) {
+  // The lift ride fades to black at its middle, when the world changes, and back.
+  if (readings.liftRideActive) {
     r.SetBlendMode(kBlendAlpha);
-    const float t = readings.warpTime < 0.5f ? readings.warpTime : 1.0f - readings.warpTime;
-    FillScreen(r, BlendColor(kWarpFadeOpaque, kWarpFadeClear, FadeWeight(t, 510.0f)));
+    const float t = readings.liftRideTime < 0.5f ? readings.liftRideTime : 1.0f - readings.liftRideTime;
+    FillScreen(r, BlendColor(kLiftFadeOpaque, kLiftFadeClear, FadeWeight(t, 510.0f)));
   }
 }
 

@@ -15,12 +15,12 @@
 
 class IRenderer;
 
-// What the picture shows of the parts that steer: the ship's controls and the elevator ride.
+// What the picture shows of the parts that steer: the ship's controls and the lift ride.
 struct ViewReadings {
   float throttle = 0.0f;
   float yawInput = 0.0f;
-  bool warpActive = false;
-  float warpTime = 0.0f;
+  bool liftRideActive = false;
+  float liftRideTime = 0.0f;
 };
 
 class PlayView {

@@ -13,6 +13,7 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
 #include "game/shell/GameContext.h"
+#include "game/world/objects/Stations.h"
 
 namespace {
 ClassRegistrar<GSTerminal> g_registrar("GSTerminal");
@@ -99,7 +100,7 @@ void GSTerminal::Init() {
   closing.Rearm();
   // A text needs no record (the title menu shows one without a game); everything else reads
   // or changes it.
-  const bool needsRecord = !(terminalDataGiven && terminalData.param1 == 2);
+  const bool needsRecord = !(terminalDataGiven && terminalData.param1 == Terminal::kScrollingText);
   if (!terminalDataGiven || (needsRecord && playerData == nullptr)) {
     LogError("GSTerminal::Init %s missing: the terminal closes",
              terminalDataGiven ? "PlayerData" : "ExtraData");
@@ -136,24 +137,24 @@ void GSTerminal::Init() {
     ShowFinalNotice(kTerminalLowEnergy);
   } else {
     switch (terminalData.param1) {
-      case 0:
+      case Terminal::kOutOfOrder:
         ShowFinalNotice(kTerminalOutOfOrder);
         break;
-      case 1:
+      case Terminal::kScript:
         LoadScript(terminalData.text);
         if (mode != kTerminalLogin) {
           ShowScreen("Start");
           SetMode(kTerminalChoices);
         }
         break;
-      case 2:
+      case Terminal::kScrollingText:
         StartText();
         break;
-      case 3:
+      case Terminal::kTankOverview:
         StartTanks();
         break;
       default:
-        break;  // the card slot
+        break;  // the card slot, Terminal::kCardSlot and every kind without a name
     }
   }
   if (engine != nullptr && engine->Renderer() != nullptr)

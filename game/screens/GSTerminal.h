@@ -1,8 +1,8 @@
 // GSTerminal: the computer terminal pushed over the game when the player uses a Terminal
-// object. Its kind (param 1 of the object's extradata) decides what it shows:
-//   0 an out-of-order notice, 1 a menu driven by a terminal script (TerminalScript.h),
-//   2 a long scrolling text, 3 the energy tanks of the five sectors, any other value a card
-//   slot where a cash card's four-digit code is typed.
+// object. Its kind (param 1 of the object's extradata, Terminal::Kind in
+// game/world/objects/Stations.h) decides what it shows: an out-of-order notice, a menu driven
+// by a terminal script (TerminalScript.h), a long scrolling text, the energy tanks of the five
+// sectors, or else a card slot where a cash card's four-digit code is typed.
 // In "Alpha Sector" and "Beta Sector" it first checks the generators and otherwise reports
 // low energy. Script actions change the progress record (PlayerData) at once.
 //
@@ -13,7 +13,7 @@
 // Split over files: GSTerminal.cpp (life, pages, modes, input), GSTerminalScript.cpp (the
 // script's screens and actions), GSTerminalRender.cpp (drawing).
 //
-// Depends on: engine/app, engine/gui, game/world (PlayerData, Extradata), ScreenFrame,
+// Depends on: engine/app, engine/gui, game/world (PlayerData, Extradata, Terminal::Kind), ScreenFrame,
 // TerminalScript, TerminalEnergy.
 #pragma once
 

@@ -330,7 +330,7 @@ TEST_F(GameRenderTest, DeathFadeClearsAsTheSecondRunsOut) {
   }
 }
 
-TEST_F(GameRenderTest, ElevatorFadeIsBlackAtTheMiddleOfTheRide) {
+TEST_F(GameRenderTest, LiftFadeIsBlackAtTheMiddleOfTheRide) {
   const struct {
     float time;
     const char* fill;

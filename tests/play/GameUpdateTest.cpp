@@ -1,5 +1,5 @@
 // The game-play state's per-frame update against scripted input: skipped and paused frames,
-// quick save and quick load, the elevator ride, landing limits, boarding, door sides crossed
+// quick save and quick load, the lift ride, landing limits, boarding, door sides crossed
 // forwards and backwards, the use key on each kind of object, the weapons, turning, and the
 // switches to the options, game-over and end screens.
 #include <gtest/gtest.h>
@@ -160,9 +160,9 @@ TEST_F(GameUpdateTest, TwoQuickSavesShowTheirMessagesOneAfterTheOther) {
   EXPECT_GT(game->Scene().messages.front().seconds, 2.4f);
 }
 
-// ---------------------------------------------------------------- elevator
+// ---------------------------------------------------------------- lift
 
-TEST_F(GameUpdateTest, ElevatorChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSecond) {
+TEST_F(GameUpdateTest, LiftChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSecond) {
   const Extradata lift = playtest::Text("room,0", 0, 2, 2);
   GameObject* button = ObjectAhead(kObjectLiftButton, -3.5f, 25.5f, &lift);
   button->SetDirection(Vec3(-1, 0, 0));
@@ -188,7 +188,7 @@ TEST_F(GameUpdateTest, ElevatorChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSe
   EXPECT_EQ(game->Interactions().GetState().liftButton, nullptr);
 }
 
-TEST_F(GameUpdateTest, ElevatorWithoutAWorldMovesWithinTheWorld) {
+TEST_F(GameUpdateTest, LiftWithoutAWorldMovesWithinTheWorld) {
   const Extradata lift = playtest::Text("", 0, -2, 28);
   ObjectAhead(kObjectLiftButton, -3.5f, 25.5f, &lift);
   Press(kKeyFire);
@@ -205,7 +205,7 @@ TEST_F(GameUpdateTest, ElevatorWithoutAWorldMovesWithinTheWorld) {
   EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), Player()), sector->objects.end());
 }
 
-TEST_F(GameUpdateTest, ElevatorIntoAWorldThatIsNoPlainNameLeavesThePlayer) {
+TEST_F(GameUpdateTest, LiftIntoAWorldThatIsNoPlainNameLeavesThePlayer) {
   const Extradata lift = playtest::Text("../ROOM", 0, 2, 2);
   ObjectAhead(kObjectLiftButton, -3.5f, 25.5f, &lift);
   const Vec3 before = Player()->GetPosition();

@@ -39,6 +39,17 @@ class ATM : public StationObject {
 
 class Terminal : public StationObject {
  public:
+  // What the terminal screen shows, by param 1 of the record. The value is stored in the world
+  // files, so the numbers stay; every value without a name of its own shows the card slot as
+  // well (kCardSlot is the one the data set writes).
+  enum Kind : int32_t {
+    kOutOfOrder = 0,
+    kScript = 1,         // a menu run by the terminal script in the record's text
+    kScrollingText = 2,  // the record's text, long, with a scroll bar
+    kTankOverview = 3,   // the energy tanks of the five sectors
+    kCardSlot = 4,       // a cash card picked and its four-digit code typed
+  };
+
   explicit Terminal(EngineContext* engine);
   // param 2 = 1: the terminal on a table (mesh "Terminal.Table").
   void OnLoaded(World& world) override;

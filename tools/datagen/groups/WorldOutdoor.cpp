@@ -10,7 +10,7 @@
 //   parked ship         (-5.41, 21.87, 0.40) (placed by the game), on the red repair pad, its
 //                       nose a little north of east: out over the open field and the sky lane
 //   red repair pad      tiles x -7..-5, y 21..23, flat Square at 0 ("Block.Repair")
-//   repair terminal     (-3.60, 22.80, 0), kind 1, facing the pad; RepairShip box corner
+//   repair terminal     (-3.60, 22.80, 0), Terminal::kScript, facing the pad; RepairShip box corner
 //                       (-7, 21, 0), 3 x 3 x 3, so x -7..-4, y 21..24, z 0..3
 //   key card "1234"     (-7.50, 23.20, 0.50), on a table just north of the start
 //   ship log (Diary)    (-3.60, 24.30, 0.50), on a table beside the terminal
@@ -57,6 +57,7 @@
 #include "game/world/ObjectFactory.h"
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
+#include "game/world/objects/Stations.h"
 #include "tools/datagen/Audio.h"
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/groups/Groups.h"
@@ -371,7 +372,7 @@ void PlaceObjects(World& world) {
   const Extradata table = Record("Table");
   Place(world, kObjectDeco, Vec3(-7.5f, 23.2f, 0.0f), &table);
 
-  const Extradata terminal = Record(kRepairScript, 1);
+  const Extradata terminal = Record(kRepairScript, Terminal::kScript);
   Place(world, kObjectTerminal, Vec3(-3.6f, 22.8f, 0.0f), &terminal, 180.0f);
   const Extradata log = Record(kShipLog);
   Place(world, kObjectDiary, Vec3(-3.6f, 24.3f, 0.5f), &log, 180.0f);

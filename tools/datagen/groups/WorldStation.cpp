@@ -66,6 +66,7 @@
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
 #include "game/world/objects/Mechanics.h"
+#include "game/world/objects/Stations.h"
 #include "tools/datagen/Audio.h"
 #include "tools/datagen/groups/Groups.h"
 #include "tools/datagen/groups/WorldKit.h"
@@ -174,7 +175,7 @@ void PlaceSwitch(World& world, int32_t x, int32_t y, Facing facing, const std::s
   PlaceAt(world, kObjectSwitch, x, y, facing, &data, kSwitchHeight);
 }
 
-void PlaceTerminal(World& world, int32_t x, int32_t y, Facing facing, int32_t kind, const std::string& text = "") {
+void PlaceTerminal(World& world, int32_t x, int32_t y, Facing facing, Terminal::Kind kind, const std::string& text = "") {
   const Extradata data = Record(text, kind);
   PlaceAt(world, kObjectTerminal, x, y, facing, &data);
 }
@@ -326,7 +327,7 @@ void BuildAlpha(World& world) {
   Place(world, kObjectCard, Vec3(12.5f, 11.5f, kTableTop), &cash);
   PlaceLogTable(world, 12, 13, Facing::kEast, kPinLog);
   PlaceAt(world, kObjectATM, 18, 11, Facing::kWest);
-  PlaceTerminal(world, 15, 14, Facing::kNorth, 1, kAlphaControl);
+  PlaceTerminal(world, 15, 14, Facing::kNorth, Terminal::kScript, kAlphaControl);
   PlaceLamp(world, 15, 12);
   PlaceLamp(world, 14, 7);
   PlaceBlinker(world, 20.5f, 7.5f, "FF30FF30", true);
@@ -362,11 +363,11 @@ void BuildBeta(World& world) {
   PlaceSwitch(world, 17, 2, Facing::kSouth, "BetaGenerator.3");
   PlaceSound(world, 15, 4, "Generator.Hum,BetaGenerator.1");
   PlaceLogTable(world, 21, 4, Facing::kWest, kVirgoLog);
-  PlaceTerminal(world, 21, 6, Facing::kWest, 1, kBetaSecurity);
-  PlaceTerminal(world, 10, 9, Facing::kNorth, 3);
-  PlaceTerminal(world, 12, 9, Facing::kNorth, 2, kBetaNotice);
-  PlaceTerminal(world, 14, 9, Facing::kNorth, 0);
-  PlaceTerminal(world, 16, 9, Facing::kNorth, 4);
+  PlaceTerminal(world, 21, 6, Facing::kWest, Terminal::kScript, kBetaSecurity);
+  PlaceTerminal(world, 10, 9, Facing::kNorth, Terminal::kTankOverview);
+  PlaceTerminal(world, 12, 9, Facing::kNorth, Terminal::kScrollingText, kBetaNotice);
+  PlaceTerminal(world, 14, 9, Facing::kNorth, Terminal::kOutOfOrder);
+  PlaceTerminal(world, 16, 9, Facing::kNorth, Terminal::kCardSlot);
   PlaceLamp(world, 11, 5);
   PlaceLamp(world, 18, 5);
   PlaceBlinker(world, 21.5f, 8.5f, "FF30FF30", true);
@@ -426,7 +427,7 @@ void BuildEpsilon(World& world) {
   PlaceCeilingTurret(world, 7, 7);
   const Extradata shield = Record("", 1, 2, kWallTop);
   Place(world, kObjectShield, Vec3(9.0f, 7.0f, 0.0f), &shield);
-  PlaceTerminal(world, 22, 8, Facing::kWest, 1, kFinale);
+  PlaceTerminal(world, 22, 8, Facing::kWest, Terminal::kScript, kFinale);
   PlaceSound(world, 18, 8, "Core.Hum");
   PlaceLamp(world, 18, 5);
   PlaceLamp(world, 18, 10);
