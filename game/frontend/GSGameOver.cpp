@@ -19,7 +19,7 @@ GSGameOver::GSGameOver() { SetName("GSGameOver"); }
 
 GSGameOver::GSGameOver(const GSGameOver& other)
     : GameState(other), fade_(other.fade_), camera_(other.camera_), phase_(other.phase_),
-      phaseTime_(other.phaseTime_), leave_(other.leave_) {}
+      phaseTime_(other.phaseTime_), flownSeconds_(other.flownSeconds_), leave_(other.leave_) {}
 
 GSGameOver::~GSGameOver() = default;
 
@@ -27,6 +27,7 @@ void GSGameOver::Init() {
   fade_ = kVeilSeconds;
   phase_ = kSweep;
   phaseTime_ = 0.0f;
+  flownSeconds_ = 0.0f;
   leave_.Rearm();
   MakeSweepLetters();
   camera_.SetLookAt(Vec3(0.7734375f, 9.67578125f, -4.1015625f), Vec3(0.7734375f, 8.67578125f, -4.1015625f),
@@ -77,16 +78,25 @@ void GSGameOver::Update(float elapsed) {
   if (phase_ == kSweep && phaseTime_ >= kSweepSeconds) {
     phase_ = kFlyIn;
     phaseTime_ = 0.0f;
+    flownSeconds_ = 0.0f;
     MakeFlyInLetters();
   }
   if (phase_ == kFlyIn && phaseTime_ >= kFlyInSeconds) phaseTime_ = kFlyInSeconds;
 
+  // The fly-in ends where the words stand, however long the frames are: moved by whole frame
+  // steps, one slow frame (a software renderer under load) carried both words past the edges
+  // of the picture, where they stayed.
+  float flight = 0.0f;
+  if (phase_ == kFlyIn) {
+    flight = std::clamp(elapsed, 0.0f, kFlyInSeconds - flownSeconds_);
+    flownSeconds_ += flight;
+  }
   for (const std::unique_ptr<Deco>& letter : letters_) {
     const float direction = WordOf(*letter) == kWordGame ? 1.0f : -1.0f;
     if (phase_ == kSweep)
       letter->Move(direction * kSpeed * elapsed, 0, 0);
-    else if (phaseTime_ < kFlyInSeconds)
-      letter->Move(0, 0, direction * kSpeed * elapsed);
+    else if (flight > 0.0f)
+      letter->Move(0, 0, direction * kSpeed * flight);
   }
 }
 

@@ -54,5 +54,7 @@ class GSGameOver : public GameState {
   Camera camera_;
   int32_t phase_ = kSweep;
   float phaseTime_ = 0.0f;
+  // Seconds of the fly-in the letters have moved: never more than kFlyInSeconds.
+  float flownSeconds_ = 0.0f;
   LeaveOnce leave_;
 };

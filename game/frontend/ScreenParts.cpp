@@ -14,6 +14,12 @@
 
 namespace screen_parts {
 
+namespace {
+// The rows' face: the deep blue of the front-end backdrop, opaque, so the stars do not show
+// through between the letters.
+constexpr uint32_t kPaleListFace = 0xFF0E2440;
+}  // namespace
+
 MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption, void* owner,
                            GUIEventCallback onClick) {
   auto* button = new MenuButton(x, y, 220, 40, caption, 0, 0);
@@ -26,6 +32,7 @@ MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const s
 }
 
 void UsePaleListLook(DefaultListCtrl& list) {
+  list.SetColor(gui_color::kButtonFace, kPaleListFace);
   list.SetColor(14, 0xFFFFFFFF);
   list.SetColor(6, 0xFF00A0B7);
   list.SetColor(8, 0xFFFFFFFF);

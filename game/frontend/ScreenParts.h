@@ -18,9 +18,10 @@ MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const s
                            GUIEventCallback onClick);
 void PlaySelectSound(const GameState& state);
 // The look of the options screen's binding list and the load screen's save list: a teal
-// header and rows on the GUI's light-blue face. Light text on that light face does not read,
-// so the rows are white and every cell is drawn with a dark drop shadow (the alignment to give
-// their columns: left, vertically centred, shadowed).
+// header over white rows on a deep blue face of their own. On the GUI's light-blue face, which
+// the list would take from the manager, light rows do not read (about 2 to 1). Every cell is
+// drawn with a dark drop shadow (the alignment to give their columns: left, vertically
+// centred, shadowed).
 inline constexpr uint32_t kPaleListColumnAlignment = gui_align::kLeft | gui_align::kVCentre | gui_align::kShadow;
 void UsePaleListLook(DefaultListCtrl& list);
 // "Screen.Back" over the whole frame.

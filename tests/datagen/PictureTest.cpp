@@ -123,7 +123,8 @@ TEST(PictureTest, TheFrontEndBackdropHasNoFrameOfItsOwn) {
 }
 
 // The renderer adds a half-grey ambient of its own (the game's render defaults). Over it, a
-// face turned from the world's light must stay visibly darker than one facing it.
+// face turned from the world's light must stay visibly darker than one facing it, and a face
+// turned straight to the light must not pass white, where every such face is one flat colour.
 TEST(PictureTest, TheWorldsLightLeavesFacesTheirShading) {
   constexpr double kRendererAmbient = 0x80 / 255.0;
   for (const char* name : {"WORLD", "ALPHA", "BETA", "DELTA", "EPSILON"}) {
@@ -136,6 +137,7 @@ TEST(PictureTest, TheWorldsLightLeavesFacesTheirShading) {
       const double away = std::min(1.0, kRendererAmbient + ambient);
       const double facing = std::min(1.0, kRendererAmbient + ambient + diffuse);
       EXPECT_GT(facing - away, 0.25) << name << ": every lit face shows one flat colour";
+      EXPECT_LE(kRendererAmbient + ambient + diffuse, 1.0) << name << ": faces towards the light burn to white";
     }
   }
 }

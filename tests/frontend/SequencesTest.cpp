@@ -300,8 +300,31 @@ TEST_F(SequenceTest, GameOverLettersSweepThenFlyIn) {
   for (size_t i = 0; i < 8; ++i) {
     const Deco& letter = *over->Letters()[i];
     EXPECT_NEAR(letter.GetPosition().x, xs[i % 4], 1e-4);
-    EXPECT_NEAR(letter.GetPosition().z, i < 4 ? 0.5f : -4.5f, 1.01f) << i;
+    EXPECT_NEAR(letter.GetPosition().z, i < 4 ? 0.5f : -4.5f, 1e-3f) << i;
     EXPECT_EQ(GSGameOver::WordOf(letter), i < 4 ? GSGameOver::kWordGame : GSGameOver::kWordOver);
+  }
+}
+
+// The words stop where they stand after the fly-in's 40 units, however the frames fall: a
+// long frame that starts the fly-in or ends it carries them no further.
+TEST_F(SequenceTest, GameOverWordsStopInPlaceWhateverTheFrameSteps) {
+  const struct Case {
+    const char* what;
+    std::vector<float> steps;  // after the sweep's first 4.9 seconds
+  } cases[] = {
+      {"steady frames", std::vector<float>(60, 0.05f)},
+      {"a long frame starts the fly-in", {0.7f, 0.05f, 0.05f, 0.05f, 3.0f}},
+      {"a long frame ends it", {0.1f, 0.05f, 1.5f, 2.5f}},
+      {"slow frames", std::vector<float>(12, 0.3f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GSGameOver* over = Start<GSGameOver>();
+    Run(*over, 4.9f);
+    for (float step : c.steps) over->Update(step);
+    ASSERT_EQ(over->GetPhase(), GSGameOver::kFlyIn);
+    for (size_t i = 0; i < 8; ++i)
+      EXPECT_NEAR(over->Letters()[i]->GetPosition().z, i < 4 ? 0.5f : -4.5f, 1e-3f) << i;
   }
 }
 

@@ -121,14 +121,14 @@ class PictureFixture : public GfxFixture {
     return *state;
   }
 
-  // Frames of the game's loop on a fixed clock of kStep seconds each.
-  void RunFrames(int frames) {
+  // Frames of the game's loop on a fixed clock of `step` seconds each.
+  void RunFrames(int frames, float step = kStep) {
     for (int i = 0; i < frames; ++i) {
       stack.TickTopState();
       stack.TickTopState();  // the game application ticks the top state once more
-      if (game.input != nullptr) game.input->Update(kStep);
-      stack.UpdateStates(kStep);
-      GUIManager::Instance().Update(kStep);
+      if (game.input != nullptr) game.input->Update(step);
+      stack.UpdateStates(step);
+      GUIManager::Instance().Update(step);
       game.Events().Dispatch();
     }
   }
@@ -136,15 +136,21 @@ class PictureFixture : public GfxFixture {
   // A frame as the game draws it: cleared with the clear colour the states left set, the
   // states bottom first, then the GUI.
   pictures::Picture DrawFrame() {
+    RenderFrame();
+    last_ = pictures::Picture::Read(kWidth, kHeight);
+    drawn_ = true;
+    return last_;
+  }
+
+  // The same frame, drawn and not read: a frame of the many the program draws before the one
+  // a test looks at.
+  void RenderFrame() {
     r->Clear(kClearColour, 1.0f);
     stack.RenderStates(r);
     GUIManager& gui = GUIManager::Instance();
     gui.SetRenderer(r);
     gui.OnDisplayResize(r->GetWidth(), r->GetHeight());
     gui.Render();
-    last_ = pictures::Picture::Read(kWidth, kHeight);
-    drawn_ = true;
-    return last_;
   }
 
   // `text` in the data set's font `font`, flat and upright in white on black: what a line of

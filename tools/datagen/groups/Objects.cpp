@@ -92,15 +92,33 @@ XMesh Guardian() {
   return m.Finish();
 }
 
-// Drawn untextured and lit: its shape alone says what it is - a dart of a hull, broad delta
-// wings with wing-tip fins, a cockpit hump and a tail.
+// Drawn untextured and lit: its shape alone says what it is - a dart of a hull with a ridge
+// along its back, broad delta wings that droop to their tips, wing-tip fins, a cockpit hump
+// and a tail. No two of the large faces seen from above or behind share a slope, so the light
+// gives each its own tone.
 XMesh Fighter() {
   MeshBuilder m;
-  m.Wedge(0.1f, -0.4f, 0.5f, -0.06f, 0.06f);                      // hull
-  m.Wedge(0.5f, -0.4f, 0.2f, -0.015f, 0.015f);                    // delta wings
+  // The hull: its back falls from the ridge to both edges, its belly is flat.
+  const float tail = -0.4f, nose = 0.5f, half = 0.1f, belly = -0.06f, edge = 0.02f, ridge = 0.07f;
+  const Vec3 tailLeft(-half, edge, tail), tailRight(half, edge, tail), tailRidge(0.0f, ridge, tail);
+  const Vec3 tip(0.0f, edge, nose);
+  const Vec3 tailLeftLow(-half, belly, tail), tailRightLow(half, belly, tail), tipLow(0.0f, belly, nose);
+  m.Triangle({tailLeft, 0, 1}, {tailRidge, 0.5f, 1}, {tip, 0.5f, 0}, {-(ridge - edge), half, 0});
+  m.Triangle({tailRidge, 0.5f, 1}, {tailRight, 1, 1}, {tip, 0.5f, 0}, {ridge - edge, half, 0});
+  m.Triangle({tailLeftLow, 0, 1}, {tailRightLow, 1, 1}, {tipLow, 0.5f, 0}, {0, -1, 0});
+  m.Quad(tip, tailLeft, tipLow, tailLeftLow, {-(nose - tail), 0, half});
+  m.Quad(tailRight, tip, tailRightLow, tipLow, {nose - tail, 0, half});
+  m.Quad(tailLeft, tailRight, tailLeftLow, tailRightLow, {0, 0, -1});
+  m.Triangle({tailLeft, 0, 0}, {tailRidge, 0.5f, 0}, {tailRight, 1, 0}, {0, 0, -1});
+  // The wings, from the hull's flanks down to their tips.
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec3 rootFront(side * 0.06f, 0.012f, 0.2f), rootRear(side * 0.1f, 0.012f, -0.4f);
+    const Vec3 tipRear(side * 0.5f, -0.035f, -0.4f);
+    m.Plate(rootFront, rootRear, tipRear, 0.02f);
+  }
   for (float side : {-1.0f, 1.0f})                                // wing-tip fins
     m.Box({side * 0.46f - 0.012f, -0.06f, -0.4f}, {side * 0.46f + 0.012f, 0.08f, -0.22f});
-  m.Box({-0.05f, 0.06f, -0.12f}, {0.05f, 0.12f, 0.16f});          // cockpit
+  m.ChamferedBox({-0.05f, 0.04f, -0.12f}, {0.05f, 0.12f, 0.16f}, 0.025f, 0.04f);  // cockpit
   m.Box({-0.012f, 0.06f, -0.4f}, {0.012f, 0.2f, -0.24f});         // tail
   return m.Finish();
 }
@@ -189,19 +207,25 @@ XMesh TerminalTable() {
 
 // A closed book lying flat (drawn untextured and lit): two covers, the spine along its left
 // edge and the block of pages set in from the other three edges, so its edges catch the light.
+// The front cover is padded: a plate shaded as if it bulged, and a rim falling from it to the
+// cover's edges on all four sides, so that the light runs across the cover in tones.
 XMesh Diary() {
   MeshBuilder m;
   m.Box({-0.1f, 0.0f, -0.14f}, {0.1f, 0.008f, 0.14f});          // back cover
-  m.Box({-0.1f, 0.032f, -0.14f}, {0.1f, 0.04f, 0.14f});         // front cover
+  m.ChamferedBox({-0.1f, 0.032f, -0.14f}, {0.1f, 0.04f, 0.14f}, 0.012f, 0.006f, 1.0f);  // front cover
   m.Box({-0.1f, 0.008f, -0.14f}, {-0.088f, 0.032f, 0.14f});     // spine
   m.Box({-0.088f, 0.008f, -0.132f}, {0.094f, 0.032f, 0.132f});  // pages
   return m.Finish();
 }
 
-// A data disc (drawn untextured and lit): a thin round disc with a raised hub and its hole.
+// A data disc (drawn untextured and lit): a thin round disc whose bevelled rim and face rise
+// in two shallow cones to a raised hub round its hole, so that the light runs round it in
+// tones.
 XMesh Disc() {
   MeshBuilder m;
-  m.Cylinder(0, 0, 0.07f, 0.0f, 0.005f, 24);
+  m.Cylinder(0, 0, 0.07f, 0.0f, 0.003f, 24);
+  m.ConeRing(0, 0, 0.07f, 0.003f, 0.062f, 0.0055f, 24, 1.2f, 0.7f);  // the bevelled rim
+  m.ConeRing(0, 0, 0.062f, 0.0055f, 0.022f, 0.007f, 24, 0.7f, 0.1f);  // the face
   for (float side : {-1.0f, 1.0f}) {  // the hub, a ring round the hole in two halves
     m.Box({side > 0 ? 0.008f : -0.022f, 0.005f, -0.022f}, {side > 0 ? 0.022f : -0.008f, 0.01f, 0.022f});
     m.Box({-0.008f, 0.005f, side > 0 ? 0.008f : -0.022f}, {0.008f, 0.01f, side > 0 ? 0.022f : -0.008f});

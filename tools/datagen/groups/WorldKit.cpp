@@ -82,8 +82,8 @@ void AddBlockTexture(DataSet& data, const std::string& image, const std::string&
 }
 
 void UseShadingLight(World& world) {
-  world.SetAmbientColour(0xFF202020);
-  world.SetDiffuseColour(0xFFB8B8B8);
+  world.SetAmbientColour(0xFF101010);
+  world.SetDiffuseColour(0xFF6F6F6F);
 }
 
 void WriteWorld(DataSet& data, World& world, const std::string& file) {

@@ -49,10 +49,10 @@ Block DoorWall(const std::string& target, int32_t x, int32_t y, uint32_t doorSid
 void AddBlockTexture(DataSet& data, const std::string& image, const std::string& file, const std::string& section,
                      const Canvas& canvas, bool alpha);
 
-// The world's light: a low ambient part and a strong directional one. The renderer adds a
-// global ambient of its own (half grey), so a brighter ambient here saturates every face to
-// one flat colour and the untextured meshes (log books, discs, fighters, the cockpit) lose
-// their shading.
+// The world's light: a low ambient part and a directional one. The renderer adds a global
+// ambient of its own (half grey); the three together stay within white even on a face turned
+// straight to the light. Past white every face towards the light is one flat colour, and the
+// untextured meshes (log books, discs, fighters, the cockpit) lose their shading.
 void UseShadingLight(World& world);
 
 // Saves the world with the world writer to the program folder's `file` ("data/WORLD.dat").

@@ -1,0 +1,127 @@
+// The rows of the options screen's binding list and of the load screen's list as a person reads
+// them: the letters of every row stand out from the row's ground at a contrast a reader takes
+// in at a glance (4.5 to 1, the contrast asked of body text), not the 2 to 1 of light letters
+// on a light face.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/gui/ListBox.h"
+#include "game/frontend/GSLoadGame.h"
+#include "game/frontend/GSOptions.h"
+#include "game/frontend/SaveList.h"
+#include "game/shell/SaveGameAccess.h"
+#include "pictures/PictureFixture.h"
+
+namespace {
+
+// The relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double Luminance(uint32_t rgb) {
+  const auto channel = [](uint32_t value) {
+    const double c = double(value & 0xFF) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+
+double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The ground of a row (its commonest colour), how many of its pixels carry the letters' own
+// colour, and the contrast of that colour against the ground. The letters' dark drop shadow
+// is left out: it edges them, but a reader reads the letters.
+struct RowReading {
+  uint32_t ground = 0;
+  int inked = 0;
+  double contrast = 1.0;
+};
+
+RowReading ReadRow(const Picture& shot, const Rect& row, uint32_t letters) {
+  std::map<uint32_t, int> counts;
+  for (int y = row.top; y < row.bottom; ++y)
+    for (int x = row.left; x < row.right; ++x) ++counts[shot.At(x, y)];
+  RowReading reading;
+  int most = 0;
+  for (const auto& [colour, count] : counts)
+    if (count > most) most = count, reading.ground = colour;
+  reading.inked = shot.Count(NearColour(letters, 24), row);
+  reading.contrast = Contrast(letters, reading.ground);
+  return reading;
+}
+
+// The screen rectangle of a list row: the control's own corner, its sunken frame (2 pixels)
+// and the row's rectangle in the client area, left of the scroll bar.
+Rect RowOnScreen(ListCtrl& list, int row, int left, int top) {
+  ::Rect client;
+  if (!list.GetRowRect(row, client)) return Rect{};
+  return Rect{left + 2 + client.left, top + 2 + client.top, left + 2 + std::min(client.right, int(list.Width) - 24),
+              top + 2 + client.bottom};
+}
+
+class ListRowsPicture : public PictureFixture {
+ protected:
+  void SetUp() override {
+    PictureFixture::SetUp();
+    game.saveGames = &noSaves;
+  }
+  void ExpectLegibleRows(const Picture& shot, ListCtrl& list, int left, int top) {
+    int rows = 0;
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+      const Rect at = RowOnScreen(list, row, left, top);
+      if (at.Height() < 8) continue;  // not in view
+      ++rows;
+      const RowReading reading = ReadRow(shot, at, list.GetColor(gui_color::kWindowText) & 0xFFFFFF);
+      EXPECT_GT(reading.inked, 40) << "row " << row << " holds no letters";
+      EXPECT_GE(reading.contrast, 4.5) << "row " << row << " on " << std::hex << reading.ground;
+    }
+    EXPECT_GE(rows, 3) << "rows to read";
+  }
+
+  class NoSaves : public SaveGameAccess {
+   public:
+    SaveGameInfo ReadHeader(const std::string&) override { return SaveGameInfo(); }
+    bool Save(GameState&, const std::string&) override { return false; }
+    void ShowMessage(GameState&, const std::string&, float) override {}
+    PlayerData* Progress(GameState&) override { return nullptr; }
+  } noSaves;
+};
+
+TEST_F(ListRowsPicture, TheBindingListsRowsReadPlainly) {
+  GSOptions& options = Open(new GSOptions);
+  RunFrames(2);
+  options.ShowPage(GSOptions::Page::kControls);
+  RunFrames(2);
+  const Picture shot = DrawFrame();
+  ASSERT_NE(options.BindingList(), nullptr);
+  ExpectLegibleRows(shot, *options.BindingList(), 80, 380);
+}
+
+TEST_F(ListRowsPicture, TheLoadListsRowsReadPlainly) {
+  GSLoadGame& load = Open(new GSLoadGame);
+  RunFrames(2);
+  ASSERT_NE(load.SaveListControl(), nullptr);
+  // Three savegames as the folder would list them.
+  std::vector<SaveRow> rows(3);
+  const char* names[] = {"QuickSave", "Before Beta", "Roof"};
+  const char* places[] = {"Sector Alpha", "Alpha Sector", "Epsilon Sector"};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i].path = std::string("savegames\\") + names[i] + ".sav";
+    rows[i].header.name = names[i];
+    rows[i].header.location = places[i];
+    rows[i].header.year = 2024;
+    rows[i].header.month = 3;
+    rows[i].header.day = int32_t(10 + i);
+    rows[i].header.hour = 20;
+    rows[i].header.minute = int32_t(5 * i);
+  }
+  FillSaveList(*load.SaveListControl(), rows);
+  RunFrames(1);
+  const Picture shot = DrawFrame();
+  ExpectLegibleRows(shot, *load.SaveListControl(), 60, 60);
+}
+
+}  // namespace
