@@ -2,6 +2,7 @@
 #include "engine/gui/CaptionLayout.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/interfaces/IRenderer.h"
 
@@ -92,4 +93,19 @@ Point CaptionLayout::Position(const std::string& text, uint32_t alignment, const
     default: p.y = rect.top; break;
   }
   return p;
+}
+
+size_t CaptionLayout::ShownLength(const std::string& text, int32_t width) const {
+  if (font_ == nullptr) return text.size();
+  const size_t looked = std::min(text.size(), static_cast<size_t>(std::max(width, 0)) + 1);
+  int32_t widths[256];
+  std::fill(std::begin(widths), std::end(widths), -1);
+  int64_t used = 0;
+  for (size_t i = 0; i < looked; ++i) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (widths[ch] < 0) widths[ch] = std::max(0, font_->GetTextWidth(std::string(1, static_cast<char>(ch))));
+    used += widths[ch];
+    if (used > width) return i + 1;
+  }
+  return looked;
 }

@@ -31,6 +31,12 @@ class CaptionLayout {
   static void SplitAtBreaks(const std::string& text, std::vector<std::string>& lines);
   // Where the text's top-left corner goes in `rect` for the alignment bits.
   Point Position(const std::string& text, uint32_t alignment, const Rect& rect) const;
+  // How many leading characters of `text` a line `width` pixels wide shows when the text
+  // starts at its left edge: up to the one that reaches past the width, that one included.
+  // At most one character per pixel of the width (and one more) is looked at, so the cost
+  // follows what the line can show, never the text's length; characters that measure nothing
+  // count against that too. The whole text without a font.
+  size_t ShownLength(const std::string& text, int32_t width) const;
 
  private:
   IFont* font_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/gui/CaptionLayout.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISystem.h"
@@ -337,10 +338,16 @@ void DefaultListBox::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   if (GetItemRect(selected_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHighlight));
   if (showHot && GetItemRect(hot_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHotLight));
   renderer->SetBlendMode(kBlendAlphaTest);
+  const CaptionLayout layout(font_);
   for (int32_t i = firstItem_; i < GetCount(); ++i) {
     if (!GetItemRect(i, r)) break;
     const bool highlighted = i == selected_ || (showHot && i == hot_);
-    DrawText(renderer, x, y, items_[i].text, 13, highlighted ? GetColor(gui_color::kHighlightText) : GetColor(gui_color::kWindowText), &r);
+    // Drawing is clipped to the client area: of a text longer than the row shows, only what
+    // can be seen is drawn, so a huge one costs a frame no more than the row's width.
+    const std::string& text = items_[i].text;
+    const size_t shown = layout.ShownLength(text, rowWidth - r.left);
+    DrawText(renderer, x, y, shown == text.size() ? text : text.substr(0, shown), 13,
+             highlighted ? GetColor(gui_color::kHighlightText) : GetColor(gui_color::kWindowText), &r);
   }
 }
 
@@ -655,13 +662,20 @@ void DefaultListCtrl::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   }
   if (GetRowRect(selected_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHighlight));
   if (GetRowRect(hot_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHotLight));
+  // Drawing is clipped to the rows' area: of a text longer than a row shows from its cell
+  // on, only what can be seen is drawn, so a huge one costs a frame no more than the row's width.
+  Rect rows;
+  GetRowsRect(rows);
+  const CaptionLayout layout(font_);
   for (int32_t row = firstRow_; row < GetRowCount(); ++row) {
     Rect rowRect;
     if (!GetRowRect(row, rowRect) || rowRect.bottom - rowRect.top < rowHeight_) break;
     const uint32_t colour = row == selected_ ? GetColor(gui_color::kHighlightText) : (row == hot_ ? GetColor(gui_color::kHotText) : GetColor(gui_color::kWindowText));
     for (size_t c = 0; c < columns_.size(); ++c) {
       if (!GetCellRect(row, static_cast<int32_t>(c), r)) continue;
-      DrawText(renderer, x, y, rows_[row][c].text, columns_[c].alignment, colour, &r);
+      const std::string& text = rows_[row][c].text;
+      const size_t shown = layout.ShownLength(text, rows.right - r.left);
+      DrawText(renderer, x, y, shown == text.size() ? text : text.substr(0, shown), columns_[c].alignment, colour, &r);
     }
   }
 }

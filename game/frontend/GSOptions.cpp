@@ -1,6 +1,8 @@
 // The options screen.
 #include "game/frontend/GSOptions.h"
 
+#include <algorithm>
+
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
 #include "engine/core/EventNames.h"
@@ -117,7 +119,12 @@ void GSOptions::BuildSliders() {
     slider->SetEdge(8, 8);
     if (engine != nullptr) slider->SetSection(9, engine->Section("Scrollbar.Bar"));
     slider->SetRange(entry.maximum, 64);
-    if (settings != nullptr) slider->SetValue((settings->*entry.setting) - entry.offset);
+    // The setting is kept as options.dat holds it, which may lie far outside the slider
+    // (a sensitivity of -2147483648 has no room for the offset in 32 bits): the slider
+    // shows the nearest value it has, and the setting changes only when the player moves it.
+    if (settings != nullptr)
+      slider->SetValue(static_cast<int32_t>(
+          std::clamp<int64_t>(int64_t{settings->*entry.setting} - entry.offset, 0, entry.maximum)));
     // After the first value, so that showing the setting does not write it back.
     slider->AddHandler(gui_evt::kSliderValue, this, &GSOptions::OnControl);
     PageRef(entry.page)->AddChild(slider);

@@ -114,10 +114,10 @@ const char* PlayView::InteractionHint(int32_t objectType) {
 
 void PlayView::BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim, uint32_t& upper,
                                uint32_t& lower) {
-  // A segment's lower edge lights once the value is past the segment's start, so that an
-  // empty bar (throttle at its minimum, a wrecked ship) shows nothing lit.
+  // A segment's lower edge lights once the value reaches the segment's start; an empty bar
+  // (throttle at its minimum, a wrecked ship) shows nothing lit, not the first lower edge.
   upper = value >= kBarValuePerSegment * segment + kBarValuePerSegment ? bright : dim;
-  lower = value > kBarValuePerSegment * segment ? bright : dim;
+  lower = value >= kBarValuePerSegment * segment && value > 0 ? bright : dim;
 }
 
 // ---------------------------------------------------------------- the frame

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/ByteBuffer.h"
 #include "engine/core/Chunk.h"
@@ -416,15 +417,51 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
   return true;
 }
 
+namespace {
+
+// Passes over `size` payload bytes: a short payload is read out of the stream's cache, a
+// longer one is sought past. False when the stream ends or cannot move.
+bool SkipPayload(Stream& stream, uint32_t size) {
+  constexpr uint32_t kReadOver = 256;
+  if (size <= kReadOver) {
+    uint8_t discard[kReadOver];
+    return stream.Read(discard, size) == size;
+  }
+  return stream.Seek(size, kSeekCurrent) >= 0;
+}
+
+// Whether the stream still holds `size` bytes, as far as it can tell.
+bool Holds(const Stream& stream, uint32_t size) {
+  const uint64_t end = stream.Size(), at = stream.Tell();
+  if (at == kStreamNoPosition || at > end) return false;
+  return size <= end - at;
+}
+
+}  // namespace
+
 bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info) {
   info = SaveGameInfo();
-  Chunk chunk;
-  if (!chunk.Read(stream) || chunk.Id() != kSaveChunkHeader) return false;
-  PayloadReader in(chunk.bytes.Data(), chunk.bytes.Size());
-  SaveGameInfo header;
-  if (!ReadHeader(in, header)) return false;
-  info = header;
-  return true;
+  bool found = false;
+  // Chunk by chunk to the end: only a header's payload is read, the others are passed over
+  // by their sizes. The last sound header wins; a damaged one is passed over.
+  for (;;) {
+    const uint16_t id = stream.ReadU16();
+    const uint32_t size = stream.ReadInt();
+    if (stream.IsEOF()) break;
+    if (id != kSaveChunkHeader) {
+      if (!SkipPayload(stream, size)) break;
+      continue;
+    }
+    if (!Holds(stream, size)) break;
+    std::vector<uint8_t> payload(size);
+    if (size != 0 && stream.Read(payload.data(), size) != size) break;
+    PayloadReader in(payload.data(), size);
+    SaveGameInfo header;
+    if (!ReadHeader(in, header)) continue;
+    info = std::move(header);
+    found = true;
+  }
+  return found;
 }
 
 SaveGameInfo ReadSaveGameInfo(const std::string& path) {

@@ -105,13 +105,14 @@ bool WriteSaveGame(const SaveGameSnapshot& snapshot, Stream& stream);
 // ("Fixed card").
 bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot);
 
-// The header chunk of the file, which the writer puts first: only that chunk is read, so a
-// listing costs the same for any file. An empty record when the file cannot be opened, is
-// larger than kMaxSaveGameBytes (one log line) or does not begin with a sound header. Never
-// fails loudly: one bad file must not stop a listing.
+// The last sound header chunk of the file, wherever it stands: every chunk's header is read
+// to the end of the file, and only the header chunks' payloads (the others are passed over by
+// their sizes). An empty record when the file cannot be opened, is larger than
+// kMaxSaveGameBytes (one log line) or holds no sound header. Never fails loudly: one bad file
+// must not stop a listing.
 SaveGameInfo ReadSaveGameInfo(const std::string& path);
-// The same over a stream, from its position; false (and an empty record) without a sound
-// header there.
+// The same over a stream, from its position to its end; false (and an empty record) without
+// a sound header there.
 bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info);
 
 // Whether the name is a plain world name: 1 to 64 letters, digits or '_'.

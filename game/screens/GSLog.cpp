@@ -24,13 +24,23 @@ ClassRegistrar<GSLog> g_registrar("GSLog");
 constexpr float kSwayDegrees = 5.0f;
 constexpr float kSwayRate = 0.17453292f;
 const Vec3 kEye(0.0f, 0.4f, 0.0f);
-// The plane the text is written on, far behind the book and drawn over it.
+// The plane the text is written on, far behind the book and drawn over it. The renderer
+// writes text along +x with its lines running down the -y axis; the plane looks down -y with
+// its up along -x, so that its +y is up on the screen and the lines stand upright.
 const Vec3 kPagePosition(0.0f, -24.0f, -8.0f);
-// The text's size in space per pixel of the font; smaller only when the lines do not fit.
+const Vec3 kPageTarget(0.0f, -25.0f, -8.0f);
+const Vec3 kPageUp(-1.0f, 0.0f, 0.0f);
+// Line k of pass p (0 the shadow, 1 the green text) starts at
+// (kTextLeft - kShadowStep p, kTextTop + kShadowStep p - kLinePitch k) in that plane, which
+// is world x -8.7 - 0.1 p + 0.6 k: the lines step towards the bottom of the screen.
+constexpr float kTextLeft = 2.1f;
+constexpr float kTextTop = 8.7f;
+constexpr float kLinePitch = 0.6f;
+constexpr float kShadowStep = 0.1f;
+// The text's size in space per pixel of the font.
 constexpr float kTextScale = 0.04f;
-constexpr float kShadowOffset = 0.1f;
-// Space kept free along the page's edges, as a share of its height.
-constexpr float kPageMargin = 0.06f;
+// Kept free between the last line and the page's bottom edge, in the plane's units.
+constexpr float kPageMargin = 0.3f;
 }  // namespace
 
 GSLog::GSLog() { SetName("GSLog"); }
@@ -41,13 +51,13 @@ void GSLog::PlaceCamera() {
 }
 
 void GSLog::Init() {
-  playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSLog");
+  // The player's record is only kept: a viewer without it shows the log all the same.
+  playerData_ = Objects().Get<PlayerData>("PlayerData");
   logData_ = screen_kit::HandedObject<const Extradata>(*this, "ExtraData", "GSLog");
   swayTime_ = 0.0f;
   closing_.Rearm();
   lines_.clear();
-  if (playerData_ == nullptr || logData_ == nullptr) {
-    logData_ = nullptr;
+  if (logData_ == nullptr) {
     closing_.Pop(*this);
     return;
   }
@@ -94,46 +104,30 @@ void GSLog::Render(IRenderer* renderer) {
   // The renderer writes text in space along +x with its lines running down the -y axis. The
   // page's plane is turned so that its +y is up on the screen, and the lines step down it.
   PositionedObject page;
-  page.SetLookAt(kPagePosition, kPagePosition - Vec3(0.0f, 1.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));
+  page.SetLookAt(kPagePosition, kPageTarget, kPageUp);
   renderer->SetTransform(kTransformWorld, page.GetTransform());
-  const TextLayout layout = LayOut(*font, engine->MeshBounds("Diary"));
-  const Vec3 scale(layout.scale, layout.scale, layout.scale);
-  const float shadow = kShadowOffset * layout.scale / kTextScale;
+  const float size = WritingSize(*font, engine->MeshBounds("Diary"));
+  const Vec3 scale(kTextScale * size, kTextScale * size, kTextScale * size);
+  const float shadow = kShadowStep * size, pitch = kLinePitch * size;
   for (int pass = 0; pass < 2; ++pass) {
     const uint32_t colour = pass == 0 ? 0xFF202020 : 0xFF00FF00;
+    const float p = static_cast<float>(pass);
     for (size_t k = 0; k < lines_.size(); ++k) {
-      const Vec3 at(layout.left - shadow * static_cast<float>(pass),
-                    layout.top + shadow * static_cast<float>(pass) - layout.pitch * static_cast<float>(k), 0.0f);
+      const Vec3 at(kTextLeft - shadow * p, kTextTop + shadow * p - pitch * static_cast<float>(k), 0.0f);
       renderer->DrawText3D(font, at, lines_[k], scale, colour);
     }
   }
 }
 
-GSLog::TextLayout GSLog::LayOut(IFont& font, const BoundingBox& book) const {
-  const float lineHeight = static_cast<float>(std::max(1, font.GetTextHeight("X")));
-  int32_t widest = 1;
-  for (const std::string& line : lines_) widest = std::max(widest, font.GetTextWidth(line));
-  TextLayout layout;
-  layout.scale = kTextScale;
-  if (book.IsEmpty() || book.GetMax().y >= kEye.y) {
-    // No book to measure: the text where a book of the usual size has its page.
-    layout.left = 2.1f;
-    layout.top = 8.7f;
-    layout.pitch = lineHeight * layout.scale;
-    return layout;
-  }
+float GSLog::WritingSize(IFont& font, const BoundingBox& book) const {
+  if (book.IsEmpty() || book.GetMax().y >= kEye.y || lines_.empty()) return 1.0f;
   // The book's top seen from the eye, carried back onto the text's plane: there the page's
-  // x runs along the world's z (from the plane's origin at z -8) and its y along the world's -x.
+  // bottom edge (the book's +x side) is at -x times the carry.
   const float carry = (kEye.y - kPagePosition.y) / (kEye.y - book.GetMax().y);
-  const float left = book.GetMin().z * carry - kPagePosition.z, right = book.GetMax().z * carry - kPagePosition.z;
-  const float top = -book.GetMin().x * carry, bottom = -book.GetMax().x * carry;
-  const float margin = kPageMargin * (top - bottom);
-  const float width = right - left - 2.0f * margin, height = top - bottom - 2.0f * margin;
-  // All lines are shown: a long log is written smaller, never past the page.
-  const float lines = static_cast<float>(std::max<size_t>(1, lines_.size()));
-  layout.scale = std::min({kTextScale, width / static_cast<float>(widest), height / (lines * lineHeight)});
-  layout.pitch = lineHeight * layout.scale;
-  layout.left = std::max(left + margin, (left + right - static_cast<float>(widest) * layout.scale) * 0.5f);
-  layout.top = top - margin;
-  return layout;
+  const float bottom = -book.GetMax().x * carry + kPageMargin;
+  const float room = kTextTop - bottom;
+  const float lineHeight = static_cast<float>(std::max(1, font.GetTextHeight(""))) * kTextScale;
+  const float needed = kLinePitch * static_cast<float>(lines_.size() - 1) + lineHeight;
+  if (room <= 0.0f || needed <= room) return 1.0f;
+  return room / needed;
 }

@@ -1,10 +1,12 @@
 // GSLog: the log-book viewer. The book's mesh with its text written in green before it,
 // swaying gently over the still-drawn game; Escape or the use key ("Fire/Action") closes it.
-// The lines are drawn upright in their order and inside the book's page as the eye sees it;
-// a log too long for the page at the usual size is written smaller, never cut.
+// The lines are written at a fixed place, size and pitch on a plane behind the book, which
+// the data set's "Diary" page and "Big" font are shaped to (tools/datagen); the plane is
+// turned so that they stand upright. A log too long for the page at that size is written
+// smaller from the same first line, never cut.
 //
-// Handed in by the game: "PlayerData" and "ExtraData" (the book's record, its text the log).
-// Without either the viewer logs and closes itself.
+// Handed in by the game: "ExtraData" (the book's record, its text the log); without it the
+// viewer logs and closes itself. "PlayerData" is kept when it is there, and not needed.
 #pragma once
 
 #include <string>
@@ -37,14 +39,11 @@ class GSLog : public GameState, public EventListener<GUIEvent> {
   float SwayTime() const { return swayTime_; }
 
  private:
-  // Where the lines go in the page's plane: the top left of the first, the step down to the
-  // next and the text's size in space per pixel of the font.
-  struct TextLayout {
-    float left = 0.0f, top = 0.0f, pitch = 0.0f, scale = 0.0f;
-  };
   void PlaceCamera();
-  // Fits the lines inside the page of `book` (the book mesh's bounds) as the eye sees it.
-  TextLayout LayOut(IFont& font, const BoundingBox& book) const;
+  // The size the lines are written at, 1 for the usual one: below 1 only when the lines at
+  // the usual pitch would run past the bottom of the page of `book` (the book mesh's bounds)
+  // as the eye sees it. 1 without a book to measure.
+  float WritingSize(IFont& font, const BoundingBox& book) const;
 
   PlayerData* playerData_ = nullptr;  // kept, not used
   const Extradata* logData_ = nullptr;  // not owned

@@ -205,7 +205,10 @@ void GameApp::Update(float elapsed) {
 }
 
 void GameApp::SetMusicVolume(float volume) {
-  if (IMusic* music = GetMusic()) music->SetVolume(static_cast<int32_t>(volume));
+  // The music volume is options.dat's as it stands, any 32-bit number; a step of the fade
+  // may carry it past what an integer holds, which it is held to (truncated toward zero).
+  constexpr float kLowest = -2147483648.0f, kHighest = 2147483520.0f;  // the floats inside int32
+  if (IMusic* music = GetMusic()) music->SetVolume(static_cast<int32_t>(std::clamp(volume, kLowest, kHighest)));
 }
 
 void GameApp::Tick() { TickTopState(); }
@@ -247,7 +250,7 @@ void GameApp::LoadOptionsFrom(const std::string& path) {
     LogWarning("GameApp::LoadOptions %s could not be read whole: it is kept as %s.bad before it is written over",
                path.c_str(), path.c_str());
   }
-  if (options != nullptr) ReadOptions(*options, Settings(), GetInput());
+  if (options != nullptr) ReadOptions(*options, Settings());
 }
 
 bool GameApp::KeepDamagedOptions(const std::string& path) const {

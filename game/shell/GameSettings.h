@@ -71,8 +71,9 @@ struct GameSettings {
 // ---------------------------------------------------------------- options.dat
 // <Options> holds one element per field below, in this order, then <Controls> with one
 // <Binding Action="..."> per action in action order, its text the code.
-// Every number is clamped to [minimum, maximum] when read: the file is outside data, and the
-// options screen and play compute with these values.
+// Every number is kept as the file holds it, read as a 32-bit integer (a number written
+// unsigned from a negative value reads back as that value): whoever computes with a setting
+// guards its own arithmetic, and a value a control cannot show is shown as near as it can.
 enum class SettingFormat {
   kUnsigned,  // a number written unsigned
   kSigned,    // a number written signed
@@ -85,28 +86,22 @@ struct SettingField {
   SettingFormat format;
   int32_t GameSettings::*number;  // kUnsigned and kSigned
   bool GameSettings::*flag;       // kFlag and kYesNo
-  int32_t minimum;
-  int32_t maximum;
   bool otherText;  // kYesNo: the value of any text but "Yes" and "No"
 };
 
-// The options screen's sensitivity sliders run from 0 to 100 and store the value + 50.
-inline constexpr int32_t kSensitivityMinimum = 50;
-inline constexpr int32_t kSensitivityMaximum = 150;
-
 inline constexpr SettingField kSettingFields[] = {
-    {"FXVolume", SettingFormat::kUnsigned, &GameSettings::FXVolume, nullptr, 0, 100, false},
-    {"MusicVolume", SettingFormat::kUnsigned, &GameSettings::MusicVolume, nullptr, 0, 100, false},
-    {"MouseSensitivityWalkX", SettingFormat::kSigned, &GameSettings::MouseSensitivityWalkX, nullptr, kSensitivityMinimum, kSensitivityMaximum, false},
-    {"MouseSensitivityWalkY", SettingFormat::kSigned, &GameSettings::MouseSensitivityWalkY, nullptr, kSensitivityMinimum, kSensitivityMaximum, false},
-    {"MouseSensitivityFlightX", SettingFormat::kSigned, &GameSettings::MouseSensitivityFlightX, nullptr, kSensitivityMinimum, kSensitivityMaximum, false},
-    {"MouseSensitivityFlightY", SettingFormat::kSigned, &GameSettings::MouseSensitivityFlightY, nullptr, kSensitivityMinimum, kSensitivityMaximum, false},
-    {"InvertMouse", SettingFormat::kFlag, nullptr, &GameSettings::InvertMouse, 0, 0, false},
-    {"InvertMouseWalk", SettingFormat::kFlag, nullptr, &GameSettings::InvertMouseWalk, 0, 0, false},
-    {"MouseAcceleration", SettingFormat::kFlag, nullptr, &GameSettings::MouseAcceleration, 0, 0, false},
+    {"FXVolume", SettingFormat::kUnsigned, &GameSettings::FXVolume, nullptr, false},
+    {"MusicVolume", SettingFormat::kUnsigned, &GameSettings::MusicVolume, nullptr, false},
+    {"MouseSensitivityWalkX", SettingFormat::kSigned, &GameSettings::MouseSensitivityWalkX, nullptr, false},
+    {"MouseSensitivityWalkY", SettingFormat::kSigned, &GameSettings::MouseSensitivityWalkY, nullptr, false},
+    {"MouseSensitivityFlightX", SettingFormat::kSigned, &GameSettings::MouseSensitivityFlightX, nullptr, false},
+    {"MouseSensitivityFlightY", SettingFormat::kSigned, &GameSettings::MouseSensitivityFlightY, nullptr, false},
+    {"InvertMouse", SettingFormat::kFlag, nullptr, &GameSettings::InvertMouse, false},
+    {"InvertMouseWalk", SettingFormat::kFlag, nullptr, &GameSettings::InvertMouseWalk, false},
+    {"MouseAcceleration", SettingFormat::kFlag, nullptr, &GameSettings::MouseAcceleration, false},
     // A misspelt word means windowed, but keeps vertical sync: the safe side of each.
-    {"Fullscreen", SettingFormat::kYesNo, nullptr, &GameSettings::Fullscreen, 0, 0, false},
-    {"VSync", SettingFormat::kYesNo, nullptr, &GameSettings::VSync, 0, 0, true},
+    {"Fullscreen", SettingFormat::kYesNo, nullptr, &GameSettings::Fullscreen, false},
+    {"VSync", SettingFormat::kYesNo, nullptr, &GameSettings::VSync, true},
 };
 
 inline constexpr const char* kOptionsElement = "Options";

@@ -1,23 +1,16 @@
 // Reading the elements of options.dat into the settings.
 #include "game/shell/OptionsReader.h"
 
-#include <algorithm>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
-#include "engine/interfaces/IInput.h"
 
 namespace {
 
+// The number of the element's text as a setting holds it: the low 32 bits of what the text
+// reads as, so that a negative value written unsigned ("4294967295") reads back as itself.
 int32_t ReadInt(const XMLElement& element) {
   return static_cast<int32_t>(StringToIntChecked(element.Text(), 10));
-}
-
-// A number of the file within [minimum, maximum], clamped before it is narrowed, so that no
-// digits wrap into the range.
-int32_t ReadClampedInt(const XMLElement& element, int32_t minimum, int32_t maximum) {
-  return static_cast<int32_t>(std::clamp<int64_t>(StringToIntChecked(element.Text(), 10), minimum, maximum));
 }
 
 // One element of <Options> into the settings, by the layout in GameSettings.h.
@@ -25,9 +18,7 @@ void ReadSetting(const SettingField& field, const XMLElement& element, GameSetti
   switch (field.format) {
     case SettingFormat::kUnsigned:
     case SettingFormat::kSigned:
-      // Volumes outside 0..100 would reach the plug-ins as nonsense, sensitivities outside
-      // their sliders' range overflow the options screen; a hand-edited file is clamped.
-      settings.*field.number = ReadClampedInt(element, field.minimum, field.maximum);
+      settings.*field.number = ReadInt(element);
       break;
     case SettingFormat::kFlag:
       settings.*field.flag = ReadInt(element) != 0;
@@ -43,29 +34,23 @@ void ReadSetting(const SettingField& field, const XMLElement& element, GameSetti
   }
 }
 
-void ReadBinding(const XMLElement& element, GameSettings& settings, IInput* input) {
+void ReadBinding(const XMLElement& element, GameSettings& settings) {
   const std::string action = element.Attribute(kBindingActionAttribute);
   for (int32_t i = 0; i < kBindingCount; ++i) {
     if (action != kDefaultBindings[i].action) continue;
-    const int32_t code = ReadInt(element);
-    // A code the input device cannot bind would leave the action dead: keep the default.
-    if (input != nullptr && !input->IsBindable(code)) {
-      LogWarning("GameApp::LoadOptions Binding %s: %d cannot be bound, the default stays", action.c_str(), code);
-      return;
-    }
-    settings.bindings[i] = code;
+    settings.bindings[i] = ReadInt(element);
     return;
   }
 }
 
 }  // namespace
 
-void ReadOptions(const XMLElement& options, GameSettings& settings, IInput* input) {
+void ReadOptions(const XMLElement& options, GameSettings& settings) {
   XMLIterator it(options.FirstChild());
   for (XMLElement* e = it.Current(); e != nullptr; e = it.Next()) {
     const std::string& name = e->Name();
     if (name == kBindingElement) {
-      ReadBinding(*e, settings, input);
+      ReadBinding(*e, settings);
       continue;
     }
     for (const SettingField& field : kSettingFields) {

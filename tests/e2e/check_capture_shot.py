@@ -9,7 +9,7 @@ from check_splash_shot import read_tga
 LIST_TOP, LIST_BOTTOM = 403, 518        # the rows below the list's header
 ACTION_COLUMN = range(84, 366)
 CONTROL_COLUMN = range(370, 668)
-WAITING_TEXT_WIDTH = 200                # the waiting text is about 260 pixels, "Mouse Button 1" 140
+WAITING_TEXT_WIDTH = 160                # the waiting text is about 200 pixels, "Mouse Button 1" 110
 
 
 def main():

@@ -26,7 +26,8 @@ def main():
             for top in (400, 440, 480, 520)]
     dark = [sum(1 for x in range(70, 330) for y in range(top, top + 35) if brightness(pixel(x, y)) < 60)
             for top in (400, 440, 480, 520)]
-    if min(rows) < 300:
+    # Captions in the 12-pixel "Big" font light about 230 (OPTIONS) to 440 pixels; none, 0.
+    if min(rows) < 120:
         raise SystemExit("not four button captions in the panel (caption pixels per row %s)" % rows)
     if min(dark) < 260 * 35 // 2:
         raise SystemExit("the panel behind the captions is not dark (dark pixels per row %s)" % dark)

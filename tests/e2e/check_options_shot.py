@@ -14,11 +14,13 @@ def main():
     caption = lambda p: p[1] > 120 and p[2] > 150  # light blue, or white for the open tab
     light = lambda x0, y0, w, h: sum(1 for x in range(x0, x0 + w) for y in range(y0, y0 + h)
                                      if caption(pixel(x, y)))
+    # In the 12-pixel "Big" font a tab's caption lights about 130 pixels ("Game") or more, a
+    # command's about 240 ("Quit Game") or more.
     tabs = [light(x, 20, 180, 30) for x in (40, 220, 400, 580)]
-    if min(tabs) < 150:
+    if min(tabs) < 60:
         raise SystemExit("no tab captions along the top (light pixels %s)" % tabs)
     commands = [light(x, 500, 220, 40) for x in (40, 280, 520)]
-    if min(commands) < 300:
+    if min(commands) < 120:
         raise SystemExit("no command captions along the bottom (light pixels %s)" % commands)
     cross = sum(1 for x in range(6, 36) for y in range(546, 580)
                 if pixel(x, y)[0] > 150 and pixel(x, y)[1] < 100)

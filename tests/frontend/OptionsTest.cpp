@@ -2,6 +2,8 @@
 // the display switches.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/core/EventNames.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/GameLooks.h"
@@ -66,6 +68,37 @@ TEST_F(OptionsTest, SlidersShowTheirSettingsAndWriteThemBack) {
                 std::count(game.recordingSound.calls.begin(), game.recordingSound.calls.end(), "SetVolume(30,1)") == 1,
             true);
   EXPECT_EQ(game.recordingMusic.volumes.back(), 100);
+}
+
+// options.dat keeps whatever number the player wrote; a slider shows the nearest value it
+// has (without overflowing on the way) and the setting stays as it was until the slider moves.
+TEST_F(OptionsTest, SettingsOutsideASlidersRangeAreShownAsNearAsItCanAndKept) {
+  struct Case {
+    int32_t GameSettings::*setting;
+    int32_t stored;
+    int32_t shown;
+  };
+  const Case cases[] = {
+      {&GameSettings::FXVolume, 300, 100},
+      {&GameSettings::MusicVolume, -1, 0},
+      {&GameSettings::MouseSensitivityWalkX, 300, 100},
+      {&GameSettings::MouseSensitivityWalkY, -5, 0},
+      {&GameSettings::MouseSensitivityFlightX, INT32_MIN, 0},
+      {&GameSettings::MouseSensitivityFlightY, INT32_MAX, 100},
+      {&GameSettings::MouseDeadzone, 10, 10},
+  };
+  ASSERT_EQ(std::size(cases), std::size(GSOptions::kSliders));
+  for (const Case& c : cases) game.settings.*c.setting = c.stored;
+  GSOptions* options = Open(false);
+  for (int i = 0; i < 3; ++i) Frame(options);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(GSOptions::kSliders[i].caption);
+    EXPECT_EQ(options->SliderAt(i)->GetValue(), cases[i].shown);
+    EXPECT_EQ(game.settings.*cases[i].setting, cases[i].stored);
+  }
+  // Moving the slider is the player's choice: from then on the setting is the slider's.
+  options->SliderAt(2)->SetValue(40);
+  EXPECT_EQ(game.settings.MouseSensitivityWalkX, 90);
 }
 
 TEST_F(OptionsTest, TheVariantsOfferTheirOwnButtons) {

@@ -2,6 +2,7 @@
 // save under, loading by the row's own file and what saving tells the player.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,7 +20,9 @@
 #include "game/frontend/GSLoadGame.h"
 #include "game/frontend/GSSaveGame.h"
 #include "game/frontend/SaveList.h"
+#include "game/play/SaveGame.h"
 #include "tests/frontend/FrontendFixture.h"
+#include "tests/support/FakePlugins.h"
 
 namespace {
 
@@ -141,6 +144,122 @@ TEST_F(SaveScreenTest, LoadingUsesTheRowsOwnFileNotTheNameInside) {
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->GetName(), "GSGame");
   EXPECT_EQ(ToNativePath(state->Params().GetString("LoadSavedGame")), folder + "Renamed.sav");
+}
+
+namespace {
+
+// The headers as the program reads them: the game's own savegame reader on the files.
+class FileSaveAccess : public FakeSaveAccess {
+ public:
+  SaveGameInfo ReadHeader(const std::string& path) override { return ReadSaveGameInfo(path); }
+};
+
+// Little-endian bytes laid by hand: a chunk is a u16 id, a u32 payload size and the payload.
+std::string U16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+std::string U32(uint32_t v) { return U16(uint16_t(v & 0xFFFF)) + U16(uint16_t(v >> 16)); }
+std::string Str(const std::string& text) { return U32(uint32_t(text.size())) + text; }
+std::string ChunkBytes(uint16_t id, const std::string& payload) { return U16(id) + U32(uint32_t(payload.size())) + payload; }
+// The header chunk: 2.3.2025 4:05:06, reserved 0, the name and the location.
+std::string HeaderChunk(const std::string& name, const std::string& location) {
+  std::string payload;
+  for (uint32_t v : {2u, 3u, 2025u, 4u, 5u, 6u, 0u}) payload += U32(v);
+  return ChunkBytes(0x1000, payload + Str(name) + Str(location));
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && whole;
+}
+
+// Counts the characters a frame hands the renderer to draw.
+class CountingRenderer : public fakes::RecordingRenderer {
+ public:
+  void DrawText(IFont*, int32_t, int32_t, const std::string& text, uint32_t) override { drawn += text.size(); }
+  void DrawTextScaled(IFont*, int32_t, int32_t, const std::string& text, float, float, uint32_t) override {
+    drawn += text.size();
+  }
+  size_t drawn = 0;
+};
+
+// A fixed-width font that counts the characters it is asked to measure.
+class CountingFont : public fakes::FixedFont {
+ public:
+  int32_t GetTextWidth(const std::string& text) override {
+    measured += text.size();
+    return FixedFont::GetTextWidth(text);
+  }
+  int32_t GetTextHeight(const std::string& text) override {
+    measured += text.size();
+    return FixedFont::GetTextHeight(text);
+  }
+  size_t measured = 0;
+};
+
+}  // namespace
+
+// The writer puts the header first, but a reader takes the chunks in any order: a savegame
+// whose header chunk comes second is listed with its name, date and location.
+TEST_F(SaveScreenTest, ASavegameWhoseHeaderChunkComesSecondIsListedWithItsName) {
+  FileSaveAccess files;
+  game.saveGames = &files;
+  std::filesystem::create_directories(folder);
+  // A chunk long enough to be passed over by its size, then the header.
+  const std::string bytes = ChunkBytes(0x1015, U32(0) + std::string(2000, '\x7F')) + HeaderChunk("Second", "Beta Sector");
+  ASSERT_TRUE(WriteFile(folder + "second.sav", bytes));
+  auto* screen = new GSLoadGame();
+  stack.PushStateAndInit(screen);
+  DefaultListCtrl& list = *screen->SaveListControl();
+  ASSERT_EQ(list.GetRowCount(), 1);
+  EXPECT_EQ(list.GetCellText(0, 0), "02.03.2025 04:05:06");
+  EXPECT_EQ(list.GetCellText(0, 1), "Beta Sector");
+  EXPECT_EQ(list.GetCellText(0, 2), "Second");
+  game.saveGames = &access;
+}
+
+// A savegame far under the size limit whose header holds a name of 7 MB: the list keeps the
+// name whole and the row its file, and a frame of the load screen measures and draws of it only
+// what a row can show. Counted in characters, not timed: the name alone is 7,340,032 of them,
+// a frame of this screen with ordinary names handles a few hundred.
+TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
+  FileSaveAccess files;
+  game.saveGames = &files;
+  CountingFont font;
+  game.fonts["GUI.Medium"] = &font;
+  game.fonts["Big"] = &font;
+  CountingRenderer counter;
+  game.renderer = &counter;
+  std::filesystem::create_directories(folder);
+  const std::string name(size_t{7} << 20, 'N');
+  ASSERT_TRUE(WriteFile(folder + "huge.sav", HeaderChunk(name, "Alpha Sector")));
+
+  auto* screen = new GSLoadGame();
+  stack.PushStateAndInit(screen);
+  DefaultListCtrl& list = *screen->SaveListControl();
+  ASSERT_EQ(list.GetRowCount(), 1);
+  EXPECT_EQ(list.GetCellText(0, 2).size(), name.size());
+  GUIManager& gui = GUIManager::Instance();
+  gui.SetRenderer(&counter);
+  constexpr size_t kFrameBound = 64 * 1024;  // characters: far above a row, far below the name
+  for (int frame = 0; frame < 3; ++frame) {
+    if (frame == 1) list.Select(0);  // selected and hot rows are drawn in other colours
+    if (frame == 2) screen->Update(0.05f);
+    font.measured = counter.drawn = 0;
+    gui.Update(0.05f);
+    gui.Render();
+    EXPECT_GT(counter.drawn, 0u) << "frame " << frame;
+    EXPECT_LE(counter.drawn, kFrameBound) << "frame " << frame;
+    EXPECT_LE(font.measured, kFrameBound) << "frame " << frame;
+  }
+  gui.SetRenderer(nullptr);
+  ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
+  screen->Load();
+  std::unique_ptr<GameState> state = TheStateChangedTo();
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(ToNativePath(state->Params().GetString("LoadSavedGame")), folder + "huge.sav");
+  game.saveGames = &access;
+  game.renderer = &game.recordingRenderer;
 }
 
 TEST(SaveNameTest, OnlyPlainNamesOfOneToFiftyCharactersAreTaken) {

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the savegame reader and to the header reader of the load screen.
+// Feeds arbitrary bytes to the savegame reader and to the header reader of the load screen,
+// which must show the header of a file that loads.
 // What the reader accepts must survive a save: reading the written snapshot gives it back.
 // It is then applied as a load applies it: to a freshly loaded world with one object of every
 // kind (ids 1 and up) that holds the walking player and the ship, which must come through
@@ -98,6 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryStream in(data, static_cast<uint32_t>(size), kStreamRead);
   SaveGameSnapshot snapshot;
   if (!ReadSaveGame(in, snapshot)) return 0;
+  // The listing walks the same chunks: of a file that loads it shows the header the load reads
+  // (the reserved word aside, which may be a NaN).
+  SaveGameInfo loaded = snapshot.header;
+  loaded.reserved = header.reserved = 0.0f;
+  if (!(header == loaded)) std::abort();
 
   ByteBuffer written;
   MemoryStream out(&written, kStreamWrite);

@@ -87,3 +87,46 @@ TEST(CaptionLayout, SplitAtBreaksKeepsLongLinesWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fixed-width font whose control characters measure nothing, counting what it measures.
+class CountingGlyphlessFont : public fakes::GlyphlessControlsFont {
+ public:
+  int32_t GetTextWidth(const std::string& text) override {
+    measured += text.size();
+    return GlyphlessControlsFont::GetTextWidth(text);
+  }
+  size_t measured = 0;
+};
+
+}  // namespace
+
+// What a line of a given width shows of a text from its left edge: up to the character the edge
+// cuts through, and never more characters than the line has pixels (and one), whatever the
+// text's length, so that measuring it costs what the line shows.
+TEST(CaptionLayout, ShownLengthStopsAtTheEdgeAndLooksNoFurther) {
+  CountingGlyphlessFont font;  // 10 pixels per character, control characters 0
+  const CaptionLayout layout(&font);
+  const struct {
+    std::string text;
+    int32_t width;
+    size_t shown;
+  } cases[] = {
+      {"abc", 100, 3},                             // fits: all of it
+      {"abcdefghij", 100, 10},                     // exactly the width
+      {"abcdefghijk", 100, 11},                    // one past: the edge cuts the eleventh
+      {"abcdefghijklmnop", 95, 10},                // the tenth reaches past 95
+      {"abc", 0, 1},                               // no room: the first character, cut
+      {"abc", -20, 1},
+      {"", 50, 0},
+      {std::string(10'000'000, 'N'), 200, 21},     // a huge text: twenty and the cut one
+      {std::string(1000, '\x01') + "ab", 50, 51},  // characters that measure nothing count too
+  };
+  for (const auto& c : cases) {
+    font.measured = 0;
+    EXPECT_EQ(layout.ShownLength(c.text, c.width), c.shown) << c.text.substr(0, 20) << " in " << c.width;
+    EXPECT_LE(font.measured, 256u) << "measured more than one character of each kind";
+  }
+  EXPECT_EQ(CaptionLayout(nullptr).ShownLength("abc", 5), 3u);  // without a font nothing is cut
+}

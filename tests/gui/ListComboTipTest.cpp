@@ -217,6 +217,41 @@ TEST_F(ListTest, ListControlColumnsAndRows) {
   EXPECT_EQ(ctrl.FindRow(1, "b"), 0);
 }
 
+// Drawing is clipped to the rows: of a text longer than a row shows from its cell on, only
+// the part that can be seen goes to the renderer, up to the character the row's edge cuts.
+TEST_F(ListTest, ListsDrawOfALongTextWhatTheRowShows) {
+  auto texts = [](const fakes::RecordingRenderer& r) {
+    std::vector<std::string> drawn;
+    for (const std::string& call : r.calls)
+      if (call.rfind("DrawText(", 0) == 0) drawn.push_back(call.substr(9, call.find(',', 9) - 9) + ":" +
+                                                             call.substr(call.find(',', call.find(',', call.find(',') + 1) + 1) + 1));
+    return drawn;
+  };
+  DefaultListCtrl ctrl(0, 0, 304, 200, listctrl_style::kMouseSelects, 0);  // rows 280 wide beside the bar
+  ctrl.AddColumn("Name", 100, 13);
+  ctrl.AddColumn("Rest", -1, 13);
+  ctrl.AddRow("short", 0);
+  ctrl.SetCellText(0, 1, std::string(100000, 'x'));
+  ctrl.AddRow(std::string(5000, 'y'), 1);  // runs on into the next column, as far as the row
+  fakes::RecordingRenderer renderer;
+  ctrl.DrawAt(&renderer, 0, 0);
+  EXPECT_EQ(texts(renderer), (std::vector<std::string>{"Fixed:short,0xFF000000)",
+                                                        "Fixed:" + std::string(23, 'x') + ",0xFF000000)",
+                                                        "Fixed:" + std::string(36, 'y') + ",0xFF000000)",
+                                                        "Fixed:,0xFF000000)"}));
+  EXPECT_EQ(ctrl.GetCellText(0, 1).size(), 100000u);  // the row keeps its text whole
+
+  DefaultListBox box(0, 0, 204, 100, 0, 0);  // items 180 wide beside the bar
+  box.AddItem("item", 0);
+  box.AddItem(std::string(3000, 'z'), 1);
+  renderer.ClearCalls();
+  box.DrawAt(&renderer, 0, 0);
+  std::vector<std::string> drawn = texts(renderer);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].substr(0, 11), "Fixed:item,");
+  EXPECT_EQ(drawn[1].substr(0, 6 + 24), "Fixed:" + std::string(23, 'z') + ",");
+}
+
 TEST_F(ListTest, ListControlSecondClickGivesRowClickAndDoubleClickButNoSecondSelection) {
   auto* ctrl = new DefaultListCtrl(0, 0, 304, 200, listctrl_style::kMouseSelects, 0);
   ctrl->AddColumn("Name", 100, 13);

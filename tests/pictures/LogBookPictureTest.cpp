@@ -1,6 +1,8 @@
 // The log book as the player reads it: the book, and its lines written in green before it,
-// upright, top to bottom in the text's order, inside the book's page.
+// upright, top to bottom in the text's order, inside the book's page, at the viewer's fixed
+// place and pitch (the data set's page and font are made for them).
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,49 @@ namespace {
 
 constexpr uint32_t kGreen = 0x00FF00;
 
+// Where a point of the viewer's text plane lands on the 800 x 600 screen: the eye, 0.4 above
+// the book, looks at the plane 24.4 away through a view 45 degrees high, the plane's x running
+// to the right from 8 left of the middle and its y up from the middle.
+struct ScreenPoint {
+  double x, y;
+};
+ScreenPoint OnScreen(double u, double v) {
+  const double pixelsPerUnit = 300.0 / std::tan(22.5 * 3.14159265358979 / 180.0) / 24.4;
+  return {400.0 + (u - 8.0) * pixelsPerUnit, 300.0 - v * pixelsPerUnit};
+}
+// The green pass of line k starts at (2.1 - 0.1, 8.7 + 0.1 - 0.6 k) of the plane.
+constexpr double kGreenLeft = 2.0, kGreenTop = 8.8, kPitch = 0.6;
+
+// How alike the ink of `box` in `shot` is to the ink of `refBox` in `ref`, over a grid of cells
+// laid on both boxes (the share of inked pixels in each), as a correlation; with `flipRows` and
+// `flipColumns` the reference is read bottom up and right to left.
+double GridLikeness(const Picture& shot, const pictures::Ink& ink, const Rect& box, const Picture& ref,
+                    const pictures::Ink& refInk, const Rect& refBox, bool flipRows, bool flipColumns) {
+  constexpr int kRows = 8, kColumns = 48;
+  auto cells = [](const Picture& p, const pictures::Ink& in, const Rect& b, bool rowsBack, bool columnsBack) {
+    std::vector<double> out;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        const int rr = rowsBack ? kRows - 1 - r : r, cc = columnsBack ? kColumns - 1 - c : c;
+        const Rect cell{b.left + b.Width() * cc / kColumns, b.top + b.Height() * rr / kRows,
+                        b.left + b.Width() * (cc + 1) / kColumns, b.top + b.Height() * (rr + 1) / kRows};
+        const int area = std::max(1, cell.Width() * cell.Height());
+        out.push_back(double(p.Count(in, cell)) / area);
+      }
+    return out;
+  };
+  const std::vector<double> a = cells(shot, ink, box, false, false), b = cells(ref, refInk, refBox, flipRows, flipColumns);
+  double ma = 0, mb = 0;
+  for (size_t i = 0; i < a.size(); ++i) ma += a[i] / a.size(), mb += b[i] / b.size();
+  double sab = 0, saa = 0, sbb = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    sab += (a[i] - ma) * (b[i] - mb);
+    saa += (a[i] - ma) * (a[i] - ma);
+    sbb += (b[i] - mb) * (b[i] - mb);
+  }
+  return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0.0;
+}
+
 class LogBookPicture : public PictureFixture {
  protected:
   // The frame of a log book with `text`, after a few frames of swaying.
@@ -22,39 +67,67 @@ class LogBookPicture : public PictureFixture {
     RunFrames(frames);
     return DrawFrame();
   }
-  std::vector<std::string> InkedLines() const {
-    std::vector<std::string> lines;
-    for (const std::string& line : static_cast<GSLog*>(stack.TopState())->Lines())
-      if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
-    return lines;
+  // The lines with letters, each with its index among all the log's lines.
+  struct InkedLine {
+    std::string text;
+    size_t index;
+  };
+  std::vector<InkedLine> InkedLines() const {
+    std::vector<InkedLine> inked;
+    const std::vector<std::string>& lines = static_cast<GSLog*>(stack.TopState())->Lines();
+    for (size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].find_first_not_of(' ') != std::string::npos) inked.push_back({lines[k], k});
+    return inked;
+  }
+  // Whether the ink of `line` reads as `text` drawn flat in the font "Big": more like it than
+  // like it turned upside down, mirrored or turned half round.
+  ::testing::AssertionResult Upright(const Picture& shot, const pictures::Ink& ink, const Rect& line,
+                                     const std::string& text) {
+    const Picture ref = ReferenceText("Big", text);
+    const pictures::Ink refInk = OtherThan(0x000000);
+    const Rect refBox = ref.Bounds(refInk);
+    const Rect box = shot.Bounds(ink, line);
+    const double upright = GridLikeness(shot, ink, box, ref, refInk, refBox, false, false);
+    const double upsideDown = GridLikeness(shot, ink, box, ref, refInk, refBox, true, false);
+    const double mirrored = GridLikeness(shot, ink, box, ref, refInk, refBox, false, true);
+    const double turned = GridLikeness(shot, ink, box, ref, refInk, refBox, true, true);
+    if (upright > std::max({upsideDown, mirrored, turned})) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" reads upright " << upright << ", upside down "
+                                         << upsideDown << ", mirrored " << mirrored << ", turned " << turned;
   }
   Extradata record;
 };
 
-TEST_F(LogBookPicture, LinesAreUprightInOrderAndInsideThePage) {
+std::string Entries(int count) {
+  std::string text;
+  for (int k = 1; k <= count; ++k) text += "Entry " + std::to_string(k) + " of the log\\n";
+  return text;
+}
+
+TEST_F(LogBookPicture, LinesAreUprightInOrderAtTheirPlaceAndInsideThePage) {
   const struct Case {
     const char* what;
     std::string text;
+    bool smaller;  // too long for the page at the usual size
   } cases[] = {
       {"the PIN log",
        "Log - R. Castell, stores\n\nThe AI shut the generators\ndown and locked every door.\n"
        "The generator room takes\nthe old key card 1234.\n\nOur cash card lies on the\n"
-       "table here. The ATM wants\nits PIN: 4711\n\nBeta is sealed until\nAlpha control unlocks it."},
-      {"a short note", "Login word: VIRGO"},
-      {"a long log", [] {
-         std::string text;
-         for (int k = 1; k <= 20; ++k) text += "Entry " + std::to_string(k) + " of the log\\n";
-         return text;
-       }()},
+       "table here. The ATM wants\nits PIN: 4711\n\nBeta is sealed until\nAlpha control unlocks it.",
+       false},
+      {"a short note", "Login word: VIRGO", false},
+      {"a long log", Entries(20), false},
+      {"a log too long for the page", Entries(40), true},
   };
   const auto green = NearColour(kGreen, 60);
+  // The book alone: a log book without text.
+  const Rect page = Read("").Bounds(OtherThan(kBackground));
+  ASSERT_GT(page.Width(), 200);
+  const double pitch = OnScreen(0, 0).y - OnScreen(0, kPitch).y;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // The book alone: a log book without text.
-    const Rect page = Read("").Bounds(OtherThan(kBackground));
-    ASSERT_GT(page.Width(), 200);
     const Picture shot = Read(c.text);
-    const std::vector<std::string> words = InkedLines();
+    const std::vector<InkedLine> words = InkedLines();
     const Rect ink = shot.Bounds(green);
     EXPECT_TRUE(page.Contains(ink)) << "text " << ink.left << "," << ink.top << " - " << ink.right << "," << ink.bottom
                                     << " page " << page.left << "," << page.top << " - " << page.right << ","
@@ -62,14 +135,29 @@ TEST_F(LogBookPicture, LinesAreUprightInOrderAndInsideThePage) {
     // Every line stands apart from the next: as many rows of text as lines with letters.
     const std::vector<Rect> rows = shot.TextLines(green, shot.Whole());
     ASSERT_EQ(rows.size(), words.size()) << "lines overlap or are missing";
+    // The first line where the viewer writes it, whatever the size.
+    const ScreenPoint first = OnScreen(kGreenLeft, kGreenTop);
+    EXPECT_NEAR(rows[0].top, first.y + 3.0, 3.5);
+    // The lines step down evenly: 0.6 of the plane at the usual size, less for a long log.
+    const double step = words.size() < 2 ? pitch
+                                         : double(rows.back().top - rows.front().top) /
+                                               double(words.back().index - words.front().index);
+    if (c.smaller) {
+      EXPECT_LT(step, pitch - 1.0);
+    } else {
+      EXPECT_NEAR(step, pitch, 0.6);
+    }
     IFont* font = game.Font("Big");
-    const double scale = double(rows[0].Width()) / font->GetTextWidth(words[0]);
-    for (size_t k = 0; k < words.size(); ++k) {
-      SCOPED_TRACE(words[k]);
-      // The row k from the top is the text's line k: its width is the line's at one scale.
-      EXPECT_NEAR(rows[k].Width() / scale, font->GetTextWidth(words[k]), 0.12 * font->GetTextWidth(words[0]) + 6);
-      EXPECT_TRUE(ReadsUpright(shot, green, rows[k], "Big", words[k]));
-      EXPECT_GE(rows[k].Height(), 9) << "too small to read";
+    const double scale = double(rows[0].Width()) / font->GetTextWidth(words[0].text);
+    for (size_t j = 0; j < words.size(); ++j) {
+      SCOPED_TRACE(words[j].text);
+      EXPECT_NEAR(rows[j].left, first.x + 1.0, 2.5) << "not at the lines' left edge";
+      EXPECT_NEAR(rows[j].top, rows[0].top + step * double(words[j].index - words[0].index), 4.0) << "out of step";
+      // The row j from the top is the text's line j: its width is the line's at one scale.
+      EXPECT_NEAR(rows[j].Width() / scale, font->GetTextWidth(words[j].text),
+                  0.12 * font->GetTextWidth(words[0].text) + 6);
+      EXPECT_TRUE(Upright(shot, green, rows[j], words[j].text));
+      EXPECT_GE(rows[j].Height(), 9) << "too small to read";
     }
     Show(shot, std::string("-") + c.what);
   }
@@ -79,10 +167,13 @@ TEST_F(LogBookPicture, TheTextSwaysWithTheBookAndStaysOnItsPage) {
   // Nine seconds on, the view has turned by nearly its full five degrees.
   constexpr int kFrames = 180;
   const Rect page = Read("", kFrames).Bounds(OtherThan(kBackground));
-  const Picture shot = Read("Log - R. Castell, stores\n\nThe generator room takes\nthe old key card 1234.", kFrames);
-  const Rect ink = shot.Bounds(NearColour(kGreen, 60));
-  ASSERT_FALSE(ink.Empty());
-  EXPECT_TRUE(page.Contains(ink));
+  for (const std::string& text : {std::string("Log - R. Castell, stores\n\nThe generator room takes\nthe old key card 1234."),
+                                  Entries(40)}) {
+    const Picture shot = Read(text, kFrames);
+    const Rect ink = shot.Bounds(NearColour(kGreen, 60));
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_TRUE(page.Contains(ink)) << text.substr(0, 20);
+  }
 }
 
 }  // namespace

@@ -445,10 +445,8 @@ TEST_F(GameRenderTest, ThrottleBarSegments) {
       {10.0f, {D + D, D + D, D + D, D + D, D + D}},
       {90.0f, {B + B, B + B, B + B, B + B, B + B}},
       {50.0f, {B + B, B + B, D + B, D + D, D + D}},
-      // n = 20: the first segment full, nothing of the next. A lower edge lights only past its
-      // segment's start (n > 20 i, not n >= 20 i), or an empty bar (n = 0: throttle 10, a wrecked
-      // ship) would show the first segment's lower edge lit instead of all five dim.
-      {26.0f, {B + B, D + D, D + D, D + D, D + D}},
+      // n = 20: the first segment full and the next one's lower edge lit.
+      {26.0f, {B + B, D + B, D + D, D + D, D + D}},
       {27.0f, {B + B, D + B, D + D, D + D, D + D}},  // n = 21
   };
   for (const auto& c : cases) {
@@ -466,29 +464,53 @@ TEST_F(GameRenderTest, ThrottleBarSegments) {
   }
 }
 
-TEST(GameRenderRules, BarSegmentsOfAnEmptyAndAFullBar) {
-  for (int32_t segment = 0; segment < 5; ++segment) {
-    uint32_t upper = 0, lower = 0;
-    PlayView::BarSegmentColours(0, segment, 1, 2, upper, lower);
-    EXPECT_EQ(upper, 2u);
-    EXPECT_EQ(lower, 2u) << segment;
-    PlayView::BarSegmentColours(100, segment, 1, 2, upper, lower);
-    EXPECT_EQ(upper, 1u);
-    EXPECT_EQ(lower, 1u);
+// Segment i's upper corners are bright from n = 20 i + 20 on, its lower ones from n = 20 i on,
+// except that an empty bar (n = 0) lights nothing. '#' bright, '.' dim; upper then lower, per
+// segment from the bottom.
+TEST(GameRenderRules, BarSegmentsAtEveryStepOfTwenty) {
+  const struct {
+    int32_t n;
+    const char* segments[5];
+  } cases[] = {
+      {0, {"..", "..", "..", "..", ".."}},   {20, {"##", ".#", "..", "..", ".."}},
+      {40, {"##", "##", ".#", "..", ".."}},  {60, {"##", "##", "##", ".#", ".."}},
+      {80, {"##", "##", "##", "##", ".#"}},  {100, {"##", "##", "##", "##", "##"}},
+      {1, {".#", "..", "..", "..", ".."}},   {19, {".#", "..", "..", "..", ".."}},
+  };
+  constexpr uint32_t kBright = 1, kDim = 2;
+  for (const auto& c : cases) {
+    for (int32_t segment = 0; segment < 5; ++segment) {
+      uint32_t upper = 0, lower = 0;
+      PlayView::BarSegmentColours(c.n, segment, kBright, kDim, upper, lower);
+      const std::string seen = std::string(1, upper == kBright ? '#' : '.') + (lower == kBright ? '#' : '.');
+      EXPECT_EQ(seen, c.segments[segment]) << "n = " << c.n << ", segment " << segment;
+    }
   }
 }
 
 TEST_F(GameRenderTest, ShipHealthBarSegments) {
-  StartInShip();
-  game->Scene().playerData.shipHealth = 30;
-  Render();
-  const std::vector<std::string> quads = CallsStartingWith("DrawQuad3D((0.15,");
-  ASSERT_EQ(quads.size(), 5u);
   const std::string B = "0xFFA0FFA0", D = "0xFFFFA0A0";
-  const std::string expected[5] = {B + "," + B + "," + B + "," + B, D + "," + D + "," + B + "," + B,
-                                   D + "," + D + "," + D + "," + D, D + "," + D + "," + D + "," + D,
-                                   D + "," + D + "," + D + "," + D};
-  for (size_t i = 0; i < 5; ++i) EXPECT_NE(quads[i].find("tex," + expected[i] + ")"), std::string::npos) << i;
+  const std::string full = B + "," + B + "," + B + "," + B, started = D + "," + D + "," + B + "," + B,
+                    empty = D + "," + D + "," + D + "," + D;
+  const struct {
+    int32_t health;
+    std::string segments[5];
+  } cases[] = {
+      {30, {full, started, empty, empty, empty}},
+      // At 40 the third segment's lower edge is lit already.
+      {40, {full, full, started, empty, empty}},
+      {0, {empty, empty, empty, empty, empty}},
+  };
+  for (const auto& c : cases) {
+    StartInShip();
+    game->Scene().playerData.shipHealth = c.health;
+    Render();
+    const std::vector<std::string> quads = CallsStartingWith("DrawQuad3D((0.15,");
+    ASSERT_EQ(quads.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+      EXPECT_NE(quads[i].find("tex," + c.segments[i] + ")"), std::string::npos) << c.health << " segment " << i;
+    game->Exit();
+  }
 }
 
 TEST_F(GameRenderTest, CompassScrollsWithTheHeading) {

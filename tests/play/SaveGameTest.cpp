@@ -764,18 +764,47 @@ const SaveGameInfo kListedHeader{"Listed", "Landing field", 1, 2, 2026, 3, 4, 5,
 
 }  // namespace
 
-// The list reads the header chunk, which the writer puts first, and nothing behind it.
-TEST(SaveGameInfoTest, OnlyTheHeaderChunkIsRead) {
-  const std::string header = HeaderOnlyFile();
+// The list walks every chunk to the end of the file: a header wherever it stands is found, the
+// last sound one wins, and the other chunks' payloads are passed over by their sizes, not read.
+TEST(SaveGameInfoTest, EveryChunkIsWalkedAndTheLastSoundHeaderWins) {
+  const Chunk listed = ListedHeader();
+  Chunk later(0x1000);
+  u32s(later.bytes, {9, 10, 2027, 11, 12, 13, 0});
+  later.bytes.AppendString("Later");
+  later.bytes.AppendString("Core");
+  const SaveGameInfo kLaterHeader{"Later", "Core", 9, 10, 2027, 11, 12, 13, 0.0f};
+  Chunk damaged(0x1000);  // its name runs past the chunk
+  u32s(damaged.bytes, {1, 1, 1, 1, 1, 1, 0, 1000});
+  Chunk bulky(0x1001);  // passed over by its size
+  const std::string filler(5000, '\x55');
+  bulky.bytes.Append(filler.data(), static_cast<uint32_t>(filler.size()));
+  Chunk unknown(0x1020);
+  u32s(unknown.bytes, {7});
+  const struct {
+    const char* what;
+    ByteBuffer file;
+    SaveGameInfo header;
+  } cases[] = {
+      {"header first", FileOf({&listed, &bulky}), kListedHeader},
+      {"header second", FileOf({&bulky, &listed}), kListedHeader},
+      {"header last", FileOf({&unknown, &bulky, &unknown, &listed}), kListedHeader},
+      {"two headers", FileOf({&listed, &bulky, &later}), kLaterHeader},
+      {"a damaged header after a sound one", FileOf({&listed, &damaged}), kListedHeader},
+      {"only a damaged header", FileOf({&bulky, &damaged}), SaveGameInfo()},
+      {"no header", FileOf({&bulky, &unknown}), SaveGameInfo()},
+  };
   TempFolder folder;
-  EXPECT_EQ(ReadSaveGameInfo(folder.Write("header.sav", header)), kListedHeader);
-
-  std::string file = header + SaveListing(false, {1}, {});
-  CountingStream in(file.data(), static_cast<uint32_t>(file.size()), kStreamRead);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadSaveGameInfo(folder.Write("walk.sav", TextOf(c.file))), c.header);
+  }
+  // Of the bulky chunk only its six header bytes are taken.
+  const ByteBuffer file = FileOf({&bulky, &listed});
+  CountingStream in(file.Data(), file.Size(), kStreamRead);
   SaveGameInfo info;
   ASSERT_TRUE(ReadSaveGameInfo(in, info));
   EXPECT_EQ(info, kListedHeader);
-  EXPECT_EQ(in.taken, header.size());
+  EXPECT_EQ(in.taken, kChunkHeaderSize + kChunkHeaderSize + listed.bytes.Size());
 }
 
 // A file far larger than any savegame (here a sparse one of 3.75 GB behind a sound header) is

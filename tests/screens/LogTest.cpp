@@ -25,10 +25,10 @@ TEST_F(LogTest, WrapsTextAtInitAndDrawsEveryLine) {
   std::vector<std::string> texts;
   for (const std::string& call : game.recordingRenderer.calls)
     if (call.rfind("DrawText3D", 0) == 0) texts.push_back(call);
-  // The page is turned upright, so its lines step down: line k at (2.1 - 0.1 p, 8.7 + 0.1 p - h k, 0)
-  // in the page's plane, h being the font's line height at the scale 0.04 (no book mesh here to fit
-  // the text to); the shadow pass p = 0 first, then the green one.
-  const float pitch = static_cast<float>(font.GetTextHeight("X")) * 0.04f;
+  // The page is turned upright, so its lines step down: line k at (2.1 - 0.1 p, 8.7 + 0.1 p - 0.6 k, 0)
+  // in the page's plane, whatever the font's line height, at the scale 0.04; the shadow pass
+  // p = 0 first, then the green one.
+  const float pitch = 0.6f;
   std::vector<std::string> expected;
   const char* lines[] = {"first", "second", "third"};
   for (int p = 0; p < 2; ++p)
@@ -52,6 +52,25 @@ TEST_F(LogTest, ClosedByEscapeOrUseKey) {
   game.scriptedInput.Press(game.settings.bindings[kBindFire]);
   log.Update(0.05f);
   EXPECT_EQ(Pops(), 2u);
+}
+
+// The player's record is handed in but never read: a viewer without it shows the log.
+TEST_F(LogTest, OpensWithoutThePlayersRecord) {
+  record.text = "Login word: VIRGO";
+  LogCapture capture;
+  log.SetOwner(&stack);
+  log.Objects().Set<const Extradata>("ExtraData", &record);
+  log.Init();
+  log.Update(0.05f);
+  EXPECT_EQ(Pops(), 0u);
+  EXPECT_TRUE(capture.Lines().empty());
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"Login word: VIRGO"});
+  game.recordingRenderer.ClearCalls();
+  log.Render(game.renderer);
+  size_t drawn = 0;
+  for (const std::string& call : game.recordingRenderer.calls)
+    drawn += call.find("Login word: VIRGO") != std::string::npos && call.rfind("DrawText3D", 0) == 0;
+  EXPECT_EQ(drawn, 2u);  // the shadow and the text
 }
 
 TEST_F(LogTest, WithoutRecordLogsAndCloses) {

@@ -1,6 +1,7 @@
 // options.dat written byte for byte and read back, and data\items.xml.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/gui/GUIManager.h"
@@ -54,8 +55,7 @@ TEST(OptionsTest, WrittenByteForByteAndReadBack) {
 
   OptionsApp other;
   other.LoadOptionsFrom(folder.File("options.dat"));
-  // Written signed as it stands, read back into the sliders' range.
-  EXPECT_EQ(other.Settings().MouseSensitivityFlightX, kSensitivityMinimum);
+  EXPECT_EQ(other.Settings().MouseSensitivityFlightX, -20);
   EXPECT_TRUE(other.Settings().InvertMouse);
   EXPECT_FALSE(other.Settings().Fullscreen);
   EXPECT_TRUE(other.Settings().VSync);
@@ -79,19 +79,25 @@ TEST(OptionsTest, ReadingIsStrictAboutTextsAndSafeAboutValues) {
       {"<VSync>No</VSync>", [](const GameApp& a) { EXPECT_FALSE(a.Settings().VSync); }},
       {"<InvertMouse>2</InvertMouse>", [](const GameApp& a) { EXPECT_TRUE(a.Settings().InvertMouse); }},
       {"<FXVolume>loud</FXVolume>", [](const GameApp& a) { EXPECT_EQ(a.Settings().FXVolume, 0); }},
+      // Numbers are kept as they stand, inside a 32-bit integer.
       {"<FXVolume>150</FXVolume><MusicVolume>-5</MusicVolume>",
        [](const GameApp& a) {
-         EXPECT_EQ(a.Settings().FXVolume, 100);
-         EXPECT_EQ(a.Settings().MusicVolume, 0);
+         EXPECT_EQ(a.Settings().FXVolume, 150);
+         EXPECT_EQ(a.Settings().MusicVolume, -5);
+       }},
+      {"<MouseSensitivityWalkX>4294967246</MouseSensitivityWalkX><FXVolume>12x</FXVolume>",
+       [](const GameApp& a) {
+         EXPECT_EQ(a.Settings().MouseSensitivityWalkX, -50);
+         EXPECT_EQ(a.Settings().FXVolume, 12);
        }},
       {"<Controls><Binding Action=\"Jump\">5</Binding><Binding Action=\"Up\">18</Binding></Controls>",
        [](const GameApp& a) {
          EXPECT_EQ(a.Settings().bindings[kBindUp], 18);
          EXPECT_EQ(a.Settings().bindings[kBindLeft], 30);
        }},
-      // A code the input device refuses keeps the default binding.
+      // A code the input device refuses is kept as read, like any other.
       {"<Controls><Binding Action=\"Fire\">99</Binding></Controls>",
-       [](const GameApp& a) { EXPECT_EQ(a.Settings().bindings[kBindFire], 216); }},
+       [](const GameApp& a) { EXPECT_EQ(a.Settings().bindings[kBindFire], 99); }},
       {"<MusicVolume>20</MusicVolume><MusicVolume>30</MusicVolume>",
        [](const GameApp& a) { EXPECT_EQ(a.Settings().MusicVolume, 30); }},
   };
@@ -113,34 +119,55 @@ TEST(OptionsTest, ReadingIsStrictAboutTextsAndSafeAboutValues) {
   EXPECT_EQ(app.Settings().FXVolume, 100);
 }
 
-// Every number of the file lands in its range, however far outside it was written.
-TEST(OptionsTest, ExtremeNumbersAreClampedToTheirRanges) {
-  struct Case {
-    const char* text;
-    int32_t volume, sensitivity;
-  };
-  const Case cases[] = {
-      {"-2147483648", 0, kSensitivityMinimum},
-      {"2147483647", 100, kSensitivityMaximum},
-      {"4294967295", 100, kSensitivityMaximum},
-      {"-4294967246", 0, kSensitivityMinimum},  // 50 once wrapped to 32 bits
-      {"75", 75, 75},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::string children;
-    for (const SettingField& field : kSettingFields)
-      if (field.number != nullptr) children += "<" + std::string(field.name) + ">" + c.text + "</" + field.name + ">";
-    TempFolder folder;
-    OptionsApp app;
-    app.LoadOptionsFrom(folder.Write("options.dat", OptionsWith(children)));
-    const GameSettings& s = app.Settings();
-    EXPECT_EQ(s.FXVolume, c.volume);
-    EXPECT_EQ(s.MusicVolume, c.volume);
-    for (int32_t value : {s.MouseSensitivityWalkX, s.MouseSensitivityWalkY, s.MouseSensitivityFlightX,
-                          s.MouseSensitivityFlightY})
-      EXPECT_EQ(value, c.sensitivity);
-  }
+// A file of numbers no slider reaches, the largest a setting holds and binding codes the input
+// device cannot bind, laid by hand in the writer's layout: read, every value is the file's, and
+// written back at exit, the file comes out byte for byte as it went in.
+TEST(OptionsTest, OutOfRangeAndHugeValuesAreKeptAndWrittenBackByteForByte) {
+  const std::string file =
+      "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n"
+      "<Options>\r\n"
+      "  <FXVolume>300</FXVolume>\r\n"
+      "  <MusicVolume>4294967295</MusicVolume>\r\n"
+      "  <MouseSensitivityWalkX>300</MouseSensitivityWalkX>\r\n"
+      "  <MouseSensitivityWalkY>-5</MouseSensitivityWalkY>\r\n"
+      "  <MouseSensitivityFlightX>2147483647</MouseSensitivityFlightX>\r\n"
+      "  <MouseSensitivityFlightY>-2147483648</MouseSensitivityFlightY>\r\n"
+      "  <InvertMouse>0</InvertMouse>\r\n"
+      "  <InvertMouseWalk>1</InvertMouseWalk>\r\n"
+      "  <MouseAcceleration>0</MouseAcceleration>\r\n"
+      "  <Fullscreen>No</Fullscreen>\r\n"
+      "  <VSync>No</VSync>\r\n"
+      "  <Controls>\r\n"
+      "    <Binding Action=\"Left\">30</Binding>\r\n"
+      "    <Binding Action=\"Right\">4294967295</Binding>\r\n"
+      "    <Binding Action=\"Up\">17</Binding>\r\n"
+      "    <Binding Action=\"Down\">31</Binding>\r\n"
+      "    <Binding Action=\"Advance\">217</Binding>\r\n"
+      "    <Binding Action=\"Land\">45</Binding>\r\n"
+      "    <Binding Action=\"Fire\">99</Binding>\r\n"
+      "    <Binding Action=\"QuickSave\">4096</Binding>\r\n"
+      "    <Binding Action=\"QuickLoad\">62</Binding>\r\n"
+      "  </Controls>\r\n"
+      "</Options>\r\n";
+  TempFolder folder;
+  fakes::ScriptedInput input;
+  input.unbindable.insert(99);  // and 4096 and -1 are past every code it binds
+  OptionsApp app;
+  app.UseInput(&input);
+  const std::string path = folder.Write("options.dat", file);
+  app.LoadOptionsFrom(path);
+  const GameSettings& s = app.Settings();
+  EXPECT_EQ(s.FXVolume, 300);
+  EXPECT_EQ(s.MusicVolume, -1);  // written unsigned, the 32 bits of -1
+  EXPECT_EQ(s.MouseSensitivityWalkX, 300);
+  EXPECT_EQ(s.MouseSensitivityWalkY, -5);
+  EXPECT_EQ(s.MouseSensitivityFlightX, INT32_MAX);
+  EXPECT_EQ(s.MouseSensitivityFlightY, INT32_MIN);
+  EXPECT_EQ(s.bindings[kBindRight], -1);
+  EXPECT_EQ(s.bindings[kBindFire], 99);
+  EXPECT_EQ(s.bindings[kBindQuickSave], 4096);
+  ASSERT_TRUE(app.SaveOptionsTo(path));
+  EXPECT_EQ(TempFolder::Read(path), file);
 }
 
 TEST(OptionsTest, InvertMouseTwoIsWrittenBackAsOne) {

@@ -205,16 +205,21 @@ XMesh TerminalTable() {
   return m.Finish();
 }
 
-// A closed book lying flat (drawn untextured and lit): two covers, the spine along its left
+// A closed book lying flat (drawn untextured and lit): two covers, the spine along its -z
 // edge and the block of pages set in from the other three edges, so its edges catch the light.
-// The front cover is padded: a plate shaded as if it bulged, and a rim falling from it to the
-// cover's edges on all four sides, so that the light runs across the cover in tones.
+// The log-book viewer looks down on it from 0.4 above with -x at the top of the screen and
+// writes the log on a plane behind it at a fixed place (GSLog). Seen from there its text
+// starts 0.128 from the middle towards -x and 0.087 towards -z; a line of 270 pixels ends
+// 0.072 towards +z, and 24 lines (360 pixels) end 0.084 towards +x. The cover reaches 0.14
+// along x and 0.1 along z, so that the page holds the text with a margin. The front cover is
+// padded: a plate shaded as if it bulged, and a rim falling from it to the cover's edges on
+// all four sides, so that the light runs across the cover in tones.
 XMesh Diary() {
   MeshBuilder m;
-  m.Box({-0.1f, 0.0f, -0.14f}, {0.1f, 0.008f, 0.14f});          // back cover
-  m.ChamferedBox({-0.1f, 0.032f, -0.14f}, {0.1f, 0.04f, 0.14f}, 0.012f, 0.006f, 1.0f);  // front cover
-  m.Box({-0.1f, 0.008f, -0.14f}, {-0.088f, 0.032f, 0.14f});     // spine
-  m.Box({-0.088f, 0.008f, -0.132f}, {0.094f, 0.032f, 0.132f});  // pages
+  m.Box({-0.14f, 0.0f, -0.1f}, {0.14f, 0.008f, 0.1f});          // back cover
+  m.ChamferedBox({-0.14f, 0.032f, -0.1f}, {0.14f, 0.04f, 0.1f}, 0.012f, 0.006f, 1.0f);  // front cover
+  m.Box({-0.14f, 0.008f, -0.1f}, {0.14f, 0.032f, -0.088f});     // spine
+  m.Box({-0.132f, 0.008f, -0.088f}, {0.132f, 0.032f, 0.094f});  // pages
   return m.Finish();
 }
 
