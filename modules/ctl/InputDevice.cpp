@@ -27,7 +27,7 @@
 // Does not: read joysticks, keep key repeat as presses (repeats only fire key-down events),
 // or bind the mouse movement codes.
 //
-// Depends on: engine/interfaces/IInput.h, engine/platform (window size, UTF-8 text), SDL2.
+// Depends on: engine/interfaces/IInput.h, engine/platform (window, pointer warp, UTF-8 text), SDL2.
 #include <SDL.h>
 
 #include <algorithm>
@@ -186,7 +186,7 @@ class InputDevice final : public IInput {
     const ctl::WindowPoint to{x >= 0 ? ToWindow(std::min(x, kScreenWidth - 1), windowWidth_, kScreenWidth) : now.x,
                               y >= 0 ? ToWindow(std::min(y, kScreenHeight - 1), windowHeight_, kScreenHeight) : now.y};
     pointer_.MoveTo(to);
-    if (SdlWindow() != nullptr) WarpPointer(to);
+    WarpPointer(to);
   }
 
   int32_t GetLastPressed() override { return lastPressed_; }
@@ -276,10 +276,7 @@ class InputDevice final : public IInput {
   bool MayMovePointer() const { return SdlWindow() != nullptr && pointerOver_ && keyboardFocus_; }
 
   void WarpPointer(ctl::WindowPoint to) {
-    SDL_Window* sdlWindow = SdlWindow();
-    if (sdlWindow == nullptr) return;
-    SDL_WarpMouseInWindow(sdlWindow, to.x, to.y);
-    pointer_.Warped(to);
+    if (platform::WarpCursor(window_, to.x, to.y)) pointer_.Warped(to);
   }
 
   // The end of a hold leaves the pointer where the position says.
