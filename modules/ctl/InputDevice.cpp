@@ -16,8 +16,9 @@
 // 213 never runs out while the position (what pitch, the ship's steering and the screens'
 // cursor read) keeps its 800 x 600 bounds (PointerMotion.h). The hold lasts while the caller
 // asks for it every frame; an update with no such call since the one before ends it and puts
-// the pointer where the position says. The pointer is only put anywhere by the device while
-// it is over the window and the window has the keyboard.
+// the pointer where the position says. Of its own accord (at the sides, at the hold's end)
+// the device moves the pointer only while it is over the window and the window has the
+// keyboard, so that another program's pointer is never taken.
 //
 // Movement is the change between the pointer's reported positions, never SDL's relative
 // motion: a pointer that is placed rather than moved (a tablet, a remote desktop, input sent
