@@ -3,8 +3,9 @@
 # the X server with xdotool, whose test extension places or moves the server's pointer as a
 # tablet or a person's mouse does. What the walking view did goes to pointer.txt beside the
 # steps reached (window_drive.sh):
-#   horizon <name> <row> <shot>   the horizon's row in a screenshot, once two in a row agree
-#   view <name> <shot>            a screenshot, once two in a row show the same view
+#   view <name> <shot>            a screenshot, once two in a row show the same view (the
+#                                 view has taken the pointer's new place: a shot shows the
+#                                 frame drawn before F3 arrived)
 #   heading <name> <degrees>      the walker's heading from a quick save, once it stops turning
 # pointer_view.py judges the record. Usage: pointer_drive.sh <program folder> <checkers' folder>
 set -u
@@ -16,22 +17,6 @@ start_program || exit 1
 
 view() { python3 "$checks/pointer_view.py" "$@"; }
 place() { xdotool mousemove --window "$window" "$1" "$2"; }
-
-# horizon <name>: screenshots until two in a row show the horizon on the same row (the view has
-# taken the pointer's new place: a shot shows the frame drawn before F3 arrived), then records it.
-horizon() {
-  local name=$1 previous="" row
-  step="horizon $name"
-  until hung; do
-    shot=$(shoot)
-    [ -n "$shot" ] || continue
-    row=$(view horizon "$shot") || break
-    if [ "$row" = "$previous" ]; then echo "horizon $name $row $shot" >> "$record"; return 0; fi
-    previous=$row
-  done
-  echo "FAILED $step ${shot:-none}" >> "$record"
-  return 1
-}
 
 # settled_view <name>: screenshots until two in a row show the same view, then records the last.
 settled_view() {
@@ -96,13 +81,13 @@ resume_again() { if shows options "$1"; then click_at 150 519; fi; }
 
 pointer_road() {
   enter_new_game || return  # START NEW GAME is a click at (200, 417)
-  horizon start || return
+  settled_view start || return
   place 400 150
-  horizon up || return
+  settled_view up || return
   place 400 450
-  horizon down || return
+  settled_view down || return
   place 400 300
-  horizon level || return
+  settled_view level || return
   heading h0 || return
   local x
   for x in 350 300 250 200; do place "$x" 300; sleep 0.1; done

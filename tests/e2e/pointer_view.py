@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
 """Reads what the pointer test needs to know about the view, from the program's own output:
 
-  pointer_view.py horizon <shot.tga>   the row of the horizon in a screenshot of the outdoor
-                                       world: the first row from the top whose middle is mostly
-                                       lit ground (the sky and the fog are black); 600 when the
-                                       view sees no ground, 0 when it sees only ground
-  pointer_view.py heading <save.sav>   the walking player's heading in degrees (atan2 of its
-                                       direction's y and x) from a savegame's player chunk
-  pointer_view.py alike <a.tga> <b.tga>  status 0 when two screenshots show the same view
-                                       (all but a few of their pixels above the health display
-                                       agree; a message line may come or go)
-  pointer_view.py judge <record>       the verdict on the measurements that pointer_drive.sh
-                                       wrote (shots named in it lie beside it): each check on its
-                                       own line, status 1 when one fails
+  pointer_view.py heading <save.sav>      the walking player's heading in degrees (atan2 of its
+                                          direction's y and x) from a savegame's player chunk
+  pointer_view.py alike <a.tga> <b.tga>   status 0 when two screenshots show the same view (all
+                                          but a few of their pixels above the health display
+                                          agree; a message line may come or go)
+  pointer_view.py judge <record>          the verdict on what pointer_drive.sh recorded (the
+                                          shots it names lie beside the record): each check on
+                                          its own line, status 1 when one fails
+
+A view pitched up shows what stood higher further down the screen: the rows of a level view
+turn up lower in it, and higher in a view pitched down. The judge finds that vertical shift
+by matching the two pictures' row profiles (each row's mean brightness across the middle).
 """
 import os
 import math
@@ -21,20 +21,29 @@ import sys
 
 from check_splash_shot import read_tga
 
-LIT = 24  # brightness above which a pixel is lit ground, not sky or fog
-LEVEL_ROW = 300  # a level view over flat ground has its horizon across the middle
+# A pitch of 22.5 degrees moves the picture by about half the screen's height; a view that did
+# not pitch moves by nothing.
+LEAST_SHIFT = 100
 
 
-def horizon(path):
+def row_profile(path):
     width, height, pixel = read_tga(path)
     if (width, height) != (800, 600):
         raise SystemExit("screenshot is %dx%d" % (width, height))
     columns = range(100, 700, 4)
-    for y in range(0, 540, 2):  # above the health display
-        lit = sum(1 for x in columns if sum(pixel(x, y)) / 3 > LIT)
-        if lit * 2 >= len(columns):
-            return y
-    return 600
+    return [sum(sum(pixel(x, y)) for x in columns) / (3 * len(columns)) for y in range(540)]
+
+
+def vertical_shift(path_a, path_b):
+    """How far down the rows of the first shot appear in the second (negative: up)."""
+    a, b = row_profile(path_a), row_profile(path_b)
+    best = None
+    for shift in range(-340, 341, 2):
+        rows = [y for y in range(len(a)) if 0 <= y + shift < len(b)]
+        cost = sum(abs(a[y] - b[y + shift]) for y in rows) / len(rows)
+        if best is None or cost < best[0]:
+            best = (cost, shift)
+    return best[1]
 
 
 def differing(path_a, path_b):
@@ -79,7 +88,7 @@ def judge(record):
     folder = os.path.dirname(os.path.abspath(record))
     for line in open(record):
         parts = line.split()
-        if len(parts) >= 3 and parts[0] in ("horizon", "heading"):
+        if len(parts) >= 3 and parts[0] == "heading":
             values[parts[1]] = float(parts[2])
         if len(parts) >= 3 and parts[0] == "view":
             shots[parts[1]] = os.path.join(folder, parts[2])
@@ -90,21 +99,23 @@ def judge(record):
         if not ok:
             failures.append(text)
 
-    need = ["start", "up", "down", "level", "h0", "h_left", "h_right", "h_push1", "h_push2", "h_push3",
-            "h_before_menu", "h_resumed"]
+    need = ["h0", "h_left", "h_right", "h_push1", "h_push2", "h_push3", "h_before_menu", "h_resumed"]
     missing = [name for name in need if name not in values]
-    missing += [name for name in ("before_menu", "resumed") if name not in shots]
+    missing += [name for name in ("start", "up", "down", "level", "before_menu", "resumed") if name not in shots]
     if missing:
         print("FAILED  the drive measured nothing for: " + " ".join(missing))
         return 1
     v = values
-    check(abs(v["start"] - LEVEL_ROW) <= 30,
-          "a new game, begun with a click low on the title menu, looks level (horizon row %d)" % v["start"])
-    check(v["up"] >= v["level"] + 100,
-          "the pointer placed at y 150 looks up (horizon row %d, level %d)" % (v["up"], v["level"]))
-    check(v["down"] <= v["level"] - 100,
-          "the pointer placed at y 450 looks down (horizon row %d, level %d)" % (v["down"], v["level"]))
-    check(abs(v["level"] - LEVEL_ROW) <= 30, "placed at y 300 again, the view is level (row %d)" % v["level"])
+    name = lambda shot: os.path.basename(shots[shot])
+    share = differing(shots["start"], shots["level"])
+    check(share < ALIKE, "a new game, begun with a click low on the title menu, looks as the pointer in the "
+          "middle does (%s and %s differ in %.0f%% of their pixels)" % (name("start"), name("level"), share * 100))
+    up = vertical_shift(shots["level"], shots["up"])
+    check(up >= LEAST_SHIFT, "the pointer placed at y 150 pitches the view up (the level view's rows %d pixels "
+          "lower in %s)" % (up, name("up")))
+    down = vertical_shift(shots["level"], shots["down"])
+    check(down <= -LEAST_SHIFT, "the pointer placed at y 450 pitches the view down (the level view's rows %d "
+          "pixels higher in %s)" % (-down, name("down")))
     left = turned(v["h0"], v["h_left"])
     right = turned(v["h_left"], v["h_right"])
     check(abs(left) >= 1.0, "the pointer placed to the left turns the walker (%.1f degrees)" % left)
@@ -118,8 +129,7 @@ def judge(record):
               % (("first", "second", "third")[n - 1], push))
     share = differing(shots["before_menu"], shots["resumed"])
     check(share < ALIKE, "back from the options by Resume Game (y 519) the view is the one before the menu "
-          "(%s and %s differ in %.0f%% of their pixels)"
-          % (os.path.basename(shots["before_menu"]), os.path.basename(shots["resumed"]), share * 100))
+          "(%s and %s differ in %.0f%% of their pixels)" % (name("before_menu"), name("resumed"), share * 100))
     back = turned(v["h_before_menu"], v["h_resumed"])
     check(abs(back) <= 0.5, "and the walker faces where it did before the menu (%.2f degrees off)" % back)
     return 1 if failures else 0
@@ -127,9 +137,7 @@ def judge(record):
 
 def main():
     what, path = sys.argv[1], sys.argv[2]
-    if what == "horizon":
-        print(horizon(path))
-    elif what == "heading":
+    if what == "heading":
         print("%.3f" % heading(path))
     elif what == "alike":
         sys.exit(0 if differing(path, sys.argv[3]) < ALIKE else 1)
