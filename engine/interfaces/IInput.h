@@ -73,9 +73,13 @@ class IInput : public PluginInterface, public EventBroadcaster<InputEvent>, publ
 
   virtual bool Init(IEnvironment* registry, platform::PlatformWindow* window) = 0;
   virtual void Shutdown() = 0;
-  // Sets the mouse mode: a, b and c are the plug-in's own (the walking state passes -1, 1, -1
-  // every frame: accelerated turning codes on, and the mouse held for its sideways motion for
-  // as long as the call comes every frame; the position stays inside the 800 x 600 screen).
+  // Sets the mouse mode; -1 leaves a part as it is. a and c of 0 or more put the pointer at
+  // that x and y of the 800 x 600 screen: the position reads it at once, and the move itself
+  // is no movement (play puts the pointer in the middle when it takes the mouse). b 0 stops the
+  // turn codes 212 and 213; above 0 reports them and holds the mouse for the frame: the
+  // walking state passes -1, 1, -1 every frame, and while it does the position moves by the
+  // pointer's movement, which never runs out at the window's sides, whatever kind of device
+  // moves or places the pointer; the position stays inside the 800 x 600 screen.
   virtual void SetMouseMode(int32_t a, int32_t b, int32_t c) = 0;
 
   // The code that went down last this frame, or 0.

@@ -307,6 +307,9 @@ void ShowCursor(bool show);
 // Confines the pointer to `screenRect` (screen coordinates) within the main window; null
 // releases it.
 bool ClipCursor(const Rect* screenRect);
+// Puts the pointer at the client point (x, y) of the window, also while ClipCursor confines it;
+// the window system then reports it there as if it had moved. False without such a window.
+bool WarpCursor(WindowHandle window, int32_t x, int32_t y);
 
 // ---------------------------------------------------------------- clipboard, GUI settings
 // Clipboard text in Latin-1 (converted to and from the clipboard's UTF-8).

@@ -45,6 +45,19 @@ bool ClipCursor(const Rect* screenRect) {
   return SDL_SetWindowMouseRect(w->sdl, &r) == 0;
 }
 
+bool WarpCursor(WindowHandle window, int32_t x, int32_t y) {
+  if (!IsWindow(window) || window->sdl == nullptr) return false;
+  // SDL's X11 driver leaves the pointer where it is while the window's mouse rectangle holds
+  // it (it takes its pointer barriers for a warp of their own): the rectangle is lifted for
+  // the warp and put back at once.
+  const SDL_Rect* confined = SDL_GetWindowMouseRect(window->sdl);
+  const SDL_Rect kept = confined != nullptr ? *confined : SDL_Rect{};
+  if (confined != nullptr) SDL_SetWindowMouseRect(window->sdl, nullptr);
+  SDL_WarpMouseInWindow(window->sdl, x, y);
+  if (confined != nullptr) SDL_SetWindowMouseRect(window->sdl, &kept);
+  return true;
+}
+
 // ---------------------------------------------------------------- clipboard
 
 bool SetClipboardText(const std::string& latin1) {

@@ -170,6 +170,7 @@ void GSGame::Init() {
 
   ConfineCursor(true);
   ShowCursor(false);
+  Walking::CentreMouse(Engine() ? Engine()->Input() : nullptr);
 
   paused = false;
   scene_.skipFrame = true;
@@ -276,6 +277,7 @@ void GSGame::Render(IRenderer* renderer) {
 
 void GSGame::OnUncovered() {
   ShowCursor(false);
+  const bool resumed = paused || subScreenOpen;
   if (paused) {
     paused = false;
     screenCovered = false;
@@ -286,6 +288,8 @@ void GSGame::OnUncovered() {
     screenCovered = false;
     ConfineCursor(true);
   }
+  // The screen's buttons left the pointer somewhere low on the screen.
+  if (resumed) Walking::CentreMouse(Engine() ? Engine()->Input() : nullptr);
 }
 
 // ---------------------------------------------------------------- removal, light

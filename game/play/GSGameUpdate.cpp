@@ -70,6 +70,8 @@ void GSGame::Update(float elapsedSeconds) {
 
   if (scene_.shipMode) {
     flight_.Update(dt, *input, settings);
+    // Landed: the walking view takes the mouse from the ship's steering.
+    if (!scene_.shipMode) Walking::CentreMouse(input);
     return;
   }
   if (walk_.Update(dt, *input, settings)) {

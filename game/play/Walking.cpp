@@ -18,6 +18,10 @@ constexpr float kPickReach = 1.0f;
 
 const Vec3 Walking::kStandUp(0.0f, 0.0f, 5.0f);
 
+void Walking::CentreMouse(IInput* input) {
+  if (input != nullptr) input->SetMouseMode(kMouseCentreX, -1, kMouseCentreY);
+}
+
 void Walking::PlaceControlled(const Vec3& position, const Vec3& facing) {
   if (!scene_.controlled) return;
   // Through the world, so that the object moves to the list of the sector it now stands in.
@@ -53,14 +57,14 @@ bool Walking::Update(float dt, IInput& input, const PlaySettings& settings) {
   if (input.IsBindingDown(settings.right))
     scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetRight(kWalkSpeed * dt), doorFlag, doorTile);
 
-  const int32_t offsetX = input.GetMouseX() - 400;
+  const int32_t offsetX = input.GetMouseX() - kMouseCentreX;
   const int32_t distanceX = offsetX < 0 ? -offsetX : offsetX;
   float turn = 0.0f;
   if (distanceX >= settings.mouseDeadzone) {
     turn = static_cast<float>(distanceX - settings.mouseDeadzone) * 0.1f;
     if (offsetX < 0) turn = -turn;
   }
-  float look = static_cast<float>(input.GetMouseY() - 300) * 0.15f;
+  float look = static_cast<float>(input.GetMouseY() - kMouseCentreY) * 0.15f;
   if (settings.invertMouseWalk) look = -look;
 
   input.SetMouseMode(-1, 1, -1);

@@ -7,21 +7,28 @@
 // then hands the listener events out, so that a listener asking IsKeyDown sees the whole
 // frame. Positions are on the 800 x 600 screen whatever the window's size.
 //
-// Mouse mode (SetMouseMode(x, turn codes, y)): an x and y of 0 or more move the cursor
-// there; turn codes 0 stops reporting 212 and 213, any other value reports them (the
-// default); -1 leaves the part unchanged. The walking state passes (-1, 1, -1).
-// A turn-codes value above 0 also captures the mouse for the frame: the device takes SDL's
-// relative motion, so the sideways movement behind 212 and 213 never runs out at the window's
-// edge, while the position (what pitch, the ship's steering and the screens' cursor read)
-// still stops there. The capture lasts while the caller asks for it every frame; an update
-// with no such call since the one before gives the mouse back (visible again where the
-// position says). Without relative motion (no window system that offers it) the device logs
-// once and goes on with plain motion.
+// Mouse mode (SetMouseMode(x, turn codes, y)): an x and y of 0 or more put the pointer there
+// (the position reads it at once); turn codes 0 stops reporting 212 and 213, any other value
+// reports them (the default); -1 leaves the part unchanged. The walking state passes
+// (-1, 1, -1) every frame. A turn-codes value above 0 also holds the mouse for the frame: the
+// position then moves by the pointer's movement, and a pointer that comes to the window's
+// left or right side is put back to the middle, so that the sideways movement behind 212 and
+// 213 never runs out while the position (what pitch, the ship's steering and the screens'
+// cursor read) keeps its 800 x 600 bounds (PointerMotion.h). The hold lasts while the caller
+// asks for it every frame; an update with no such call since the one before ends it and puts
+// the pointer where the position says. Of its own accord (at the sides, at the hold's end)
+// the device moves the pointer only while it is over the window and the window has the
+// keyboard, so that another program's pointer is never taken.
+//
+// Movement is the change between the pointer's reported positions, never SDL's relative
+// motion: a pointer that is placed rather than moved (a tablet, a remote desktop, input sent
+// through the window system's test extension) has no relative motion, and SDL's relative
+// figures around a warp belong to the wrong reports.
 //
 // Does not: read joysticks, keep key repeat as presses (repeats only fire key-down events),
 // or bind the mouse movement codes.
 //
-// Depends on: engine/interfaces/IInput.h, engine/platform (window size, UTF-8 text), SDL2.
+// Depends on: engine/interfaces/IInput.h, engine/platform (window, pointer warp, UTF-8 text), SDL2.
 #include <SDL.h>
 
 #include <algorithm>
@@ -35,6 +42,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformWindow.h"
 #include "modules/ctl/KeyState.h"
+#include "modules/ctl/PointerMotion.h"
 #include "modules/ctl/ScanCodes.h"
 
 namespace {
@@ -48,8 +56,23 @@ constexpr size_t kPendingLimit = 4096;
 constexpr int32_t kModifierCtrl = 1;
 constexpr int32_t kModifierShift = 2;
 
-bool IsInputEvent(uint32_t type) {
-  switch (type) {
+// The window events that say whether the pointer is over a window and which has the keys.
+bool IsPointerWindowEvent(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return false;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsInputEvent(const SDL_Event& event) {
+  if (IsPointerWindowEvent(event)) return true;
+  switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
@@ -90,7 +113,6 @@ class InputDevice final : public IInput {
   ~InputDevice() override {
     // The library may be unloaded without a Shutdown; SDL must not call into it then.
     if (running_) SDL_DelEventWatch(&InputDevice::Watch, this);
-    Capture(false);
   }
 
   bool Init(IEnvironment* /*registry*/, platform::PlatformWindow* window) override {
@@ -100,7 +122,6 @@ class InputDevice final : public IInput {
       return false;
     }
     window_ = window;
-    captureRefused_ = false;
     keys_.Clear();
     lastPressed_ = 0;
     {
@@ -119,7 +140,7 @@ class InputDevice final : public IInput {
     if (!running_) return;
     SDL_DelEventWatch(&InputDevice::Watch, this);
     running_ = false;
-    Capture(false);
+    Hold(false);
     captureAsked_ = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -134,7 +155,7 @@ class InputDevice final : public IInput {
 
   void Update(float /*elapsedSeconds*/) override {
     if (!running_) return;
-    if (!captureAsked_) Capture(false);
+    if (!captureAsked_) Hold(false);
     captureAsked_ = false;
     std::vector<SDL_Event> events;
     {
@@ -149,6 +170,9 @@ class InputDevice final : public IInput {
     keys_.SetHeld(kKeyMouseLeftMove, turnCodes_ && motionX < 0);
     keys_.SetHeld(kKeyMouseRightMove, turnCodes_ && motionX > 0);
     keys_.EndFrame();
+    pointer_.EndFrame();
+    ctl::WindowPoint to;
+    if (MayMovePointer() && pointer_.RecentreTarget(&to)) WarpPointer(to);
     for (const InputEvent& event : out) Fire(event);
   }
 
@@ -156,14 +180,14 @@ class InputDevice final : public IInput {
     if (turnCodes >= 0) turnCodes_ = turnCodes != 0;
     if (turnCodes >= 0 && running_) {
       captureAsked_ = turnCodes > 0;
-      Capture(captureAsked_);
+      Hold(captureAsked_);
     }
     if (x < 0 && y < 0) return;
-    mouseX_ = x >= 0 ? std::min(x, kScreenWidth - 1) : mouseX_;
-    mouseY_ = y >= 0 ? std::min(y, kScreenHeight - 1) : mouseY_;
-    if (auto* sdlWindow = static_cast<SDL_Window*>(platform::NativeWindow(window_)))
-      SDL_WarpMouseInWindow(sdlWindow, mouseX_ * windowWidth_ / kScreenWidth,
-                            mouseY_ * windowHeight_ / kScreenHeight);
+    const ctl::WindowPoint now = pointer_.Position();
+    const ctl::WindowPoint to{x >= 0 ? ToWindow(std::min(x, kScreenWidth - 1), windowWidth_, kScreenWidth) : now.x,
+                              y >= 0 ? ToWindow(std::min(y, kScreenHeight - 1), windowHeight_, kScreenHeight) : now.y};
+    pointer_.MoveTo(to);
+    WarpPointer(to);
   }
 
   int32_t GetLastPressed() override { return lastPressed_; }
@@ -186,18 +210,18 @@ class InputDevice final : public IInput {
   bool IsShiftDown() override { return keys_.Held(kKeyLeftShift) || keys_.Held(kKeyRightShift); }
   bool IsControlDown() override { return keys_.Held(kKeyLeftCtrl) || keys_.Held(kKeyRightCtrl); }
 
-  int32_t GetMouseX() override { return mouseX_; }
-  int32_t GetMouseY() override { return mouseY_; }
+  int32_t GetMouseX() override { return ScreenX(); }
+  int32_t GetMouseY() override { return ScreenY(); }
   InputPoint& GetMousePosition(InputPoint& point) override {
-    point.x = mouseX_;
-    point.y = mouseY_;
+    point.x = ScreenX();
+    point.y = ScreenY();
     return point;
   }
   int32_t GetButtonState() override { return buttons_; }
 
  private:
   static int SDLCALL Watch(void* self, SDL_Event* event) {
-    if (event != nullptr && IsInputEvent(event->type)) static_cast<InputDevice*>(self)->Queue(*event);
+    if (event != nullptr && IsInputEvent(*event)) static_cast<InputDevice*>(self)->Queue(*event);
     return 1;
   }
 
@@ -207,65 +231,88 @@ class InputDevice final : public IInput {
     pending_.push_back(event);
   }
 
+  SDL_Window* SdlWindow() const { return static_cast<SDL_Window*>(platform::NativeWindow(window_)); }
+
   void ReadWindowSize() {
     windowWidth_ = kScreenWidth;
     windowHeight_ = kScreenHeight;
-    auto* sdlWindow = static_cast<SDL_Window*>(platform::NativeWindow(window_));
-    if (sdlWindow == nullptr) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdlWindow, &w, &h);
-    if (w > 0 && h > 0) {
-      windowWidth_ = w;
-      windowHeight_ = h;
+    if (SDL_Window* sdlWindow = SdlWindow()) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(sdlWindow, &w, &h);
+      if (w > 0 && h > 0) {
+        windowWidth_ = w;
+        windowHeight_ = h;
+      }
     }
+    pointer_.SetWindowSize(windowWidth_, windowHeight_);
   }
 
   // Where SDL last saw the mouse, or the centre of the screen while no window has it (a
   // walking player turns by the distance from the centre).
   void StartMousePosition() {
     buttons_ = 0;
-    if (SDL_GetMouseFocus() == nullptr) {
-      mouseX_ = kScreenWidth / 2;
-      mouseY_ = kScreenHeight / 2;
-      return;
-    }
+    SDL_Window* sdlWindow = SdlWindow();
+    SDL_Window* mouseFocus = SDL_GetMouseFocus();
+    pointerOver_ = sdlWindow != nullptr && mouseFocus == sdlWindow;
+    keyboardFocus_ = sdlWindow != nullptr && SDL_GetKeyboardFocus() == sdlWindow;
+    pointer_.Forget(ctl::WindowPoint{windowWidth_ / 2, windowHeight_ / 2});
+    if (mouseFocus == nullptr) return;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    SetMouseFromWindow(x, y);
+    pointer_.StartAt(ctl::WindowPoint{x, y});
   }
 
-  void SetMouseFromWindow(int32_t x, int32_t y) {
-    const int64_t sx = static_cast<int64_t>(x) * kScreenWidth / windowWidth_;
-    const int64_t sy = static_cast<int64_t>(y) * kScreenHeight / windowHeight_;
-    mouseX_ = static_cast<int32_t>(std::clamp<int64_t>(sx, 0, kScreenWidth - 1));
-    mouseY_ = static_cast<int32_t>(std::clamp<int64_t>(sy, 0, kScreenHeight - 1));
+  // The smallest window pixel that lies at the screen coordinate, so that it reads back as it.
+  static int32_t ToWindow(int32_t screen, int32_t windowSize, int32_t screenSize) {
+    return static_cast<int32_t>((static_cast<int64_t>(screen) * windowSize + screenSize - 1) / screenSize);
+  }
+  static int32_t ToScreen(int32_t window, int32_t windowSize, int32_t screenSize) {
+    const int64_t s = static_cast<int64_t>(window) * screenSize / windowSize;
+    return static_cast<int32_t>(std::clamp<int64_t>(s, 0, screenSize - 1));
+  }
+  int32_t ScreenX() const { return ToScreen(pointer_.Position().x, windowWidth_, kScreenWidth); }
+  int32_t ScreenY() const { return ToScreen(pointer_.Position().y, windowHeight_, kScreenHeight); }
+
+  // Only while the player is at the window: the pointer of another program is not taken.
+  bool MayMovePointer() const { return SdlWindow() != nullptr && pointerOver_ && keyboardFocus_; }
+
+  void WarpPointer(ctl::WindowPoint to) {
+    if (platform::WarpCursor(window_, to.x, to.y)) pointer_.Warped(to);
   }
 
-  // Relative motion on or off. SDL hides the cursor while it is on and puts it back at the
-  // position when it goes off.
-  void Capture(bool on) {
-    if (on == captured_) return;
-    if (!on) {
-      SDL_SetRelativeMouseMode(SDL_FALSE);
-      captured_ = false;
-      return;
-    }
-    if (captureRefused_) return;
-    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
-      captureRefused_ = true;
-      LogWarning("InputDevice::SetMouseMode no relative mouse motion, turning stops at the window's edge: %s",
-                 SDL_GetError());
-      return;
-    }
-    captured_ = true;
+  // The end of a hold leaves the pointer where the position says.
+  void Hold(bool on) {
+    if (on == pointer_.Held()) return;
+    pointer_.Hold(on);
+    ctl::WindowPoint to;
+    if (!on && MayMovePointer() && pointer_.ReturnTarget(&to)) WarpPointer(to);
   }
 
   static bool IsArrowCode(int32_t code) { return code == 200 || code == 203 || code == 205 || code == 208; }
 
-  InputEvent MouseEvent(int32_t type) const { return MakeEvent(type, mouseY_, mouseX_, buttons_); }
+  InputEvent MouseEvent(int32_t type) const { return MakeEvent(type, ScreenY(), ScreenX(), buttons_); }
+
+  void ReportPointer(int32_t x, int32_t y, int32_t* motionX) {
+    *motionX += pointer_.Report(ctl::WindowPoint{x, y}).x;
+  }
+
+  void ApplyWindowEvent(const SDL_WindowEvent& event) {
+    SDL_Window* sdlWindow = SdlWindow();
+    if (sdlWindow == nullptr || event.windowID != SDL_GetWindowID(sdlWindow)) return;
+    switch (event.event) {
+      case SDL_WINDOWEVENT_ENTER: pointerOver_ = true; return;
+      case SDL_WINDOWEVENT_LEAVE: pointerOver_ = false; return;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: keyboardFocus_ = true; return;
+      case SDL_WINDOWEVENT_FOCUS_LOST: keyboardFocus_ = false; return;
+      default: return;
+    }
+  }
 
   void Apply(const SDL_Event& event, int32_t* motionX, std::vector<InputEvent>* out) {
     switch (event.type) {
+      case SDL_WINDOWEVENT:
+        ApplyWindowEvent(event.window);
+        return;
       case SDL_KEYDOWN: {
         const int32_t code = ctl::ScanCodeFromSdl(event.key.keysym.scancode);
         if (code == 0) return;
@@ -295,8 +342,7 @@ class InputDevice final : public IInput {
         return;
       }
       case SDL_MOUSEMOTION:
-        *motionX += event.motion.xrel;
-        SetMouseFromWindow(event.motion.x, event.motion.y);
+        ReportPointer(event.motion.x, event.motion.y, motionX);
         out->push_back(MouseEvent(kInputEventMouse));
         return;
       case SDL_MOUSEBUTTONDOWN:
@@ -304,7 +350,7 @@ class InputDevice final : public IInput {
         const int32_t code = MouseButtonCode(event.button.button);
         if (code == 0) return;
         const int32_t bit = code == kKeyMouseButton1 ? 1 : 2;
-        SetMouseFromWindow(event.button.x, event.button.y);
+        ReportPointer(event.button.x, event.button.y, motionX);
         if (event.type == SDL_MOUSEBUTTONDOWN) {
           keys_.Down(code);
           lastPressed_ = code;
@@ -338,12 +384,11 @@ class InputDevice final : public IInput {
   ctl::KeyState keys_;
   int32_t lastPressed_ = 0;
   int32_t buttons_ = 0;
-  int32_t mouseX_ = kScreenWidth / 2;
-  int32_t mouseY_ = kScreenHeight / 2;
+  ctl::PointerMotion pointer_;
+  bool pointerOver_ = false;    // the pointer is over the window
+  bool keyboardFocus_ = false;  // the window has the keyboard
   bool turnCodes_ = true;
-  bool captureAsked_ = false;    // since the last update
-  bool captured_ = false;        // SDL's relative motion is on
-  bool captureRefused_ = false;  // SDL has none to offer
+  bool captureAsked_ = false;  // since the last update
 };
 
 }  // namespace

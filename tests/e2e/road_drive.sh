@@ -7,82 +7,10 @@
 set -u
 cd "$1"
 checks=$2
-: > road.txt
-# The hang guard: a road that is stuck ends here, naming its step, long before CTest's timeout.
-# No step waits for a time: each waits for the screen it expects, however slowly it comes, so a
-# loaded two-core machine never comes near the guard (E2E_HANG_SECONDS sets it).
-hang_at=$((SECONDS + ${E2E_HANG_SECONDS:-1200}))
-hung() { [ "$SECONDS" -ge "$hang_at" ]; }
-step=""
+record=road.txt
+. "$checks/window_drive.sh"
+start_program || exit 1
 
-# The X server answers before the program is started (it may be slow to on a busy machine).
-until xdpyinfo >/dev/null 2>&1; do
-  hung && { echo "e2e: the X server never answered"; exit 1; }
-  sleep 0.2
-done
-./orbitane &
-pid=$!
-window=""
-until hung || ! kill -0 "$pid" 2>/dev/null; do
-  window=$(xdotool search --name '^Orbitane$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "e2e: no window appeared (the program $(kill -0 "$pid" 2>/dev/null && echo "runs without one" || echo "has ended"))"; kill "$pid" 2>/dev/null; exit 1; }
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-
-press() { xdotool key --window "$window" "$@"; }
-click_at() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 click 1; }
-newest_shot() { ls shot*.tga 2>/dev/null | sed 's/^shot\([0-9]*\)\.tga$/\1/' | sort -n | tail -n 1; }
-shows() { python3 "$checks/check_$1_shot.py" "${@:2}" >/dev/null 2>&1; }
-
-# Takes a screenshot and names its file: F3, then waits for the new shot to be complete (its
-# size stays between two looks). F3 goes again now and then, in case a press was lost while
-# the window was busy. Names none only when the hang guard is reached.
-shoot() {
-  local before after size polls=0
-  before=$(newest_shot)
-  press F3
-  until hung; do
-    sleep 0.1
-    polls=$((polls + 1))
-    after=$(newest_shot)
-    if [ -n "$after" ] && [ "$after" != "${before:-}" ]; then
-      size=$(stat -c %s "shot$after.tga")
-      sleep 0.1
-      [ "$(stat -c %s "shot$after.tga")" = "$size" ] && { echo "shot$after.tga"; return; }
-    fi
-    [ $((polls % 100)) -eq 0 ] && press F3
-  done
-}
-
-# reach <step> <nudge> <checker> [checker arguments after the shot]: shoots until the checker
-# accepts; after each refused shot runs "<nudge> <shot>" (a key lost while the window was busy,
-# a screen that needs another press). Only the hang guard ends the wait: then road.txt gets
-# "FAILED <step> <last shot>".
-shot=""
-reach() {
-  step=$1
-  local nudge=$2 checker=$3
-  shift 3
-  until hung; do
-    shot=$(shoot)
-    if [ -n "$shot" ] && shows "$checker" "$shot" "$@"; then echo "$step $shot" >> road.txt; return 0; fi
-    [ -n "$shot" ] && [ "$nudge" != none ] && "$nudge" "$shot"
-    sleep 0.5
-  done
-  echo "FAILED $step ${shot:-none}" >> road.txt
-  return 1
-}
-
-none() { :; }
-again_space() { press space; }
-start_new_game() { click_at 200 417; }
-# After START NEW GAME: the menu once more (the click was lost), the intro (skipped with
-# Escape) or the options over the game (an Escape that came after the intro was gone).
-towards_world() {
-  if shows menu "$1"; then start_new_game; else press Escape; fi
-}
 quit_to_menu() { click_at 630 520; }
 quit_again() { if shows options "$1"; then quit_to_menu; fi; }
 back_to_world() { if shows options "$1"; then press Escape; fi; }
@@ -138,11 +66,7 @@ bind_key() {
 }
 
 road() {
-  reach splash none splash || return
-  press space
-  reach menu again_space menu || return
-  start_new_game
-  reach world towards_world world || return
+  enter_new_game || return
   walk || return
   quick_save || return
   press Escape
@@ -162,15 +86,4 @@ road() {
 }
 road
 
-# A road ended by the guard still asks the program to quit, and gives it a minute for that.
-hung && hang_at=$((SECONDS + 60))
-press F11
-sleep 0.5
-xdotool type --window "$window" --delay 50 quit
-press Return
-until hung; do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then echo "e2e: the program did not quit on the console's quit"; kill "$pid"; exit 1; fi
-wait "$pid"
+quit_program

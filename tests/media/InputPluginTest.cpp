@@ -236,14 +236,21 @@ TEST_F(InputPluginTest, MouseButtonsAreCodes216And217WithAButtonMask) {
   EXPECT_EQ(input->GetButtonState(), 2);
 }
 
+// The movement is the change of the reported position: a pointer that is placed (a tablet, a
+// remote desktop, the window system's test extension) has no relative motion of its own, and
+// SDL's relative figures do not always belong to the report they come with.
 TEST_F(InputPluginTest, SidewaysMovementHoldsTheTurnCodesForThatFrame) {
   const struct {
-    int32_t xrel;
+    int32_t x;
+    int32_t xrel;  // what SDL said besides
     bool left, right;
-  } cases[] = {{-7, true, false}, {4, false, true}, {0, false, false}};
+  } cases[] = {{393, 0, true, false}, {404, 0, false, true}, {400, 0, false, false},
+               {390, 12, true, false}, {410, -3, false, true}, {400, 9, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.xrel);
-    PushMotion(400, 300, c.xrel);
+    SCOPED_TRACE(c.x);
+    PushMotion(400, 300, 0);
+    Frame();
+    PushMotion(c.x, 300, c.xrel);
     Frame();
     EXPECT_EQ(input->IsKeyDown(kKeyMouseLeftMove), c.left);
     EXPECT_EQ(input->IsKeyDown(kKeyMouseRightMove), c.right);
@@ -253,8 +260,8 @@ TEST_F(InputPluginTest, SidewaysMovementHoldsTheTurnCodesForThatFrame) {
     EXPECT_FALSE(input->IsKeyDown(kKeyMouseRightMove));
   }
   // Movements that cancel out within one frame turn neither way.
-  PushMotion(400, 300, -5);
-  PushMotion(400, 300, 5);
+  PushMotion(395, 300, 0);
+  PushMotion(400, 300, 0);
   Frame();
   EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
   EXPECT_FALSE(input->IsKeyDown(kKeyMouseRightMove));
@@ -262,58 +269,17 @@ TEST_F(InputPluginTest, SidewaysMovementHoldsTheTurnCodesForThatFrame) {
 
 TEST_F(InputPluginTest, MouseModeSwitchesTheTurnCodesAndMovesTheCursor) {
   input->SetMouseMode(-1, 0, -1);
-  PushMotion(400, 300, -9);
+  PushMotion(400, 300, 0);
+  PushMotion(391, 300, 0);
   Frame();
   EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
   input->SetMouseMode(-1, 1, -1);  // what the walking state passes every frame
-  PushMotion(400, 300, -9);
+  PushMotion(382, 300, 0);
   Frame();
   EXPECT_TRUE(input->IsKeyDown(kKeyMouseLeftMove));
   input->SetMouseMode(250, -1, 900);
   EXPECT_EQ(input->GetMouseX(), 250);
   EXPECT_EQ(input->GetMouseY(), 599);
-}
-
-// At the window's edge a window system reports no more plain motion, so the walking state's
-// turning would stop there; while it asks for the turn codes every frame, the device takes
-// SDL's relative motion instead, and gives the mouse back in the first update without the ask.
-// The dummy video driver offers relative motion without a window system.
-TEST_F(InputPluginTest, TheWalkingStatesAskCapturesTheMouseForAsLongAsItLasts) {
-  // The dummy driver starts only when it is the driver asked for.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  const int started = SDL_VideoInit("dummy");
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  ASSERT_EQ(started, 0) << SDL_GetError();
-  SDL_Window* window = SDL_CreateWindow("capture", 0, 0, 800, 600, 0);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  input->SetMouseMode(-1, 1, -1);
-  EXPECT_TRUE(SDL_GetRelativeMouseMode()) << "captured at once";
-  for (int frame = 0; frame < 3; ++frame) {
-    Frame();
-    EXPECT_TRUE(SDL_GetRelativeMouseMode()) << frame;
-    input->SetMouseMode(-1, 1, -1);  // what the walking state passes every frame
-  }
-  Frame();
-  EXPECT_TRUE(SDL_GetRelativeMouseMode()) << "asked for in the frame before";
-  Frame();
-  EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "a frame without the ask gives the mouse back";
-
-  // Relative motion at the right edge: the position stays on the screen, the turning goes on.
-  input->SetMouseMode(-1, 1, -1);
-  for (int move = 0; move < 20; ++move) {
-    PushMotion(799, 300, 5);
-    Frame();
-    input->SetMouseMode(-1, 1, -1);
-    EXPECT_TRUE(input->IsKeyDown(kKeyMouseRightMove)) << move;
-    EXPECT_EQ(input->GetMouseX(), 799);
-  }
-  input->SetMouseMode(-1, 0, -1);
-  EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "turn codes off: no capture";
-  input->Shutdown();
-  EXPECT_FALSE(SDL_GetRelativeMouseMode());
-  ASSERT_TRUE(input->Init(&IEnvironment::Instance(), nullptr));
-  SDL_DestroyWindow(window);
-  SDL_VideoQuit();
 }
 
 TEST_F(InputPluginTest, MousePositionStaysOnTheScreen) {
@@ -461,9 +427,201 @@ TEST(InputPluginWindowTest, PumpAndDeviceBothSeeEventsOnALargerWindow) {
   EXPECT_EQ(input->GetMouseX(), 500);
   EXPECT_EQ(input->GetMouseY(), 150);
 
+  // The middle of the screen is the middle of the larger window.
+  input->SetMouseMode(400, -1, 300);
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, 800);
+  EXPECT_EQ(y, 600);
+  EXPECT_EQ(input->GetMouseX(), 400);
+  EXPECT_EQ(input->GetMouseY(), 300);
+
   input->Shutdown();
   platform::DestroyWindow(window);
   platform::ClearMessageQueue();
+}
+
+// ---------------------------------------------------------------- the held mouse
+
+// The device on a window of the player's: the window system's pointer is SDL's own idea of it,
+// which the device's warps move and which the test moves the same way, as a mouse or a tablet
+// would (without a window system SDL reports a warp at once, as a motion event of its own).
+class InputPointerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::WindowParams params;
+    params.title = "pointer test";
+    params.clientWidth = 800;
+    params.clientHeight = 600;
+    params.style = 0;  // hidden
+    window = platform::CreateAppWindow(params);
+    ASSERT_NE(window, nullptr);
+    sdlWindow = static_cast<SDL_Window*>(platform::NativeWindow(window));
+    input = media_test::InputPlugin();
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(input->Init(&IEnvironment::Instance(), window));
+    PlaceAt(400, 300);
+    Frame();
+    Attend(true);
+  }
+  void TearDown() override {
+    if (input != nullptr) {
+      input->SetMouseMode(-1, 1, -1);
+      input->Shutdown();
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    platform::DestroyWindow(window);
+    platform::ClearMessageQueue();
+  }
+
+  // The pointer over the window and the keys with it, or both gone to another program.
+  void Attend(bool attending) {
+    for (uint8_t what : {attending ? SDL_WINDOWEVENT_ENTER : SDL_WINDOWEVENT_LEAVE,
+                         attending ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST}) {
+      SDL_Event event{};
+      event.type = SDL_WINDOWEVENT;
+      event.window.windowID = SDL_GetWindowID(sdlWindow);
+      event.window.event = what;
+      SDL_PushEvent(&event);
+    }
+  }
+  SDL_Point Pointer() const {
+    SDL_Point p{};
+    SDL_GetMouseState(&p.x, &p.y);
+    return p;
+  }
+  // A tablet, a remote desktop or the test extension: the pointer is put at the point.
+  void PlaceAt(int x, int y) { SDL_WarpMouseInWindow(sdlWindow, x, y); }
+  // A mouse: the pointer goes on from where it is and stops at the window's sides.
+  void MoveBy(int dx, int dy) {
+    const SDL_Point p = Pointer();
+    PlaceAt(std::clamp(p.x + dx, 0, 799), std::clamp(p.y + dy, 0, 599));
+  }
+  // One frame of the walking state: the device's update, then its ask for the held mouse.
+  void WalkingFrame() {
+    Frame();
+    input->SetMouseMode(-1, 1, -1);
+  }
+  void Frame() { input->Update(0.05f); }
+  bool TurnsRight() const { return input->IsKeyDown(kKeyMouseRightMove); }
+  bool TurnsLeft() const { return input->IsKeyDown(kKeyMouseLeftMove); }
+
+  platform::WindowHandle window = nullptr;
+  SDL_Window* sdlWindow = nullptr;
+  IInput* input = nullptr;
+};
+
+// A mouse pushed to the right for twice the window's width keeps turning the walker to the
+// end: at the side the device puts the pointer back to the middle, and that warp is no
+// movement of its own (it would turn the walker left).
+TEST_F(InputPointerTest, AHeldMouseNeverRunsOutOfSidewaysMovement) {
+  input->SetMouseMode(-1, 1, -1);
+  int warps = 0;
+  for (int step = 0; step < 54; ++step) {
+    SCOPED_TRACE(step);
+    const int before = Pointer().x;
+    MoveBy(30, 0);
+    WalkingFrame();
+    EXPECT_TRUE(TurnsRight());
+    EXPECT_FALSE(TurnsLeft());
+    if (Pointer().x < before) ++warps;
+  }
+  EXPECT_GE(warps, 3) << "the pointer went back to the middle at the side each time";
+  EXPECT_EQ(input->GetMouseX(), 799) << "the position stops at the screen's side";
+  EXPECT_EQ(input->GetMouseY(), 300);
+  // Back to the left from there: the position follows the movement, not the warped pointer.
+  MoveBy(-100, 0);
+  WalkingFrame();
+  EXPECT_TRUE(TurnsLeft());
+  EXPECT_EQ(input->GetMouseX(), 699);
+}
+
+// Pitch and steering read the position: a placed pointer is read where it is placed, and its
+// placings move the walker as a mouse does.
+TEST_F(InputPointerTest, APlacedPointerTurnsAndPitchesFromItsPositions) {
+  input->SetMouseMode(-1, 1, -1);
+  const struct {
+    int x, y;
+    bool left, right;
+  } placings[] = {{400, 150, false, false}, {400, 300, false, false}, {400, 450, false, false},
+                  {600, 450, false, true},  {200, 450, true, false},  {400, 300, false, true}};
+  for (const auto& p : placings) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    PlaceAt(p.x, p.y);
+    WalkingFrame();
+    EXPECT_EQ(input->GetMouseX(), p.x);
+    EXPECT_EQ(input->GetMouseY(), p.y);
+    EXPECT_EQ(TurnsLeft(), p.left);
+    EXPECT_EQ(TurnsRight(), p.right);
+  }
+  // Placed at the side, the pointer is put back to the middle once; placed again beside where
+  // it was, it shows itself as placed: its positions stay its own and it is not warped again.
+  PlaceAt(790, 300);
+  WalkingFrame();
+  EXPECT_EQ(Pointer().x, 400) << "put back to the middle";
+  EXPECT_EQ(input->GetMouseX(), 790);
+  PlaceAt(785, 320);
+  WalkingFrame();
+  EXPECT_TRUE(TurnsLeft());
+  EXPECT_EQ(input->GetMouseX(), 785);
+  EXPECT_EQ(input->GetMouseY(), 320);
+  WalkingFrame();
+  EXPECT_EQ(Pointer().x, 785) << "a placed pointer is not warped again";
+  PlaceAt(500, 320);
+  WalkingFrame();
+  EXPECT_EQ(input->GetMouseX(), 500);
+}
+
+// Putting the pointer somewhere (play takes the mouse) sets the position at once; the warp's
+// report is no movement, and a report made before the warp still is.
+TEST_F(InputPointerTest, PuttingThePointerInTheMiddleIsNoMovement) {
+  input->SetMouseMode(-1, 1, -1);
+  PlaceAt(630, 519);  // the options screen's Resume Game
+  WalkingFrame();
+  PlaceAt(634, 519);  // still moving as the game takes the mouse
+  input->SetMouseMode(400, -1, 300);
+  EXPECT_EQ(input->GetMouseX(), 400);
+  EXPECT_EQ(input->GetMouseY(), 300);
+  WalkingFrame();
+  EXPECT_TRUE(TurnsRight()) << "the movement before the warp";
+  EXPECT_EQ(input->GetMouseX(), 400);
+  EXPECT_EQ(input->GetMouseY(), 300);
+  WalkingFrame();
+  EXPECT_FALSE(TurnsLeft());
+  EXPECT_FALSE(TurnsRight());
+  EXPECT_EQ(Pointer().x, 400);
+  EXPECT_EQ(Pointer().y, 300);
+  MoveBy(0, -20);
+  WalkingFrame();
+  EXPECT_EQ(input->GetMouseX(), 400);
+  EXPECT_EQ(input->GetMouseY(), 280);
+}
+
+// When the walking state stops asking, the pointer is put where the position says (the screens
+// draw their cursor there); while the player is at another program the pointer is never moved.
+TEST_F(InputPointerTest, TheHoldEndsWithThePointerAtThePositionAndNeverTakesAnothersPointer) {
+  input->SetMouseMode(-1, 1, -1);
+  for (int step = 0; step < 20; ++step) {
+    MoveBy(40, 0);
+    WalkingFrame();
+  }
+  ASSERT_EQ(input->GetMouseX(), 799);
+  ASSERT_LT(Pointer().x, 799);
+  Frame();  // no ask in the frame before
+  Frame();
+  EXPECT_EQ(Pointer().x, 799);
+  EXPECT_EQ(input->GetMouseX(), 799);
+  PlaceAt(300, 300);
+  Frame();
+  EXPECT_EQ(input->GetMouseX(), 300) << "without the hold the position is the pointer's";
+
+  Attend(false);
+  input->SetMouseMode(-1, 1, -1);
+  for (int step = 0; step < 20; ++step) {
+    MoveBy(40, 0);
+    WalkingFrame();
+  }
+  EXPECT_EQ(Pointer().x, 799) << "not warped back while the player is elsewhere";
 }
 
 }  // namespace

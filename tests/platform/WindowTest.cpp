@@ -510,6 +510,31 @@ TEST_F(PlatformWindowTest, ArrowExistsAndClipIsInClientCoordinates) {
   EXPECT_EQ(SDL_GetWindowMouseRect(static_cast<SDL_Window*>(NativeWindow(window_))), nullptr);
 }
 
+// The pointer goes where it is put, also while it is confined, and stays confined after.
+TEST_F(PlatformWindowTest, APointerIsPutAtAClientPointAlsoWhileConfined) {
+  SDL_Window* sdl = static_cast<SDL_Window*>(NativeWindow(window_));
+  Point origin;
+  ClientToScreen(window_, &origin);
+  const Rect clip{origin.x, origin.y, origin.x + 800, origin.y + 600};
+  ASSERT_TRUE(ClipCursor(&clip));
+  ASSERT_TRUE(WarpCursor(window_, 123, 456));
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, 123);
+  EXPECT_EQ(y, 456);
+  const SDL_Rect* kept = SDL_GetWindowMouseRect(sdl);
+  ASSERT_NE(kept, nullptr) << "the confinement was not put back";
+  EXPECT_EQ(kept->x, 0);
+  EXPECT_EQ(kept->w, 800);
+  EXPECT_EQ(kept->h, 600);
+  EXPECT_TRUE(ClipCursor(nullptr));
+  ASSERT_TRUE(WarpCursor(window_, 7, 8));
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(SDL_GetWindowMouseRect(sdl), nullptr) << "an unconfined pointer stays free";
+  EXPECT_FALSE(WarpCursor(nullptr, 1, 1));
+}
+
 TEST(PlatformDesktop, FixedSettings) {
   EXPECT_EQ(DoubleClickTime(), 500u);
   EXPECT_EQ(SystemColor(25), 0u);

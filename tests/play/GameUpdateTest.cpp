@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -540,6 +542,75 @@ TEST_F(GameUpdateTest, TurningByMousePositionOrByAcceleratedCodes) {
   EXPECT_EQ(Player()->yawAcceleration, 240.0f);
   EXPECT_NE(std::find(engine.scriptedInput.calls.begin(), engine.scriptedInput.calls.end(), "SetMouseMode(-1,1,-1)"),
             engine.scriptedInput.calls.end());
+}
+
+// ---------------------------------------------------------------- taking the mouse
+
+// Whenever play takes the mouse again, the pointer goes back to the middle of the screen:
+// the walker then looks level and does not turn, instead of following a pointer that a menu's
+// button or the ship's steering left off the middle.
+TEST_F(GameUpdateTest, PlayPutsThePointerInTheMiddleWhenItTakesTheMouse) {
+  fakes::ScriptedInput& input = engine.scriptedInput;
+  const struct {
+    const char* how;
+    int32_t leftX, leftY;  // where the pointer was left
+    std::function<void()> take;
+  } cases[] = {
+      {"a game begins", 200, 417,
+       [this] {
+         game->Exit();
+         game = std::make_unique<GSGame>();
+         game->SetOwner(&stack);
+         game->SetShell(&shell);
+         StartNewGame();
+         Frame();  // the skipped first frame
+       }},
+      {"the options screen closes (Resume Game)", 630, 519,
+       [this] {
+         game->paused = game->screenCovered = true;
+         game->OnUncovered();
+       }},
+      {"a screen over the game closes", 250, 539,
+       [this] {
+         game->subScreenOpen = game->screenCovered = true;
+         game->OnUncovered();
+       }},
+      {"the log book closes", 700, 90,
+       [this] {
+         game->subScreenOpen = true;
+         game->OnUncovered();
+       }},
+      {"the ship lands", 430, 340,
+       [this] {
+         Board();
+         const Vec3 pad(-3.5f, 25.5f, 0.45f);
+         game->Scene().world.SetObjectPosition(Ship(), pad);
+         Ship()->SetLookAt(pad, pad + Vec3(1, 0, 0), Vec3(0, 0, 1));
+         Ship()->velocity = Vec3();
+         game->Flight().SetThrottle(15.0f);
+         engine.scriptedInput.mouseX = 430;  // steering a little right and down as it lands
+         engine.scriptedInput.mouseY = 340;
+         Frame(0.001f);
+         ASSERT_FALSE(game->Scene().shipMode);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    input.mouseX = c.leftX;
+    input.mouseY = c.leftY;
+    c.take();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(input.mouseX, 400);
+    EXPECT_EQ(input.mouseY, 300);
+    ASSERT_NE(Player(), nullptr);
+    const Vec3 heading = Player()->GetDirection();
+    Frame();
+    auto* walker = dynamic_cast<class Player*>(Player());
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->viewPitch, 0.0f);
+    EXPECT_EQ(Player()->GetDirection(), heading);
+    EXPECT_NEAR(game->Scene().camera.GetDirection().z, 0.0f, 1e-5f);
+  }
 }
 
 // ---------------------------------------------------------------- leaving the game

@@ -8,6 +8,7 @@
 // `charWidth` pixels wide and `height` high.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -323,9 +324,12 @@ class ScriptedInput : public IInput {
     ++shutdownCalls;
     calls.push_back("Shutdown");
   }
+  // Puts the mouse where a and c of 0 or more say, as the device does.
   void SetMouseMode(int32_t a, int32_t b, int32_t c) override {
     calls.push_back("SetMouseMode(" + std::to_string(a) + "," + std::to_string(b) + "," +
                     std::to_string(c) + ")");
+    if (a >= 0) mouseX = std::min(a, 799);
+    if (c >= 0) mouseY = std::min(c, 599);
   }
   int32_t GetLastPressed() override { return lastPressed; }
   bool IsKeyDown(int32_t code) override { return held.count(code) != 0; }

@@ -1,0 +1,119 @@
+// Pointer position and movement of the input plug-in.
+#include "modules/ctl/PointerMotion.h"
+
+#include <algorithm>
+
+namespace ctl {
+
+namespace {
+
+int64_t DistanceSquared(WindowPoint a, WindowPoint b) {
+  const int64_t dx = static_cast<int64_t>(a.x) - b.x;
+  const int64_t dy = static_cast<int64_t>(a.y) - b.y;
+  return dx * dx + dy * dy;
+}
+
+int32_t Saturated(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void PointerMotion::SetWindowSize(int32_t width, int32_t height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+}
+
+void PointerMotion::Forget(WindowPoint position) {
+  const int32_t width = width_, height = height_;
+  *this = PointerMotion();
+  SetWindowSize(width, height);
+  position_ = Clamped(position);
+}
+
+void PointerMotion::StartAt(WindowPoint at) {
+  last_ = at;
+  known_ = true;
+  position_ = Clamped(at);
+}
+
+WindowPoint PointerMotion::Report(WindowPoint at) {
+  if (warpPending_ && at == warpTo_) {
+    warpPending_ = false;
+    judgeNext_ = warpFromKnown_;
+    last_ = at;
+    known_ = true;
+    return {};
+  }
+  WindowPoint from = last_;
+  bool cameBack = false;
+  if (warpPending_) {
+    warpFrom_ = at;  // made before the warp: the pointer stood here when it was moved
+    warpFromKnown_ = true;
+  } else if (judgeNext_) {
+    judgeNext_ = false;
+    if (DistanceSquared(at, warpFrom_) < DistanceSquared(at, warpTo_)) {
+      from = warpFrom_;
+      cameBack = true;
+      if (held_) placed_ = true;
+    }
+  }
+  const WindowPoint moved = known_ ? WindowPoint{Saturated(static_cast<int64_t>(at.x) - from.x),
+                                                 Saturated(static_cast<int64_t>(at.y) - from.y)}
+                                   : WindowPoint{};
+  last_ = at;
+  known_ = true;
+  if (cameBack || (!held_ && !warpPending_)) {
+    position_ = Clamped(at);
+  } else if (warpPending_ && warpKeepsPosition_) {
+    // Made before the position was set: the position stays as it was set.
+  } else {
+    position_ = Clamped({Saturated(static_cast<int64_t>(position_.x) + moved.x),
+                         Saturated(static_cast<int64_t>(position_.y) + moved.y)});
+  }
+  return moved;
+}
+
+void PointerMotion::EndFrame() {
+  if (warpPending_ && ++warpAge_ > kWarpReportFrames) {
+    warpPending_ = false;
+    judgeNext_ = false;
+  }
+}
+
+void PointerMotion::Hold(bool on) {
+  if (on && !held_) placed_ = false;
+  held_ = on;
+}
+
+void PointerMotion::MoveTo(WindowPoint to) { position_ = Clamped(to); }
+
+void PointerMotion::Warped(WindowPoint to) {
+  warpFrom_ = last_;
+  warpFromKnown_ = known_;
+  warpTo_ = to;
+  warpKeepsPosition_ = Clamped(to) == position_;
+  warpPending_ = true;
+  judgeNext_ = false;
+  warpAge_ = 0;
+}
+
+bool PointerMotion::RecentreTarget(WindowPoint* to) const {
+  if (!held_ || placed_ || warpPending_ || !known_) return false;
+  const int32_t margin = std::max(1, width_ / 16);
+  if (last_.x >= margin && last_.x < width_ - margin) return false;
+  *to = WindowPoint{width_ / 2, last_.y};
+  return true;
+}
+
+bool PointerMotion::ReturnTarget(WindowPoint* to) const {
+  if (!known_ || warpPending_ || position_ == last_) return false;
+  *to = position_;
+  return true;
+}
+
+WindowPoint PointerMotion::Clamped(WindowPoint p) const {
+  return WindowPoint{std::clamp(p.x, 0, width_ - 1), std::clamp(p.y, 0, height_ - 1)};
+}
+
+}  // namespace ctl

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Runs inside the X server: starts the program, begins a new game and moves the pointer through
+# the X server with xdotool, whose test extension places or moves the server's pointer as a
+# tablet or a person's mouse does. What the walking view did goes to pointer.txt beside the
+# steps reached (window_drive.sh):
+#   view <name> <shot>            a screenshot, once two in a row show the same view (the
+#                                 view has taken the pointer's new place: a shot shows the
+#                                 frame drawn before F3 arrived)
+#   heading <name> <degrees>      the walker's heading from a quick save, once it stops turning
+# pointer_view.py judges the record. Usage: pointer_drive.sh <program folder> <checkers' folder>
+set -u
+cd "$1"
+checks=$2
+record=pointer.txt
+. "$checks/window_drive.sh"
+start_program || exit 1
+
+view() { python3 "$checks/pointer_view.py" "$@"; }
+place() { xdotool mousemove --window "$window" "$1" "$2"; }
+
+# settled_view <name>: screenshots until two in a row show the same view, then records the last.
+settled_view() {
+  local name=$1 previous=""
+  step="view $name"
+  until hung; do
+    shot=$(shoot)
+    [ -n "$shot" ] || continue
+    if [ -n "$previous" ] && view alike "$previous" "$shot"; then echo "view $name $shot" >> "$record"; return 0; fi
+    previous=$shot
+  done
+  echo "FAILED $step ${shot:-none}" >> "$record"
+  return 1
+}
+
+# A fresh quick save (F2, again now and then in case a press was lost); the file is complete
+# once it is there (it is renamed into place).
+quick_save() {
+  rm -f savegames/QuickSave.sav
+  local polls=0
+  until hung; do
+    [ $((polls % 30)) -eq 0 ] && press F2
+    [ -s savegames/QuickSave.sav ] && return 0
+    sleep 0.1
+    polls=$((polls + 1))
+  done
+  return 1
+}
+
+# heading <name>: quick saves until two in a row give the same heading (a turn runs on for a
+# moment after the last movement), then records it.
+heading() {
+  local name=$1 previous="" now
+  step="heading $name"
+  until hung; do
+    quick_save || break
+    now=$(view heading savegames/QuickSave.sav) || break
+    if [ -n "$previous" ] && python3 -c 'import sys; sys.exit(abs(float(sys.argv[1]) - float(sys.argv[2])) > 0.05)' \
+        "$previous" "$now"; then
+      echo "heading $name $now" >> "$record"
+      return 0
+    fi
+    previous=$now
+    sleep 0.3
+  done
+  echo "FAILED $step none" >> "$record"
+  return 1
+}
+
+# A mouse pushed to the right by 500 pixels in steps of 25, as a person's pointer arrives; on
+# its own the server's pointer would reach the window's side after 400.
+push_right() {
+  local n
+  for n in $(seq 20); do
+    xdotool mousemove_relative -- 25 0
+    sleep 0.05
+  done
+}
+
+again_escape() { if shows world "$1"; then press Escape; fi; }
+resume_again() { if shows options "$1"; then click_at 150 519; fi; }
+
+pointer_road() {
+  enter_new_game || return  # START NEW GAME is a click at (200, 417)
+  settled_view start || return
+  place 400 150
+  settled_view up || return
+  place 400 450
+  settled_view down || return
+  place 400 300
+  settled_view level || return
+  heading h0 || return
+  local x
+  for x in 350 300 250 200; do place "$x" 300; sleep 0.1; done
+  heading h_left || return
+  for x in 250 300 350 400 450 500 550 600; do place "$x" 300; sleep 0.1; done
+  heading h_right || return
+  push_right
+  heading h_push1 || return
+  push_right
+  heading h_push2 || return
+  push_right
+  heading h_push3 || return
+  # The options over the game and back by its Resume Game, low on the screen.
+  heading h_before_menu || return
+  settled_view before_menu || return
+  press Escape
+  reach options again_escape options || return
+  click_at 150 519
+  reach back_in_world resume_again world || return
+  settled_view resumed || return
+  heading h_resumed || return
+}
+pointer_road
+
+quit_program

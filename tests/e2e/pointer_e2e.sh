@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# End-to-end: the pointer steers the walker in a real X window (Xvfb), moved through the X
+# server as a person's pointer arrives. A new game begun with a click low on the title menu
+# looks level; the pointer placed at heights 150, 300 and 450 pitches the view up, level and
+# down; placed to the left and to the right it turns the walker each way; pushed right three
+# times by 500 pixels (more than the window is wide) it turns the walker on each time; and
+# back from the options by Resume Game (y 519) the view is level and faces as before.
+# pointer_drive.sh takes the screenshots and quick saves, pointer_view.py judges them. On a
+# failure it prints the record and the log and keeps the work folder with the shots.
+# Usage: pointer_e2e.sh <program folder>
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program_folder=$(cd "$1" && pwd)
+
+work=$(mktemp -d /tmp/orbitane-pointer-XXXXXX)
+keep=0
+trap '[ "$keep" -eq 1 ] || rm -rf "$work"' EXIT
+cp -r "$program_folder"/. "$work/game"
+rm -rf "$work"/game/shot*.tga "$work"/game/savegames
+mkdir -m 0700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+export ASAN_OPTIONS=detect_leaks=0  # the X and GL libraries keep allocations until exit
+# The X driver and no other (a window-less driver would leave the drive waiting for a window).
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+python3 "$here/logviewer.py" --out "$work/log.txt" >/dev/null &
+viewer=$!
+# The program sends its log only to a viewer that is already listening.
+while kill -0 "$viewer" 2>/dev/null && [ ! -S "$work/runtime/TraceDesk V2" ]; do sleep 0.1; done
+
+status=0
+bash "$here/with_xvfb.sh" bash "$here/pointer_drive.sh" "$work/game" "$here" || status=$?
+sleep 0.3
+kill "$viewer" 2>/dev/null || true
+wait "$viewer" 2>/dev/null || true
+
+record="$work/game/pointer.txt"
+fail() {
+  keep=1
+  echo "e2e: $*"
+  echo "--- record"; cat "$record" 2>/dev/null || true
+  echo "--- log"; tail -n 60 "$work/log.txt" 2>/dev/null || true
+  echo "--- the shots are kept in $work/game"
+  exit 1
+}
+if failed=$(grep '^FAILED ' "$record" 2>/dev/null); then fail "the drive stopped: ${failed#FAILED }"; fi
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+python3 "$here/pointer_view.py" judge "$record" || fail "the view did not follow the pointer"
+echo "e2e: the pointer pitched and turned the walker, turning never ran out, and the view came back level from the options"
