@@ -138,10 +138,10 @@ class WalkerMeetsObjects : public ::testing::Test {
     game->Walk().Update(kFrameSeconds, input, settings);
     return game->Scene().picked;
   }
-  GameObject* PickedLookingAt(const Vec3& point) {
+  GameObject* PickedLookingAt(const Vec3& point, float degreesAbove = 0.0f) {
     const Vec3 eyes = walker->GetPosition() + Vec3(0.0f, 0.0f, Walking::kEyeHeight);
     const Vec3 to = point - eyes;
-    return PickedLooking(std::atan2(to.z, std::hypot(to.x, to.y)) / kDegrees);
+    return PickedLooking(std::atan2(to.z, std::hypot(to.x, to.y)) / kDegrees + degreesAbove);
   }
 
   // A decoration the object stands on or in (a table, a footing): one whose box holds the
@@ -256,8 +256,10 @@ TEST_P(StandingObjectTest, StopsAWalkerThatComesAtItAndShowsItsHintFromThere) {
                                                       << stood.x << ", " << stood.y << ")";
         } else if (kind.use == Use::kOnATable) {
           const BoundingBox box = object->GetBounds();
-          EXPECT_EQ(PickedLookingAt((box.GetMin() + box.GetMax()) * 0.5f), object)
-              << "no hint looking at it, from (" << stood.x << ", " << stood.y << ")";
+          for (float aside : {0.0f, -1.0f, 1.0f})
+            EXPECT_EQ(PickedLookingAt((box.GetMin() + box.GetMax()) * 0.5f, aside), object)
+                << "no hint looking " << aside << " degrees up from its middle, from (" << stood.x << ", " << stood.y
+                << ")";
         }
       }
       EXPECT_GT(met, 0) << name << ": nobody can come at the " << kind.what << " at (" << at.x << ", " << at.y << ")";

@@ -36,6 +36,10 @@ inline constexpr GroupGenerator kGroups[] = {
 // them, looking straight at them.
 inline constexpr float kEyeLevel = 0.6f;
 
+// The top of the data set's tables, where cards, log books and discs lie: a little more than
+// half the eyes' height, so that one standing at a table looks down onto what lies on it.
+inline constexpr float kTableHeight = 0.3f;
+
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).
 inline constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
 inline constexpr const char* kSansFile = "DejaVuSans.ttf";

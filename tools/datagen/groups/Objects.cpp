@@ -311,7 +311,7 @@ std::vector<MeshEntry> Meshes() {
       {"Shop", Shop()},                    {"Shop.Base", ShopBase()},
       {"HealthStation", HealthStation()},
       {"Light", Lamp(kTopHalf)},           {"Light.Dark", Lamp(kBottomHalf)},
-      {"Jake", Jake()},                    {"Table", TableTop(0.45f, 0.3f, 0.5f)},
+      {"Jake", Jake()},                    {"Table", TableTop(0.45f, 0.3f, kTableHeight)},
   };
 }
 

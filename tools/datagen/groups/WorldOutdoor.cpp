@@ -12,8 +12,8 @@
 //   red repair pad      tiles x -7..-5, y 21..23, flat Square at 0 ("Block.Repair")
 //   repair terminal     (-3.60, 22.80, 0), Terminal::kScript, facing the pad; RepairShip box corner
 //                       (-7, 21, 0), 3 x 3 x 3, so x -7..-4, y 21..24, z 0..3
-//   key card "1234"     (-7.50, 23.20, 0.50), on a table just north of the start
-//   ship log (Diary)    (-3.60, 24.30, 0.50), on a table beside the terminal
+//   key card "1234"     (-7.50, 23.20, 0.30), on a table just south of the start
+//   ship log (Diary)    (-3.60, 24.30, 0.30), on a table beside the terminal
 //   station entrance    door side of wall tile (-4, 10), sides N and S -> ALPHA tile (2, 8); the
 //                       wall y = 10 runs x -13..5 in front of the building, 3 high; the health
 //                       station stands against it at (-2.50, 11.10, 0.60), the hum sounds at (-3.5, 12.5)
@@ -369,14 +369,14 @@ const char* const kShipLog =
 
 void PlaceObjects(World& world) {
   const Extradata card = Record("1234", kCardKey);
-  Place(world, kObjectCard, Vec3(-7.5f, 23.2f, 0.5f), &card);
+  Place(world, kObjectCard, Vec3(-7.5f, 23.2f, kTableHeight), &card);
   const Extradata table = Record("Table");
   Place(world, kObjectDeco, Vec3(-7.5f, 23.2f, 0.0f), &table);
 
   const Extradata terminal = Record(kRepairScript, Terminal::kScript);
   Place(world, kObjectTerminal, Vec3(-3.6f, 22.8f, 0.0f), &terminal, 180.0f);
   const Extradata log = Record(kShipLog);
-  Place(world, kObjectDiary, Vec3(-3.6f, 24.3f, 0.5f), &log, 180.0f);
+  Place(world, kObjectDiary, Vec3(-3.6f, 24.3f, kTableHeight), &log, 180.0f);
   Place(world, kObjectDeco, Vec3(-3.6f, 24.3f, 0.0f), &table);
 
   Place(world, kObjectHealthStation, Vec3(-2.5f, 11.1f, kEyeLevel), nullptr, TurnFor(Facing::kSouth));

@@ -80,7 +80,6 @@ namespace {
 constexpr int32_t kStationSide = 48;  // 3 x 3 sectors of 16 tiles
 constexpr float kWallTop = 3.0f;
 constexpr float kLampHeight = 2.95f;
-constexpr float kTableTop = 0.5f;
 constexpr float kBlinkHeight = 2.2f;
 
 // The tiles of one world while it is laid out: ' ' nothing, '#' wall, '.' floor, 'X' a door
@@ -183,8 +182,8 @@ void PlaceTable(World& world, int32_t x, int32_t y) {
 void PlaceLogTable(World& world, int32_t x, int32_t y, Facing facing, const std::string& log) {
   PlaceTable(world, x, y);
   const Extradata diary = Record(log);
-  Place(world, kObjectDiary, Vec3(x + 0.5f, y + 0.35f, kTableTop), &diary, TurnFor(facing));
-  Place(world, kObjectDisc, Vec3(x + 0.5f, y + 0.75f, kTableTop), nullptr, TurnFor(facing));
+  Place(world, kObjectDiary, Vec3(x + 0.5f, y + 0.35f, kTableHeight), &diary, TurnFor(facing));
+  Place(world, kObjectDisc, Vec3(x + 0.5f, y + 0.75f, kTableHeight), nullptr, TurnFor(facing));
 }
 
 // The footing a shop stands on: a decoration, so that the walker stops at the counter.
@@ -324,7 +323,7 @@ void BuildAlpha(World& world) {
   PlaceLamp(world, 15, 3, true);
   PlaceTable(world, 12, 11);
   const Extradata cash = Record("4711", kCardCash, 1000);
-  Place(world, kObjectCard, Vec3(12.5f, 11.5f, kTableTop), &cash);
+  Place(world, kObjectCard, Vec3(12.5f, 11.5f, kTableHeight), &cash);
   PlaceLogTable(world, 12, 13, Facing::kEast, kPinLog);
   PlaceAt(world, kObjectATM, 18, 11, Facing::kWest);
   PlaceTerminal(world, 15, 14, Facing::kNorth, Terminal::kScript, kAlphaControl);
