@@ -391,9 +391,9 @@ TEST_F(OutdoorWorldTest, TheRouteObjectsAreUsedByFacingThem) {
     Vec3 lookAt;
   };
   const Use uses[] = {
-      {"key card on its table", kObjectCard, Vec3(-7.5f, 22.5f, 0.0f), Vec3(-7.5f, 23.2f, 0.51f)},
+      {"key card on its table", kObjectCard, Vec3(-7.5f, 22.5f, 0.0f), Vec3(-7.5f, 23.2f, 0.31f)},
       {"repair terminal", kObjectTerminal, Vec3(-4.3f, 22.8f, 0.0f), Vec3(-3.6f, 22.8f, 0.6f)},
-      {"ship log on its table", kObjectDiary, Vec3(-4.2f, 24.3f, 0.0f), Vec3(-3.6f, 24.3f, 0.53f)},
+      {"ship log on its table", kObjectDiary, Vec3(-4.2f, 24.3f, 0.0f), Vec3(-3.6f, 24.3f, 0.33f)},
       {"health station", kObjectHealthStation, Vec3(-2.5f, 11.4f, 0.0f), Vec3(-2.5f, 11.0f, 0.6f)},
       {"lift button", kObjectLiftButton, Vec3(-4.5f, 17.5f, 0.0f), Vec3(-5.4f, 17.5f, 0.6f)},
   };

@@ -119,6 +119,13 @@ TEST_F(ObjectPicture, EachTypeDrawsWhereItStandsInItsOwnColoursOrNothing) {
          w.SetExtradata(o.extradataId, record);
        }},
       {kObjectShop, "Shop", kTextured, nullptr},
+      {kObjectDeco, "ShopBase", kTextured,
+       [](GameObject& o, World& w) {  // the footing the station's shop stands on
+         Extradata record;
+         record.text = "Shop.Base";
+         o.extradataId = w.NewExtradataId();
+         w.SetExtradata(o.extradataId, record);
+       }},
       {kObjectTrigger, "Trigger", kNothing, nullptr},
       {kObjectJake, "Jake", kUntextured, nullptr},
       {kObjectGate, "Gate", kTextured, nullptr},

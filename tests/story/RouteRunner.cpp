@@ -427,6 +427,16 @@ bool RouteRunner::WalkUpTo(GameObject& target) {
   if (walker == nullptr) return Fail("not on foot");
   const GridTile at = TileUnder(target.GetPosition());
   const Navigator navigator(Game()->Scene().world, *walker);
+  // What is used is come at from its front, as a player stands to use it: one that closes in
+  // from the side is stopped beside it, in its tile, and the way on from there runs into it.
+  if (target.interactive) {
+    Vec3 facing = target.GetDirection();
+    facing.z = 0.0f;
+    if (facing.LengthSquared() > 0.0f) {
+      const auto front = navigator.PathToTile(TileUnder(target.GetPosition() + facing.Normalized()));
+      if (front) return FollowPath(*front, 0.15f);
+    }
+  }
   const auto path = navigator.PathTo([&](GridTile t) {
     return !(t == at) && std::abs(t.x - at.x) <= 1 && std::abs(t.y - at.y) <= 1;
   });
@@ -443,15 +453,19 @@ bool RouteRunner::CloseIn(GameObject& target) {
   const float reach = 0.85f * target.interactionRange;
   const float ground = reach > std::fabs(rise) ? std::sqrt(reach * reach - rise * rise) : 0.05f;
   Vec3 last = walker->GetPosition();
+  Vec3 lastFacing = walker->GetDirection();
   for (int still = 0; still < 6;) {
     walker = Walker();
     if (walker == nullptr) return Fail("not on foot");
     if (feet_.Towards(*walker, target.GetPosition(), ground)) break;
     if (!Frame()) return false;
     if (Walker() == nullptr) return Fail("not on foot");
+    // Turning to face it first is not being stopped.
     const Vec3 now = Walker()->GetPosition();
-    still = (now - last).Length() < 0.01f ? still + 1 : 0;
+    const Vec3 facing = Walker()->GetDirection();
+    still = (now - last).Length() < 0.01f && (facing - lastFacing).Length() < 0.01f ? still + 1 : 0;
     last = now;
+    lastFacing = facing;
   }
   feet_.Stop();
   return true;

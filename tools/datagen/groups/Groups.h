@@ -28,6 +28,18 @@ inline constexpr GroupGenerator kGroups[] = {
     GenerateMenu, GenerateSequences,
 };
 
+// A walker's eyes stand 0.6 above its feet, and what it uses is picked only while the eyes are
+// within the object's reach of the object's own point (0.4 for switches and health stations,
+// 0.6 for lift buttons). Those three keep their point at this height above the floor they stand
+// on, and their meshes reach from the floor (this far below the point) up past the eyes: the
+// walker's box, only 0.4 high, meets them, so they stop the walk with the eyes close in front of
+// them, looking straight at them.
+inline constexpr float kEyeLevel = 0.6f;
+
+// The top of the data set's tables, where cards, log books and discs lie: a little more than
+// half the eyes' height, so that one standing at a table looks down onto what lies on it.
+inline constexpr float kTableHeight = 0.3f;
+
 // The TrueType files the fonts are made from (Debian's fonts-dejavu-core).
 inline constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
 inline constexpr const char* kSansFile = "DejaVuSans.ttf";

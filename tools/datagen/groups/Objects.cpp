@@ -130,9 +130,14 @@ XMesh LaserBot() {
   return m.Finish();
 }
 
-XMesh Door() {  // a tile wide, rises 1.1 out of the way
+// A tile wide, rises 1.1 out of the way. Doors stand in a gap of a wall one tile deep, and a
+// walker that comes at the gap a little to one side is stopped by the wall beside it where the
+// wall begins: a leaf flush with each face of the wall is met there too, so the door opens to
+// whoever pushes at its gap, not only to one who arrives square in its middle.
+XMesh Door() {
   MeshBuilder m;
-  m.Box({-0.5f, 0.0f, -0.08f}, {0.5f, 1.1f, 0.08f});
+  for (float side : {-1.0f, 1.0f})
+    m.Box({-0.5f, 0.0f, side > 0 ? 0.42f : -0.5f}, {0.5f, 1.1f, side > 0 ? 0.5f : -0.42f});
   return m.Finish();
 }
 
@@ -144,10 +149,14 @@ XMesh Gate() {
 
 // The switch turns its lever about the object's own x axis, so the plate is centred on the
 // object's origin: the lever's pivot sits in the middle of the plate, and the lever points up
-// (on) or down (off) across it.
+// (on) or down (off) across it. The plate stands at eye level on a post with a foot on the
+// floor (kEyeLevel below the pivot); nothing of it reaches further forward than the plate's
+// face, so a walker stopped by it has its eyes close to the pivot.
 XMesh SwitchPlate(const UvRect& uv) {
   MeshBuilder m;
   m.Box({-0.12f, -0.2f, -0.04f}, {0.12f, 0.2f, 0.04f}, uv);
+  m.Box({-0.03f, -kEyeLevel, -0.03f}, {0.03f, -0.2f, 0.03f}, kTopHalf);          // post
+  m.Box({-0.1f, -kEyeLevel, -0.08f}, {0.1f, 0.03f - kEyeLevel, 0.04f}, kTopHalf);  // foot
   return m.Finish();
 }
 
@@ -159,9 +168,12 @@ XMesh Handle() {
   return m.Finish();
 }
 
+// The call panel at eye level round the object's point, on a post from the floor.
 XMesh LiftButton() {
   MeshBuilder m;
-  m.Box({-0.12f, 0.35f, -0.04f}, {0.12f, 0.65f, 0.04f});
+  m.Box({-0.12f, -0.15f, -0.04f}, {0.12f, 0.15f, 0.04f}, kTopHalf);
+  m.Box({-0.03f, -kEyeLevel, -0.03f}, {0.03f, -0.15f, 0.03f}, kBottomHalf);
+  m.Box({-0.1f, -kEyeLevel, -0.08f}, {0.1f, 0.03f - kEyeLevel, 0.04f}, kBottomHalf);
   return m.Finish();
 }
 
@@ -245,9 +257,22 @@ XMesh Shop() {
   return m.Finish();
 }
 
+// The shop's footing, a decoration of its own under the counter and a little beyond it: a
+// walker passes through a shop (the walking rule lets shops stop nobody), but not through
+// decorations, so the footing holds it at the counter.
+XMesh ShopBase() {
+  MeshBuilder m;
+  m.Box({-0.5f, 0.0f, -0.3f}, {0.5f, 0.03f, 0.3f});
+  return m.Finish();
+}
+
+// The first-aid cabinet at eye level round the object's point, on a stand from the floor;
+// shallow, so a walker stopped by it stands with its eyes within the station's short reach.
 XMesh HealthStation() {
   MeshBuilder m;
-  m.Box({-0.2f, 0.2f, -0.08f}, {0.2f, 0.8f, 0.08f});
+  m.Box({-0.2f, -0.15f, -0.06f}, {0.2f, 0.25f, 0.06f}, kTopHalf);
+  m.Box({-0.04f, -kEyeLevel, -0.04f}, {0.04f, -0.15f, 0.02f}, kBottomHalf);
+  m.Box({-0.12f, -kEyeLevel, -0.06f}, {0.12f, 0.03f - kEyeLevel, 0.06f}, kBottomHalf);
   return m.Finish();
 }
 
@@ -283,9 +308,10 @@ std::vector<MeshEntry> Meshes() {
       {"Card.2", CardMesh(kLeftHalf)},     {"ATM", Atm()},
       {"Terminal", Terminal()},            {"Terminal.Table", TerminalTable()},
       {"Diary", Diary()},                  {"Disc", Disc()},
-      {"Shop", Shop()},                    {"HealthStation", HealthStation()},
+      {"Shop", Shop()},                    {"Shop.Base", ShopBase()},
+      {"HealthStation", HealthStation()},
       {"Light", Lamp(kTopHalf)},           {"Light.Dark", Lamp(kBottomHalf)},
-      {"Jake", Jake()},                    {"Table", TableTop(0.45f, 0.3f, 0.5f)},
+      {"Jake", Jake()},                    {"Table", TableTop(0.45f, 0.3f, kTableHeight)},
   };
 }
 
@@ -311,6 +337,7 @@ constexpr TextureEntry kTextures[] = {
     {"LaserBot", 0xFFB0B0B8, 0xFF802020},   {"Sections.1", 0xFF9A8C70, 0xFF5A5040},
     {"LiftButton", 0xFF40A040, 0xFF205020}, {"Shop", 0xFF6070C0, 0xFF303860},
     {"HealthStation", 0xFFE0E0E0, 0xFFC03030}, {"Table", 0xFF8A6A40, 0xFF5A4020},
+    {"Shop.Base", 0xFF383C48, 0xFF24262E},
 };
 
 // The ship's hull: brushed plating with a blue stripe and a few seams on the upper half (hull,

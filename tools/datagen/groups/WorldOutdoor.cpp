@@ -12,12 +12,12 @@
 //   red repair pad      tiles x -7..-5, y 21..23, flat Square at 0 ("Block.Repair")
 //   repair terminal     (-3.60, 22.80, 0), Terminal::kScript, facing the pad; RepairShip box corner
 //                       (-7, 21, 0), 3 x 3 x 3, so x -7..-4, y 21..24, z 0..3
-//   key card "1234"     (-7.50, 23.20, 0.50), on a table just north of the start
-//   ship log (Diary)    (-3.60, 24.30, 0.50), on a table beside the terminal
+//   key card "1234"     (-7.50, 23.20, 0.30), on a table just south of the start
+//   ship log (Diary)    (-3.60, 24.30, 0.30), on a table beside the terminal
 //   station entrance    door side of wall tile (-4, 10), sides N and S -> ALPHA tile (2, 8); the
 //                       wall y = 10 runs x -13..5 in front of the building, 3 high; the health
-//                       station hangs on it at (-2.50, 11.10, 0.38), the hum sounds at (-3.5, 12.5)
-//   lift button         (-4.90, 17.50, 0.20), "ALPHA,0" -> ALPHA tile (5, 5), facing +x; it
+//                       station stands against it at (-2.50, 11.10, 0.60), the hum sounds at (-3.5, 12.5)
+//   lift button         (-4.90, 17.50, 0.60), "ALPHA,0" -> ALPHA tile (5, 5), facing +x; it
 //                       stands beside the first steps of a new game, not in their way
 //   arrivals            (-3, 12) from ALPHA's door, (-6, 19) by lift, (0, -1) from EPSILON
 //   station building    tiles x -13..5, y -9..9, solid, its roof flat at 9.0 (sector walls,
@@ -42,7 +42,8 @@
 // ship's height at no more than about 1.2 units a second while it flies 15, so coming over the
 // walls (9.0) it cannot sink onto a ship standing at 6.4 before it meets the far wall.
 // Usable objects stand where a walker's eyes (0.6 up) meet their mesh within their reach: the
-// health station (reach 0.4) and the lift button (0.6) at eye height, cards and logs on tables.
+// health station (reach 0.4) and the lift button (0.6) keep their point at eye level and stand
+// on the floor (kEyeLevel), cards and logs lie on tables.
 // The field and the building keep a clear margin (tiles x -22..24, y -14..40): no hill rises there,
 // so the roof is reached by air only and the flight from the field to the roof passes no turret.
 #include <algorithm>
@@ -368,19 +369,19 @@ const char* const kShipLog =
 
 void PlaceObjects(World& world) {
   const Extradata card = Record("1234", kCardKey);
-  Place(world, kObjectCard, Vec3(-7.5f, 23.2f, 0.5f), &card);
+  Place(world, kObjectCard, Vec3(-7.5f, 23.2f, kTableHeight), &card);
   const Extradata table = Record("Table");
   Place(world, kObjectDeco, Vec3(-7.5f, 23.2f, 0.0f), &table);
 
   const Extradata terminal = Record(kRepairScript, Terminal::kScript);
   Place(world, kObjectTerminal, Vec3(-3.6f, 22.8f, 0.0f), &terminal, 180.0f);
   const Extradata log = Record(kShipLog);
-  Place(world, kObjectDiary, Vec3(-3.6f, 24.3f, 0.5f), &log, 180.0f);
+  Place(world, kObjectDiary, Vec3(-3.6f, 24.3f, kTableHeight), &log, 180.0f);
   Place(world, kObjectDeco, Vec3(-3.6f, 24.3f, 0.0f), &table);
 
-  Place(world, kObjectHealthStation, Vec3(-2.5f, 11.1f, 0.38f), nullptr, TurnFor(Facing::kSouth));
+  Place(world, kObjectHealthStation, Vec3(-2.5f, 11.1f, kEyeLevel), nullptr, TurnFor(Facing::kSouth));
   const Extradata lift = Record("ALPHA,0", 5, 5);
-  Place(world, kObjectLiftButton, Vec3(-4.9f, 17.5f, 0.2f), &lift);
+  Place(world, kObjectLiftButton, Vec3(-4.9f, 17.5f, kEyeLevel), &lift);
   const Extradata hum = Record(kHum);
   Place(world, kObjectSound, Vec3(-3.5f, 12.5f, 1.0f), &hum);
 

@@ -7,10 +7,12 @@
 // Using: an object answers the use key when the eyes are near enough (terminals, ATM, shop,
 // log books and cards 1.0, lift buttons 0.6, switches and health stations 0.4) and look at
 // its mesh. So one walks from the stand tile up to the object until it stops the walk and
-// looks at it: terminals, ATM and shop at eye height, log books and cards on their tables a
-// little below, switches and health stations a little above (they hang at 0.45), lift
-// buttons at eye height. Objects used from the south side (the walker's box reaches 0.4
-// ahead when walking south, 0.2 otherwise) are only those of range 1.0.
+// looks straight ahead at it: terminals, ATM and shop stand on the floor and reach past the
+// eyes; switches, health stations and lift buttons keep their point at eye level and stand
+// on the floor on a post (kEyeLevel); log books and cards lie on their tables a little below.
+// The shop stops nobody by itself: its footing, a decoration, holds the walker at the counter.
+// Objects used from the south side (the walker's box reaches 0.4 ahead when walking south,
+// 0.2 otherwise) are only those of range 1.0.
 //
 // ALPHA, "Alpha Sector" - the entrance and the generators.
 //   Entrance hall x 1..8, y 3..10; corridor x 9..20, y 7..8 east from it; generator room
@@ -78,16 +80,7 @@ namespace {
 constexpr int32_t kStationSide = 48;  // 3 x 3 sectors of 16 tiles
 constexpr float kWallTop = 3.0f;
 constexpr float kLampHeight = 2.95f;
-constexpr float kTableTop = 0.5f;
 constexpr float kBlinkHeight = 2.2f;
-// Switches and health stations are picked only within 0.4 of the eyes (0.6 above the feet),
-// lift buttons within 0.6: they hang so that a walker pressed against them reaches them. A
-// switch's plate is centred on its origin (its lever turns there), 0.2 up and down: at 0.65
-// it hangs at the eyes and clear of the walker's box (0.4 high), which would hold the walker
-// too far off.
-constexpr float kSwitchHeight = 0.65f;
-constexpr float kHealthStationHeight = 0.45f;
-constexpr float kLiftButtonHeight = 0.15f;
 
 // The tiles of one world while it is laid out: ' ' nothing, '#' wall, '.' floor, 'X' a door
 // side (its block comes from the door-side list).
@@ -172,7 +165,7 @@ void PlaceBarrier(World& world, int32_t type, int32_t x, int32_t y, bool inNorth
 // A lever that starts off and flips `variable`.
 void PlaceSwitch(World& world, int32_t x, int32_t y, Facing facing, const std::string& variable) {
   const Extradata data = Record(variable, 1, 0, 0.0f, Switch::kExtradataType);
-  PlaceAt(world, kObjectSwitch, x, y, facing, &data, kSwitchHeight);
+  PlaceAt(world, kObjectSwitch, x, y, facing, &data, kEyeLevel);
 }
 
 void PlaceTerminal(World& world, int32_t x, int32_t y, Facing facing, Terminal::Kind kind, const std::string& text = "") {
@@ -189,17 +182,23 @@ void PlaceTable(World& world, int32_t x, int32_t y) {
 void PlaceLogTable(World& world, int32_t x, int32_t y, Facing facing, const std::string& log) {
   PlaceTable(world, x, y);
   const Extradata diary = Record(log);
-  Place(world, kObjectDiary, Vec3(x + 0.5f, y + 0.35f, kTableTop), &diary, TurnFor(facing));
-  Place(world, kObjectDisc, Vec3(x + 0.5f, y + 0.75f, kTableTop), nullptr, TurnFor(facing));
+  Place(world, kObjectDiary, Vec3(x + 0.5f, y + 0.35f, kTableHeight), &diary, TurnFor(facing));
+  Place(world, kObjectDisc, Vec3(x + 0.5f, y + 0.75f, kTableHeight), nullptr, TurnFor(facing));
+}
+
+// The footing a shop stands on: a decoration, so that the walker stops at the counter.
+void PlaceShopBase(World& world, int32_t x, int32_t y, Facing facing) {
+  const Extradata base = Record("Shop.Base");
+  PlaceAt(world, kObjectDeco, x, y, facing, &base);
 }
 
 void PlaceHealthStation(World& world, int32_t x, int32_t y, Facing facing) {
-  PlaceAt(world, kObjectHealthStation, x, y, facing, nullptr, kHealthStationHeight);
+  PlaceAt(world, kObjectHealthStation, x, y, facing, nullptr, kEyeLevel);
 }
 
 void PlaceLift(World& world, int32_t x, int32_t y, Facing facing) {
   const Extradata lift = Record("WORLD,0", -6, 19);
-  PlaceAt(world, kObjectLiftButton, x, y, facing, &lift, kLiftButtonHeight);
+  PlaceAt(world, kObjectLiftButton, x, y, facing, &lift, kEyeLevel);
 }
 
 void PlaceLamp(World& world, int32_t x, int32_t y, bool flickering = false) {
@@ -324,7 +323,7 @@ void BuildAlpha(World& world) {
   PlaceLamp(world, 15, 3, true);
   PlaceTable(world, 12, 11);
   const Extradata cash = Record("4711", kCardCash, 1000);
-  Place(world, kObjectCard, Vec3(12.5f, 11.5f, kTableTop), &cash);
+  Place(world, kObjectCard, Vec3(12.5f, 11.5f, kTableHeight), &cash);
   PlaceLogTable(world, 12, 13, Facing::kEast, kPinLog);
   PlaceAt(world, kObjectATM, 18, 11, Facing::kWest);
   PlaceTerminal(world, 15, 14, Facing::kNorth, Terminal::kScript, kAlphaControl);
@@ -380,6 +379,9 @@ void BuildBeta(World& world) {
   Place(world, kObjectLaserBot, Centre(6, 14), &patrolEast);
   PlaceCeilingTurret(world, 3, 13);
   PlaceLamp(world, 5, 13, true);
+  // Objects are numbered by their place in the file and savegames keep the numbers: the shop's
+  // footing comes after everything the world had before it.
+  PlaceShopBase(world, 10, 2, Facing::kSouth);
 }
 
 void BuildDelta(World& world) {
