@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file includes across a forbidden edge of the layer order.
 
-From the bottom: engine/platform, engine/core, engine/interfaces, engine/graphics,
-engine/app, engine/gui, game/world, game/shell; then game/play, game/screens, game/frontend
+From the bottom: engine/platform, engine/core, engine/graphics, engine/interfaces,
+engine/assets, engine/app, engine/gui, game/world, game/shell; then game/play, game/screens, game/frontend
 and game/editor side by side (none includes another); the entry point game/shell/main.cpp (and
 its save-game adapter, ProgramSaveGames.h) on
 top. A layer includes only itself and the layers below it. modules/<plug-in> includes
@@ -20,8 +20,9 @@ import sys
 ORDER = [
     "engine/platform",
     "engine/core",
-    "engine/interfaces",
     "engine/graphics",
+    "engine/interfaces",
+    "engine/assets",
     "engine/app",
     "engine/gui",
     "game/world",
