@@ -15,6 +15,8 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 
+class Component;
+
 class ComponentContainer : public EventBroadcaster<GUIEvent>, public EventListener<GUIEvent> {
  public:
   ComponentContainer();
