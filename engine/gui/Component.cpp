@@ -195,11 +195,10 @@ uint32_t Component::GetColor(int index) const {
   return (index >= 0 && index < kComponentColorCount) ? colors_[index] : 0;
 }
 
-void Component::AddHandler(int32_t code, void* userData, GUIEventCallback callback) {
-  if (callback == nullptr) return;
+void Component::AddHandler(int32_t code, const GUIHandler& handler) {
+  if (!handler.IsCallable()) return;
   auto& list = handlers_[code];
-  const auto pair = std::make_pair(userData, callback);
-  if (std::find(list.begin(), list.end(), pair) == list.end()) list.push_back(pair);
+  if (std::find(list.begin(), list.end(), handler) == list.end()) list.push_back(handler);
 }
 
 Rect Component::GetRootRect() {

@@ -14,19 +14,17 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
+#include <type_traits>
 #include <vector>
 
 #include "engine/app/ClassFactory.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/ComponentContainer.h"
+#include "engine/gui/GUIHandler.h"
 #include "engine/gui/GUITypes.h"
 
 class IFont;
 class XMLElement;
-
-// The callback of AddHandler: the user data given at registration, then the event.
-using GUIEventCallback = void (*)(void* userData, const GUIEvent& event);
 
 inline constexpr int kComponentColorCount = gui_color::kCount;
 
@@ -88,7 +86,18 @@ class Component : public ComponentContainer, public Prototype, public EventListe
   void SetEdge(uint32_t bits, uint32_t mask);
   void SetColor(int index, uint32_t argb);
   uint32_t GetColor(int index) const;
-  void AddHandler(int32_t code, void* userData, GUIEventCallback callback);
+  // Appends `handler` to the handlers of `code`; one that is there already is not added again.
+  void AddHandler(int32_t code, const GUIHandler& handler);
+  // A member function of `object`: AddHandler(gui_evt::kClicked, this, &CashScreen::OnWithdraw).
+  template <class Object, class Method>
+    requires std::is_member_function_pointer_v<Method>
+  void AddHandler(int32_t code, Object* object, Method method) {
+    AddHandler(code, GUIHandler(object, method));
+  }
+  // The plain form: `callback` gets `userData` back with the event.
+  void AddHandler(int32_t code, void* userData, GUIEventCallback callback) {
+    AddHandler(code, GUIHandler(userData, callback));
+  }
   void SetOwner(Component* owner) { owner_ = owner; }
   Component* GetOwner() const { return owner_; }
   Component* GetParent() const { return parent_; }
@@ -146,7 +155,7 @@ class Component : public ComponentContainer, public Prototype, public EventListe
   uint32_t colors_[kComponentColorCount] = {};
   Component* parent_ = nullptr;
   Component* owner_ = nullptr;
-  std::map<int32_t, std::vector<std::pair<void*, GUIEventCallback>>> handlers_;
+  std::map<int32_t, std::vector<GUIHandler>> handlers_;
   std::vector<std::string> captionLines_;
   IFont* font_ = nullptr;
 };

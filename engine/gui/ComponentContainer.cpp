@@ -274,7 +274,7 @@ bool ComponentContainer::DispatchEvent(Component* sender, int32_t senderId, int3
   if (it != sender->handlers_.end()) {
     // A copy: a callback may register further handlers while this list is walked.
     const auto handlers = it->second;
-    for (const auto& [userData, callback] : handlers) callback(userData, event);
+    for (const GUIHandler& handler : handlers) handler(event);
   }
   return sender->Fire(event);
 }
