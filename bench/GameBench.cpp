@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "engine/app/StateStack.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/StringUtil.h"
-#include "engine/graphics/AssetLoader.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/play/GSGame.h"
 #include "game/world/World.h"

@@ -52,4 +52,4 @@ function(tarnix_link_layers target)
 endfunction()
 
 # The engine layers from the bottom up; a layer may use those before it.
-set(TARNIX_ENGINE_LAYERS tarnix_platform tarnix_core tarnix_graphics tarnix_app tarnix_gui)
+set(TARNIX_ENGINE_LAYERS tarnix_platform tarnix_core tarnix_graphics tarnix_assets tarnix_app tarnix_gui)

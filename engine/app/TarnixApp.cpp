@@ -12,7 +12,7 @@
 #include "engine/core/NativePath.h"
 #include "engine/core/Service.h"
 #include "engine/core/StringUtil.h"
-#include "engine/graphics/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/graphics/ImageLoader.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"
-#include "engine/graphics/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 
 namespace {
 

@@ -25,7 +25,12 @@ void Button::InitButton() {
   SetName("Button");
   Flags |= gui_flag::kFocusTarget;
   TextAlignment = 15;
-  SetColor(gui_color::kBackground, GUIRoot().GetColor(gui_color::kButtonFace));
+}
+
+void Button::TakeDefaultsOf(GUIManagerBase& gui) {
+  Control::TakeDefaultsOf(gui);
+  if (!HasOwnColor(gui_color::kBackground))
+    colors_[gui_color::kBackground] = gui.GetColor(gui_color::kButtonFace);
 }
 
 bool Button::HandleMessage(const GUIMessage& message) {
@@ -112,7 +117,12 @@ DefaultButton::DefaultButton(int32_t x, int32_t y, int32_t width, int32_t height
 
 void DefaultButton::InitLook() {
   if ((Style & button_style::kCustomLook) == 0) SetEdge(gui_edge::kRaised, gui_edge::kRaised);
-  SetColor(gui_color::kHighlightText, GetColor(gui_color::kWindowText));
+}
+
+void DefaultButton::TakeDefaultsOf(GUIManagerBase& gui) {
+  Button::TakeDefaultsOf(gui);
+  if (!HasOwnColor(gui_color::kHighlightText))
+    colors_[gui_color::kHighlightText] = gui.GetColor(gui_color::kWindowText);
 }
 
 void DefaultButton::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {

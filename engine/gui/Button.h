@@ -49,6 +49,8 @@ class Button : public Control {
  protected:
   bool IsUsable() const { return IsEnabled() && IsVisible(); }
   void Raise(int32_t code) { Notify(code, userValue_); }
+  // The focus outline is drawn in the GUI's button face.
+  void TakeDefaultsOf(GUIManagerBase& gui) override;
 
   intptr_t userValue_ = 0;
 
@@ -66,6 +68,10 @@ class DefaultButton : public Button {
   Prototype* Clone() const override;
 
   Point pressedOffset{1, 1};
+
+ protected:
+  // The highlighted caption is the GUI's window text.
+  void TakeDefaultsOf(GUIManagerBase& gui) override;
 
  private:
   void InitLook();

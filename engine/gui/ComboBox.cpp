@@ -65,6 +65,11 @@ void ComboBox::DropDown() {
   list_->TakeFocus();
 }
 
+void ComboBox::TakeDefaultsOf(GUIManagerBase& gui) {
+  Control::TakeDefaultsOf(gui);
+  if (list_ != nullptr) list_->JoinGUI(gui);
+}
+
 void ComboBox::CloseUp() {
   if (!dropped_) return;
   dropped_ = false;
@@ -76,8 +81,7 @@ void ComboBox::CloseUp() {
     list_->Show(false);
   }
   // The pointer's place comes from the input device the GUI listens to.
-  GUIManagerBase* manager = GUIManagerBase::Existing();
-  if (IInput* input = manager != nullptr ? manager->GetInput() : nullptr) {
+  if (IInput* input = gui_ != nullptr ? gui_->GetInput() : nullptr) {
     InputPoint p;
     input->GetMousePosition(p);
     GUIMessage move;
@@ -204,22 +208,29 @@ DefaultComboBox::DefaultComboBox(int32_t x, int32_t y, int32_t width, int32_t he
   button_->Resize(20, 20);
   const ImageSection empty;
   for (int i = 0; i < 8; ++i) list_->SetStandardSection(i, empty);
-  if (HasSection(kComboSectionButtonIcon)) {
-    button_->SetSection(kButtonSectionIcon, sections_[kComboSectionButtonIcon]);
-    button_->SetCaption("");
-  }
   Resize(Width, edit_->Height);
-  SetFontAll(font_);
+  LayOutParts();
+}
+
+void DefaultComboBox::TakeDefaultsOf(GUIManagerBase& gui) {
+  ComboBox::TakeDefaultsOf(gui);
+  const auto& defaults = gui.DefaultSectionMap();
+  auto icon = defaults.find(kComboSectionButtonIcon);
+  if (icon == defaults.end()) return;
+  button_->SetSection(kButtonSectionIcon, icon->second);
+  button_->SetCaption("");
 }
 
 void DefaultComboBox::SetFontAll(IFont* font) {
   SetFont(font);
   edit_->SetFont(font);
   button_->SetFont(font);
-  if (list_ != nullptr) {
-    list_->SetFont(font);
-    list_->SetItemSize(20, 0);
-  }
+  if (list_ != nullptr) list_->SetFont(font);
+  LayOutParts();
+}
+
+void DefaultComboBox::LayOutParts() {
+  if (list_ != nullptr) list_->SetItemSize(20, 0);
   edit_->Resize(edit_->Width, 20);
   button_->Resize(20, 20);
   Resize(Width, edit_->Height);

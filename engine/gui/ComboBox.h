@@ -36,6 +36,8 @@ class ComboBox : public Control {
  protected:
   // Closes the list when the component that took the focus or capture is not one of ours.
   void CloseIfLeftFor(intptr_t newHolder);
+  // The list, kept outside the children until it drops, belongs to the combo box's GUI.
+  void TakeDefaultsOf(GUIManagerBase& gui) override;
 
   Component* comboOwner_ = nullptr;
   DefaultButton* button_ = nullptr;
@@ -53,4 +55,12 @@ class DefaultComboBox : public ComboBox {
   void DrawAt(IRenderer*, int32_t, int32_t) override {}
   Prototype* Clone() const override;
   virtual void SetFontAll(IFont* font);
+
+ protected:
+  // The GUI's combo-button icon, when it has one, goes on the button.
+  void TakeDefaultsOf(GUIManagerBase& gui) override;
+
+ private:
+  // The parts' heights and the list's rows, whatever their font.
+  void LayOutParts();
 };

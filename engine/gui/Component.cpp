@@ -64,7 +64,9 @@ Component::~Component() {
   while (!children_.empty()) delete children_.front();
 
   ForgetSubtree(this, false);
-  if (GUIManagerBase* manager = GUIManagerBase::Existing()) manager->ForgetComponent(this);
+  // Detached from its tree, it may still be what its GUI points to (Component::RemoveChild
+  // clears nothing on the root).
+  if (gui_ != nullptr) gui_->Unregister(this);
   if (parentContainer_ != nullptr) parentContainer_->EraseChild(this);
   parentContainer_ = nullptr;
   parent_ = nullptr;
@@ -76,6 +78,18 @@ void Component::AddChild(Component* c) {
   if (c->parentContainer_ != this) return;
   c->parent_ = this;
   if (c->owner_ == nullptr) c->owner_ = this;
+  if (gui_ != nullptr) c->JoinGUI(*gui_);
+}
+
+void Component::JoinGUI(GUIManagerBase& gui) {
+  if (gui_ != &gui) {
+    if (gui_ != nullptr) gui_->Unregister(this);
+    gui_ = &gui;
+    gui.Register(this);
+    TakeDefaultsOf(gui);
+  }
+  const std::vector<Component*> children = children_;
+  for (Component* c : children) c->JoinGUI(gui);
 }
 
 void Component::RemoveChild(Component* c) {
@@ -188,18 +202,25 @@ void Component::SetEdge(uint32_t bits, uint32_t mask) {
 }
 
 void Component::SetColor(int index, uint32_t argb) {
-  if (index >= 0 && index < kComponentColorCount) colors_[index] = argb;
+  if (index < 0 || index >= kComponentColorCount) return;
+  colors_[index] = argb;
+  ownColors_ |= uint64_t{1} << index;
+}
+
+void Component::SetTakenColor(int index, uint32_t argb) {
+  if (index < 0 || index >= kComponentColorCount) return;
+  colors_[index] = argb;
+  ownColors_ &= ~(uint64_t{1} << index);
 }
 
 uint32_t Component::GetColor(int index) const {
   return (index >= 0 && index < kComponentColorCount) ? colors_[index] : 0;
 }
 
-void Component::AddHandler(int32_t code, void* userData, GUIEventCallback callback) {
-  if (callback == nullptr) return;
+void Component::AddHandler(int32_t code, const GUIHandler& handler) {
+  if (!handler.IsCallable()) return;
   auto& list = handlers_[code];
-  const auto pair = std::make_pair(userData, callback);
-  if (std::find(list.begin(), list.end(), pair) == list.end()) list.push_back(pair);
+  if (std::find(list.begin(), list.end(), handler) == list.end()) list.push_back(handler);
 }
 
 Rect Component::GetRootRect() {

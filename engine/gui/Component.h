@@ -6,6 +6,11 @@
 // message handling), CaptionLayout (splitting and placing the caption), ComponentXML.cpp
 // (layout attributes) and ComponentClone.cpp (what a copy carries).
 //
+// A component belongs to the GUI it was added under (the GUIManager at the root of its tree):
+// it joins that GUI when it, or a parent, is added there, and stays its member after it is
+// detached, until it joins another GUI or the GUI goes. Controls take their defaults from the
+// GUI they join (Control.h); the GUI forgets a member that is deleted.
+//
 // Depends on: ComponentContainer.h, the class factory's Prototype, the renderer's IFont, the
 // XML element. Drawing is not done here (Control.h); the root with focus, clipping and the
 // walks is the GUIManager.
@@ -14,19 +19,18 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
+#include <type_traits>
 #include <vector>
 
 #include "engine/app/ClassFactory.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/ComponentContainer.h"
+#include "engine/gui/GUIHandler.h"
 #include "engine/gui/GUITypes.h"
 
+class GUIManagerBase;
 class IFont;
 class XMLElement;
-
-// The callback of AddHandler: the user data given at registration, then the event.
-using GUIEventCallback = void (*)(void* userData, const GUIEvent& event);
 
 inline constexpr int kComponentColorCount = gui_color::kCount;
 
@@ -88,7 +92,23 @@ class Component : public ComponentContainer, public Prototype, public EventListe
   void SetEdge(uint32_t bits, uint32_t mask);
   void SetColor(int index, uint32_t argb);
   uint32_t GetColor(int index) const;
-  void AddHandler(int32_t code, void* userData, GUIEventCallback callback);
+  // Appends `handler` to the handlers of `code`; one that is there already is not added again.
+  void AddHandler(int32_t code, const GUIHandler& handler);
+  // A member function of `object`: AddHandler(gui_evt::kClicked, this, &CashScreen::OnWithdraw).
+  template <class Object, class Method>
+    requires std::is_member_function_pointer_v<Method>
+  void AddHandler(int32_t code, Object* object, Method method) {
+    AddHandler(code, GUIHandler(object, method));
+  }
+  // The plain form: `callback` gets `userData` back with the event.
+  void AddHandler(int32_t code, void* userData, GUIEventCallback callback) {
+    AddHandler(code, GUIHandler(userData, callback));
+  }
+  // The GUI this component belongs to, or null while it has joined none.
+  GUIManagerBase* GUI() const { return gui_; }
+  // Makes this component and everything below it members of `gui`. Adding under a GUI does
+  // this; a composite control calls it for parts it keeps outside its children.
+  void JoinGUI(GUIManagerBase& gui);
   void SetOwner(Component* owner) { owner_ = owner; }
   Component* GetOwner() const { return owner_; }
   Component* GetParent() const { return parent_; }
@@ -137,16 +157,29 @@ class Component : public ComponentContainer, public Prototype, public EventListe
 
  protected:
   friend class ComponentContainer;
+  friend class GUIManagerBase;
 
   // Copies what Clone carries into a freshly built object of the same class.
   void CopyStateTo(Component& target) const;
   void ReleaseCaptureIfInside();
+  // Called when the component joins a GUI other than the one it belonged to: a control takes
+  // the GUI's defaults here (Control.h); a plain component takes none.
+  virtual void TakeDefaultsOf(GUIManagerBase& /*gui*/) {}
+  // Whether colour `index` was set on this component (SetColor) rather than taken from a GUI.
+  bool HasOwnColor(int index) const {
+    return index >= 0 && index < kComponentColorCount && (ownColors_ >> index & 1) != 0;
+  }
+  // Gives colour `index` the value the component works out from its GUI or state, which a later
+  // GUI may work out again.
+  void SetTakenColor(int index, uint32_t argb);
 
   Point dragOffset_;
   uint32_t colors_[kComponentColorCount] = {};
+  uint64_t ownColors_ = 0;  // bit i: colour i was set on the component
+  GUIManagerBase* gui_ = nullptr;
   Component* parent_ = nullptr;
   Component* owner_ = nullptr;
-  std::map<int32_t, std::vector<std::pair<void*, GUIEventCallback>>> handlers_;
+  std::map<int32_t, std::vector<GUIHandler>> handlers_;
   std::vector<std::string> captionLines_;
   IFont* font_ = nullptr;
 };

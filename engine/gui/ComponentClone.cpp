@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/gui/Component.h"
+#include "engine/gui/GUIManager.h"
 
 void Component::CopyStateTo(Component& target) const {
   target.SetName(GetName());
@@ -20,6 +21,12 @@ void Component::CopyStateTo(Component& target) const {
   target.HottipID = HottipID;
   target.TextAlignment = TextAlignment;
   std::copy(std::begin(colors_), std::end(colors_), std::begin(target.colors_));
+  target.ownColors_ = ownColors_;
+  // The copy belongs to the original's GUI, whose defaults it carries.
+  if (gui_ != nullptr && target.gui_ == nullptr) {
+    target.gui_ = gui_;
+    gui_->Register(&target);
+  }
   target.font_ = font_;
   target.handlers_ = handlers_;
   target.captionLines_ = captionLines_;

@@ -33,6 +33,8 @@ void ComponentContainer::AddChild(Component* c) {
   c->parentContainer_ = this;
   children_.push_back(c);
   c->Send(gui_msg::kAdded);
+  // A component's children join its GUI once their parent is set (Component::AddChild).
+  if (GUIManagerBase* gui = AsGUI()) c->JoinGUI(*gui);
 }
 
 void ComponentContainer::EraseChild(Component* c) {
@@ -50,7 +52,7 @@ void ComponentContainer::ForgetSubtree(Component* c, bool notify) {
   if (focus != nullptr && c->Contains(focus)) {
     if (notify) {
       root->SetFocus(nullptr);
-    } else if (auto* manager = dynamic_cast<GUIManagerBase*>(root)) {
+    } else if (GUIManagerBase* manager = root->AsGUI()) {
       manager->ForgetFocus();
     }
   }
@@ -274,7 +276,7 @@ bool ComponentContainer::DispatchEvent(Component* sender, int32_t senderId, int3
   if (it != sender->handlers_.end()) {
     // A copy: a callback may register further handlers while this list is walked.
     const auto handlers = it->second;
-    for (const auto& [userData, callback] : handlers) callback(userData, event);
+    for (const GUIHandler& handler : handlers) handler(event);
   }
   return sender->Fire(event);
 }

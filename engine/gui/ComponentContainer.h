@@ -15,6 +15,9 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 
+class Component;
+class GUIManagerBase;
+
 class ComponentContainer : public EventBroadcaster<GUIEvent>, public EventListener<GUIEvent> {
  public:
   ComponentContainer();
@@ -47,6 +50,8 @@ class ComponentContainer : public EventBroadcaster<GUIEvent>, public EventListen
   virtual Point GetClientOrigin();
   virtual void SetFocus(Component* c);
   virtual Component* GetFocus();
+  // The GUI manager when this container is one (the root of a GUI), else null.
+  virtual GUIManagerBase* AsGUI() { return nullptr; }
 
   // The container's own GUIEvent listener slot answers false.
   bool OnEvent(const GUIEvent& event) override;

@@ -15,29 +15,33 @@ constexpr int32_t kBlockLineHeight = 20;
 
 }  // namespace
 
-GUIManagerBase& GUIRoot() { return GUIManager::Instance(); }
-
-Control::Control(int32_t id) : Component(id) { TakeManagerDefaults(); }
+Control::Control(int32_t id) : Component(id) { RecomputeClientRect(); }
 
 Control::Control(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id)
     : Component(x, y, width, height, id) {
-  TakeManagerDefaults();
+  RecomputeClientRect();
 }
 
 Control::Control(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& caption,
                  int32_t id)
     : Component(x, y, width, height, caption, id) {
-  TakeManagerDefaults();
+  RecomputeClientRect();
 }
 
-void Control::TakeManagerDefaults() {
-  GUIManagerBase& manager = GUIRoot();
-  font_ = manager.GetDefaultFont();
-  sections_ = manager.DefaultSectionMap();
-  for (int i = 0; i < kComponentColorCount; ++i) colors_[i] = manager.GetColor(i);
-  const std::vector<ImageSection>& defaults = manager.DefaultSections();
-  const size_t count = std::min<size_t>(defaults.size(), kStandardSectionCount);
-  for (size_t i = 0; i < count; ++i) standardSections_[i] = defaults[i];
+void Control::TakeDefaultsOf(GUIManagerBase& gui) {
+  if (!ownFont_) font_ = gui.GetDefaultFont();
+  for (int i = 0; i < kComponentColorCount; ++i)
+    if (!HasOwnColor(i)) colors_[i] = gui.GetColor(i);
+  // A section the control was given stays; the rest are the GUI's.
+  std::erase_if(sections_, [this](const auto& entry) { return ownSections_.count(entry.first) == 0; });
+  for (const auto& [id, section] : gui.DefaultSectionMap())
+    if (ownSections_.count(id) == 0) sections_[id] = section;
+  const std::vector<ImageSection>& defaults = gui.DefaultSections();
+  for (int i = 0; i < kStandardSectionCount; ++i) {
+    if ((ownStandardSections_ >> i & 1) != 0) continue;
+    standardSections_[i] = static_cast<size_t>(i) < defaults.size() ? defaults[i] : ImageSection();
+  }
+  // The skin sets the borders, and the font the caption's lines.
   RecomputeClientRect();
 }
 
@@ -45,12 +49,15 @@ void Control::CopyControlStateTo(Control& target) const {
   CopyStateTo(target);
   for (int i = 0; i < kStandardSectionCount; ++i) target.standardSections_[i] = standardSections_[i];
   target.sections_ = sections_;
+  target.ownFont_ = ownFont_;
+  target.ownStandardSections_ = ownStandardSections_;
+  target.ownSections_ = ownSections_;
   target.RecomputeClientRect();
 }
 
-uint32_t Control::GetManagerColor(int index) {
-  if (index < 0 || index >= kComponentColorCount) return 0xFF000000u;
-  return GUIRoot().GetColor(index) | 0xFF000000u;
+uint32_t Control::GetManagerColor(int index) const {
+  if (gui_ == nullptr || index < 0 || index >= kComponentColorCount) return 0xFF000000u;
+  return gui_->GetColor(index) | 0xFF000000u;
 }
 
 ImageSection Control::GetSection(int32_t id) const {
@@ -105,7 +112,10 @@ void Control::RecomputeClientRect() {
   SplitCaption(Caption, clientRect_, captionLines_, false);
 }
 
-void Control::SetFont(IFont* font) { font_ = font; }
+void Control::SetFont(IFont* font) {
+  font_ = font;
+  ownFont_ = true;
+}
 
 void Control::ForgetRendererObjects() {
   Component::ForgetRendererObjects();
@@ -295,10 +305,14 @@ void Control::DrawTextEx(IRenderer* renderer, int32_t x, int32_t y, const std::s
 void Control::SetStandardSection(int index, const ImageSection& section) {
   if (index < 0 || index >= kStandardSectionCount) return;
   standardSections_[index] = section;
+  ownStandardSections_ |= uint32_t{1} << index;
   const std::vector<Component*> children = children_;
   for (Component* c : children)
     if (auto* control = dynamic_cast<Control*>(c)) control->SetStandardSection(index, section);
   RecomputeClientRect();
 }
 
-void Control::SetSection(int32_t id, const ImageSection& section) { sections_[id] = section; }
+void Control::SetSection(int32_t id, const ImageSection& section) {
+  sections_[id] = section;
+  ownSections_.insert(id);
+}

@@ -3,12 +3,16 @@
 // edge bits and the skin, and the shared drawing of background, frame, focus outline and
 // text through the renderer. Each control type implements DrawAt for its own content.
 //
-// Depends on: Component.h, the renderer interface, ImageSection. Controls copy the
-// manager's colours, default font and default sections when they are built.
+// Depends on: Component.h, the renderer interface, ImageSection. A control takes the colours,
+// default font and default sections of the GUI it joins (Component::JoinGUI), for what was not
+// set on it before: SetColor, SetFont, SetStandardSection and SetSection make a value the
+// control's own. It takes them once per GUI: later changes to the GUI's tables do not reach it.
+// Built and not yet in a GUI, a control has no font, sections or colours (all 0).
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/graphics/ImageSection.h"
@@ -60,13 +64,18 @@ class Control : public Component {
   ImageSection GetSection(int32_t id) const;
   bool HasSection(int32_t id) const { return sections_.count(id) != 0; }
   const ImageSection& GetStandardSection(int index) const;
-  // The manager's colour table entry with alpha forced to 0xFF (0xFF000000 above 33).
-  static uint32_t GetManagerColor(int index);
+  // The colour table entry of the GUI the control belongs to, with alpha forced to 0xFF
+  // (0xFF000000 above 33 and while it belongs to no GUI).
+  uint32_t GetManagerColor(int index) const;
 
  protected:
   // Copies what every control's Clone carries: the component's state, sections and map.
   void CopyControlStateTo(Control& target) const;
   void ForgetRendererObjects() override;
+  // The GUI's font, colours and sections for what is not the control's own. A control type
+  // that works something out from them at construction works it out here (calling this
+  // first), as it does for what it laid out without a font.
+  void TakeDefaultsOf(GUIManagerBase& gui) override;
   bool HasSkin() const { return standardSections_[0].width != 0; }
   int32_t SideBorder(int side) const;
 
@@ -74,8 +83,7 @@ class Control : public Component {
   std::map<int32_t, ImageSection> sections_;
 
  private:
-  void TakeManagerDefaults();
+  bool ownFont_ = false;
+  uint32_t ownStandardSections_ = 0;  // bit i: standard section i was set on the control
+  std::set<int32_t> ownSections_;
 };
-
-// The manager that controls copy their defaults from and draw through.
-GUIManagerBase& GUIRoot();

@@ -87,6 +87,7 @@ void Edit::SetCaret(int32_t column, int32_t row) {
 // Follow mode moves the first column in steps of three; both walks are bounded by the
 // caret column, so a field narrower than two characters cannot loop forever.
 void Edit::UpdateCaretX(bool noScroll) {
+  caretWithoutFont_ = font_ == nullptr;
   if (font_ == nullptr) {
     caretX_ = 0;
     return;
@@ -110,6 +111,7 @@ void Edit::UpdateCaretX(bool noScroll) {
 }
 
 void Edit::UpdateScrollbars() {
+  rowsWithoutFont_ = font_ == nullptr;
   const int32_t hbarHeight = hbar_ != nullptr ? hbar_->Height : 0;
   visibleRows_ = std::max(1, (clientRect_.Height() - hbarHeight) / LineHeight());
   if (hbar_ != nullptr) hbar_->SetRange(0, 2000, 0);
@@ -139,6 +141,7 @@ void Edit::InsertText(int32_t column, int32_t row, const std::string& text, bool
     ++cur;
   };
   const int32_t vbarWidth = vbar_ != nullptr ? vbar_->Width : 0;
+  if ((Style & edit_style::kWordWrap) != 0 && font_ == nullptr && !text.empty()) wrapWithoutFont_ = true;
   for (size_t i = 0; i < text.size(); ++i) {
     if (maxLength_ >= 0 && static_cast<int32_t>(lines_[cur].size()) >= maxLength_) break;
     if ((Style & edit_style::kWordWrap) != 0 && font_ != nullptr && !lines_[cur].empty()) {
@@ -274,6 +277,11 @@ std::string Edit::GetCaption() const {
 
 void Edit::SetCaption(const std::string& text) {
   Send(gui_msg::kSetCaption, 0, 0, reinterpret_cast<intptr_t>(&text));
+  LayOutText(text);
+}
+
+void Edit::LayOutText(const std::string& text) {
+  wrapWithoutFont_ = false;
   lines_.assign(1, std::string());
   caretCol_ = caretRow_ = 0;
   ClearAnchor();
@@ -286,6 +294,20 @@ void Edit::SetCaption(const std::string& text) {
 }
 
 void Edit::SetCaption(const char* text) { SetCaption(std::string(text != nullptr ? text : "")); }
+
+void Edit::TakeDefaultsOf(GUIManagerBase& gui) {
+  Control::TakeDefaultsOf(gui);
+  if (font_ == nullptr) return;
+  if (wrapWithoutFont_) {
+    LayOutText(GetCaption());
+    return;
+  }
+  if (caretWithoutFont_) UpdateCaretX(false);
+  if (rowsWithoutFont_) {
+    UpdateScrollbars();
+    if ((Style & edit_style::kFollowCaret) != 0) FollowCaretRow();
+  }
+}
 
 void Edit::Update(float seconds) {
   blink_ += seconds;
@@ -615,13 +637,25 @@ bool Edit::HandleMessage(const GUIMessage& message) {
 DefaultEdit::DefaultEdit(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id)
     : Edit(x, y, width, height, style, id) {
   TextAlignment = (Style & edit_style::kMultiLine) != 0 ? 17 : 13;
-  SetColor(gui_color::kButtonFace, GetColor(gui_color::kWindow));
   SetEdge(gui_edge::kSunken, gui_edge::kSunken);
 }
 
+void DefaultEdit::TakeDefaultsOf(GUIManagerBase& gui) {
+  Edit::TakeDefaultsOf(gui);
+  if (HasOwnColor(gui_color::kButtonFace)) return;
+  const bool disabled = (Flags & gui_flag::kDisabled) != 0;
+  colors_[gui_color::kButtonFace] = disabled ? gui.GetColor(gui_color::kButtonFace) : colors_[gui_color::kWindow];
+}
+
 bool DefaultEdit::HandleMessage(const GUIMessage& message) {
-  if (message.type == gui_msg::kEnable)
-    SetColor(gui_color::kButtonFace, message.value != 0 ? GetColor(gui_color::kWindow) : GUIRoot().GetColor(gui_color::kButtonFace));
+  // Enabling or disabling sets the face again, over one that was set; outside a GUI that waits
+  // for the GUI it joins.
+  if (message.type == gui_msg::kEnable) {
+    const uint32_t face = gui_ == nullptr              ? colors_[gui_color::kButtonFace]
+                          : message.value != 0         ? GetColor(gui_color::kWindow)
+                                                       : gui_->GetColor(gui_color::kButtonFace);
+    SetTakenColor(gui_color::kButtonFace, face);
+  }
   return Edit::HandleMessage(message);
 }
 
@@ -659,7 +693,7 @@ void DefaultEdit::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
       if (selTo > selFrom) {
         const int32_t x0 = startX + ColumnOffset(row, selFrom);
         const int32_t x1 = startX + ColumnOffset(row, selTo);
-        renderer->FillRect(x + x0, y + lineTop, x1 - x0, lh, Control::GetManagerColor(gui_color::kHighlight));
+        renderer->FillRect(x + x0, y + lineTop, x1 - x0, lh, GetManagerColor(gui_color::kHighlight));
       }
     }
     auto segment = [&](int32_t a, int32_t b, uint32_t colour) {

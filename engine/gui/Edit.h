@@ -79,6 +79,11 @@ class Edit : public Control {
   bool HandleChar(const GUIMessage& message);
   void MoveCaretToPoint(Point p);
   void Changed() { Notify(gui_evt::kTextChanged); }
+  // The text in lines from the start, caret at its end (with kFollowCaret) or at the start
+  // of the last line, no selection, nothing scrolled.
+  void LayOutText(const std::string& text);
+  // What was laid out before the field had a font is laid out again in the GUI's.
+  void TakeDefaultsOf(GUIManagerBase& gui) override;
 
   bool mouseSelecting_ = false;
   std::string filter_;
@@ -95,6 +100,10 @@ class Edit : public Control {
   Scrollbar* hbar_ = nullptr;
   Scrollbar* vbar_ = nullptr;
   std::vector<std::string> lines_{std::string()};
+  // Laid out without a font: the caret's place, the rows that fit, the wrapped lines.
+  bool caretWithoutFont_ = false;
+  bool rowsWithoutFont_ = false;
+  bool wrapWithoutFont_ = false;
 };
 
 class DefaultEdit : public Edit {
@@ -104,4 +113,8 @@ class DefaultEdit : public Edit {
   bool HandleMessage(const GUIMessage& message) override;
   void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
+
+ protected:
+  // The face is the window colour, the GUI's button face while the field is disabled.
+  void TakeDefaultsOf(GUIManagerBase& gui) override;
 };

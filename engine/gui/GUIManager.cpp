@@ -11,8 +11,6 @@
 
 namespace {
 
-GUIManagerBase* g_existing = nullptr;
-
 constexpr uint32_t kOpaque = 0xFF000000u;
 
 bool Overlaps(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rect& r) {
@@ -35,7 +33,6 @@ GUIManagerBase::GUIManagerBase() {
   colors_[gui_color::kBlack] = 0xFF000000u;
   colors_[gui_color::kPlainWindowText] = platform::SystemColor(platform::COLOR_WINDOWTEXT) | kOpaque;
   colors_[gui_color::kHotText] = 0;
-  g_existing = this;
 }
 
 GUIManagerBase::~GUIManagerBase() {
@@ -50,10 +47,10 @@ GUIManagerBase::~GUIManagerBase() {
   for (Component* c : children) DestroyChildLater(c);
   FlushDeletions();
   focus_ = nullptr;
-  g_existing = nullptr;
+  // Members outside the tree (detached, or parts kept aside) outlive it: they belong to no GUI.
+  for (Component* c : members_) c->gui_ = nullptr;
+  members_.clear();
 }
-
-GUIManagerBase* GUIManagerBase::Existing() { return g_existing; }
 
 uint32_t GUIManagerBase::GetColor(int index) const {
   return (index >= 0 && index < kComponentColorCount) ? colors_[index] : 0;
@@ -63,7 +60,8 @@ void GUIManagerBase::SetColor(int index, uint32_t argb) {
   if (index >= 0 && index < kComponentColorCount) colors_[index] = argb;
 }
 
-void GUIManagerBase::ForgetComponent(Component* c) {
+void GUIManagerBase::Unregister(Component* c) {
+  members_.erase(c);
   if (focus_ == c) focus_ = nullptr;
   if (captureHolder_ == c) captureHolder_ = nullptr;
   if (dragged_ == c) dragged_ = nullptr;

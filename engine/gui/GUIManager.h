@@ -2,8 +2,9 @@
 //
 // It turns the input device's events into GUIMessages, owns the keyboard focus with Tab and
 // arrow-key navigation, keeps the colour table, default font and default skin sections that
-// new controls copy, runs the update walk and the draw walk with a stack of clip rectangles
-// and draw offsets, and deletes components queued for deletion.
+// controls take when they join it, knows the components that belong to it (so that one deleted
+// outside the tree leaves no pointer behind), runs the update walk and the draw walk with a
+// stack of clip rectangles and draw offsets, and deletes components queued for deletion.
 //
 // Depends on: Component.h, the renderer and input interfaces, EngineContext. The application
 // hands the GUI its engine (UseEngine): the GUI listens to the engine's input plug-in, drops
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/app/EngineContext.h"
@@ -38,8 +40,7 @@ class GUIManagerBase : public ComponentContainer,
   GUIManagerBase();
   ~GUIManagerBase() override;
 
-  // The manager now alive, or null (none made yet, or already destroyed).
-  static GUIManagerBase* Existing();
+  GUIManagerBase* AsGUI() override { return this; }
 
   bool HandleMessage(const GUIMessage& message) override;
   void SetFocus(Component* c) override;
@@ -83,7 +84,7 @@ class GUIManagerBase : public ComponentContainer,
   void OnAttach() override;
   void OnDetach() override;
 
-  // ---- tables and defaults that controls copy
+  // ---- tables and defaults that controls take when they join this GUI
   uint32_t GetColor(int index) const;
   void SetColor(int index, uint32_t argb);
   IFont* GetDefaultFont() const { return defaultFont_; }
@@ -100,8 +101,11 @@ class GUIManagerBase : public ComponentContainer,
   float GetElapsed() const { return elapsed_; }
   size_t ClipDepth() const { return clipStack_.size(); }
 
-  // Clears references to a component that is going away, without telling anybody.
-  void ForgetComponent(Component* c);
+  // ---- the components that belong to this GUI (Component::JoinGUI)
+  void Register(Component* c) { members_.insert(c); }
+  // c leaves: the GUI forgets it as a member and as focus, capture holder, dragged, hovered or
+  // modal child, without telling anybody (it is going away or joining another GUI).
+  void Unregister(Component* c);
   void ForgetFocus() { focus_ = nullptr; }
 
  protected:
@@ -130,6 +134,7 @@ class GUIManagerBase : public ComponentContainer,
   IRenderer* renderer_ = nullptr;
   EngineContext* engine_ = nullptr;
   EventBroadcaster<DeviceEvent>* windowFrame_ = nullptr;
+  std::unordered_set<Component*> members_;
 };
 
 class GUIManager : public GUIManagerBase {

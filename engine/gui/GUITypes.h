@@ -1,17 +1,16 @@
-// GUI records: points, rectangles, the messages a component's handler receives and the
-// events components report, with the numbers of message types, event codes, colour slots
-// and flag bits: the toolkit's shared numbers, in one place.
+// GUI records: points, rectangles and the messages a component's handler receives, with the
+// numbers of message types, event codes, colour slots and flag bits: the toolkit's shared
+// numbers, in one place. The events components report are the GUIEvent record of the
+// application layer (engine/app/GUIEvent.h), which the game states receive too.
 //
-// Depends on the scan codes (engine/interfaces/ScanCodes.h) alone. Fields that may carry an
-// address (the message value, the event parameters) are pointer-sized so that they hold one
-// on 64-bit.
+// Depends on the scan codes (engine/interfaces/ScanCodes.h) and GUIEvent.h. The message value
+// may carry an address and is pointer-sized so that it holds one on 64-bit.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/app/GUIEvent.h"
 #include "engine/interfaces/ScanCodes.h"
-
-class Component;
 
 struct Point {
   int32_t x = 0;
@@ -37,17 +36,6 @@ struct GUIMessage {
   int32_t y = 0;
   intptr_t value = 0;  // wheel step, modifier bits, enable flag or the address of a caption text
   uint16_t key = 0;    // scan code (32, 33) or character code (34)
-};
-
-// What handlers and listeners receive.
-struct GUIEvent {
-  int32_t code = 0;
-  int32_t senderId = 0;
-  intptr_t p1 = 0;
-  intptr_t p2 = 0;
-  intptr_t p3 = 0;
-  intptr_t p4 = 0;
-  Component* sender = nullptr;
 };
 
 // ---------------------------------------------------------------- message types

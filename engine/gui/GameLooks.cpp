@@ -49,8 +49,7 @@ Prototype* MenuButton::Clone() const {
 void ImageSlider::DrawBackgroundAt(IRenderer* renderer, int32_t x, int32_t y) {
   if (renderer == nullptr) return;
   // The pieces are the asset project's, through the engine the GUI was handed.
-  GUIManagerBase* manager = GUIManagerBase::Existing();
-  EngineContext* engine = manager != nullptr ? manager->Engine() : nullptr;
+  EngineContext* engine = gui_ != nullptr ? gui_->Engine() : nullptr;
   auto section = [&](const char* name) { return engine != nullptr ? engine->Section(name) : ImageSection(); };
   const ImageSection left = section("Slider.Left");
   const ImageSection right = section("Slider.Right");

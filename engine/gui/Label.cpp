@@ -82,8 +82,15 @@ void Hottip::SetTarget(Component* target) {
   counting_ = false;
   if (target_ != nullptr) {
     target_->AddListener(this);
-    SetFont(font_);
+    SizeToText();
+    Reposition();
   }
+}
+
+void Hottip::TakeDefaultsOf(GUIManagerBase& gui) {
+  Control::TakeDefaultsOf(gui);
+  SizeToText();
+  Reposition();
 }
 
 bool Hottip::OnEvent(const GUIEvent& event) {

@@ -64,6 +64,8 @@ class Hottip : public Control {
 
  protected:
   void CopyHottipStateTo(Hottip& target) const;
+  // Sized to its text in the GUI's font.
+  void TakeDefaultsOf(GUIManagerBase& gui) override;
 
   int32_t attachTo_ = 0;
   Component* target_ = nullptr;

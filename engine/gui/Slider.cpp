@@ -308,6 +308,11 @@ void DefaultScrollbar::GiveArrowIcons() {
   if (HasSection(first + 1)) secondArrow_->SetSection(kButtonSectionIcon, sections_[first + 1]);
 }
 
+void DefaultScrollbar::TakeDefaultsOf(GUIManagerBase& gui) {
+  Scrollbar::TakeDefaultsOf(gui);
+  GiveArrowIcons();
+}
+
 void DefaultScrollbar::SetSection(int32_t id, const ImageSection& section) {
   Scrollbar::SetSection(id, section);
   GiveArrowIcons();

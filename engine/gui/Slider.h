@@ -116,4 +116,6 @@ class DefaultScrollbar : public Scrollbar {
   DefaultScrollbar(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id,
                    Slider* thumb);
   void GiveArrowIcons();
+  // The GUI's arrow sections go on the arrows.
+  void TakeDefaultsOf(GUIManagerBase& gui) override;
 };

@@ -18,7 +18,9 @@
 //      entries back to null), then Release, the service is removed, and only then is the
 //      library freed. Nobody keeps a pointer into the library after that.
 //
-// Depends on: engine/core/Service.h, engine/interfaces/PluginInterface.h. Types passed by reference only are declared here.
+// Depends on: engine/core/Service.h, engine/interfaces/PluginInterface.h, and names the plain
+// graphics types it passes (vectors, matrices, boxes, meshes, images, sections), which lie in
+// engine/graphics below this folder; types passed by reference only are declared here.
 #pragma once
 
 #include <cstdint>

@@ -224,16 +224,6 @@ void GSEdit::FillSectionList(ComboBox* combo) {
 
 // ---------------------------------------------------------------- bindings
 
-void GSEdit::Bind(Component* control, int32_t code, Command command) {
-  bindings_.push_back(std::make_unique<Binding>(Binding{this, command}));
-  control->AddHandler(code, bindings_.back().get(), &GSEdit::RunBinding);
-}
-
-void GSEdit::RunBinding(void* user, const GUIEvent&) {
-  auto* binding = static_cast<Binding*>(user);
-  (binding->state->*binding->command)();
-}
-
 DefaultHottip* GSEdit::AttachHottip(Screen* panel, Component* target, const std::string& text) {
   auto* tip = new DefaultHottip(text, 0);
   panel->AddChild(tip);
@@ -248,14 +238,14 @@ void GSEdit::BuildBlockPanel() {
   auto button = [&](int32_t x, int32_t y, int32_t w, const char* caption, Command command) {
     auto* b = new DefaultButton(x, y, w, 20, caption, 0, 0);
     p->AddChild(b);
-    if (command != nullptr) Bind(b, gui_evt::kClicked, command);
+    b->AddHandler(gui_evt::kClicked, this, command);
     return b;
   };
   auto edit = [&](int32_t x, int32_t y, int32_t w, uint32_t style, const char* tip, Command command) {
     auto* e = new DefaultEdit(x, y, w, 20, style, 0);
     p->AddChild(e);
     if (tip != nullptr) AttachHottip(p, e, tip);
-    if (command != nullptr) Bind(e, gui_evt::kTextChanged, command);
+    e->AddHandler(gui_evt::kTextChanged, this, command);
     return e;
   };
   auto sectionCombo = [&](int32_t y, const char* tip, Command command) {
@@ -263,7 +253,7 @@ void GSEdit::BuildBlockPanel() {
     p->AddChild(c);
     FillSectionList(c);
     AttachHottip(p, c, tip);
-    Bind(c, gui_evt::kComboSelection, command);
+    c->AddHandler(gui_evt::kComboSelection, this, command);
     return c;
   };
 
@@ -278,15 +268,15 @@ void GSEdit::BuildBlockPanel() {
   diffuseColourEdit->SetCaption(FormatPositional("%0x1:8%", world.DiffuseColour()));
   ambientColourEdit->SetCaption(FormatPositional("%0x1:8%", world.AmbientColour()));
   // Bound after the start texts are in, so that filling them changes no colour.
-  Bind(diffuseColourEdit, gui_evt::kTextChanged, &GSEdit::OnColorChanged);
-  Bind(ambientColourEdit, gui_evt::kTextChanged, &GSEdit::OnColorChanged);
+  diffuseColourEdit->AddHandler(gui_evt::kTextChanged, this, &GSEdit::OnColorChanged);
+  ambientColourEdit->AddHandler(gui_evt::kTextChanged, this, &GSEdit::OnColorChanged);
   autoFixButton = button(0, 80, 80, "Auto-Fix", &GSEdit::AutoFix);
   rotateLeftButton = button(120, 80, 40, "ROL", &GSEdit::OnRotateLeft);
   rotateRightButton = button(160, 80, 40, "ROR", &GSEdit::OnRotateRight);
 
   blockList = new DefaultListBox(0, 100, 60, 100, 0, listbox_style::kMouseSelects | listbox_style::kHideBar);
   p->AddChild(blockList);
-  Bind(blockList, gui_evt::kListSelection, &GSEdit::OnBlockSelected);
+  blockList->AddHandler(gui_evt::kListSelection, this, &GSEdit::OnBlockSelected);
   topHeightEdit = edit(60, 100, 60, 0, "Block Top Height", &GSEdit::OnTopHeightChanged);
   addBlockButton = button(120, 100, 40, "+", &GSEdit::OnAddBlock);
   removeBlockButton = button(160, 100, 40, "-", &GSEdit::OnRemoveBlock);
@@ -297,7 +287,7 @@ void GSEdit::BuildBlockPanel() {
   shapeCombo = new DefaultComboBox(60, 140, 140, 20, p, 0);
   p->AddChild(shapeCombo);
   for (const EditorListEntry& entry : BlockShapeEntries()) shapeCombo->AddItem(entry.text, entry.data);
-  Bind(shapeCombo, gui_evt::kComboSelection, &GSEdit::OnShapeChanged);
+  shapeCombo->AddHandler(gui_evt::kComboSelection, this, &GSEdit::OnShapeChanged);
   ceilingSectionCombo = sectionCombo(160, "Ceiling Section", &GSEdit::OnCeilingSectionChanged);
   floorSectionCombo = sectionCombo(180, "Floor Section", &GSEdit::OnFloorSectionChanged);
   wallSectionCombos[kWallNorth] = sectionCombo(200, "N Wall Section", &GSEdit::OnNorthWallSectionChanged);
@@ -319,15 +309,15 @@ void GSEdit::BuildBlockPanel() {
   for (int side = 0; side < 4; ++side) {
     doorSideChecks[side] = new DefaultCheckBox(side * 50, 380, 50, 20, kSides[side], 0, 0);
     p->AddChild(doorSideChecks[side]);
-    Bind(doorSideChecks[side], gui_evt::kClicked, &GSEdit::OnBlockFlagsChanged);
+    doorSideChecks[side]->AddHandler(gui_evt::kClicked, this, &GSEdit::OnBlockFlagsChanged);
   }
   notWalkableCheck = new DefaultCheckBox(0, 400, 50, 20, "!Wlk", 0, 0);
   p->AddChild(notWalkableCheck);
   AttachHottip(p, notWalkableCheck, "Non Walkable");
-  Bind(notWalkableCheck, gui_evt::kClicked, &GSEdit::OnBlockFlagsChanged);
+  notWalkableCheck->AddHandler(gui_evt::kClicked, this, &GSEdit::OnBlockFlagsChanged);
   indoorCheck = new DefaultCheckBox(0, 440, 100, 20, "Indoor", 0, 0);
   p->AddChild(indoorCheck);
-  Bind(indoorCheck, gui_evt::kClicked, &GSEdit::OnIndoorChanged);
+  indoorCheck->AddHandler(gui_evt::kClicked, this, &GSEdit::OnIndoorChanged);
 }
 
 // ---------------------------------------------------------------- object panel
@@ -338,7 +328,7 @@ void GSEdit::BuildObjectPanel() {
     auto* e = new DefaultEdit(x, y, w, h, style, 0);
     p->AddChild(e);
     if (tip != nullptr) AttachHottip(p, e, tip);
-    Bind(e, gui_evt::kTextChanged, command);
+    e->AddHandler(gui_evt::kTextChanged, this, command);
     return e;
   };
 
@@ -346,7 +336,7 @@ void GSEdit::BuildObjectPanel() {
   p->AddChild(objectPanelLabel);
   objectModeButton = new DefaultButton(50, 20, 50, 20, "Mode", 0, 0);
   p->AddChild(objectModeButton);
-  Bind(objectModeButton, gui_evt::kClicked, &GSEdit::OnModeClicked);
+  objectModeButton->AddHandler(gui_evt::kClicked, this, &GSEdit::OnModeClicked);
   objectTypeCombo = new DefaultComboBox(0, 40, 180, 20, p, 0);
   p->AddChild(objectTypeCombo);
   for (const EditorListEntry& entry : ObjectTypeEntries()) objectTypeCombo->AddItem(entry.text, entry.data);
@@ -354,7 +344,7 @@ void GSEdit::BuildObjectPanel() {
   createObjectButton = new DefaultButton(180, 40, 20, 20, "+", 0, 0);
   p->AddChild(createObjectButton);
   AttachHottip(p, createObjectButton, "Create Object");
-  Bind(createObjectButton, gui_evt::kClicked, &GSEdit::OnCreateObject);
+  createObjectButton->AddHandler(gui_evt::kClicked, this, &GSEdit::OnCreateObject);
 
   p->AddChild(new DefaultLabel(0, 60, 50, 20, "Obj.Pos", 0));
   for (int axis = 0; axis < 3; ++axis)
@@ -365,18 +355,18 @@ void GSEdit::BuildObjectPanel() {
   deleteObjectButton = new DefaultButton(180, 100, 20, 20, "-", 0, 0);
   p->AddChild(deleteObjectButton);
   AttachHottip(p, deleteObjectButton, "Create Object");
-  Bind(deleteObjectButton, gui_evt::kClicked, &GSEdit::OnDeleteObject);
+  deleteObjectButton->AddHandler(gui_evt::kClicked, this, &GSEdit::OnDeleteObject);
 
   extradataCheck = new DefaultCheckBox(0, 120, 100, 20, "Extradata", 0, 0);
   p->AddChild(extradataCheck);
-  Bind(extradataCheck, gui_evt::kClicked, &GSEdit::OnExtradataToggled);
+  extradataCheck->AddHandler(gui_evt::kClicked, this, &GSEdit::OnExtradataToggled);
   extradataIndexLabel = new DefaultLabel(100, 120, 100, 20, FormatPositional("Index: %1%", 0).c_str(), 0);
   p->AddChild(extradataIndexLabel);
   extradataTypeCombo = new DefaultComboBox(0, 140, 200, 20, p, 0);
   p->AddChild(extradataTypeCombo);
   for (const EditorListEntry& entry : ExtradataTypeEntries()) extradataTypeCombo->AddItem(entry.text, entry.data);
   extradataTypeCombo->Select(0);
-  Bind(extradataTypeCombo, gui_evt::kComboSelection, &GSEdit::OnExtradataChanged);
+  extradataTypeCombo->AddHandler(gui_evt::kComboSelection, this, &GSEdit::OnExtradataChanged);
   param1Edit = edit(0, 160, 200, 20, edit_style::kInteger, nullptr, &GSEdit::OnExtradataChanged);
   param2Edit = edit(0, 180, 200, 20, edit_style::kInteger, nullptr, &GSEdit::OnExtradataChanged);
   param3Edit = edit(0, 200, 200, 20, edit_style::kDecimal, nullptr, &GSEdit::OnExtradataChanged);

@@ -179,15 +179,9 @@ class GSEdit : public GameState, public EditorWorkspace, public EventListener<GU
   void BuildObjectPanel();
   // Adds a hot-tip with `text` to `target`'s panel, explaining `target`.
   DefaultHottip* AttachHottip(Screen* panel, Component* target, const std::string& text);
-  // Binds `code` of `control` to a member operation of this state.
+  // A member operation of this state that a control's event runs (attached with AddHandler;
+  // a null one is not attached).
   using Command = void (GSEdit::*)();
-  void Bind(Component* control, int32_t code, Command command);
-  struct Binding {
-    GSEdit* state;
-    Command command;
-  };
-  static void RunBinding(void* user, const GUIEvent& event);
-  std::vector<std::unique_ptr<Binding>> bindings_;
   // Escape leads back to the title menu, once.
   LeaveOnce leave_;
 

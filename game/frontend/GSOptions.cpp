@@ -210,7 +210,7 @@ void GSOptions::Render(IRenderer* renderer) {
 
 // Every control of the screen reports here; the sender says which one it is.
 void GSOptions::OnControlEvent(const GUIEvent& event) {
-  const Component* sender = event.sender;
+  const Prototype* sender = event.sender;
   if (sender == nullptr) return;
   if (sender == bindingList_) {
     if (event.code == gui_evt::kListDoubleClick) StartCapture();

@@ -22,12 +22,17 @@ constexpr uint32_t kPaleListFace = 0xFF0E2440;
 
 MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption, void* owner,
                            GUIEventCallback onClick) {
+  return MakeMenuButton(state, x, y, caption, GUIHandler(owner, onClick));
+}
+
+MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption,
+                           const GUIHandler& onClick) {
   auto* button = new MenuButton(x, y, 220, 40, caption, 0, 0);
   EngineContext* engine = state.Engine();
   if (IFont* big = engine != nullptr ? engine->Font("Big") : nullptr) button->SetFont(big);
   button->SetColor(14, 0xFFFFFFFF);
   button->SetColor(8, 0xFFB8E7FF);
-  button->AddHandler(gui_evt::kClicked, owner, onClick);
+  button->AddHandler(gui_evt::kClicked, onClick);
   return button;
 }
 

@@ -14,6 +14,11 @@ class IRenderer;
 class MenuButton;
 
 namespace screen_parts {
+// A menu button of the front-end screens (font "Big", white text, light-blue glow) whose click
+// runs `onClick`, a member function of the screen (GUIHandler(this, &GSLoadGame::Load)).
+MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption,
+                           const GUIHandler& onClick);
+// The same with a plain callback and its user data.
 MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption, void* owner,
                            GUIEventCallback onClick);
 void PlaySelectSound(const GameState& state);

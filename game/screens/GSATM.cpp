@@ -29,11 +29,6 @@ constexpr float kRaisePerSecond = 200.0f;
 constexpr float kSinkPerSecond = 60.0f;
 constexpr char kBackspace = 8;
 constexpr const char* kNoCode = "----";
-
-template <void (GSATM::*Action)()>
-void OnClick(void* user, const GUIEvent&) {
-  (static_cast<GSATM*>(user)->*Action)();
-}
 }  // namespace
 
 GSATM::GSATM() { SetName("GSATM"); }
@@ -77,14 +72,14 @@ void GSATM::Init() {
 
   EngineContext* engine = Engine();
   using screen_kit::MakeButton;
-  cardPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Leave", this, OnClick<&GSATM::Leave>));
-  codePage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", this, OnClick<&GSATM::Back>));
+  cardPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Leave", GUIHandler(this, &GSATM::Leave)));
+  codePage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", GUIHandler(this, &GSATM::Back)));
   codeLabel_ = screen_kit::MakeLabel(engine, 200, 310, 350, 40, kNoCode, 0xFF000000, true);
   codePage_->AddChild(codeLabel_);
-  accountPage_->AddChild(MakeButton(engine, 170, 400, 210, 40, "Withdraw", this, OnClick<&GSATM::Withdraw>));
-  accountPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Logout", this, OnClick<&GSATM::Back>));
-  errorPage_->AddChild(MakeButton(engine, 170, 400, 210, 40, "Other Card", this, OnClick<&GSATM::OtherCard>));
-  errorPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", this, OnClick<&GSATM::Back>));
+  accountPage_->AddChild(MakeButton(engine, 170, 400, 210, 40, "Withdraw", GUIHandler(this, &GSATM::Withdraw)));
+  accountPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Logout", GUIHandler(this, &GSATM::Back)));
+  errorPage_->AddChild(MakeButton(engine, 170, 400, 210, 40, "Other Card", GUIHandler(this, &GSATM::OtherCard)));
+  errorPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", GUIHandler(this, &GSATM::Back)));
   messageLabel_ = screen_kit::MakeLabel(engine, 200, 310, 350, 40, "", 0xFFAF3636, true);
   errorPage_->AddChild(messageLabel_);
 

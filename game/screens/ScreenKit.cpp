@@ -12,13 +12,18 @@ void LogMissing(const char* who, const char* key) { LogError("%s::Init no %s, cl
 
 DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
                           const std::string& caption, void* user, GUIEventCallback onClick) {
+  return MakeButton(engine, x, y, width, height, caption, GUIHandler(user, onClick));
+}
+
+DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
+                          const std::string& caption, const GUIHandler& onClick) {
   auto* button = new DefaultButton(x, y, width, height, caption, 0, button_style::kCustomLook);
   if (engine != nullptr) button->SetFont(engine->Font("Big"));
   button->SetEdge(10, 0);
   button->SetColor(gui_color::kDarkShadow3D, 0xFF000000);
   button->SetColor(gui_color::kWindowText, kCaption);
   button->SetColor(gui_color::kHighlightText, kGreyCaption);
-  button->AddHandler(gui_evt::kClicked, user, onClick);
+  button->AddHandler(gui_evt::kClicked, onClick);
   return button;
 }
 

@@ -34,7 +34,11 @@ T* HandedObject(const GameState& state, const char* key, const char* who);
 void LogMissing(const char* who, const char* key);
 
 // A DefaultButton in the screens' look (font "Big", raised edge, black text) with a click
-// handler; the caller adds it to a page.
+// handler, a member function of the screen (GUIHandler(this, &GSATM::Leave)); the caller adds
+// it to a page.
+DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
+                          const std::string& caption, const GUIHandler& onClick);
+// The same with a plain callback and its user data.
 DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
                           const std::string& caption, void* user, GUIEventCallback onClick);
 // A DefaultLabel with text colour `colour`, edge bit 8 added and `removedEdge` taken away; font "Big" when `big`.

@@ -9,8 +9,8 @@
 
 #include "engine/app/GameState.h"
 #include "engine/app/LeaveOnce.h"
+#include "engine/assets/TiledImage.h"
 #include "engine/core/EventBroadcaster.h"
-#include "engine/graphics/TiledImage.h"
 #include "engine/gui/GUITypes.h"
 
 class GSSplashScreen : public GameState, public EventListener<GUIEvent> {

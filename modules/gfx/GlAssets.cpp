@@ -12,11 +12,11 @@
 #include <limits>
 #include <memory>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/NativePath.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"
-#include "engine/graphics/AssetLoader.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/XMeshFile.h"
 #include "modules/gfx/GlRenderer.h"

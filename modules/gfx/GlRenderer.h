@@ -9,8 +9,9 @@
 // 2D drawing works in pixels from the top left of the whole screen; the current viewport
 // clips it (a scissor that is always the viewport). 3D drawing goes into the viewport.
 //
-// Depends on: engine/interfaces/IRenderer.h, engine/graphics (images, meshes, math, assets), SDL2,
-// SDL2_ttf, OpenGL. Private to modules/gfx: nothing outside this folder includes it.
+// Depends on: engine/interfaces/IRenderer.h, engine/graphics (images, meshes, math),
+// engine/assets, SDL2, SDL2_ttf, OpenGL. Private to modules/gfx: nothing outside this folder
+// includes it.
 #pragma once
 
 #include <SDL.h>

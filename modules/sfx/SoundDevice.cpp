@@ -16,7 +16,7 @@
 //
 // Does not: position sounds in 3D, stream, or reload sounds when the asset project changes.
 //
-// Depends on: engine/interfaces/ISound.h, engine/graphics/AssetLoader.h, engine/core (log, paths),
+// Depends on: engine/interfaces/ISound.h, engine/assets/AssetLoader.h, engine/core (log, paths),
 // SDL2_mixer.
 #include <cstdint>
 #include <string>
@@ -27,7 +27,7 @@
 #include "engine/core/NativePath.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"
-#include "engine/graphics/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 #include "modules/shared/MixerDevice.h"
 
 // The plug-in's sound object behind the engine's opaque SoundSample pointer.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/app/TarnixApp.h"
-#include "engine/graphics/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/platform/Platform.h"
 #include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"

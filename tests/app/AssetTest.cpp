@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/app/TarnixApp.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/XML.h"
-#include "engine/graphics/AssetLoader.h"
 #include "engine/graphics/Spline.h"
 #include "tests/support/FakeApp.h"
 #include "tests/support/FakePlugins.h"

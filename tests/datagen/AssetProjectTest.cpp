@@ -7,9 +7,9 @@
 #include <string>
 
 #include "datagen/GameAssetNames.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/XML.h"
-#include "engine/graphics/Asset.h"
-#include "engine/graphics/AssetLoader.h"
 
 namespace {
 

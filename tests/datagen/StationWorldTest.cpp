@@ -14,11 +14,11 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XML.h"
-#include "engine/graphics/Asset.h"
-#include "engine/graphics/AssetLoader.h"
 #include "game/screens/ShopScript.h"
 #include "game/screens/TerminalScript.h"
 #include "game/world/Block.h"

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Stream.h"
-#include "engine/graphics/Asset.h"
-#include "engine/graphics/AssetLoader.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
 #include "game/world/objects/Scenery.h"

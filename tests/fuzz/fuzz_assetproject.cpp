@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
-#include "engine/graphics/AssetLoader.h"
 #include "engine/graphics/Spline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -106,6 +106,7 @@ TEST_F(DrawTest, FramesByEdgeBits) {
   };
   for (const Case& k : cases) {
     DefaultLabel label(0, 0, 20, 10, "", 0);
+    manager.AddChild(&label);  // the 3D lines are in the colours of the GUI the label is in
     label.SetEdge(k.edge, 0xFF);
     EXPECT_EQ(label.GetBorderWidth(3), k.border);
     EXPECT_EQ(label.GetClientOrigin().x, k.border);
@@ -116,6 +117,7 @@ TEST_F(DrawTest, FramesByEdgeBits) {
     }
   }
   DefaultLabel flat(0, 0, 20, 10, "", 0);
+  manager.AddChild(&flat);
   flat.SetEdge(gui_edge::kFlat, 0xFF);
   flat.SetColor(21, 0xFF123456);
   renderer.ClearCalls();
@@ -178,6 +180,7 @@ TEST_F(DrawTest, ImageSliderDrawsCapsAndWholeMiddlePieces) {
 
 TEST_F(DrawTest, MenuButtonGlowsOnlyWhileHovered) {
   MenuButton button(0, 0, 200, 40, "Play", 0, 0);
+  manager.AddChild(&button);  // for the GUI's font
   EXPECT_EQ(button.Edge & gui_edge::kNoBackground, gui_edge::kNoBackground);
   renderer.ClearCalls();
   button.DrawAt(&renderer, 0, 0);
@@ -233,6 +236,7 @@ TEST_F(DrawTest, ASkinFramesTheControlAndSetsItsBorders) {
   DefaultLabel label(0, 0, 40, 30, "", 0);
   auto* part = new DefaultLabel(0, 0, 10, 10, "", 0);
   label.AddChild(part);
+  manager.AddChild(&label);  // its colour 30 tints the sections
   for (int i = 0; i < 8; ++i) {
     label.SetStandardSection(i, ImageSection(nullptr, i, 0, sizes[i][0], sizes[i][1]));
     label.SetStandardSection(8 + i, ImageSection(nullptr, 8 + i, 0, sizes[i][0], sizes[i][1]));
@@ -293,6 +297,7 @@ TEST_F(DrawTest, ScaledTextWrapsTheCaptionIntoItsRectangle) {
 
 TEST_F(DrawTest, DefaultButtonPicksItsImageByStateAndMovesWhilePressed) {
   DefaultButton button(0, 0, 80, 24, "OK", 0, 0);
+  manager.AddChild(&button);
   for (int32_t id : {kButtonSectionNormal, kButtonSectionHover, kButtonSectionPressed, kButtonSectionIcon})
     button.SetSection(id, ImageSection(nullptr, id, 0, 16, 16));
   struct Case {

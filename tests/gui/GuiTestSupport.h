@@ -33,7 +33,7 @@ struct Recorded {
   int32_t id;
   intptr_t p1;
   intptr_t p2;
-  Component* sender;
+  Prototype* sender;
 };
 
 class EventRecorder : public EventListener<GUIEvent> {

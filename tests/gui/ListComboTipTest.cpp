@@ -228,6 +228,7 @@ TEST_F(ListTest, ListsDrawOfALongTextWhatTheRowShows) {
     return drawn;
   };
   DefaultListCtrl ctrl(0, 0, 304, 200, listctrl_style::kMouseSelects, 0);  // rows 280 wide beside the bar
+  manager.AddChild(&ctrl);  // the GUI's fixed-width font measures the rows
   ctrl.AddColumn("Name", 100, 13);
   ctrl.AddColumn("Rest", -1, 13);
   ctrl.AddRow("short", 0);
@@ -242,6 +243,7 @@ TEST_F(ListTest, ListsDrawOfALongTextWhatTheRowShows) {
   EXPECT_EQ(ctrl.GetCellText(0, 1).size(), 100000u);  // the row keeps its text whole
 
   DefaultListBox box(0, 0, 204, 100, 0, 0);  // items 180 wide beside the bar
+  manager.AddChild(&box);
   box.AddItem("item", 0);
   box.AddItem(std::string(3000, 'z'), 1);
   renderer.ClearCalls();

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes across a forbidden edge of the layer order.
+"""Fails when a source file includes, or declares a type, across a forbidden edge of the layer order.
 
-From the bottom: engine/platform, engine/core, engine/interfaces, engine/graphics,
-engine/app, engine/gui, game/world, game/shell; then game/play, game/screens, game/frontend
-and game/editor side by side (none includes another); the entry point game/shell/main.cpp (and
-its save-game adapter, ProgramSaveGames.h) on
-top. A layer includes only itself and the layers below it. modules/<plug-in> includes
+From the bottom: engine/platform, engine/core, engine/graphics, engine/interfaces,
+engine/assets, engine/app, engine/gui, game/world, game/shell; then game/play, game/screens,
+game/frontend and game/editor side by side (none includes another); the entry point
+game/shell/main.cpp (and its save-game adapter, ProgramSaveGames.h) on top. A layer includes
+only itself and the layers below it. modules/<plug-in> includes
 engine/*, its own folder and modules/shared (header-only helpers the plug-ins share);
 tools/ includes engine/*, game/world and the header-only options layout of game/shell;
 tests/ and bench/ include anything. Operating-system and SDL headers are for
 engine/platform, the plug-ins, tools, tests and bench only.
 
-Usage: check_layers.py <source root>. Prints one line per forbidden include.
+A forward declaration (`class Mesh;`, `namespace ui { struct Skin; }`) names a type as much as
+an include does: it is refused when every header that defines the type (same name, same
+namespace, at namespace scope) lies in a layer the declaring file may not include. Types that no
+header defines (a plug-in's handle, defined in its own .cpp) are left alone.
+
+Usage: check_layers.py <source root>. Prints one line per forbidden include or declaration.
 """
 import os
 import re
@@ -20,8 +25,9 @@ import sys
 ORDER = [
     "engine/platform",
     "engine/core",
-    "engine/interfaces",
     "engine/graphics",
+    "engine/interfaces",
+    "engine/assets",
     "engine/app",
     "engine/gui",
     "game/world",
@@ -35,6 +41,7 @@ ENTRY_POINT_FILES = {ENTRY_POINT, "game/shell/ProgramSaveGames.h"}
 TOOLS_MAY_USE = {"game/shell/GameSettings.h"}
 SCANNED = ["engine", "game", "modules", "tools"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
+HEADER_SUFFIXES = (".h", ".hpp", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
 # Operating-system and window-system headers: engine/platform (and the plug-ins) only.
@@ -99,44 +106,155 @@ def resolve(root, including, included):
         return beside
     return included  # generated or system-side: judged by its name alone
 
+# ---------------------------------------------------------------- type declarations
+
+# Comments, and string and character literals (kept as empty quotes, so `extern "C"` still reads).
+CODE_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+NAMESPACE_HEAD = re.compile(r'^(?:inline\s+)?namespace\s*([\w:]*)$')
+EXTERN_HEAD = re.compile(r'^extern\s*""$')
+TEMPLATE_PREFIX = r'(?:template\s*<[^;{}]*>\s*)?'
+ATTRIBUTES = r'(?:(?:\[\[[^\]]*\]\]|alignas\s*\([^)]*\))\s*)*'
+FORWARD_HEAD = re.compile(r'^' + TEMPLATE_PREFIX + r'(?:class|struct|union)\s+' + ATTRIBUTES + r'([A-Za-z_]\w*)$')
+DEFINITION_HEAD = re.compile(r'^' + TEMPLATE_PREFIX + r'(?:class|struct|union)\s+' + ATTRIBUTES +
+                             r'([A-Za-z_]\w*)(?:\s+final)?\s*(?::[^{]*)?$')
+ANONYMOUS = "(anonymous)"
+PREPROCESSOR = re.compile(r'^[ \t]*#[^\n]*(?:\\\n[^\n]*)*', re.M)
+
+
+def blank_noise(match):
+    text = match.group(0)
+    if text.startswith('"'):
+        return '""'
+    if text.startswith("'"):
+        return "' '"
+    return re.sub(r'[^\n]', ' ', text)  # comments keep their line breaks
+
+
+def scan_types(text):
+    """The class and struct names a file defines and forward-declares at namespace scope.
+
+    Returns (definitions, declarations): lists of (qualified name, line). Names inside an
+    anonymous namespace belong to their file alone and are left out; so is anything inside a
+    class or function body.
+    """
+    code = CODE_NOISE.sub(blank_noise, text)
+    code = PREPROCESSOR.sub(lambda m: re.sub(r'[^\n]', ' ', m.group(0)), code)
+    definitions, declarations = [], []
+    # One entry per open brace: the names a namespace brace opens (`namespace a::b {` opens
+    # two, `extern "C" {` none), or None for a class, function or any other block.
+    scopes = []
+    head_start, head_line, line = 0, 1, 1
+
+    def qualified(name):
+        """The name in the namespaces open now; None inside a block or an anonymous namespace."""
+        if any(scope is None for scope in scopes):
+            return None
+        names = [part for scope in scopes for part in scope]
+        return None if ANONYMOUS in names else "::".join(names + [name])
+
+    for index, char in enumerate(code):
+        if char == "\n":
+            line += 1
+        if char not in "{};":
+            if index == head_start and char.isspace():
+                head_start, head_line = index + 1, line
+            continue
+        head = " ".join(code[head_start:index].split())
+        if char == "{":
+            namespace = NAMESPACE_HEAD.match(head)
+            if namespace:
+                scopes.append((namespace.group(1) or ANONYMOUS).split("::"))
+            elif EXTERN_HEAD.match(head):
+                scopes.append([])
+            else:
+                definition = DEFINITION_HEAD.match(head)
+                name = qualified(definition.group(1)) if definition else None
+                if name:
+                    definitions.append((name, head_line))
+                scopes.append(None)
+        elif char == "}":
+            if scopes:
+                scopes.pop()
+        else:
+            forward = FORWARD_HEAD.match(head)
+            name = qualified(forward.group(1)) if forward else None
+            if name:
+                declarations.append((name, head_line))
+        head_start, head_line = index + 1, line
+    return definitions, declarations
+
+def source_files(root):
+    """(root-relative path, text) of every source file below the scanned folders."""
+    for top in SCANNED:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if name.endswith(SOURCE_SUFFIXES):
+                    path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+                    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+                        yield path, text.read()
+
+
+def include_faults(root, path, source, text):
+    faults = []
+    for number, line in enumerate(text.splitlines(), 1):
+        system = SYSTEM_INCLUDE.match(line)
+        if system:
+            if OS_HEADER.search(system.group(1)) and not may_use_os(source):
+                faults.append(f"{path}:{number}: {source} must not include <{system.group(1)}>")
+            continue
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        target = resolve(root, path, match.group(1))
+        if not allowed(source, target):
+            faults.append(f"{path}:{number}: {source} must not include {target}")
+    return faults
+
+
+def declaration_faults(path, source, declarations, homes):
+    """Forward declarations of types whose every defining header lies out of reach."""
+    faults = []
+    for name, number in declarations:
+        defined_in = sorted(home for home in homes.get(name, ()) if home != path)
+        if defined_in and not any(allowed(source, home) for home in defined_in):
+            faults.append(f"{path}:{number}: {source} must not declare {name} of {defined_in[0]}")
+    return faults
+
 
 def main():
     if len(sys.argv) != 2:
         print("usage: check_layers.py <source root>")
         return 2
     root = os.path.abspath(sys.argv[1])
+    files = list(source_files(root))
     faults = []
     scanned = 0
-    for top in SCANNED:
-        for folder, _, files in os.walk(os.path.join(root, top)):
-            for name in sorted(files):
-                if not name.endswith(SOURCE_SUFFIXES):
-                    continue
-                path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-                source = layer_of(path)
-                if source is None:
-                    faults.append(f"{path}: lies in no layer")
-                    continue
-                scanned += 1
-                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
-                    for number, line in enumerate(text, 1):
-                        system = SYSTEM_INCLUDE.match(line)
-                        if system:
-                            if OS_HEADER.search(system.group(1)) and not may_use_os(source):
-                                faults.append(f"{path}:{number}: {source} must not include <{system.group(1)}>")
-                            continue
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        target = resolve(root, path, match.group(1))
-                        if not allowed(source, target):
-                            faults.append(f"{path}:{number}: {source} must not include {target}")
+    homes = {}  # qualified type name -> the headers that define it
+    declared = {}
+    for path, text in files:
+        definitions, declared[path] = scan_types(text)
+        if path.endswith(HEADER_SUFFIXES):
+            for name, _ in definitions:
+                homes.setdefault(name, set()).add(path)
+    include_count = declaration_count = 0
+    for path, text in files:
+        source = layer_of(path)
+        if source is None:
+            faults.append(f"{path}: lies in no layer")
+            continue
+        scanned += 1
+        found = include_faults(root, path, source, text)
+        include_count += len(found)
+        faults += found
+        found = declaration_faults(path, source, declared[path], homes)
+        declaration_count += len(found)
+        faults += found
     for fault in faults:
         print(fault)
     if scanned == 0:
         print("no source files found under", root)
         return 1
-    print(f"{scanned} files checked, {len(faults)} forbidden includes")
+    print(f"{scanned} files checked, {include_count} forbidden includes, {declaration_count} forbidden declarations")
     return 1 if faults else 0
 
 

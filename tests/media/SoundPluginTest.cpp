@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Service.h"
 #include "engine/core/StringUtil.h"
-#include "engine/graphics/AssetLoader.h"
 #include "media/MediaSupport.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"

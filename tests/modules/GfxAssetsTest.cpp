@@ -1,6 +1,6 @@
 // The renderer builds the image, section, font and mesh assets of a small project at Init and
 // takes them down again at Shutdown.
-#include "engine/graphics/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/XMeshFile.h"
 #include "modules/GfxFixture.h"

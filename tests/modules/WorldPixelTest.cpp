@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Asset.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/Stream.h"
-#include "engine/graphics/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/graphics/Camera.h"
 #include "game/world/Block.h"
 #include "game/world/BlockShapes.h"

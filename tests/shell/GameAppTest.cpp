@@ -11,7 +11,7 @@
 #include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/graphics/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFormat.h"
 #include "engine/graphics/ImageLoader.h"

@@ -18,9 +18,9 @@
 
 #include "engine/app/EngineContext.h"
 #include "engine/app/GlobalRegistry.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
-#include "engine/graphics/Asset.h"
 #include "tests/support/FakePlugins.h"
 
 template <class Interface = EngineContext>

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/graphics/Asset.h"
-#include "engine/graphics/AssetLoader.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/XML.h"
 
 inline bool LoadProgramProject(AssetLoader& loader, const std::string& folder) {

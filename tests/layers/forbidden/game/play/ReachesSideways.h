@@ -3,3 +3,5 @@
 #pragma once
 #include "game/frontend/Menu.h"
 #include <unistd.h>
+
+class Widget;  // engine/gui lies below game play: allowed

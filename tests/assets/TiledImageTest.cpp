@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/assets/TiledImage.h"
 #include "engine/graphics/ImageFileFormats.h"
-#include "engine/graphics/TiledImage.h"
 #include "support/FakePlugins.h"
 #include "support/TempFolder.h"
 

@@ -1,5 +1,5 @@
 // The asset project reader and the entry store.
-#include "engine/graphics/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/XML.h"

@@ -1,4 +1,4 @@
-#include "engine/graphics/TiledImage.h"
+#include "engine/assets/TiledImage.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,7 +4,7 @@
 // build the run-time objects (Asset.h) from those copies and store them in the entries.
 // Game code asks for assets through the application's lookups by name.
 //
-// Depends on: engine/core/XML.h, engine/core/Service.h, engine/graphics/Asset.h.
+// Depends on: engine/core/XML.h, engine/core/Service.h, engine/assets/Asset.h.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Service.h"
-#include "engine/graphics/Asset.h"
 
 class XMLElement;
 
