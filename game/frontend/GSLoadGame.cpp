@@ -23,16 +23,16 @@ void GSLoadGame::Init() {
   EngineContext* engine = Engine();
   leave_.Rearm();
   screen_ = new Screen(0, 0, 800, 600, 0);
-  loadButton_ = screen_parts::MakeMenuButton(*this, 80, 520, "Load Game", this, &GSLoadGame::OnLoadClicked);
+  loadButton_ = screen_parts::MakeMenuButton(*this, 80, 520, "Load Game", GUIHandler(this, &GSLoadGame::Load));
   loadButton_->Enable(false);
   screen_->AddChild(loadButton_);
-  screen_->AddChild(screen_parts::MakeMenuButton(*this, 500, 520, "Back", this, &GSLoadGame::OnBackClicked));
+  screen_->AddChild(screen_parts::MakeMenuButton(*this, 500, 520, "Back", GUIHandler(this, &GSLoadGame::Back)));
 
   saveList_ = new DefaultListCtrl(60, 60, 680, 420, 7, 0);
   if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
   AddSaveColumns(*saveList_, screen_parts::kPaleListColumnAlignment);
   screen_parts::UsePaleListLook(*saveList_);
-  saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSLoadGame::OnLoadClicked);
+  saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSLoadGame::Load);
   saveList_->AddHandler(gui_evt::kListRowClick, this, &GSLoadGame::OnRowClicked);
   screen_->AddChild(saveList_);
 
@@ -73,10 +73,7 @@ void GSLoadGame::Back() {
   if (leave_.Change(*this, "GSMenu")) screen_parts::PlaySelectSound(*this);
 }
 
-void GSLoadGame::OnLoadClicked(void* self, const GUIEvent&) { static_cast<GSLoadGame*>(self)->Load(); }
-void GSLoadGame::OnBackClicked(void* self, const GUIEvent&) { static_cast<GSLoadGame*>(self)->Back(); }
-void GSLoadGame::OnRowClicked(void* self, const GUIEvent&) {
-  auto* screen = static_cast<GSLoadGame*>(self);
-  if (screen->loadButton_ != nullptr && screen->saveList_ != nullptr)
-    screen->loadButton_->Enable(SelectedSaveRow(*screen->saveList_, screen->rows_) != nullptr);
+void GSLoadGame::OnRowClicked() {
+  if (loadButton_ != nullptr && saveList_ != nullptr)
+    loadButton_->Enable(SelectedSaveRow(*saveList_, rows_) != nullptr);
 }

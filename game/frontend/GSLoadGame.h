@@ -37,9 +37,8 @@ class GSLoadGame : public GameState, public EventListener<GUIEvent> {
   const std::vector<SaveRow>& Rows() const { return rows_; }
 
  private:
-  static void OnLoadClicked(void* self, const GUIEvent& event);
-  static void OnBackClicked(void* self, const GUIEvent& event);
-  static void OnRowClicked(void* self, const GUIEvent& event);
+  // "Load Game" is offered only while a row is selected.
+  void OnRowClicked();
 
   Screen* screen_ = nullptr;
   DefaultListCtrl* saveList_ = nullptr;

@@ -214,14 +214,13 @@ void GSMenu::Update(float /*elapsed*/) {
     if (input->WasKeyPressed(key.code)) Perform(key.action);
 }
 
-void GSMenu::OnButtonClicked(void* menu, const GUIEvent& event) {
-  auto* self = static_cast<GSMenu*>(menu);
+void GSMenu::OnButtonClicked(const GUIEvent& event) {
   auto* button = dynamic_cast<Button*>(event.sender);
   if (button == nullptr) return;
   // A click that arrives after the options were asked for (the menu is going) does nothing.
-  if (self->optionsRequested_ || self->covered_) return;
-  self->Perform(static_cast<Action>(button->GetUserValue()));
-  self->PlaySelectSound();
+  if (optionsRequested_ || covered_) return;
+  Perform(static_cast<Action>(button->GetUserValue()));
+  PlaySelectSound();
 }
 
 void GSMenu::Perform(Action action) {

@@ -97,7 +97,7 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
   const PlayerData* TestRecord() const { return testRecord_.get(); }
 
  private:
-  static void OnButtonClicked(void* menu, const GUIEvent& event);
+  void OnButtonClicked(const GUIEvent& event);
   void Post(const char* eventName, const std::string& text);
   void PlayMusic(const std::string& name);
   void PlaySelectSound();

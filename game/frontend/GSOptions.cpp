@@ -50,10 +50,6 @@ GameSettings* GSOptions::Settings() const {
   return game != nullptr ? &game->Settings() : nullptr;
 }
 
-void GSOptions::OnControl(void* options, const GUIEvent& event) {
-  static_cast<GSOptions*>(options)->OnControlEvent(event);
-}
-
 void GSOptions::Init() {
   waitingForKey_ = false;
   leave_.Rearm();
@@ -79,7 +75,7 @@ void GSOptions::Init() {
     auto* button = new MenuButton(x, y, w, h, caption, 0, 0);
     if (big != nullptr) button->SetFont(big);
     button->SetUserValue(value);
-    button->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControl);
+    button->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(Page::kGame)->AddChild(button);
     return button;
   };
@@ -126,7 +122,7 @@ void GSOptions::BuildSliders() {
       slider->SetValue(static_cast<int32_t>(
           std::clamp<int64_t>(int64_t{settings->*entry.setting} - entry.offset, 0, entry.maximum)));
     // After the first value, so that showing the setting does not write it back.
-    slider->AddHandler(gui_evt::kSliderValue, this, &GSOptions::OnControl);
+    slider->AddHandler(gui_evt::kSliderValue, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(slider);
     sliders_.push_back(slider);
   }
@@ -153,7 +149,7 @@ void GSOptions::BuildCheckBoxes() {
     if (entry.kind == Switch::kFullscreen && renderer != nullptr) checked = renderer->IsFullscreen();
     if (entry.kind == Switch::kVSync && renderer != nullptr) checked = renderer->GetVSync();
     box->SetChecked(checked);
-    box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControl);
+    box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(box);
     checkBoxes_.push_back(box);
   }
@@ -166,7 +162,7 @@ void GSOptions::BuildBindingList() {
   bindingList_->AddColumn("Action", 290, screen_parts::kPaleListColumnAlignment);
   bindingList_->AddColumn("Bound Control", -1, screen_parts::kPaleListColumnAlignment);
   screen_parts::UsePaleListLook(*bindingList_);
-  bindingList_->AddHandler(gui_evt::kListDoubleClick, this, &GSOptions::OnControl);
+  bindingList_->AddHandler(gui_evt::kListDoubleClick, this, &GSOptions::OnControlEvent);
   FillRows();
   PageRef(Page::kControls)->AddChild(bindingList_);
 }

@@ -140,7 +140,6 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   const std::vector<MenuButton*>& TabButtons() const { return tabs_; }
 
  private:
-  static void OnControl(void* options, const GUIEvent& event);
   GameSettings* Settings() const;
   Screen*& PageRef(Page page) { return pages_[static_cast<int>(page)]; }
   void BuildSliders();

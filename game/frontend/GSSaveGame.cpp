@@ -41,12 +41,13 @@ void GSSaveGame::Init() {
   nameEdit_->SetMaxLength(static_cast<int32_t>(kSaveNameMaxLength));
   nameEdit_->SetFilter(kSaveNameCharacters);
   nameEdit_->AddHandler(gui_evt::kTextChanged, this, &GSSaveGame::OnNameChanged);
-  nameEdit_->AddHandler(gui_evt::kEnterPressed, this, &GSSaveGame::OnSaveClicked);
+  nameEdit_->AddHandler(gui_evt::kEnterPressed, this, &GSSaveGame::Save);
   screen_->AddChild(nameEdit_);
 
-  saveButton_ = screen_parts::MakeMenuButton(*this, 80, 160, "Save Game", this, &GSSaveGame::OnSaveClicked);
+  saveButton_ = screen_parts::MakeMenuButton(*this, 80, 160, "Save Game", GUIHandler(this, &GSSaveGame::Save));
   screen_->AddChild(saveButton_);
-  screen_->AddChild(screen_parts::MakeMenuButton(*this, 520, 160, "Back", this, &GSSaveGame::OnBackClicked));
+  screen_->AddChild(
+      screen_parts::MakeMenuButton(*this, 520, 160, "Back", GUIHandler(this, &GSSaveGame::BackToOptions)));
 
   saveList_ = new DefaultListCtrl(60, 240, 680, 320, 7, 0);
   if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
@@ -55,7 +56,7 @@ void GSSaveGame::Init() {
   saveList_->SetColor(15, 0xFFFFFFFF);
   saveList_->SetColor(6, 0xFF00A0B7);
   saveList_->SetColor(33, 0xFFC0C0C0);
-  saveList_->AddHandler(gui_evt::kListRowClick, this, &GSSaveGame::OnRowClicked);
+  saveList_->AddHandler(gui_evt::kListRowClick, this, &GSSaveGame::TakeSelectedName);
   saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSSaveGame::OnRowDoubleClicked);
   screen_->AddChild(saveList_);
 
@@ -124,16 +125,11 @@ void GSSaveGame::TakeSelectedName() {
   if (row != nullptr) nameEdit_->SetCaption(FileTitle(ToNativePath(row->path), '/'));
 }
 
-void GSSaveGame::OnSaveClicked(void* self, const GUIEvent&) { static_cast<GSSaveGame*>(self)->Save(); }
-void GSSaveGame::OnBackClicked(void* self, const GUIEvent&) { static_cast<GSSaveGame*>(self)->BackToOptions(); }
-void GSSaveGame::OnNameChanged(void* self, const GUIEvent&) {
-  auto* screen = static_cast<GSSaveGame*>(self);
-  if (screen->saveButton_ != nullptr && screen->nameEdit_ != nullptr)
-    screen->saveButton_->Enable(!screen->nameEdit_->GetCaption().empty());
+void GSSaveGame::OnNameChanged() {
+  if (saveButton_ != nullptr && nameEdit_ != nullptr) saveButton_->Enable(!nameEdit_->GetCaption().empty());
 }
-void GSSaveGame::OnRowClicked(void* self, const GUIEvent&) { static_cast<GSSaveGame*>(self)->TakeSelectedName(); }
-void GSSaveGame::OnRowDoubleClicked(void* self, const GUIEvent&) {
-  auto* screen = static_cast<GSSaveGame*>(self);
-  screen->TakeSelectedName();
-  screen->Save();
+
+void GSSaveGame::OnRowDoubleClicked() {
+  TakeSelectedName();
+  Save();
 }

@@ -49,11 +49,9 @@ class GSSaveGame : public GameState, public EventListener<GUIEvent> {
   const std::vector<SaveRow>& Rows() const { return rows_; }
 
  private:
-  static void OnSaveClicked(void* self, const GUIEvent& event);
-  static void OnBackClicked(void* self, const GUIEvent& event);
-  static void OnNameChanged(void* self, const GUIEvent& event);
-  static void OnRowClicked(void* self, const GUIEvent& event);
-  static void OnRowDoubleClicked(void* self, const GUIEvent& event);
+  // "Save Game" is offered only while the field holds a name.
+  void OnNameChanged();
+  void OnRowDoubleClicked();
   // The selected row's file name into the field, so that saving overwrites that file.
   void TakeSelectedName();
 

@@ -20,11 +20,6 @@ namespace {
 constexpr uint32_t kPaleListFace = 0xFF0E2440;
 }  // namespace
 
-MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption, void* owner,
-                           GUIEventCallback onClick) {
-  return MakeMenuButton(state, x, y, caption, GUIHandler(owner, onClick));
-}
-
 MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption,
                            const GUIHandler& onClick) {
   auto* button = new MenuButton(x, y, 220, 40, caption, 0, 0);

@@ -18,9 +18,6 @@ namespace screen_parts {
 // runs `onClick`, a member function of the screen (GUIHandler(this, &GSLoadGame::Load)).
 MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption,
                            const GUIHandler& onClick);
-// The same with a plain callback and its user data.
-MenuButton* MakeMenuButton(const GameState& state, int32_t x, int32_t y, const std::string& caption, void* owner,
-                           GUIEventCallback onClick);
 void PlaySelectSound(const GameState& state);
 // The look of the options screen's binding list and the load screen's save list: a teal
 // header over white rows on a deep blue face of their own. On the GUI's light-blue face, which

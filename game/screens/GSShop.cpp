@@ -30,11 +30,6 @@ constexpr uint32_t kLabelColour = 0xFF485648;
 int32_t RaisedUpTo(int32_t value, int32_t raise) {
   return value > std::numeric_limits<int32_t>::max() - raise ? std::numeric_limits<int32_t>::max() : value + raise;
 }
-
-template <void (GSShop::*Action)()>
-void OnClick(void* user, const GUIEvent&) {
-  (static_cast<GSShop*>(user)->*Action)();
-}
 }  // namespace
 
 GSShop::GSShop() { SetName("GSShop"); }
@@ -58,13 +53,13 @@ void GSShop::Init() {
 
   EngineContext* engine = Engine();
   screen_ = new Screen(0, 0, 800, 600, 0);
-  screen_->AddChild(screen_kit::MakeButton(engine, 410, 500, 210, 40, "Leave Shop", this, OnClick<&GSShop::Leave>));
+  screen_->AddChild(screen_kit::MakeButton(engine, 410, 500, 210, 40, "Leave Shop", GUIHandler(this, &GSShop::Leave)));
   gui->AddChild(screen_);
 
   if (shopData_.param1 == kKindScript) {
-    screen_->AddChild(screen_kit::MakeButton(engine, 200, 440, 40, 40, "<<", this, OnClick<&GSShop::Previous>));
-    screen_->AddChild(screen_kit::MakeButton(engine, 560, 440, 40, 40, ">>", this, OnClick<&GSShop::Next>));
-    buyButton_ = screen_kit::MakeButton(engine, 180, 500, 210, 40, "Buy", this, OnClick<&GSShop::Buy>);
+    screen_->AddChild(screen_kit::MakeButton(engine, 200, 440, 40, 40, "<<", GUIHandler(this, &GSShop::Previous)));
+    screen_->AddChild(screen_kit::MakeButton(engine, 560, 440, 40, 40, ">>", GUIHandler(this, &GSShop::Next)));
+    buyButton_ = screen_kit::MakeButton(engine, 180, 500, 210, 40, "Buy", GUIHandler(this, &GSShop::Buy));
     screen_->AddChild(buyButton_);
 
     nameLabel_ = screen_kit::MakeLabel(engine, 200, 120, 400, 30, "Item.Name", kLabelColour, true, 4);

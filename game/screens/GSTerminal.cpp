@@ -34,12 +34,6 @@ constexpr int32_t kChoiceWidth = 210;
 constexpr int32_t kTitleX = 190;
 constexpr int32_t kTitleWidth = 420;
 
-template <class Owner, void (Owner::*Method)()>
-void Call(void* owner, const GUIEvent&) {
-  (static_cast<Owner*>(owner)->*Method)();
-}
-void CallHandleChoice(void* owner, const GUIEvent& event) { static_cast<GSTerminal*>(owner)->HandleChoice(event); }
-
 // The text page's bar counts pixels of the text: an arrow moves it by a line, as the wheel
 // does, where one position (a row of a list's bar) would be a single pixel.
 class LineScrollbar : public FramedScrollbar {
@@ -192,12 +186,12 @@ void GSTerminal::BuildPages() {
 
   leaveButton = new DefaultButton(kLeaveX, kLeaveY, 210, 40, "Leave", 0, kButtonStyle);
   StyleButton(leaveButton, big);
-  leaveButton->AddHandler(gui_evt::kClicked, this, Call<GSTerminal, &GSTerminal::OnLeave>);
+  leaveButton->AddHandler(gui_evt::kClicked, this, &GSTerminal::OnLeave);
   cardPage->AddChild(leaveButton);
 
   auto* codeAbort = new DefaultButton(420, 400, 210, 40, "Abort", 0, kButtonStyle);
   StyleButton(codeAbort, big);
-  codeAbort->AddHandler(gui_evt::kClicked, this, Call<GSTerminal, &GSTerminal::OnAbort>);
+  codeAbort->AddHandler(gui_evt::kClicked, this, &GSTerminal::OnAbort);
   codePage->AddChild(codeAbort);
   codeLabel = MakeLabel(200, 310, 350, 40, "----", big);
   codeLabel->SetColor(gui_color::kWindowText, kGrey);
@@ -206,7 +200,7 @@ void GSTerminal::BuildPages() {
   for (int32_t i = 0; i < kChoiceButtons; ++i) {
     choiceButtons[i] = new DefaultButton(kChoiceX, 300 + 60 * i, kChoiceWidth, 40, "xx", 0, kButtonStyle);
     StyleButton(choiceButtons[i], big);
-    choiceButtons[i]->AddHandler(gui_evt::kClicked, this, CallHandleChoice);
+    choiceButtons[i]->AddHandler(gui_evt::kClicked, this, &GSTerminal::HandleChoice);
     choicePage->AddChild(choiceButtons[i]);
   }
   titleLabel = MakeLabel(kTitleX, 200, kTitleWidth, 40, "xx", big);
@@ -217,7 +211,7 @@ void GSTerminal::BuildPages() {
 
   auto* messageAbort = new DefaultButton(420, 400, 210, 40, "Abort", 0, kButtonStyle);
   StyleButton(messageAbort, big);
-  messageAbort->AddHandler(gui_evt::kClicked, this, Call<GSTerminal, &GSTerminal::OnAbort>);
+  messageAbort->AddHandler(gui_evt::kClicked, this, &GSTerminal::OnAbort);
   messagePage->AddChild(messageAbort);
   messageLabel = MakeLabel(200, 310, 350, 40, "", big);
   messageLabel->SetColor(gui_color::kWindowText, kMessageRed);
@@ -302,7 +296,7 @@ void GSTerminal::StartText() {
   }
   for (DefaultButton* arrow : {textScrollbar->FirstArrow(), textScrollbar->SecondArrow()})
     if (arrow != nullptr) arrow->SetColor(gui_color::kDarkShadow3D, kBlack);
-  textScrollbar->AddHandler(gui_evt::kScrollPosition, this, Call<GSTerminal, &GSTerminal::OnScroll>);
+  textScrollbar->AddHandler(gui_evt::kScrollPosition, this, &GSTerminal::OnScroll);
   cardPage->AddChild(textScrollbar);
   titleLabel->Show(false);
 }

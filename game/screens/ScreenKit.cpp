@@ -11,11 +11,6 @@ namespace screen_kit {
 void LogMissing(const char* who, const char* key) { LogError("%s::Init no %s, closing", who, key); }
 
 DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
-                          const std::string& caption, void* user, GUIEventCallback onClick) {
-  return MakeButton(engine, x, y, width, height, caption, GUIHandler(user, onClick));
-}
-
-DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
                           const std::string& caption, const GUIHandler& onClick) {
   auto* button = new DefaultButton(x, y, width, height, caption, 0, button_style::kCustomLook);
   if (engine != nullptr) button->SetFont(engine->Font("Big"));

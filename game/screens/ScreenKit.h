@@ -38,9 +38,6 @@ void LogMissing(const char* who, const char* key);
 // it to a page.
 DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
                           const std::string& caption, const GUIHandler& onClick);
-// The same with a plain callback and its user data.
-DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
-                          const std::string& caption, void* user, GUIEventCallback onClick);
 // A DefaultLabel with text colour `colour`, edge bit 8 added and `removedEdge` taken away; font "Big" when `big`.
 DefaultLabel* MakeLabel(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
                         const char* caption, uint32_t colour, bool big, uint32_t removedEdge = 0);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/core/NativePath.h"
 #include "engine/gui/Edit.h"
 #include "engine/gui/GameLooks.h"
+#include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
 #include "engine/interfaces/IInput.h"
 #include "game/frontend/GSLoadGame.h"
@@ -370,3 +372,88 @@ TEST_F(SaveGameScreenTest, TheNameFieldTakesOnlyAcceptedCharactersUpToFifty) {
 }
 
 }  // namespace
+
+// Each control of the save screen runs its own action when it raises its event.
+TEST_F(SaveGameScreenTest, EachControlsEventRunsItsAction) {
+  struct Case {
+    const char* what;
+    std::function<void(GSSaveGame&)> raise;
+    size_t saves;   // savegames written
+    bool options;   // changed to the options screen
+  };
+  const Case cases[] = {
+      {"Save Game clicked", [](GSSaveGame& s) { FindByCaption(s.GetScreen(), "Save Game")->Notify(gui_evt::kClicked); },
+       1, false},
+      {"Enter in the field", [](GSSaveGame& s) { s.NameEdit()->Notify(gui_evt::kEnterPressed); }, 1, false},
+      {"row double-clicked", [](GSSaveGame& s) { s.SaveListControl()->Notify(gui_evt::kListDoubleClick, 0); }, 1,
+       false},
+      {"Back clicked", [](GSSaveGame& s) { FindByCaption(s.GetScreen(), "Back")->Notify(gui_evt::kClicked); }, 0,
+       true},
+  };
+  access.headers["Slot 1.sav"] = Header("Something else", 1, 1, 2024, 12, 0, 0);
+  MakeSavegame("Slot 1.sav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    access.saves.clear();
+    GSSaveGame* screen = Open();
+    ASSERT_EQ(screen->SaveListControl()->GetRowCount(), 1);
+    screen->SaveListControl()->Select(0);
+    if (std::string(c.what) != "row double-clicked") screen->NameEdit()->SetCaption("Slot 1");
+    c.raise(*screen);
+    ASSERT_EQ(access.saves.size(), c.saves);
+    if (c.saves == 1) {
+      EXPECT_EQ(ToNativePath(access.saves[0].second), folder + "Slot 1.sav");
+    }
+    const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
+    EXPECT_EQ(changes.size(), c.options ? 1u : 0u);
+    requests.events.clear();
+  }
+}
+
+// "Save Game" is offered while the field holds a name, and follows what is typed.
+TEST_F(SaveGameScreenTest, SaveGameIsOfferedOnlyWithAName) {
+  GSSaveGame* screen = Open();
+  Component* save = FindByCaption(screen->GetScreen(), "Save Game");
+  ASSERT_NE(save, nullptr);
+  screen->NameEdit()->SetCaption("");
+  screen->NameEdit()->Notify(gui_evt::kTextChanged);
+  EXPECT_FALSE(save->IsEnabled());
+  screen->NameEdit()->SetCaption("x");
+  screen->NameEdit()->Notify(gui_evt::kTextChanged);
+  EXPECT_TRUE(save->IsEnabled());
+}
+
+// On the load screen a row click offers "Load Game"; a double click, "Load Game" and "Back"
+// leave for the game and the menu.
+TEST_F(SaveScreenTest, EachLoadControlsEventRunsItsAction) {
+  ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
+  access.headers["Slot 1.sav"] = Header("One", 1, 1, 2024, 12, 0, 0);
+  MakeSavegame("Slot 1.sav");
+  struct Case {
+    const char* what;
+    std::function<void(GSLoadGame&)> raise;
+    const char* changedTo;
+  } cases[] = {
+      {"row double-clicked", [](GSLoadGame& s) { s.SaveListControl()->Notify(gui_evt::kListDoubleClick, 0); },
+       "GSGame"},
+      {"Load Game clicked", [](GSLoadGame& s) { s.LoadButton()->Notify(gui_evt::kClicked); }, "GSGame"},
+      {"Back clicked", [](GSLoadGame& s) { FindByCaption(s.GetScreen(), "Back")->Notify(gui_evt::kClicked); },
+       "GSMenu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* screen = new GSLoadGame();
+    stack.PushStateAndInit(screen);
+    ASSERT_FALSE(screen->LoadButton()->IsEnabled());
+    screen->SaveListControl()->Select(0);
+    screen->SaveListControl()->Notify(gui_evt::kListRowClick, 0);
+    EXPECT_TRUE(screen->LoadButton()->IsEnabled());
+    c.raise(*screen);
+    std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
+    ASSERT_EQ(changes.size(), 1u);
+    // The game goes as a state built for the file, the menu by its name.
+    std::unique_ptr<GameState> state = changes[0].owned.Take<GameState>();
+    EXPECT_EQ(state != nullptr ? state->GetName() : changes[0].text, c.changedTo);
+    requests.events.clear();
+  }
+}

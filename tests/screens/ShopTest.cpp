@@ -145,6 +145,30 @@ TEST_F(ShopTest, BuyIsGreyOverASoldItemFromThePurchaseOnAndWhenOpenedAgain) {
   EXPECT_EQ(player.credits, 200u) << "still nothing to buy twice";
 }
 
+// Each of the shop's buttons runs its own action when clicked: the arrows step through the
+// items, "Buy" buys the one shown and "Leave Shop" closes the shop.
+TEST_F(ShopTest, EachButtonsClickRunsItsAction) {
+  player.credits = 300;
+  OpenShop("<Item Type='Medal' Price='100'/><Item Type='Medal' Price='100'/><Item Type='Medal' Price='100'/>");
+  auto click = [&](const std::string& caption) {
+    for (Component* child : shop.GetScreen()->Children())
+      if (child->CaptionText() == caption) return child->Notify(gui_evt::kClicked);
+    ADD_FAILURE() << "no " << caption;
+  };
+  click(">>");
+  EXPECT_EQ(shop.CurrentItem(), 1u);
+  click("<<");
+  click("<<");
+  EXPECT_EQ(shop.CurrentItem(), 2u);
+  EXPECT_EQ(player.credits, 300u);
+  click("Buy");
+  EXPECT_EQ(player.credits, 200u);
+  EXPECT_EQ(player.shopPurchases["WORLD"][ShopTile(3, 4)], std::set<int32_t>{2});
+  EXPECT_EQ(Pops(), 0u);
+  click("Leave Shop");
+  EXPECT_EQ(Pops(), 1u);
+}
+
 TEST_F(ShopTest, ShopsAreKeptApartByTileAndWorld) {
   player.credits = 1000;
   player.shopPurchases["WORLD"][ShopTile(9, 9)] = {0};
