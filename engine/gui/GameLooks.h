@@ -20,7 +20,9 @@ class MenuButton : public DefaultButton {
   Prototype* Clone() const override;
 
  private:
-  std::minstd_rand random_{std::random_device{}()};
+  // Seeded alike in every run, as an unseeded rand() would be, so the same frames glow alike
+  // and a drawn frame can be compared with one kept earlier.
+  std::minstd_rand random_;
 };
 
 class ImageSlider : public DefaultSlider {

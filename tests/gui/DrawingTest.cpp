@@ -1,6 +1,7 @@
 // Control drawing and the manager's draw walk with its clip sequence.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,46 @@ TEST_F(DrawTest, MenuButtonGlowsOnlyWhileHovered) {
   button.DrawAt(&renderer, 0, 0);
   EXPECT_EQ(renderer.Count("DrawText(Fixed"), 7u);
   EXPECT_EQ(renderer.calls.back(), "DrawText(Fixed,84,12,Play,0xFFFFFFFF)");
+}
+
+// The glow's copies of the caption, as "x,y", in the order drawn.
+std::vector<std::string> GlowOf(const std::vector<std::string>& calls) {
+  const std::string head = "DrawText(Fixed,", tail = ",Play,0x80808080)";
+  std::vector<std::string> glow;
+  for (const std::string& call : calls)
+    if (call.rfind(head, 0) == 0 && call.size() > head.size() + tail.size() &&
+        call.compare(call.size() - tail.size(), tail.size(), tail) == 0)
+      glow.push_back(call.substr(head.size(), call.size() - head.size() - tail.size()));
+  return glow;
+}
+
+// A kept frame compares byte for byte with the same frame drawn in another run only when the
+// glow falls alike in every run; it still moves from frame to frame within its ranges.
+TEST_F(DrawTest, MenuButtonGlowIsAlikeInEveryRunAndMovesEveryFrame) {
+  std::vector<std::vector<std::string>> runs;
+  for (int run = 0; run < 2; ++run) {
+    MenuButton button(0, 0, 200, 40, "Play", 0, 0);
+    manager.AddChild(&button);
+    button.Flags |= gui_flag::kHovered;
+    std::vector<std::string> frames;
+    for (int frame = 0; frame < 20; ++frame) {
+      renderer.ClearCalls();
+      button.DrawAt(&renderer, 0, 0);
+      const std::vector<std::string> glow = GlowOf(renderer.calls);
+      ASSERT_EQ(glow.size(), 5u);
+      std::string joined;
+      for (const std::string& at : glow) {
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(at.c_str(), "%d,%d", &x, &y), 2) << at;
+        EXPECT_TRUE(x >= 84 - 10 && x <= 84 + 10 && y >= 12 - 5 && y <= 12 + 5) << at;
+        joined += at + ";";
+      }
+      frames.push_back(joined);
+    }
+    runs.push_back(frames);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_NE(runs[0][0], runs[0][1]);
 }
 
 TEST_F(DrawTest, SetClipRectKeepsTheClipOnTheScreen) {

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/core/ByteBuffer.h"
 #include "engine/core/Chunk.h"
+#include "engine/core/NativePath.h"
 #include "engine/core/Stream.h"
+#include "engine/core/StringUtil.h"
 #include "game/play/SaveGame.h"
 #include "game/world/objects/Player.h"
 #include "tests/play/PlayFixture.h"
@@ -823,4 +826,22 @@ TEST(SaveGameInfoTest, AFileFarLargerThanASavegameIsRefused) {
   std::filesystem::resize_file(path, kMaxSaveGameBytes, error);
   ASSERT_FALSE(error) << error.message();
   EXPECT_EQ(ReadSaveGameInfo(path), kListedHeader);  // the largest size still listed
+}
+
+// ---------------------------------------------------------------- a test's own savegames
+
+// Suites run side by side from one build folder; each runs from a program folder of its own and
+// each test starts without savegames, so what one test saves no other test lists or loads.
+TEST(OwnSavegamesTest, TheProgramFolderIsPrivateAndASavegameIsWritten) {
+  const std::filesystem::path folder = std::filesystem::path(ProgramFolder()).parent_path();
+  EXPECT_EQ(folder.filename().string().rfind(".run-", 0), 0u) << folder;
+  EXPECT_FALSE(std::filesystem::exists(folder / "savegames"));
+  std::filesystem::create_directories(folder / "savegames");
+  std::ofstream(ToNativePath(AppPath("savegames\\QuickSave.sav"))) << "left behind";
+  EXPECT_TRUE(std::filesystem::exists(folder / "savegames" / "QuickSave.sav"));
+}
+
+TEST(OwnSavegamesTest, TheNextTestFindsNoSavegameLeftBehind) {
+  EXPECT_FALSE(std::filesystem::exists(ToNativePath(AppPath("savegames\\QuickSave.sav"))));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ProgramFolder()) / "savegames"));
 }
