@@ -15,7 +15,9 @@
 // skipped, so that such a suite shows as skipped and not as passed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +90,8 @@ int RunInPrivateFolder(char** argv) {
   int status = 0;
   const pid_t child = fork();
   if (child == 0) {
+    // A suite that CTest stops for its timeout takes the run with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     execv(copy.c_str(), argv);
     _exit(127);
   }
