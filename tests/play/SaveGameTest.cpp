@@ -662,6 +662,9 @@ namespace {
 // One world's id set, or no world at all when `ids` is empty.
 Chunk IdSetChunk(uint16_t id, const std::vector<uint32_t>& ids) {
   Chunk chunk(id);
+  // The buffer grows by exactly what each append adds; a set of many ids is laid into room
+  // taken once, else every id would copy all the ids before it.
+  chunk.bytes.Reserve(static_cast<uint32_t>(64 + 4 * ids.size()));
   u32s(chunk.bytes, {ids.empty() ? 0u : 1u});
   if (!ids.empty()) {
     chunk.bytes.AppendString("WORLD");
