@@ -16,7 +16,7 @@
 //
 // The rest of the class is split over files by topic, each with its banner section below:
 //   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, the host's
-//                          part, the settings and shell seams
+//                          part; music, cursor and settings through the game's context
 //   GSGameSave.cpp         SaveGame, LoadGame (the file itself: SaveGame.h)
 //   GSGameUpdate.cpp       the order of the frame's work, timers, Escape, sub-screens
 //
@@ -36,12 +36,12 @@
 #include "game/play/PlayHost.h"
 #include "game/play/PlayInteractions.h"
 #include "game/play/PlayScene.h"
-#include "game/play/PlaySettings.h"
 #include "game/play/PlaySounds.h"
 #include "game/play/PlayView.h"
 #include "game/play/ShipFlight.h"
 #include "game/play/Walking.h"
 #include "game/play/WorldChange.h"
+#include "game/shell/GameSettings.h"
 #include "game/world/GameObject.h"
 
 class FileStream;
@@ -51,20 +51,6 @@ class Shot;
 class Stream;
 struct SaveGameSnapshot;
 struct GUIEvent;
-
-// What game play asks of the game's application besides the engine: music and the cursor.
-// The application (or a test) hands one in with GSGame::SetShell; without one nothing happens.
-class PlayShell {
- public:
-  virtual ~PlayShell() = default;
-  // Music by file name with the two-second cross-fade.
-  virtual void PlayMusic(const std::string& name) = 0;
-  virtual void SetCursorVisible(bool visible) = 0;
-  // Confines the mouse to the client rectangle; an empty one frees it.
-  virtual void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
-  // The player's settings as the application keeps them.
-  virtual PlaySettings Settings() const { return PlaySettings(); }
-};
 
 class GSGame : public GameState, public PlayHost {
  public:
@@ -99,10 +85,8 @@ class GSGame : public GameState, public PlayHost {
   bool QuickSave();
   bool QuickLoad();
 
-  // Seams: the application's part (music, cursor, settings), and the only read of settings.
-  void SetShell(PlayShell* shell) { shell_ = shell; }
-  PlayShell* Shell() const { return shell_; }
-  PlaySettings Settings() const;
+  // The running game's settings (GameContext); the defaults on a stack that is not the game's.
+  const GameSettings& Settings() const;
 
   // ---------------- PlayHost
   EngineContext* PlayEngine() const override { return Engine(); }
@@ -183,9 +167,6 @@ class GSGame : public GameState, public PlayHost {
   // Replaces the running game by the snapshot; the world file is open already.
   void ApplySnapshot(const SaveGameSnapshot& snapshot, FileStream& worldFile);
 
-  // The shell over the game's context (GameContext.h) when nobody handed one in.
-  void UseContextShell();
-
   bool stateChangeRequested_ = false;
   PlayScene scene_;
   WorldChange worlds_{scene_, *this};
@@ -194,6 +175,4 @@ class GSGame : public GameState, public PlayHost {
   ShipFlight flight_{scene_, *this, walk_};
   PlayInteractions interactions_{scene_, *this, walk_};
   PlaySounds sounds_{scene_, *this};
-  PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
-  std::unique_ptr<PlayShell> contextShell_;
 };

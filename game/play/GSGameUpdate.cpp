@@ -61,11 +61,11 @@ void GSGame::Update(float elapsedSeconds) {
   if (input && input->WasKeyPressed(kKeyEscape) && HandleEscape()) return;
   if (!scene_.controlled || !input) return;
 
-  const PlaySettings settings = Settings();
-  if (input->WasBindingPressed(settings.quickSave)) QuickSave();
+  const GameSettings& settings = Settings();
+  if (input->WasBindingPressed(settings.bindings[kBindQuickSave])) QuickSave();
   // A loaded game replaces the world and the controlled object; this frame has nothing left to
   // steer (the next one is skipped as after every world change).
-  if (input->WasBindingPressed(settings.quickLoad) && QuickLoad()) return;
+  if (input->WasBindingPressed(settings.bindings[kBindQuickLoad]) && QuickLoad()) return;
   if (!scene_.controlled) return;
 
   if (scene_.shipMode) {

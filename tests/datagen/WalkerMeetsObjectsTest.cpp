@@ -117,7 +117,7 @@ class WalkerMeetsObjects : public ::testing::Test {
   // walked. The world is not stepped, so that no enemy stirs: only `rising`, a door, moves on
   // as the world's step would move it.
   int WalkUntilStopped(int stillFrames = 2, GameObject* rising = nullptr) {
-    input.held.insert(settings.up);
+    input.held.insert(settings.bindings[kBindUp]);
     int frames = 0;
     for (int still = 0; frames < kMostFrames && still < stillFrames; ++frames) {
       const Vec3 before = walker->GetPosition();
@@ -125,7 +125,7 @@ class WalkerMeetsObjects : public ::testing::Test {
       game->Walk().Update(kFrameSeconds, input, settings);
       still = (walker->GetPosition() - before).Length() < 1e-4f ? still + 1 : 0;
     }
-    input.held.erase(settings.up);
+    input.held.erase(settings.bindings[kBindUp]);
     return frames;
   }
 
@@ -172,7 +172,7 @@ class WalkerMeetsObjects : public ::testing::Test {
   GameObject* walker = nullptr;
   std::set<const GameObject*> touched;
   fakes::ScriptedInput input;
-  PlaySettings settings;
+  GameSettings settings;
 };
 
 // ---------------------------------------------------------------- standing objects

@@ -476,7 +476,6 @@ TEST_F(GameSaveTest, SaveAndLoadBringEverythingBack) {
 
   auto loaded = std::make_unique<GSGame>();
   loaded->SetOwner(&stack);
-  loaded->SetShell(&shell);
   game->Exit();
   game = std::move(loaded);
   StartSavedGame(path);
@@ -724,7 +723,6 @@ TEST_F(GameSaveTest, IdsOfTheSavegameNeverTakeTheObjectsOfPlay) {
     SCOPED_TRACE(c.what);
     game = std::make_unique<GSGame>();
     game->SetOwner(&stack);
-    game->SetShell(&shell);
     StartSavedGame(folder.Write("listed.sav", SaveListing(c.shipMode, c.collected, c.destroyed)));
     EXPECT_TRUE(engine.PostsOf("App.ChangeState").empty());
     ASSERT_NE(game->Scene().playerData.ship, nullptr);
