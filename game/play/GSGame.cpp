@@ -55,10 +55,8 @@ GSGame::GSGame(const GSGame& other)
 }
 
 GSGame::~GSGame() {
-  // The world deletes the objects it holds; the removal callback must not reach a state
-  // that is going.
-  scene_.world.SetRemoveCallback(nullptr, nullptr);
-  scene_.world.SetContactCallback(nullptr, nullptr);
+  // The world deletes the objects it holds; its hooks must not reach a state that is going.
+  scene_.world.SetGameHooks(nullptr);
   scene_.world.Clear();
 }
 
@@ -105,8 +103,7 @@ void GSGame::ShowCursor(bool visible) {
   if (GameContext* game = GameContext::Of(*this)) game->SetCursorVisible(visible);
 }
 
-void GSGame::ContactThunk(void* user, GameObject* a, GameObject* b) { static_cast<GSGame*>(user)->interactions_.OnContact(a, b); }
-void GSGame::RemoveThunk(void* user, GameObject* object) { static_cast<GSGame*>(user)->OnObjectRemoved(object); }
+void GSGame::OnContact(GameObject* a, GameObject* b) { interactions_.OnContact(a, b); }
 
 std::unique_ptr<GameObject> GSGame::MakeShip() {
   auto ship = std::make_unique<PlayerShip>(Engine());
@@ -124,6 +121,7 @@ void GSGame::Init() {
   view_.PlaceRadar();
 
   scene_.world.SetEngine(Engine());
+  // The hooks come before any object can meet another or be removed.
   scene_.world.SetGameHooks(this);
   scene_.shipExploding = false;
   scene_.explosionTicks = 0;
@@ -149,10 +147,6 @@ void GSGame::Init() {
   scene_.picked = nullptr;
   scene_.playerData.player = nullptr;
   scene_.playerData.ship = nullptr;
-
-  // The callbacks come before any object can be removed.
-  scene_.world.SetContactCallback(this, &GSGame::ContactThunk);
-  scene_.world.SetRemoveCallback(this, &GSGame::RemoveThunk);
 
   const std::string savedGame = Params().GetString("LoadSavedGame");
   if (!savedGame.empty())
@@ -252,7 +246,7 @@ void GSGame::OnUncovered() {
   if (resumed) Walking::CentreMouse(Engine() ? Engine()->Input() : nullptr);
 }
 
-// ---------------------------------------------------------------- removal, light
+// ---------------------------------------------------------------- contacts, removal, light
 
 void GSGame::OnObjectRemoved(GameObject* object) {
   if (object == nullptr || (object != scene_.playerData.ship && object != scene_.playerData.player)) return;

@@ -15,7 +15,7 @@
 //   PlaySounds             positional and ambient sounds
 //
 // The rest of the class is split over files by topic, each with its banner section below:
-//   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, the host's
+//   GSGame.cpp             life (Init, Exit, OnUncovered), contacts and removals, light, the host's
 //                          part; music, cursor and settings through the game's context
 //   GSGameSave.cpp         SaveGame, LoadGame (the file itself: SaveGame.h)
 //   GSGameUpdate.cpp       the order of the frame's work, timers, Escape, sub-screens
@@ -75,8 +75,6 @@ class GSGame : public GameState, public PlayHost {
   void OnUncovered() override;
   bool OnGUIEvent(const GUIEvent&) override { return false; }
 
-  // The world's removal callback.
-  void OnObjectRemoved(GameObject* object);
   // Light 0 of an indoor world from the nearest lit Light.
   void UpdateLight();
   // Appends a front message.
@@ -99,7 +97,11 @@ class GSGame : public GameState, public PlayHost {
                      bool coversView) override;
   // Stops the ambient loops and forgets the lift button in use.
   void OnLeavingWorld() override;
-  // GameHooks: PlayInteractions::ApplyHit and PlaySounds::PlaySoundAt.
+  // GameHooks: contacts go to PlayInteractions::OnContact; the ship's or the walker's removal
+  // starts the death second; hits go to PlayInteractions::ApplyHit, sounds to
+  // PlaySounds::PlaySoundAt.
+  void OnContact(GameObject* a, GameObject* b) override;
+  void OnObjectRemoved(GameObject* object) override;
   void OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) override;
   void PlaySoundAt(const std::string& soundName, const Vec3& position) override;
 
@@ -144,8 +146,6 @@ class GSGame : public GameState, public PlayHost {
 
  private:
   // ---------------- life: private part (GSGame.cpp)
-  static void ContactThunk(void* user, GameObject* a, GameObject* b);
-  static void RemoveThunk(void* user, GameObject* object);
   void StartNewGame();
   void StartSavedGame(const std::string& path);
   void ConfineCursor(bool confine);

@@ -26,6 +26,7 @@
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
 #include "game/world/objects/Enemies.h"
+#include "game/world/objects/GameHooks.h"
 #include "tests/support/FakeEngineContext.h"
 
 namespace {
@@ -180,12 +181,13 @@ TEST_F(OutdoorWorldTest, TheParkedShipFlownStraightOnAtFullThrottleMeetsNothing)
     if (std::find(starts.begin(), starts.end(), back) == starts.end()) starts.push_back(back);
   }
   ASSERT_EQ(starts.size(), 2u) << "the edge triggers lead to more than one place";
-  struct Caught {
+  struct Caught : GameHooks {
     GameObject* trigger = nullptr;
+    void OnContact(GameObject* a, GameObject* b) override {
+      if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) trigger = b;
+    }
   } caught;
-  world().SetContactCallback(&caught, [](void* user, GameObject* a, GameObject* b) {
-    if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) static_cast<Caught*>(user)->trigger = b;
-  });
+  world().SetGameHooks(&caught);
   constexpr float kFrame = 0.05f;
   constexpr int32_t kHull = 100;
   for (const Vec3& start : starts) {
@@ -328,15 +330,16 @@ TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheHangarPadAndNowhereElseOnTheRo
 // at its height) and from higher up; none may touch it. The same fighters round a ship parked
 // on the open field ram it, which shows that the flight is the game's.
 TEST_F(OutdoorWorldTest, NoFighterReachesAShipParkedInTheHangar) {
-  struct Rams {
+  struct Rams : GameHooks {
     int count = 0;
-  } rams;
-  world().SetContactCallback(&rams, [](void* user, GameObject* a, GameObject* b) {
-    if (a->type == kObjectPlayerShip && b->type == kObjectFighter && !b->removeFlag) {
-      ++static_cast<Rams*>(user)->count;
-      b->MarkForRemoval();
+    void OnContact(GameObject* a, GameObject* b) override {
+      if (a->type == kObjectPlayerShip && b->type == kObjectFighter && !b->removeFlag) {
+        ++count;
+        b->MarkForRemoval();
+      }
     }
-  });
+  } rams;
+  world().SetGameHooks(&rams);
   struct Parking {
     const char* where;
     Vec3 spot;
@@ -494,12 +497,13 @@ TEST_F(OutdoorWorldTest, TheShipMeetsAnEdgeTriggerAtEveryHeightTowardEveryEdge) 
       {"north", Vec3(0.0f, -13.5f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), -16.0f},
       {"south", Vec3(0.0f, 77.5f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), 80.0f},
   };
-  struct Caught {
+  struct Caught : GameHooks {
     GameObject* trigger = nullptr;
+    void OnContact(GameObject* a, GameObject* b) override {
+      if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) trigger = b;
+    }
   } caught;
-  world().SetContactCallback(&caught, [](void* user, GameObject* a, GameObject* b) {
-    if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) static_cast<Caught*>(user)->trigger = b;
-  });
+  world().SetGameHooks(&caught);
   constexpr float kFrame = 0.05f;
   int flights = 0;
   for (const Edge& edge : edges) {

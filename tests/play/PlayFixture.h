@@ -54,8 +54,6 @@ class SceneHost : public PlayHost {
   bool ChangeWorld(const std::string&, bool) override { return false; }
   void PushSubScreen(const std::string&, const ParamMap&, const HandedObjects&, bool) override {}
   void OnLeavingWorld() override { ++leavings; }
-  void OnShotHit(Shot&, GameObject&, const Vec3&, const Vec3&) override {}
-  void PlaySoundAt(const std::string&, const Vec3&) override {}
 
   int leavings = 0;
 
