@@ -113,10 +113,11 @@ bool GSGame::HandleEscape() {
   }
   // The text names the game by its address; the options screen is lent the game itself.
   ParamMap params;
-  params.SetPointer("GSGame", this);
+  HandedObjects objects;
+  LendWithAddress<GameState>(params, objects, "GSGame", this);
   params.SetInt("InGame", 1);
   QueueEvent request(0, FormatStateText("GSOptions", params), 0, 0, 0, 0);
-  request.objects.Set<GameState>("GSGame", this);
+  request.objects = objects;
   if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPushState, request);
   // Without an options screen the engine logs the refused push; the game must not wait for a
   // screen that will never pop.
