@@ -3,26 +3,16 @@
 // and the sub-screens pushed over the game. Flying is ShipFlight, walking Walking, the use key,
 // the lift and the hand gun PlayInteractions.
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
 #include "engine/app/StateStack.h"
+#include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
-#include "engine/core/Log.h"
-#include "engine/core/StringUtil.h"
 #include "engine/interfaces/IInput.h"
-#include "engine/interfaces/IRenderer.h"
-#include "engine/interfaces/ISound.h"
+#include "engine/interfaces/ScanCodes.h"
 #include "game/play/GSGame.h"
-#include "game/play/PlayRules.h"
-#include "game/world/Block.h"
-#include "game/world/ObjectFactory.h"
-#include "game/world/objects/Mechanics.h"
-#include "game/world/objects/Player.h"
-#include "game/world/objects/Shots.h"
-#include "game/world/objects/Stations.h"
 
 // ---------------------------------------------------------------- the frame
 
@@ -130,11 +120,7 @@ bool GSGame::HandleEscape() {
   return true;
 }
 
-// ---------------------------------------------------------------- in the ship
-
-// ---------------------------------------------------------------- on foot
-
-// ---------------------------------------------------------------- the use key and the hand gun
+// ---------------------------------------------------------------- the screens over the game
 
 void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params, const HandedObjects& objects,
                            bool coversView) {
