@@ -26,8 +26,6 @@ StateStack::~StateStack() {
   UnregisterStateEvents();
 }
 
-EngineContext* GameState::Engine() const { return owner_ ? owner_->Engine() : nullptr; }
-
 void StateStack::SetEngine(EngineContext* engine) {
   // An engine over the same queue keeps the names and their ids.
   CEventQueue* queue = engine != nullptr ? &engine->Events() : nullptr;
@@ -123,13 +121,6 @@ void StateStack::TickTopState() {
 }
 
 // ---------------------------------------------------------------- state text
-
-std::string Trim(char c, const std::string& text) {
-  const size_t first = text.find_first_not_of(c);
-  if (first == std::string::npos) return std::string();
-  const size_t last = text.find_last_not_of(c);
-  return text.substr(first, last - first + 1);
-}
 
 std::string FormatStateText(const std::string& name, const ParamMap& params) {
   std::string text = name + "(";

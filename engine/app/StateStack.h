@@ -80,5 +80,3 @@ void ParseStateText(const std::string& text, std::string& name, ParamMap& params
 // The state text that ParseStateText reads back: "Name(key=value,...)" in the map's order,
 // "Name()" without parameters.
 std::string FormatStateText(const std::string& name, const ParamMap& params);
-// The text without leading and trailing runs of `c`.
-std::string Trim(char c, const std::string& text);

@@ -198,8 +198,6 @@ TEST(StateTextTest, ParsesNameAndParameters) {
     EXPECT_EQ(name, c.name) << c.text;
     EXPECT_EQ(params, c.params) << c.text;
   }
-  EXPECT_EQ(Trim(' ', "   "), "");
-  EXPECT_EQ(Trim(' ', "  a b "), "a b");
 }
 
 TEST(StateTextTest, FormattedTextReadsBackAsItsNameAndParameters) {
