@@ -236,13 +236,16 @@ TEST_F(OutdoorWorldTest, TheGuardiansFireReachesNoWalkerRoundTheFieldAndTheStati
   ASSERT_GT(flight.size(), 800u) << "no guardian flew";
   // The field, the station and a margin of grass round them, as tiles.
   constexpr int32_t kX0 = -28, kY0 = -16, kX1 = 15, kY1 = 41;
+  // Each tile's floor once, not once for every point of the flight.
+  std::vector<float> floors;
+  for (int32_t x = kX0; x <= kX1; ++x)
+    for (int32_t y = kY0; y <= kY1; ++y) floors.push_back(world().FloorHeightAt(Vec3(x + 0.5f, y + 0.5f, 0.0f)));
   float nearest = 1.0e9f;
   Vec3 where;
   for (const Vec3& g : flight)
-    for (int32_t x = kX0; x <= kX1; ++x)
-      for (int32_t y = kY0; y <= kY1; ++y) {
-        const Vec3 feet(std::clamp(g.x, float(x), float(x + 1)), std::clamp(g.y, float(y), float(y + 1)),
-                        world().FloorHeightAt(Vec3(x + 0.5f, y + 0.5f, 0.0f)));
+    for (int32_t x = kX0, tile = 0; x <= kX1; ++x)
+      for (int32_t y = kY0; y <= kY1; ++y, ++tile) {
+        const Vec3 feet(std::clamp(g.x, float(x), float(x + 1)), std::clamp(g.y, float(y), float(y + 1)), floors[tile]);
         const float d = (g - feet).Length();
         if (d < nearest) {
           nearest = d;
