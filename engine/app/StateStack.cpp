@@ -2,7 +2,9 @@
 #include "engine/app/StateStack.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "engine/app/EngineContext.h"
 #include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
 #include "engine/core/StringUtil.h"
@@ -12,29 +14,45 @@ constexpr const char* kInitialized = event_name::kStateInitialized;
 constexpr const char* kExited = event_name::kStateExited;
 constexpr const char* kPushed = event_name::kStatePushedOnStack;
 constexpr const char* kRemoved = event_name::kStateRemovedFromStack;
+// In the order they are registered; "App.SendStateParam" is registered and never posted.
+constexpr const char* kStateEvents[] = {kInitialized, kExited, kPushed, kRemoved, event_name::kSendStateParam};
 }  // namespace
 
-StateStack::StateStack() {
-  CEventQueue& queue = CEventQueue::Instance();
-  initializedId_ = queue.RegisterEvent(kInitialized);
-  exitedId_ = queue.RegisterEvent(kExited);
-  pushedId_ = queue.RegisterEvent(kPushed);
-  removedId_ = queue.RegisterEvent(kRemoved);
-  sendParamId_ = queue.RegisterEvent(event_name::kSendStateParam);
-}
+StateStack::StateStack() = default;
 
 StateStack::~StateStack() {
   // Base-class destruction: the overriders are gone, so this pops with the stack's own rule.
   PopAllStates();
-  CEventQueue& queue = CEventQueue::Instance();
-  for (int32_t id : {initializedId_, exitedId_, pushedId_, removedId_, sendParamId_})
-    queue.UnregisterEvent(id);
+  UnregisterStateEvents();
 }
 
-EngineContext* GameState::Engine() const { return owner_ ? owner_->Engine() : nullptr; }
+void StateStack::SetEngine(EngineContext* engine) {
+  // An engine over the same queue keeps the names and their ids.
+  CEventQueue* queue = engine != nullptr ? &engine->Events() : nullptr;
+  if (queue != events_) {
+    UnregisterStateEvents();
+    events_ = queue;
+    RegisterStateEvents();
+  }
+  engine_ = engine;
+}
+
+void StateStack::RegisterStateEvents() {
+  static_assert(std::size(kStateEvents) == kStateEventCount);
+  if (events_ == nullptr) return;
+  for (size_t i = 0; i < std::size(kStateEvents); ++i) stateEventIds_[i] = events_->RegisterEvent(kStateEvents[i]);
+}
+
+void StateStack::UnregisterStateEvents() {
+  if (events_ == nullptr) return;
+  for (int32_t& id : stateEventIds_) {
+    events_->UnregisterEvent(id);
+    id = 0;
+  }
+}
 
 void StateStack::PostStateEvent(const char* eventName, const GameState* state) {
-  CEventQueue::Instance().Post(eventName, state->GetName(), 0, 0, 0, 0);
+  if (events_ != nullptr) events_->Post(eventName, state->GetName(), 0, 0, 0, 0);
 }
 
 bool StateStack::OnGUIEvent(const GUIEvent& event) {
@@ -103,13 +121,6 @@ void StateStack::TickTopState() {
 }
 
 // ---------------------------------------------------------------- state text
-
-std::string Trim(char c, const std::string& text) {
-  const size_t first = text.find_first_not_of(c);
-  if (first == std::string::npos) return std::string();
-  const size_t last = text.find_last_not_of(c);
-  return text.substr(first, last - first + 1);
-}
 
 std::string FormatStateText(const std::string& name, const ParamMap& params) {
   std::string text = name + "(";

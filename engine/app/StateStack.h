@@ -5,16 +5,22 @@
 // notification events "App.StateInitialized", "App.StateExited", "App.StatePushedOnStack"
 // and "App.StateRemovedFromStack" with the state's name.
 //
+// The stack's events go to its engine's queue, the one its states post to (Engine()->Events()):
+// the names are registered there when the engine is set and unregistered when the stack goes
+// or changes to an engine of another queue. A stack without an engine posts nothing.
+//
 // GUI events reach the top state through OnGUIEvent; the GUI's listener base sits in the
 // game's application class, which forwards to it (the GUI layer is built above this one).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/app/GameState.h"
 
+class CEventQueue;
 class EngineContext;
 class IRenderer;
 struct GUIEvent;
@@ -48,22 +54,22 @@ class StateStack {
   void RenderStates(IRenderer* renderer);
   void TickTopState();
 
-  // The engine as the stack's states reach it (GameState::Engine()); null until set.
+  // The engine as the stack's states reach it (GameState::Engine()); null until set. The
+  // engine's queue must outlive the stack, or the stack must be given another engine (or
+  // none) before the queue goes.
   EngineContext* Engine() const { return engine_; }
-  void SetEngine(EngineContext* engine) { engine_ = engine; }
-
- protected:
-  int32_t initializedId_ = 0;
-  int32_t exitedId_ = 0;
-  int32_t pushedId_ = 0;
-  int32_t removedId_ = 0;
-  int32_t sendParamId_ = 0;
+  void SetEngine(EngineContext* engine);
 
  private:
   void PostStateEvent(const char* eventName, const GameState* state);
+  void RegisterStateEvents();
+  void UnregisterStateEvents();
 
   std::vector<GameState*> states_;
   EngineContext* engine_ = nullptr;
+  static constexpr size_t kStateEventCount = 5;
+  CEventQueue* events_ = nullptr;  // the queue the state event names are registered on
+  int32_t stateEventIds_[kStateEventCount] = {};
   int32_t replaceDepth_ = 0;
 };
 
@@ -74,5 +80,3 @@ void ParseStateText(const std::string& text, std::string& name, ParamMap& params
 // The state text that ParseStateText reads back: "Name(key=value,...)" in the map's order,
 // "Name()" without parameters.
 std::string FormatStateText(const std::string& name, const ParamMap& params);
-// The text without leading and trailing runs of `c`.
-std::string Trim(char c, const std::string& text);

@@ -9,6 +9,10 @@
 //
 // Copied with the event or the state that carries it (the addresses are copied, not the
 // objects). Does not keep objects alive and does not notice when they go.
+//
+// A state's text parameters name what it was lent by address as well ("GSGame=<address>",
+// as the state texts carry it): LendWithAddress writes the name and the typed object in one
+// call, LendOn hands on both as they came, so the two never part.
 #pragma once
 
 #include <any>
@@ -16,6 +20,8 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+
+#include "engine/core/ParamMap.h"
 
 class HandedObjects {
  public:
@@ -55,3 +61,18 @@ class HandedObjects {
 
   std::map<std::string, std::any> entries_;  // each holds the T* it was lent as
 };
+
+// Lends `object` under `key` as a T and names it by its address in `params` under that key.
+template <class T>
+void LendWithAddress(ParamMap& params, HandedObjects& objects, const std::string& key, T* object) {
+  params.SetPointer(key, object);
+  objects.Set(key, object);
+}
+
+// Hands on what was lent under `key`: the parameter's text as it stands and the object as a T.
+template <class T>
+void LendOn(const ParamMap& fromParams, const HandedObjects& fromObjects, const std::string& key, ParamMap& params,
+            HandedObjects& objects) {
+  params.SetString(key, fromParams.GetString(key));
+  objects.Set(key, fromObjects.Get<T>(key));
+}

@@ -258,6 +258,13 @@ void SplitString(std::vector<std::string>& list, const std::string& text, char s
   list.push_back(text.substr(from));
 }
 
+std::string Trim(char c, const std::string& text) {
+  const size_t first = text.find_first_not_of(c);
+  if (first == std::string::npos) return std::string();
+  const size_t last = text.find_last_not_of(c);
+  return text.substr(first, last - first + 1);
+}
+
 namespace {
 
 // printf into a text of any length.

@@ -61,6 +61,9 @@ std::string RemoveChar(const std::string& text, char c);
 // Pieces between separators are appended, empty ones included; an empty text appends nothing.
 void SplitString(std::vector<std::string>& list, const std::string& text, char separator);
 
+// The text without its leading and trailing runs of `c`; empty when it holds nothing else.
+std::string Trim(char c, const std::string& text);
+
 // printf into one static buffer (at most 2999 characters).
 const char* FormatStatic(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -98,7 +98,6 @@ class GUIManagerBase : public ComponentContainer,
   Point GetDrawOffset() const { return drawOffset_; }
   const Rect& GetCurrentClip() const { return currentClip_; }
   bool IsNothingVisible() const { return nothingVisible_; }
-  float GetElapsed() const { return elapsed_; }
   size_t ClipDepth() const { return clipStack_.size(); }
 
   // ---- the components that belong to this GUI (Component::JoinGUI)

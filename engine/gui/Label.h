@@ -49,7 +49,6 @@ class Hottip : public Control {
   void LoadFromXML(const XMLElement& element) override;
   void SaveToXML(XMLElement& element) override;
   void SetFont(IFont* font) override;
-  virtual bool WantsMouse() const { return false; }
   virtual void Reposition();
   virtual void SizeToText();
 

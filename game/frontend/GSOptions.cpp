@@ -359,9 +359,8 @@ void GSOptions::Execute(Command command) {
       // The save screen is made by name; the game is lent to it beside its name in the map.
       QueueEvent event;
       event.text = "GSSaveGame";
-      event.params.SetString("GSGame", Params().GetString("GSGame"));
+      LendOn<GameState>(Params(), Objects(), "GSGame", event.params, event.objects);
       event.params.SetInt("InGame", Params().GetInt("InGame"));
-      event.objects.Set("GSGame", Objects().Get<GameState>("GSGame"));
       leave_.Change(*this, event);
       break;
     }

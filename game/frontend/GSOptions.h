@@ -3,8 +3,9 @@
 // into the game's settings at once (options.dat is written by the game at exit).
 //
 // Two variants: from the title menu it replaces the menu and leads back to it ("Main Menu",
-// Escape); pushed over the game with "InGame=1" (and "GSGame", the game state's address) it
-// offers "Resume Game", "Save Game" and "Quit Game", and Escape pops it.
+// Escape); pushed over the game with "InGame=1" and the running game lent under "GSGame"
+// (Objects(), its address in the parameters beside it) it offers "Resume Game", "Save Game"
+// and "Quit Game", and Escape pops it.
 #pragma once
 
 #include <cstdint>

@@ -112,10 +112,9 @@ bool GSSaveGame::Save() {
 void GSSaveGame::BackToOptions() {
   // The game goes back to the options screen as it came: lent, beside its name in the text.
   ParamMap params;
-  params.SetString("GSGame", Params().GetString("GSGame"));
-  params.SetString("InGame", Params().GetString("InGame"));
   HandedObjects objects;
-  objects.Set("GSGame", Objects().Get<GameState>("GSGame"));
+  LendOn<GameState>(Params(), Objects(), "GSGame", params, objects);
+  params.SetString("InGame", Params().GetString("InGame"));
   leave_.Take([&] { return screen_parts::ChangeToStateNamed(*this, "GSOptions", params, objects); });
 }
 

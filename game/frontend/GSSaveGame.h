@@ -1,8 +1,8 @@
 // GSSaveGame: writes the running game under a name the player types or takes from the list of
 // savegames. It replaces the in-game options screen over the game, which lies beneath it
-// (its address comes in the parameter "GSGame"); it pops itself after saving and tells the
-// player in the game whether the save worked. A name outside the accepted characters, longer
-// than 50 or empty is refused and nothing is written.
+// (lent under "GSGame", its address in the parameters beside it); it pops itself after
+// saving and tells the player in the game whether the save worked. A name outside the
+// accepted characters, longer than 50 or empty is refused and nothing is written.
 #pragma once
 
 #include <string>

@@ -49,68 +49,26 @@ GSGame::GSGame(const GSGame& other)
       scene_(other.scene_),
       view_(other.view_, scene_, *this),
       flight_(other.flight_, scene_, *this, walk_),
-      interactions_(other.interactions_, scene_, *this, walk_),
-      shell_(other.contextShell_ ? nullptr : other.shell_) {
+      interactions_(other.interactions_, scene_, *this, walk_) {
   // The copy's world holds no objects, so nothing may point at the original's.
   scene_.ForgetObjects();
 }
 
 GSGame::~GSGame() {
-  // The world deletes the objects it holds; the removal callback must not reach a state
-  // that is going.
-  scene_.world.SetRemoveCallback(nullptr, nullptr);
-  scene_.world.SetContactCallback(nullptr, nullptr);
+  // The world deletes the objects it holds; its hooks must not reach a state that is going.
+  scene_.world.SetGameHooks(nullptr);
   scene_.world.Clear();
 }
 
 Prototype* GSGame::Clone() const { return CloneState(this, "GSGame"); }
 
-// ---------------------------------------------------------------- seams
+// ---------------------------------------------------------------- the game's context
 
-namespace {
-// The running game's music, cursor and settings, as the application keeps them.
-class GameContextShell final : public PlayShell {
- public:
-  explicit GameContextShell(GameContext& game) : game_(game) {}
-  void PlayMusic(const std::string& name) override { game_.PlayMusic(name, false); }
-  void SetCursorVisible(bool visible) override { game_.SetCursorVisible(visible); }
-  void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
-    game_.SetCursorClip(left, top, right, bottom);
-  }
-  PlaySettings Settings() const override {
-    const GameSettings& s = game_.Settings();
-    PlaySettings play;
-    play.left = s.bindings[kBindLeft];
-    play.right = s.bindings[kBindRight];
-    play.up = s.bindings[kBindUp];
-    play.down = s.bindings[kBindDown];
-    play.land = s.bindings[kBindLand];
-    play.fire = s.bindings[kBindFire];
-    play.quickSave = s.bindings[kBindQuickSave];
-    play.quickLoad = s.bindings[kBindQuickLoad];
-    play.mouseSensitivityFlightX = s.MouseSensitivityFlightX;
-    play.mouseSensitivityFlightY = s.MouseSensitivityFlightY;
-    play.invertMouse = s.InvertMouse;
-    play.invertMouseWalk = s.InvertMouseWalk;
-    play.mouseAcceleration = s.MouseAcceleration;
-    play.mouseDeadzone = s.MouseDeadzone;
-    return play;
-  }
-
- private:
-  GameContext& game_;
-};
-}  // namespace
-
-void GSGame::UseContextShell() {
-  if (shell_ != nullptr) return;
+const GameSettings& GSGame::Settings() const {
+  static const GameSettings kDefaults;
   GameContext* game = GameContext::Of(*this);
-  if (game == nullptr) return;
-  contextShell_ = std::make_unique<GameContextShell>(*game);
-  shell_ = contextShell_.get();
+  return game != nullptr ? game->Settings() : kDefaults;
 }
-
-PlaySettings GSGame::Settings() const { return shell_ != nullptr ? shell_->Settings() : PlaySettings(); }
 
 bool GSGame::ChangeWorld(const std::string& name, bool shipFollows) { return worlds_.ChangeWorld(name, shipFollows); }
 
@@ -133,19 +91,19 @@ IRenderer* GSGame::RendererOrNull() const {
 }
 
 void GSGame::ConfineCursor(bool confine) {
-  if (shell_ == nullptr) return;
+  GameContext* game = GameContext::Of(*this);
+  if (game == nullptr) return;
   if (confine)
-    shell_->SetCursorClip(0, 0, 800, 600);
+    game->SetCursorClip(0, 0, 800, 600);
   else
-    shell_->SetCursorClip(0, 0, 0, 0);
+    game->SetCursorClip(0, 0, 0, 0);
 }
 
 void GSGame::ShowCursor(bool visible) {
-  if (shell_ != nullptr) shell_->SetCursorVisible(visible);
+  if (GameContext* game = GameContext::Of(*this)) game->SetCursorVisible(visible);
 }
 
-void GSGame::ContactThunk(void* user, GameObject* a, GameObject* b) { static_cast<GSGame*>(user)->interactions_.OnContact(a, b); }
-void GSGame::RemoveThunk(void* user, GameObject* object) { static_cast<GSGame*>(user)->OnObjectRemoved(object); }
+void GSGame::OnContact(GameObject* a, GameObject* b) { interactions_.OnContact(a, b); }
 
 std::unique_ptr<GameObject> GSGame::MakeShip() {
   auto ship = std::make_unique<PlayerShip>(Engine());
@@ -158,12 +116,12 @@ std::unique_ptr<GameObject> GSGame::MakeShip() {
 // ---------------------------------------------------------------- life
 
 void GSGame::Init() {
-  UseContextShell();
-  if (shell_ != nullptr) shell_->PlayMusic("Outside.ogg");
+  if (GameContext* game = GameContext::Of(*this)) game->PlayMusic("Outside.ogg", false);
 
   view_.PlaceRadar();
 
   scene_.world.SetEngine(Engine());
+  // The hooks come before any object can meet another or be removed.
   scene_.world.SetGameHooks(this);
   scene_.shipExploding = false;
   scene_.explosionTicks = 0;
@@ -189,10 +147,6 @@ void GSGame::Init() {
   scene_.picked = nullptr;
   scene_.playerData.player = nullptr;
   scene_.playerData.ship = nullptr;
-
-  // The callbacks come before any object can be removed.
-  scene_.world.SetContactCallback(this, &GSGame::ContactThunk);
-  scene_.world.SetRemoveCallback(this, &GSGame::RemoveThunk);
 
   const std::string savedGame = Params().GetString("LoadSavedGame");
   if (!savedGame.empty())
@@ -292,7 +246,7 @@ void GSGame::OnUncovered() {
   if (resumed) Walking::CentreMouse(Engine() ? Engine()->Input() : nullptr);
 }
 
-// ---------------------------------------------------------------- removal, light
+// ---------------------------------------------------------------- contacts, removal, light
 
 void GSGame::OnObjectRemoved(GameObject* object) {
   if (object == nullptr || (object != scene_.playerData.ship && object != scene_.playerData.player)) return;

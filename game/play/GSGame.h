@@ -15,8 +15,8 @@
 //   PlaySounds             positional and ambient sounds
 //
 // The rest of the class is split over files by topic, each with its banner section below:
-//   GSGame.cpp             life (Init, Exit, OnUncovered), removal callback, light, the host's
-//                          part, the settings and shell seams
+//   GSGame.cpp             life (Init, Exit, OnUncovered), contacts and removals, light, the host's
+//                          part; music, cursor and settings through the game's context
 //   GSGameSave.cpp         SaveGame, LoadGame (the file itself: SaveGame.h)
 //   GSGameUpdate.cpp       the order of the frame's work, timers, Escape, sub-screens
 //
@@ -36,12 +36,12 @@
 #include "game/play/PlayHost.h"
 #include "game/play/PlayInteractions.h"
 #include "game/play/PlayScene.h"
-#include "game/play/PlaySettings.h"
 #include "game/play/PlaySounds.h"
 #include "game/play/PlayView.h"
 #include "game/play/ShipFlight.h"
 #include "game/play/Walking.h"
 #include "game/play/WorldChange.h"
+#include "game/shell/GameSettings.h"
 #include "game/world/GameObject.h"
 
 class FileStream;
@@ -51,20 +51,6 @@ class Shot;
 class Stream;
 struct SaveGameSnapshot;
 struct GUIEvent;
-
-// What game play asks of the game's application besides the engine: music and the cursor.
-// The application (or a test) hands one in with GSGame::SetShell; without one nothing happens.
-class PlayShell {
- public:
-  virtual ~PlayShell() = default;
-  // Music by file name with the two-second cross-fade.
-  virtual void PlayMusic(const std::string& name) = 0;
-  virtual void SetCursorVisible(bool visible) = 0;
-  // Confines the mouse to the client rectangle; an empty one frees it.
-  virtual void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
-  // The player's settings as the application keeps them.
-  virtual PlaySettings Settings() const { return PlaySettings(); }
-};
 
 class GSGame : public GameState, public PlayHost {
  public:
@@ -89,8 +75,6 @@ class GSGame : public GameState, public PlayHost {
   void OnUncovered() override;
   bool OnGUIEvent(const GUIEvent&) override { return false; }
 
-  // The world's removal callback.
-  void OnObjectRemoved(GameObject* object);
   // Light 0 of an indoor world from the nearest lit Light.
   void UpdateLight();
   // Appends a front message.
@@ -99,10 +83,8 @@ class GSGame : public GameState, public PlayHost {
   bool QuickSave();
   bool QuickLoad();
 
-  // Seams: the application's part (music, cursor, settings), and the only read of settings.
-  void SetShell(PlayShell* shell) { shell_ = shell; }
-  PlayShell* Shell() const { return shell_; }
-  PlaySettings Settings() const;
+  // The running game's settings (GameContext); the defaults on a stack that is not the game's.
+  const GameSettings& Settings() const;
 
   // ---------------- PlayHost
   EngineContext* PlayEngine() const override { return Engine(); }
@@ -115,7 +97,11 @@ class GSGame : public GameState, public PlayHost {
                      bool coversView) override;
   // Stops the ambient loops and forgets the lift button in use.
   void OnLeavingWorld() override;
-  // GameHooks: PlayInteractions::ApplyHit and PlaySounds::PlaySoundAt.
+  // GameHooks: contacts go to PlayInteractions::OnContact; the ship's or the walker's removal
+  // starts the death second; hits go to PlayInteractions::ApplyHit, sounds to
+  // PlaySounds::PlaySoundAt.
+  void OnContact(GameObject* a, GameObject* b) override;
+  void OnObjectRemoved(GameObject* object) override;
   void OnShotHit(Shot& shot, GameObject& target, const Vec3& hit, const Vec3& normal) override;
   void PlaySoundAt(const std::string& soundName, const Vec3& position) override;
 
@@ -160,8 +146,6 @@ class GSGame : public GameState, public PlayHost {
 
  private:
   // ---------------- life: private part (GSGame.cpp)
-  static void ContactThunk(void* user, GameObject* a, GameObject* b);
-  static void RemoveThunk(void* user, GameObject* object);
   void StartNewGame();
   void StartSavedGame(const std::string& path);
   void ConfineCursor(bool confine);
@@ -183,9 +167,6 @@ class GSGame : public GameState, public PlayHost {
   // Replaces the running game by the snapshot; the world file is open already.
   void ApplySnapshot(const SaveGameSnapshot& snapshot, FileStream& worldFile);
 
-  // The shell over the game's context (GameContext.h) when nobody handed one in.
-  void UseContextShell();
-
   bool stateChangeRequested_ = false;
   PlayScene scene_;
   WorldChange worlds_{scene_, *this};
@@ -194,6 +175,4 @@ class GSGame : public GameState, public PlayHost {
   ShipFlight flight_{scene_, *this, walk_};
   PlayInteractions interactions_{scene_, *this, walk_};
   PlaySounds sounds_{scene_, *this};
-  PlayShell* shell_ = nullptr;  // not owned, unless it is contextShell_
-  std::unique_ptr<PlayShell> contextShell_;
 };

@@ -123,7 +123,7 @@ bool GSGame::LoadGame(const std::string& path) {
 }
 
 void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
-  // The old game goes as a whole: its objects (without removal callbacks, which would start
+  // The old game goes as a whole: its objects (without the removal hook, which would start
   // the death timer), the parked or placeholder ship, and every timer of the running game.
   scene_.world.SetShip(nullptr);
   scene_.world.SetPlayer(nullptr);

@@ -3,26 +3,16 @@
 // and the sub-screens pushed over the game. Flying is ShipFlight, walking Walking, the use key,
 // the lift and the hand gun PlayInteractions.
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
 #include "engine/app/StateStack.h"
+#include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
-#include "engine/core/Log.h"
-#include "engine/core/StringUtil.h"
 #include "engine/interfaces/IInput.h"
-#include "engine/interfaces/IRenderer.h"
-#include "engine/interfaces/ISound.h"
+#include "engine/interfaces/ScanCodes.h"
 #include "game/play/GSGame.h"
-#include "game/play/PlayRules.h"
-#include "game/world/Block.h"
-#include "game/world/ObjectFactory.h"
-#include "game/world/objects/Mechanics.h"
-#include "game/world/objects/Player.h"
-#include "game/world/objects/Shots.h"
-#include "game/world/objects/Stations.h"
 
 // ---------------------------------------------------------------- the frame
 
@@ -61,11 +51,11 @@ void GSGame::Update(float elapsedSeconds) {
   if (input && input->WasKeyPressed(kKeyEscape) && HandleEscape()) return;
   if (!scene_.controlled || !input) return;
 
-  const PlaySettings settings = Settings();
-  if (input->WasBindingPressed(settings.quickSave)) QuickSave();
+  const GameSettings& settings = Settings();
+  if (input->WasBindingPressed(settings.bindings[kBindQuickSave])) QuickSave();
   // A loaded game replaces the world and the controlled object; this frame has nothing left to
   // steer (the next one is skipped as after every world change).
-  if (input->WasBindingPressed(settings.quickLoad) && QuickLoad()) return;
+  if (input->WasBindingPressed(settings.bindings[kBindQuickLoad]) && QuickLoad()) return;
   if (!scene_.controlled) return;
 
   if (scene_.shipMode) {
@@ -113,10 +103,11 @@ bool GSGame::HandleEscape() {
   }
   // The text names the game by its address; the options screen is lent the game itself.
   ParamMap params;
-  params.SetPointer("GSGame", this);
+  HandedObjects objects;
+  LendWithAddress<GameState>(params, objects, "GSGame", this);
   params.SetInt("InGame", 1);
   QueueEvent request(0, FormatStateText("GSOptions", params), 0, 0, 0, 0);
-  request.objects.Set<GameState>("GSGame", this);
+  request.objects = objects;
   if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPushState, request);
   // Without an options screen the engine logs the refused push; the game must not wait for a
   // screen that will never pop.
@@ -129,11 +120,7 @@ bool GSGame::HandleEscape() {
   return true;
 }
 
-// ---------------------------------------------------------------- in the ship
-
-// ---------------------------------------------------------------- on foot
-
-// ---------------------------------------------------------------- the use key and the hand gun
+// ---------------------------------------------------------------- the screens over the game
 
 void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params, const HandedObjects& objects,
                            bool coversView) {

@@ -97,6 +97,6 @@ void ApplyPersistentWorldState(World& world, PlayerData& record, const std::stri
         break;
     }
   });
-  // Taken out after the walk; deleting a detached object raises no removal callback.
+  // Taken out after the walk; deleting a detached object tells no hook.
   for (GameObject* object : gone) world.DetachObject(object).reset();
 }

@@ -10,7 +10,7 @@ class World;
 
 // Re-applies the record's state of `worldName` to the world just loaded under that name:
 // collected objects and destroyed ones (not lift buttons or decoration) are taken out and
-// deleted without the removal callback; switches take the position their story variable (or,
+// deleted without telling the hooks; switches take the position their story variable (or,
 // without one, their last use) gives them; doors open by their "Switch..." variable or their
 // opened-door entry, gates by their variable; a shield goes once the seventeen tank
 // variables 15 to 31 are all set. Only the world file's objects (ids from 1) are touched: the

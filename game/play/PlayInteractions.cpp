@@ -256,9 +256,8 @@ void PlayInteractions::UseObject(GameObject& object) {
     }
     case kObjectATM: {
       ParamMap params;
-      params.SetPointer("PlayerData", &playerData);
       HandedObjects objects;
-      objects.Set("PlayerData", &playerData);
+      LendWithAddress(params, objects, "PlayerData", &playerData);
       host_.PushSubScreen("GSATM", params, objects, true);
       return;
     }
@@ -274,25 +273,21 @@ void PlayInteractions::UseObject(GameObject& object) {
     case kObjectDiary: {
       // The screen takes its own copy of the record in Init; the world keeps it meanwhile.
       ParamMap params;
-      params.SetPointer("PlayerData", &playerData);
-      params.SetPointer("ExtraData", &world.GetExtradata(object.extradataId));
       HandedObjects objects;
-      objects.Set("PlayerData", &playerData);
-      objects.Set("ExtraData", &world.GetExtradata(object.extradataId));
+      LendWithAddress(params, objects, "PlayerData", &playerData);
+      LendWithAddress(params, objects, "ExtraData", &world.GetExtradata(object.extradataId));
       if (object.type == kObjectTerminal) host_.PushSubScreen("GSTerminal", params, objects, true);
       else host_.PushSubScreen("GSLog", params, objects, false);
       return;
     }
     case kObjectShop: {
       ParamMap params;
-      params.SetPointer("PlayerData", &playerData);
-      params.SetPointer("ExtraData", &world.GetExtradata(object.extradataId));
+      HandedObjects objects;
+      LendWithAddress(params, objects, "PlayerData", &playerData);
+      LendWithAddress(params, objects, "ExtraData", &world.GetExtradata(object.extradataId));
       params.SetString("World", scene_.worldName);
       params.SetInt("ShopX", object.spawnTileX);
       params.SetInt("ShopY", object.spawnTileY);
-      HandedObjects objects;
-      objects.Set("PlayerData", &playerData);
-      objects.Set("ExtraData", &world.GetExtradata(object.extradataId));
       host_.PushSubScreen("GSShop", params, objects, true);
       return;
     }

@@ -42,15 +42,13 @@ struct PlayScene {
 
   void AddMessage(const std::string& text, float seconds) { messages.push_back(TimedMessage{text, seconds}); }
   bool Outdoor() const { return (world.Flags() & kWorldIndoor) == 0; }
-  // Clears every pointer to an object and every callback of the world: for a copy, whose
-  // world holds none of the original's objects.
+  // Clears every pointer to an object and the world's hooks: for a copy, whose world holds
+  // none of the original's objects.
   void ForgetObjects() {
     controlled = nullptr;
     picked = nullptr;
     playerData.ship = nullptr;
     playerData.player = nullptr;
     world.SetGameHooks(nullptr);
-    world.SetContactCallback(nullptr, nullptr);
-    world.SetRemoveCallback(nullptr, nullptr);
   }
 };

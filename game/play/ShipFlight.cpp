@@ -41,23 +41,23 @@ void ShipFlight::Start() {
   controls_.mayBoard = false;
 }
 
-void ShipFlight::Update(float dt, IInput& input, const PlaySettings& settings) {
+void ShipFlight::Update(float dt, IInput& input, const GameSettings& settings) {
   GameObject& ship = *scene_.controlled;
   ship.acceleration = ship.GetDirection().Normalized() * controls_.throttle;
 
-  const float yaw = static_cast<float>(input.GetMouseX() - 400) * static_cast<float>(settings.mouseSensitivityFlightX) *
+  const float yaw = static_cast<float>(input.GetMouseX() - 400) * static_cast<float>(settings.MouseSensitivityFlightX) *
                     0.0002f;
   controls_.yawInput = yaw;
   ship.RotateZ(yaw * dt * 10.0f);
 
-  float pitch = static_cast<float>(input.GetMouseY() - 300) * static_cast<float>(settings.mouseSensitivityFlightY) *
+  float pitch = static_cast<float>(input.GetMouseY() - 300) * static_cast<float>(settings.MouseSensitivityFlightY) *
                 0.0006f;
-  if (settings.invertMouse) pitch = -pitch;
+  if (settings.InvertMouse) pitch = -pitch;
   ship.pitchRate = pitch;
 
-  if (input.IsBindingDown(settings.down)) {
+  if (input.IsBindingDown(settings.bindings[kBindDown])) {
     controls_.throttle = std::fmax(kMinimumThrottle, controls_.throttle - kThrottleRate * dt);
-  } else if (input.IsBindingDown(settings.up)) {
+  } else if (input.IsBindingDown(settings.bindings[kBindUp])) {
     controls_.throttle = std::fmin(kMaximumThrottle, controls_.throttle + kThrottleRate * dt);
   }
 
@@ -69,7 +69,7 @@ void ShipFlight::Update(float dt, IInput& input, const PlaySettings& settings) {
 
   // A landing does not end the frame: a fire press of the same frame still fires the lasers.
   if (controls_.throttle < kLandingThrottle && CanLand(ship)) LandShip();
-  if (input.WasBindingPressed(settings.fire)) FireShipLasers();
+  if (input.WasBindingPressed(settings.bindings[kBindFire])) FireShipLasers();
 }
 
 bool ShipFlight::CanLand(GameObject& ship) {
@@ -157,14 +157,14 @@ void ShipFlight::FireShipLasers() {
   host_.PlaySoundAt("Ship.Laser", scene_.camera.GetPosition());
 }
 
-void ShipFlight::UpdateBoarding(IInput& input, const PlaySettings& settings) {
+void ShipFlight::UpdateBoarding(IInput& input, const GameSettings& settings) {
   GameObject* ship = scene_.playerData.ship;
   if (!ship || scene_.playerData.shipWorld != scene_.worldName || !ship->IsInWorld()) return;
   if (!scene_.controlled->GetBounds().Intersects(ship->GetBounds())) {
     controls_.mayBoard = true;
     return;
   }
-  if (!controls_.mayBoard || !input.WasBindingPressed(settings.land)) return;
+  if (!controls_.mayBoard || !input.WasBindingPressed(settings.bindings[kBindLand])) return;
 
   if (auto* flying = dynamic_cast<PlayerShip*>(ship)) flying->cockpitView = 1;
   GameObject* walker = scene_.controlled;

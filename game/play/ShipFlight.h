@@ -6,8 +6,8 @@
 
 #include "game/play/PlayHost.h"
 #include "game/play/PlayScene.h"
-#include "game/play/PlaySettings.h"
 #include "game/play/Walking.h"
+#include "game/shell/GameSettings.h"
 
 class GameObject;
 class IInput;
@@ -31,12 +31,12 @@ class ShipFlight {
   // The controls as a game starts: throttle 70, no yaw, no boarding yet.
   void Start();
   // One frame in the ship (the controlled object).
-  void Update(float elapsedSeconds, IInput& input, const PlaySettings& settings);
+  void Update(float elapsedSeconds, IInput& input, const GameSettings& settings);
   // Whether the ship may set down where it is: nearly level, free, and over flat Square
   // blocks just below it on every tile under its box.
   bool CanLand(GameObject& ship);
   // On foot beside the ship: the land binding boards it once the walker has left its box.
-  void UpdateBoarding(IInput& input, const PlaySettings& settings);
+  void UpdateBoarding(IInput& input, const GameSettings& settings);
 
   float Throttle() const { return controls_.throttle; }
   void SetThrottle(float throttle) { controls_.throttle = throttle; }

@@ -38,37 +38,37 @@ void Walking::PlaceCameraAtEyes() {
   if (auto* walker = dynamic_cast<Player*>(scene_.controlled)) scene_.camera.Pitch(walker->viewPitch);
 }
 
-bool Walking::Update(float dt, IInput& input, const PlaySettings& settings) {
+bool Walking::Update(float dt, IInput& input, const GameSettings& settings) {
   scene_.picked = scene_.world.PickObject(scene_.camera.GetPosition(), scene_.camera.GetDirection(), kPickReach, scene_.controlled);
 
   uint8_t doorFlag = 0;
   TilePos doorTile;
-  if (input.IsBindingDown(settings.up)) {
+  if (input.IsBindingDown(settings.bindings[kBindUp])) {
     const bool walked = scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetDirection() * (kWalkSpeed * dt), doorFlag, doorTile);
     if (!walked && doorFlag) WalkThroughDoor(doorTile);
-  } else if (input.IsBindingDown(settings.down)) {
+  } else if (input.IsBindingDown(settings.bindings[kBindDown])) {
     // Backing through a door side leads nowhere.
     scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetDirection() * (-kWalkSpeed * dt), doorFlag, doorTile);
   }
   if (!scene_.controlled) return false;
   // Each strafe key steps on its own: with both held the steps cancel out.
-  if (input.IsBindingDown(settings.left))
+  if (input.IsBindingDown(settings.bindings[kBindLeft]))
     scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetRight(-kWalkSpeed * dt), doorFlag, doorTile);
-  if (input.IsBindingDown(settings.right))
+  if (input.IsBindingDown(settings.bindings[kBindRight]))
     scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetRight(kWalkSpeed * dt), doorFlag, doorTile);
 
   const int32_t offsetX = input.GetMouseX() - kMouseCentreX;
   const int32_t distanceX = offsetX < 0 ? -offsetX : offsetX;
   float turn = 0.0f;
-  if (distanceX >= settings.mouseDeadzone) {
-    turn = static_cast<float>(distanceX - settings.mouseDeadzone) * 0.1f;
+  if (distanceX >= settings.MouseDeadzone) {
+    turn = static_cast<float>(distanceX - settings.MouseDeadzone) * 0.1f;
     if (offsetX < 0) turn = -turn;
   }
   float look = static_cast<float>(input.GetMouseY() - kMouseCentreY) * 0.15f;
-  if (settings.invertMouseWalk) look = -look;
+  if (settings.InvertMouseWalk) look = -look;
 
   input.SetMouseMode(-1, 1, -1);
-  if (settings.mouseAcceleration) {
+  if (settings.MouseAcceleration) {
     if (input.IsKeyDown(kKeyMouseLeftMove)) scene_.controlled->yawAcceleration -= 240.0f;
     if (input.IsKeyDown(kKeyMouseRightMove)) scene_.controlled->yawAcceleration += 240.0f;
   } else {
@@ -77,7 +77,7 @@ bool Walking::Update(float dt, IInput& input, const PlaySettings& settings) {
   if (auto* walker = dynamic_cast<Player*>(scene_.controlled)) walker->viewPitch = look;
   PlaceCameraAtEyes();
 
-  return input.WasBindingPressed(settings.fire);
+  return input.WasBindingPressed(settings.bindings[kBindFire]);
 }
 
 void Walking::WalkThroughDoor(const TilePos& doorTile) {

@@ -9,7 +9,7 @@
 #include "engine/graphics/Vec3.h"
 #include "game/play/PlayHost.h"
 #include "game/play/PlayScene.h"
-#include "game/play/PlaySettings.h"
+#include "game/shell/GameSettings.h"
 #include "game/world/TilePos.h"
 
 class IInput;
@@ -36,7 +36,7 @@ class Walking {
 
   // One frame on foot: the object picked under the crosshair, the walk, the turn and the
   // camera. True when the fire binding was pressed: the caller uses the picked object or fires.
-  bool Update(float elapsedSeconds, IInput& input, const PlaySettings& settings);
+  bool Update(float elapsedSeconds, IInput& input, const GameSettings& settings);
   // The walk ended at a door side: on into the world behind it.
   void WalkThroughDoor(const TilePos& doorTile);
   // Places the controlled object through the world (its sector list follows) facing `facing`.

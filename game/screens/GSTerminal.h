@@ -6,8 +6,9 @@
 // In "Alpha Sector" and "Beta Sector" it first checks the generators and otherwise reports
 // low energy. Script actions change the progress record (PlayerData) at once.
 //
-// Parameters: "PlayerData" and "ExtraData" (addresses, GSGame hands them); a terminal made in
-// code may take its extradata with SetTerminalData instead. Without what it needs the
+// Lent objects: the record under "PlayerData" and the terminal's extradata under "ExtraData"
+// (Objects(); GSGame lends both, their addresses stand in the parameters beside them); a
+// terminal made in code may take its extradata with SetTerminalData instead. Without what it needs the
 // terminal logs and closes itself.
 //
 // Split over files: GSTerminal.cpp (life, pages, modes, input), GSTerminalScript.cpp (the

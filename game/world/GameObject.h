@@ -26,7 +26,7 @@ class World;
 
 // Messages of GameObject::HandleEvent.
 enum ObjectMessage : int32_t {
-  kMessageRemoved = 1,       // the object is being removed (after the removal callback, before deletion)
+  kMessageRemoved = 1,       // the object is being removed (after the hooks' OnObjectRemoved, before deletion)
   kMessageSpawnRemoved = 2,  // an object this one owns is being removed; sender = that object
   kMessageBlocked = 3,       // World::MoveObject was blocked
 };

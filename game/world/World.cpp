@@ -4,6 +4,7 @@
 
 #include "engine/app/EngineContext.h"
 #include "engine/core/Log.h"
+#include "game/world/objects/GameHooks.h"
 
 World::World() = default;
 
@@ -34,10 +35,6 @@ void World::CopySettingsFrom(const World& other) {
   stepAccumulator_ = other.stepAccumulator_;
   animationClock_ = other.animationClock_;
   extradata_ = other.extradata_;
-  contactUser_ = other.contactUser_;
-  contactCallback_ = other.contactCallback_;
-  removeUser_ = other.removeUser_;
-  removeCallback_ = other.removeCallback_;
   minSectorX_ = other.minSectorX_;
   minSectorY_ = other.minSectorY_;
   maxSectorX_ = other.maxSectorX_;
@@ -205,7 +202,7 @@ void World::RemoveObject(GameObject* object) {
     return;
   }
   object->removing_ = true;
-  if (removeCallback_) removeCallback_(removeUser_, object);
+  if (gameHooks_) gameHooks_->OnObjectRemoved(object);
   Vec3 a;
   Vec3 b;
   object->HandleEvent(kMessageRemoved, a, b, nullptr);
@@ -289,20 +286,10 @@ void World::FinishWalk() {
   for (GameObject* object : pending) Insert(object);
 }
 
-// ---------------------------------------------------------------- callbacks
-
-void World::SetContactCallback(void* user, ContactCallback callback) {
-  contactUser_ = user;
-  contactCallback_ = callback;
-}
-
-void World::SetRemoveCallback(void* user, RemoveCallback callback) {
-  removeUser_ = user;
-  removeCallback_ = callback;
-}
+// ---------------------------------------------------------------- contacts
 
 void World::RaiseContact(GameObject* a, GameObject* b) const {
-  if (contactCallback_) contactCallback_(contactUser_, a, b);
+  if (gameHooks_) gameHooks_->OnContact(a, b);
 }
 
 // ---------------------------------------------------------------- extradata

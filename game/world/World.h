@@ -1,7 +1,7 @@
 // `World`: one loaded level - a sparse, unbounded plane of 16 by 16-tile sectors, the game
 // objects in them and in the set of free objects (shots, explosions), the per-object Extradata
-// records, two colours, a flag word, a description, the two callbacks of the game-play state and
-// the bounds of the sectors read from the file.
+// records, two colours, a flag word, a description, the game-play state's hooks and the bounds
+// of the sectors read from the file.
 //
 // This file declares the model and its bookkeeping (World.cpp) and the world file
 // (WorldFile.cpp); geometry, rendering, update, movement, rays and walking add their own
@@ -9,10 +9,10 @@
 //
 // Ownership: the world owns every object in its sector lists, its free set and its pending
 // list, and deletes them on removal and on Clear. Sectors own their tiles and batches. The
-// callbacks' user pointers, the game hooks and the engine are not owned.
+// game hooks and the engine are not owned.
 //
 // Walks: code that walks the sector map or object lists while objects may act (updates,
-// contacts, callbacks) opens a WalkScope (the ForEach helpers do). While one is open the
+// contacts, hooks) opens a WalkScope (the ForEach helpers do). While one is open the
 // containers keep their shape: objects added go to a pending list, objects taken out leave a
 // null entry behind (sector lists and the free set), objects removed are deleted only when the
 // last walk closes. Closing the last walk drops the null entries, deletes removed objects and
@@ -22,8 +22,8 @@
 // Order of free objects: by the order they entered the world (a sequence number), so that a
 // run is repeatable; the set is not ordered by address.
 //
-// Layering: engine/* only. The game is reached through the callbacks and the GameHooks
-// interface; assets and sounds through the EngineContext the world holds (may be null).
+// Layering: engine/* only. The game is reached through the GameHooks interface (contacts,
+// removals, shot hits, sounds); assets and sounds through the EngineContext the world holds (may be null).
 #pragma once
 
 #include <cstdint>
@@ -72,21 +72,18 @@ using SectorMap = std::map<SectorKey, Sector>;
 using FreeObjectMap = std::map<uint64_t, GameObject*>;  // sequence -> object (null inside a walk)
 using ExtradataMap = std::map<int32_t, Extradata>;
 
-using ContactCallback = void (*)(void* user, GameObject* a, GameObject* b);
-using RemoveCallback = void (*)(void* user, GameObject* object);
-
 class World {
  public:
   World();
-  // Copies every setting, the sectors' tiles and the extradata, but no objects: a world's
-  // objects have one owner. (Copies serve the game-play state's prototypes, which hold none.)
+  // Copies every setting, the sectors' tiles and the extradata, but no objects and no hooks: a
+  // world's objects have one owner, and the hooks are the owner's. (Copies serve the game-play state's prototypes, which hold none.)
   World(const World& other);
   World& operator=(const World& other);
   ~World();
 
-  // Deletes every object (no callback, no message), drops sectors and extradata, bounds 0 and
+  // Deletes every object (no hook, no message), drops sectors and extradata, bounds 0 and
   // the ship and player pointers null. Keeps the step accumulator, the animation clock, the
-  // colours, flags, description, callbacks, game hooks and engine.
+  // colours, flags, description, game hooks and engine.
   void Clear();
 
   // ---------------- sectors
@@ -109,10 +106,10 @@ class World {
   GameObject* AddObject(std::unique_ptr<GameObject> object);
   // Sets the object's free-object byte and adds it to the free set (spawned enemies, shots).
   GameObject* AddFreeObject(std::unique_ptr<GameObject> object);
-  // Removal callback, message 1, then the object leaves the world and is deleted (once the open
+  // The hooks' OnObjectRemoved, message 1, then the object leaves the world and is deleted (once the open
   // walk, if any, has closed). An object this world does not hold is left alone (logged).
   void RemoveObject(GameObject* object);
-  // The object leaves the world without callback, message or deletion; the caller owns it
+  // The object leaves the world without hook, message or deletion; the caller owns it
   // again. Null, an object this world does not hold or one already being removed: null.
   std::unique_ptr<GameObject> DetachObject(GameObject* object);
   // Moves the object; when the sector changes it also moves to the end of the new sector's list.
@@ -164,10 +161,8 @@ class World {
         if (GameObject* object = entry.second.objects[i]) f(entry.second, *object);
   }
 
-  // ---------------- callbacks and settings
-  void SetContactCallback(void* user, ContactCallback callback);
-  void SetRemoveCallback(void* user, RemoveCallback callback);
-  // Raises the contact callback for (a, b) when one is installed.
+  // ---------------- contacts and settings
+  // Tells the hooks, when there are any, that `a` touches `b`.
   void RaiseContact(GameObject* a, GameObject* b) const;
 
   uint32_t AmbientColour() const { return ambientColour_; }
@@ -239,7 +234,7 @@ class World {
   // The box, placed for the mover, is blocked by an object, leaves the height range or overlaps
   // a solid block (shapes 0..13, 21).
   bool BoxCollides(GameObject* mover, const BoundingBox& box);
-  // The object part of BoxCollides; raises the contact callback (mover, blocker) for the blocker.
+  // The object part of BoxCollides; raises the contact hook (mover, blocker) for the blocker.
   bool ObjectsBlock(GameObject* mover, const BoundingBox& box);
   // The surface height under an object: of the walkable blocks of its tile, the surface nearest
   // its z and at most 0.5 above it; 0 when none (or no sector).
@@ -308,8 +303,8 @@ class World {
   const Tile& TileAt(const TilePos& tile) const;
 
   // ---------------- objects (game/world/objects)
-  // What the objects ask of the game-play state (shot hits, positional sounds); null in the
-  // editor and in tests without a game.
+  // What the world tells the game-play state (contacts, removals) and the objects ask of it
+  // (shot hits, positional sounds); null in the editor and in tests without a game.
   GameHooks* Hooks() const { return gameHooks_; }
   void SetGameHooks(GameHooks* hooks) { gameHooks_ = hooks; }
 
@@ -361,10 +356,6 @@ class World {
   float stepAccumulator_ = 0.0f;
   float animationClock_ = 0.0f;
   ExtradataMap extradata_;
-  void* contactUser_ = nullptr;
-  ContactCallback contactCallback_ = nullptr;
-  void* removeUser_ = nullptr;
-  RemoveCallback removeCallback_ = nullptr;
   int32_t minSectorX_ = 0;
   int32_t minSectorY_ = 0;
   int32_t maxSectorX_ = 0;

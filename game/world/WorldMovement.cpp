@@ -114,7 +114,7 @@ bool World::ObjectsBlock(GameObject* mover, const BoundingBox& box) {
       if (sx < INT32_MIN || sx > INT32_MAX || sy < INT32_MIN || sy > INT32_MAX) continue;
       Sector* sector = FindSector(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
       if (!sector) continue;
-      // By index: a contact callback may add objects (they wait while a walk is open) but the
+      // By index: the contact hook may add objects (they wait while a walk is open) but the
       // list is never reshaped under this loop.
       for (size_t k = 0; k < sector->objects.size(); ++k) {
         GameObject* other = sector->objects[k];

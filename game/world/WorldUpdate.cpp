@@ -4,7 +4,7 @@
 // under them.
 //
 // Every pass walks the containers inside a World::WalkScope, so objects that objects or the
-// game's callbacks add, take out or remove meanwhile wait until the pass has finished.
+// game's hooks add, take out or remove meanwhile wait until the pass has finished.
 #include <algorithm>
 #include <cmath>
 #include <vector>

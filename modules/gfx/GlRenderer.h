@@ -211,8 +211,6 @@ class GlRenderer : public IRenderer {
   using IRenderer::DrawQuad3D;
   using IRenderer::DrawSection;
 
-  bool IsRunning() const { return context_ != nullptr; }
-
  private:
   enum class Mode { kNone, k2D, k3D };
 

@@ -11,6 +11,7 @@
 #include "engine/app/TarnixApp.h"
 #include "engine/core/EventQueue.h"
 #include "tests/support/FakeApp.h"
+#include "tests/support/FakeEngineContext.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -109,24 +110,34 @@ TEST_F(StateStackTest, UpdateGivesRealTimeOnlyToTheTopAndRenderGoesBottomUp) {
   EXPECT_EQ(calls, (Calls{"A.Update(0)", "B.Update(250)", "A.Render", "B.Render", "B.Tick"}));
 }
 
-// Every change of the stack is announced on the event queue with the state's name.
-TEST_F(StateStackTest, ChangesPostTheirNotificationsWithTheStatesName) {
-  class Recorder : public QueueListener {
-   public:
-    void OnEvent(const QueueEvent& event) override {
-      for (const char* name : {"App.StateInitialized", "App.StateExited", "App.StatePushedOnStack",
-                               "App.StateRemovedFromStack"})
-        if (event.id == CEventQueue::Instance().FindEvent(name))
-          seen.push_back(std::string(name) + " " + event.text + " " + std::to_string(event.p1 + event.p2 + event.p3 + event.p4));
-    }
-    std::vector<std::string> seen;
-  };
-  Recorder recorder;
-  CEventQueue& queue = CEventQueue::Instance();
-  queue.Dispatch();
-  queue.AddListener(&recorder);
+// Writes "<event name> <state name> <sum of the integers>" for each state event of one queue.
+class StateEventRecorder : public QueueListener {
+ public:
+  explicit StateEventRecorder(CEventQueue& queue) : queue_(queue) { queue_.AddListener(this); }
+  ~StateEventRecorder() override { queue_.RemoveListener(this); }
+  void OnEvent(const QueueEvent& event) override {
+    for (const char* name : {"App.StateInitialized", "App.StateExited", "App.StatePushedOnStack",
+                             "App.StateRemovedFromStack"})
+      if (event.id != 0 && event.id == queue_.FindEvent(name))
+        seen.push_back(std::string(name) + " " + event.text + " " + std::to_string(event.p1 + event.p2 + event.p3 + event.p4));
+  }
+  std::vector<std::string> seen;
+
+ private:
+  CEventQueue& queue_;
+};
+
+// Every change of the stack is announced with the state's name on the queue of the stack's
+// engine, the one its states post their requests to; the process's queue hears none of it.
+TEST_F(StateStackTest, ChangesPostTheirNotificationsOnTheEnginesQueue) {
+  FakeEngineContext engine;
+  CEventQueue& process = CEventQueue::Instance();
+  process.Dispatch();
+  StateEventRecorder onEngine(engine.Events());
+  StateEventRecorder onProcess(process);
   {
     StateStack stack;
+    stack.SetEngine(&engine);
     stack.PushStateAndInit(new RecordingState("A"));
     auto* b = new RecordingState("B");
     stack.PushState(b);
@@ -134,12 +145,34 @@ TEST_F(StateStackTest, ChangesPostTheirNotificationsWithTheStatesName) {
     delete b;
     stack.ReplaceState(new RecordingState("C"));
     stack.PopState();
-    queue.Dispatch();
+    engine.Events().Dispatch();
+    process.Dispatch();
   }
-  queue.RemoveListener(&recorder);
-  EXPECT_EQ(recorder.seen, (Calls{"App.StateInitialized A 0", "App.StatePushedOnStack B 0",
+  EXPECT_EQ(onEngine.seen, (Calls{"App.StateInitialized A 0", "App.StatePushedOnStack B 0",
                                   "App.StateRemovedFromStack B 0", "App.StateExited A 0",
                                   "App.StateInitialized C 0", "App.StateExited C 0"}));
+  EXPECT_TRUE(onProcess.seen.empty());
+}
+
+// The stack's five names live on the queue of its engine for as long as it has that engine: a
+// stack given another engine takes them along, one that goes takes them away.
+TEST_F(StateStackTest, TheStateEventNamesFollowTheEnginesQueue) {
+  const char* const kNames[] = {"App.StateInitialized", "App.StateExited", "App.StatePushedOnStack",
+                                "App.StateRemovedFromStack", "App.SendStateParam"};
+  FakeEngineContext first;
+  FakeEngineContext second;
+  {
+    StateStack stack;
+    for (const char* name : kNames) EXPECT_EQ(first.Events().FindEvent(name), 0) << name;
+    stack.SetEngine(&first);
+    for (const char* name : kNames) EXPECT_NE(first.Events().FindEvent(name), 0) << name;
+    stack.SetEngine(&second);
+    for (const char* name : kNames) {
+      EXPECT_EQ(first.Events().FindEvent(name), 0) << name;
+      EXPECT_NE(second.Events().FindEvent(name), 0) << name;
+    }
+  }
+  for (const char* name : kNames) EXPECT_EQ(second.Events().FindEvent(name), 0) << name;
 }
 
 TEST(StateTextTest, ParsesNameAndParameters) {
@@ -165,8 +198,6 @@ TEST(StateTextTest, ParsesNameAndParameters) {
     EXPECT_EQ(name, c.name) << c.text;
     EXPECT_EQ(params, c.params) << c.text;
   }
-  EXPECT_EQ(Trim(' ', "   "), "");
-  EXPECT_EQ(Trim(' ', "  a b "), "a b");
 }
 
 TEST(StateTextTest, FormattedTextReadsBackAsItsNameAndParameters) {

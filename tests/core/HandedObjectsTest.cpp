@@ -2,6 +2,7 @@
 // that asks for another type gets null and one log line, never the address as another type.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,31 @@ TEST(HandedObjects, NullTakesTheKeyAwayAndAMergeTakesTheOthersObjects) {
   EXPECT_EQ(objects.Get<Base>("A"), &second);
   EXPECT_EQ(objects.Get<Other>("C"), &other);
   EXPECT_FALSE(objects.Has("B"));
+}
+
+// The lender writes the address text and the typed object in one call; a screen handing on
+// what it was lent carries the text as it stands (it never reads it) and the object as typed.
+TEST(HandedObjects, ALoanWritesTheAddressTextAndTheObjectAndIsHandedOnAsItCame) {
+  Derived derived;
+  ParamMap params;
+  HandedObjects objects;
+  LendWithAddress<Base>(params, objects, "Game", &derived);
+  EXPECT_EQ(params.GetString("Game"), std::to_string(reinterpret_cast<intptr_t>(static_cast<Base*>(&derived))));
+  EXPECT_EQ(objects.Get<Base>("Game"), &derived);
+
+  ParamMap text{{"Game", "1234"}};
+  ParamMap onParams;
+  HandedObjects onObjects;
+  LendOn<Base>(text, objects, "Game", onParams, onObjects);
+  EXPECT_EQ(onParams, (ParamMap{{"Game", "1234"}}));
+  EXPECT_EQ(onObjects.Get<Base>("Game"), &derived);
+
+  // Nothing lent: the key's text is handed on empty, and no object.
+  ParamMap noneParams;
+  HandedObjects noneObjects;
+  LendOn<Base>(ParamMap(), HandedObjects(), "Game", noneParams, noneObjects);
+  EXPECT_EQ(noneParams, (ParamMap{{"Game", ""}}));
+  EXPECT_FALSE(noneObjects.Has("Game"));
 }
 
 struct Counted {

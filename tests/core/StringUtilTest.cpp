@@ -143,6 +143,18 @@ TEST(SplitString, KeepsEmptyPiecesAndAppends) {
   EXPECT_EQ(list, std::vector<std::string>{"one"});
 }
 
+TEST(Trim, TakesTheRunsAtBothEndsOnly) {
+  struct Case {
+    char c;
+    const char* text;
+    const char* trimmed;
+  };
+  const Case cases[] = {
+      {' ', "  a b ", "a b"}, {' ', "   ", ""}, {' ', "", ""}, {' ', "ab", "ab"}, {'x', "xxaxbxx", "axb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Trim(c.c, c.text), c.trimmed) << "'" << c.text << "'";
+}
+
 TEST(PathFunctions, SplitJoinAndStrip) {
   EXPECT_EQ(PathBeforeLast("data\\worlds\\A.dat", '\\'), "data\\worlds");
   EXPECT_EQ(PathBeforeLast("A.dat", '\\'), "A.dat");

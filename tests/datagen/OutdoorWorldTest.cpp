@@ -26,6 +26,7 @@
 #include "game/world/PlayerData.h"
 #include "game/world/World.h"
 #include "game/world/objects/Enemies.h"
+#include "game/world/objects/GameHooks.h"
 #include "tests/support/FakeEngineContext.h"
 
 namespace {
@@ -180,12 +181,13 @@ TEST_F(OutdoorWorldTest, TheParkedShipFlownStraightOnAtFullThrottleMeetsNothing)
     if (std::find(starts.begin(), starts.end(), back) == starts.end()) starts.push_back(back);
   }
   ASSERT_EQ(starts.size(), 2u) << "the edge triggers lead to more than one place";
-  struct Caught {
+  struct Caught : GameHooks {
     GameObject* trigger = nullptr;
+    void OnContact(GameObject* a, GameObject* b) override {
+      if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) trigger = b;
+    }
   } caught;
-  world().SetContactCallback(&caught, [](void* user, GameObject* a, GameObject* b) {
-    if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) static_cast<Caught*>(user)->trigger = b;
-  });
+  world().SetGameHooks(&caught);
   constexpr float kFrame = 0.05f;
   constexpr int32_t kHull = 100;
   for (const Vec3& start : starts) {
@@ -234,13 +236,16 @@ TEST_F(OutdoorWorldTest, TheGuardiansFireReachesNoWalkerRoundTheFieldAndTheStati
   ASSERT_GT(flight.size(), 800u) << "no guardian flew";
   // The field, the station and a margin of grass round them, as tiles.
   constexpr int32_t kX0 = -28, kY0 = -16, kX1 = 15, kY1 = 41;
+  // Each tile's floor once, not once for every point of the flight.
+  std::vector<float> floors;
+  for (int32_t x = kX0; x <= kX1; ++x)
+    for (int32_t y = kY0; y <= kY1; ++y) floors.push_back(world().FloorHeightAt(Vec3(x + 0.5f, y + 0.5f, 0.0f)));
   float nearest = 1.0e9f;
   Vec3 where;
   for (const Vec3& g : flight)
-    for (int32_t x = kX0; x <= kX1; ++x)
-      for (int32_t y = kY0; y <= kY1; ++y) {
-        const Vec3 feet(std::clamp(g.x, float(x), float(x + 1)), std::clamp(g.y, float(y), float(y + 1)),
-                        world().FloorHeightAt(Vec3(x + 0.5f, y + 0.5f, 0.0f)));
+    for (int32_t x = kX0, tile = 0; x <= kX1; ++x)
+      for (int32_t y = kY0; y <= kY1; ++y, ++tile) {
+        const Vec3 feet(std::clamp(g.x, float(x), float(x + 1)), std::clamp(g.y, float(y), float(y + 1)), floors[tile]);
         const float d = (g - feet).Length();
         if (d < nearest) {
           nearest = d;
@@ -328,15 +333,16 @@ TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheHangarPadAndNowhereElseOnTheRo
 // at its height) and from higher up; none may touch it. The same fighters round a ship parked
 // on the open field ram it, which shows that the flight is the game's.
 TEST_F(OutdoorWorldTest, NoFighterReachesAShipParkedInTheHangar) {
-  struct Rams {
+  struct Rams : GameHooks {
     int count = 0;
-  } rams;
-  world().SetContactCallback(&rams, [](void* user, GameObject* a, GameObject* b) {
-    if (a->type == kObjectPlayerShip && b->type == kObjectFighter && !b->removeFlag) {
-      ++static_cast<Rams*>(user)->count;
-      b->MarkForRemoval();
+    void OnContact(GameObject* a, GameObject* b) override {
+      if (a->type == kObjectPlayerShip && b->type == kObjectFighter && !b->removeFlag) {
+        ++count;
+        b->MarkForRemoval();
+      }
     }
-  });
+  } rams;
+  world().SetGameHooks(&rams);
   struct Parking {
     const char* where;
     Vec3 spot;
@@ -494,12 +500,13 @@ TEST_F(OutdoorWorldTest, TheShipMeetsAnEdgeTriggerAtEveryHeightTowardEveryEdge) 
       {"north", Vec3(0.0f, -13.5f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), -16.0f},
       {"south", Vec3(0.0f, 77.5f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), 80.0f},
   };
-  struct Caught {
+  struct Caught : GameHooks {
     GameObject* trigger = nullptr;
+    void OnContact(GameObject* a, GameObject* b) override {
+      if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) trigger = b;
+    }
   } caught;
-  world().SetContactCallback(&caught, [](void* user, GameObject* a, GameObject* b) {
-    if (a->type == kObjectPlayerShip && b->type == kObjectTrigger) static_cast<Caught*>(user)->trigger = b;
-  });
+  world().SetGameHooks(&caught);
   constexpr float kFrame = 0.05f;
   int flights = 0;
   for (const Edge& edge : edges) {

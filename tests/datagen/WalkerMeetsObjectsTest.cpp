@@ -23,6 +23,7 @@
 #include "game/play/GSGame.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "game/world/objects/GameHooks.h"
 #include "game/world/objects/Mechanics.h"
 #include "game/world/objects/Player.h"
 #include "tests/support/FakeEngineContext.h"
@@ -61,7 +62,7 @@ class DataSetEngine : public FakeEngineContext {
   std::vector<std::unique_ptr<XMesh>> owned_;
 };
 
-class WalkerMeetsObjects : public ::testing::Test {
+class WalkerMeetsObjects : public ::testing::Test, public GameHooks {
  protected:
   void SetUp() override { ASSERT_NE(engine.meshes.count("Switch"), 0u) << "no meshes in " << kProgramFolder; }
 
@@ -75,12 +76,11 @@ class WalkerMeetsObjects : public ::testing::Test {
     FileStream in;
     ASSERT_TRUE(in.Open(kProgramFolder + "/data/" + name + ".dat", kStreamRead)) << name;
     ASSERT_TRUE(world.Load(in)) << name;
-    world.SetContactCallback(this, &WalkerMeetsObjects::Contact);
+    world.SetGameHooks(this);
   }
-  static void Contact(void* user, GameObject* a, GameObject* b) {
-    auto* self = static_cast<WalkerMeetsObjects*>(user);
-    if (a == self->walker) self->touched.insert(b);
-    self->game->Interactions().OnContact(a, b);
+  void OnContact(GameObject* a, GameObject* b) override {
+    if (a == walker) touched.insert(b);
+    game->Interactions().OnContact(a, b);
   }
 
   World& world() { return game->Scene().world; }
@@ -117,7 +117,7 @@ class WalkerMeetsObjects : public ::testing::Test {
   // walked. The world is not stepped, so that no enemy stirs: only `rising`, a door, moves on
   // as the world's step would move it.
   int WalkUntilStopped(int stillFrames = 2, GameObject* rising = nullptr) {
-    input.held.insert(settings.up);
+    input.held.insert(settings.bindings[kBindUp]);
     int frames = 0;
     for (int still = 0; frames < kMostFrames && still < stillFrames; ++frames) {
       const Vec3 before = walker->GetPosition();
@@ -125,7 +125,7 @@ class WalkerMeetsObjects : public ::testing::Test {
       game->Walk().Update(kFrameSeconds, input, settings);
       still = (walker->GetPosition() - before).Length() < 1e-4f ? still + 1 : 0;
     }
-    input.held.erase(settings.up);
+    input.held.erase(settings.bindings[kBindUp]);
     return frames;
   }
 
@@ -172,7 +172,7 @@ class WalkerMeetsObjects : public ::testing::Test {
   GameObject* walker = nullptr;
   std::set<const GameObject*> touched;
   fakes::ScriptedInput input;
-  PlaySettings settings;
+  GameSettings settings;
 };
 
 // ---------------------------------------------------------------- standing objects

@@ -26,7 +26,7 @@ class ControlNumbers : public PlayFixture {
  protected:
   void SetUp() override {
     PlayFixture::SetUp();
-    shell.settings.mouseAcceleration = false;
+    engine.settings.MouseAcceleration = false;
     StartNewGame();
     Step(0.05f);  // the skipped first frame
   }
@@ -84,9 +84,9 @@ TEST_F(ControlNumbers, TheMouseSteersTheShip) {
   GameObject* ship = game->Scene().playerData.ship;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mouseX);
-    shell.settings.mouseSensitivityFlightX = c.sensitivityX;
-    shell.settings.mouseSensitivityFlightY = c.sensitivityY;
-    shell.settings.invertMouse = c.invert;
+    engine.settings.MouseSensitivityFlightX = c.sensitivityX;
+    engine.settings.MouseSensitivityFlightY = c.sensitivityY;
+    engine.settings.InvertMouse = c.invert;
     engine.scriptedInput.mouseX = c.mouseX;
     engine.scriptedInput.mouseY = c.mouseY;
     ship->SetLookAt(ship->GetPosition(), ship->GetPosition() + Vec3(1, 0, 0), Vec3(0, 0, 1));
@@ -149,7 +149,7 @@ TEST_F(ControlNumbers, TheMouseTiltsTheWalkersView) {
   const Case cases[] = {{400, false, 15.0f}, {400, false, 15.0f}, {200, false, -15.0f}, {400, true, -15.0f}};
   for (const Case& c : cases) {
     Walker();
-    shell.settings.invertMouseWalk = c.invert;
+    engine.settings.InvertMouseWalk = c.invert;
     engine.scriptedInput.mouseY = c.mouseY;
     Step(0.05f);
     auto* player = dynamic_cast<Player*>(game->Scene().playerData.player);

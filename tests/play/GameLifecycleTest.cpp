@@ -63,9 +63,11 @@ TEST_F(GameLifecycleTest, NewGameStartsOnFootBesideTheParkedShip) {
   EXPECT_EQ(g.Scene().playerData.location, "Landing field");
   EXPECT_EQ(g.Scene().deathTimer, 0.0f);
   EXPECT_EQ(g.Worlds().ParkedShip(), nullptr);
-  EXPECT_EQ(shell.music, std::vector<std::string>{"Outside.ogg"});
-  EXPECT_FALSE(shell.cursorVisible);
-  EXPECT_EQ(shell.clip, (std::vector<int32_t>{0, 0, 800, 600}));
+  ASSERT_EQ(engine.musicRequests.size(), 1u);
+  EXPECT_EQ(engine.musicRequests[0].name, "Outside.ogg");
+  EXPECT_FALSE(engine.musicRequests[0].immediately);  // with the cross-fade
+  EXPECT_FALSE(engine.cursorVisible);
+  EXPECT_EQ(engine.cursorClip, (std::vector<int32_t>{0, 0, 800, 600}));
   EXPECT_EQ(g.Scene().camera.GetPosition(), g.Scene().playerData.player->GetPosition());
   const auto& calls = engine.recordingRenderer.calls;
   EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogStart, RenderStateFloat(20.0f))));
@@ -77,14 +79,14 @@ TEST_F(GameLifecycleTest, NewGameStartsOnFootBesideTheParkedShip) {
 TEST_F(GameLifecycleTest, ExitShowsTheCursorAndUncoveringResumes) {
   StartNewGame();
   game->paused = game->screenCovered = true;
-  shell.clip = {0, 0, 0, 0};
+  engine.cursorClip = {0, 0, 0, 0};
   game->OnUncovered();
   EXPECT_FALSE(game->paused);
   EXPECT_FALSE(game->screenCovered);
-  EXPECT_EQ(shell.clip, (std::vector<int32_t>{0, 0, 800, 600}));
+  EXPECT_EQ(engine.cursorClip, (std::vector<int32_t>{0, 0, 800, 600}));
   game->Exit();
-  EXPECT_TRUE(shell.cursorVisible);
-  EXPECT_EQ(shell.clip, (std::vector<int32_t>{0, 0, 0, 0}));
+  EXPECT_TRUE(engine.cursorVisible);
+  EXPECT_EQ(engine.cursorClip, (std::vector<int32_t>{0, 0, 0, 0}));
   EXPECT_EQ(engine.recordingSound.calls.back(), "StopAll()");
 }
 

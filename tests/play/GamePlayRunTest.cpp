@@ -56,7 +56,6 @@ class GamePlayRunTest : public ::testing::Test {
     game = dynamic_cast<GSGame*>(made.get());
     ASSERT_NE(game, nullptr);
     made.release();
-    game->SetShell(&shell);  // the default settings: accelerated mouse turning
     stack.PushStateAndInit(game);
   }
   void TearDown() override { stack.PopAllStates(); }
@@ -98,7 +97,6 @@ class GamePlayRunTest : public ::testing::Test {
   }
 
   playtest::PlayEngine engine;
-  playtest::FakeShell shell;
   StateStack stack;
   GSGame* game = nullptr;  // owned by the stack
 };

@@ -41,7 +41,7 @@ class GameUpdateTest : public PlayFixture {
  protected:
   void SetUp() override {
     PlayFixture::SetUp();
-    shell.settings.mouseAcceleration = false;
+    engine.settings.MouseAcceleration = false;
     box_ = BoxMesh(0.15f);
     for (const char* name : {"Card", "ATM", "Terminal", "Diary", "Shop", "HealthStation", "Switch", "LiftButton"})
       engine.meshes[name] = &box_;
@@ -531,7 +531,7 @@ TEST_F(GameUpdateTest, TurningByMousePositionOrByAcceleratedCodes) {
   const float heading = std::atan2(Player()->GetDirection().y, Player()->GetDirection().x) / kDegreesToRadians;
   EXPECT_NEAR(heading, 18.0f, 0.05f);
 
-  shell.settings.mouseAcceleration = true;
+  engine.settings.MouseAcceleration = true;
   Stand(Vec3(-3.5f, 25.5f, 0.0f), Vec3(1, 0, 0));
   Player()->yawAcceleration = 0.0f;
   Frame(0.001f);
@@ -561,7 +561,6 @@ TEST_F(GameUpdateTest, PlayPutsThePointerInTheMiddleWhenItTakesTheMouse) {
          game->Exit();
          game = std::make_unique<GSGame>();
          game->SetOwner(&stack);
-         game->SetShell(&shell);
          StartNewGame();
          Frame();  // the skipped first frame
        }},

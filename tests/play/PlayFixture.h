@@ -1,6 +1,6 @@
-// The game-play tests' shared fixture: a fake engine (the recording plug-ins of FakePlugins.h,
-// assets by name, its own event queue and variables), a fake shell (music, cursor, settings),
-// and two small worlds written with the world code into the test program's data folder:
+// The game-play tests' shared fixture: a fake game context (the recording plug-ins of
+// FakePlugins.h, assets by name, its own event queue and variables, the settings, and the
+// music and cursor requests), and two small worlds written with the world code into the test program's data folder:
 //
 //   "WORLD" (outdoor): ground of Square blocks (top 0) over tiles x -16..15, y 0..31 around the
 //     new game's start, and in this load order (ids 1..): a key card "7", a door needing it,
@@ -35,30 +35,16 @@
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
-#include "tests/support/FakeEngineContext.h"
+#include "tests/support/FakeGameContext.h"
 #include "tests/support/FakePlugins.h"
 
 namespace playtest {
 
 // ---------------------------------------------------------------- fakes
 
-// The shared fake engine: recording plug-ins, assets by name, its own events and variables.
-using PlayEngine = FakeEngineContext;
-
-class FakeShell : public PlayShell {
- public:
-  void PlayMusic(const std::string& name) override { music.push_back(name); }
-  void SetCursorVisible(bool visible) override { cursorVisible = visible; }
-  void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
-    clip = {left, top, right, bottom};
-  }
-  PlaySettings Settings() const override { return settings; }
-
-  std::vector<std::string> music;
-  bool cursorVisible = true;
-  std::vector<int32_t> clip = {0, 0, 0, 0};
-  PlaySettings settings;
-};
+// The game as play reaches it: recording plug-ins, assets by name, its own events and
+// variables, the player's settings, music and cursor.
+using PlayEngine = FakeGameContext;
 
 // A host for one part of play on its own: it counts the leaving of worlds and does nothing else.
 class SceneHost : public PlayHost {
@@ -68,8 +54,6 @@ class SceneHost : public PlayHost {
   bool ChangeWorld(const std::string&, bool) override { return false; }
   void PushSubScreen(const std::string&, const ParamMap&, const HandedObjects&, bool) override {}
   void OnLeavingWorld() override { ++leavings; }
-  void OnShotHit(Shot&, GameObject&, const Vec3&, const Vec3&) override {}
-  void PlaySoundAt(const std::string&, const Vec3&) override {}
 
   int leavings = 0;
 
@@ -182,7 +166,6 @@ class PlayFixture : public ::testing::Test {
     stack.SetEngine(&engine);
     game = std::make_unique<GSGame>();
     game->SetOwner(&stack);
-    game->SetShell(&shell);
   }
   void TearDown() override {
     if (game != nullptr) game->Exit();
@@ -216,7 +199,6 @@ class PlayFixture : public ::testing::Test {
 
   PlayEngine engine;
   StateStack stack;
-  FakeShell shell;
   std::unique_ptr<GSGame> game;
 };
 

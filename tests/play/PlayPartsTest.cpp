@@ -27,14 +27,14 @@ class PlayPartsTest : public ::testing::Test {
   Walking walking{scene, host};
   ShipFlight flight{scene, host, walking};
   fakes::ScriptedInput input;
-  PlaySettings settings;
+  GameSettings settings;
 };
 
 TEST_F(PlayPartsTest, WalkingStepsAheadWithTheCameraAtTheEyesAndReportsTheFirePress) {
   scene.controlled = scene.playerData.player = Place(kObjectPlayer, Vec3(-6.0f, 21.5f, 0.0f));
   scene.world.SetPlayer(scene.controlled);
-  input.held.insert(settings.up);
-  input.pressed.insert(settings.fire);
+  input.held.insert(settings.bindings[kBindUp]);
+  input.pressed.insert(settings.bindings[kBindFire]);
   EXPECT_TRUE(walking.Update(0.25f, input, settings));
   EXPECT_NEAR(scene.controlled->GetX(), -5.5f, 1e-4f);  // two units a second
   EXPECT_NEAR(scene.camera.GetPosition().z, scene.controlled->GetZ() + Walking::kEyeHeight, 1e-5f);

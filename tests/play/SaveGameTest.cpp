@@ -479,7 +479,6 @@ TEST_F(GameSaveTest, SaveAndLoadBringEverythingBack) {
 
   auto loaded = std::make_unique<GSGame>();
   loaded->SetOwner(&stack);
-  loaded->SetShell(&shell);
   game->Exit();
   game = std::move(loaded);
   StartSavedGame(path);
@@ -665,6 +664,9 @@ namespace {
 // One world's id set, or no world at all when `ids` is empty.
 Chunk IdSetChunk(uint16_t id, const std::vector<uint32_t>& ids) {
   Chunk chunk(id);
+  // The buffer grows by exactly what each append adds; a set of many ids is laid into room
+  // taken once, else every id would copy all the ids before it.
+  chunk.bytes.Reserve(static_cast<uint32_t>(64 + 4 * ids.size()));
   u32s(chunk.bytes, {ids.empty() ? 0u : 1u});
   if (!ids.empty()) {
     chunk.bytes.AppendString("WORLD");
@@ -724,7 +726,6 @@ TEST_F(GameSaveTest, IdsOfTheSavegameNeverTakeTheObjectsOfPlay) {
     SCOPED_TRACE(c.what);
     game = std::make_unique<GSGame>();
     game->SetOwner(&stack);
-    game->SetShell(&shell);
     StartSavedGame(folder.Write("listed.sav", SaveListing(c.shipMode, c.collected, c.destroyed)));
     EXPECT_TRUE(engine.PostsOf("App.ChangeState").empty());
     ASSERT_NE(game->Scene().playerData.ship, nullptr);

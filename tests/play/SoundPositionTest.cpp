@@ -38,7 +38,7 @@ class SoundPosition : public PlayFixture {
  protected:
   void SetUp() override {
     PlayFixture::SetUp();
-    shell.settings.mouseAcceleration = false;
+    engine.settings.MouseAcceleration = false;
     box_ = fakes::BoxMesh(0.15f);
     engine.meshes["Switch"] = &box_;
     intptr_t next = 16;

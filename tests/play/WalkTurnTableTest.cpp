@@ -17,7 +17,7 @@ class WalkTurnTable : public PlayFixture {
  protected:
   void SetUp() override {
     PlayFixture::SetUp();
-    shell.settings.mouseAcceleration = false;
+    engine.settings.MouseAcceleration = false;
     StartNewGame();
     game->Update(0.05f);  // the skipped first frame
   }
@@ -37,7 +37,7 @@ TEST_F(WalkTurnTable, TheMouseTurnsByItsDistancePastTheDeadZone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.mouseX) + ", dead zone " + std::to_string(c.deadzone));
-    shell.settings.mouseDeadzone = c.deadzone;
+    engine.settings.MouseDeadzone = c.deadzone;
     GameObject* walker = game->Scene().playerData.player;
     const Vec3 feet(-3.5f, 25.5f, 0.0f);
     game->Scene().world.SetObjectPosition(walker, feet);

@@ -1,7 +1,9 @@
 // The fake engine with the game's part: settings of the test's own (game state tests), the
-// process's one GUI manager, and the savegame code the test hands in (none unless set).
+// process's one GUI manager, the savegame code the test hands in (none unless set), and the
+// music and cursor requests as they were made.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@ class FakeGameContext : public FakeEngineContextOf<GameContext> {
   void PlayMusic(const std::string& name, bool immediately) override {
     musicRequests.push_back({name, immediately});
   }
+  void SetCursorVisible(bool visible) override { cursorVisible = visible; }
+  void SetCursorClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+    cursorClip = {left, top, right, bottom};
+  }
 
   struct MusicRequest {
     std::string name;
@@ -29,4 +35,6 @@ class FakeGameContext : public FakeEngineContextOf<GameContext> {
   ItemList items;
   SaveGameAccess* saveGames = nullptr;
   std::vector<MusicRequest> musicRequests;
+  bool cursorVisible = true;
+  std::vector<int32_t> cursorClip = {0, 0, 0, 0};  // left, top, right, bottom; empty: free
 };

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/world/objects/GameHooks.h"
 #include "support/LogCapture.h"
 #include "world/WorldTestSupport.h"
 
@@ -206,11 +207,9 @@ TEST(World, SetObjectPositionMovesBetweenSectorLists) {
 }
 
 // Records removal callbacks and messages in order.
-struct RemovalLog {
+struct RemovalLog : GameHooks {
   std::vector<std::string> lines;
-  static void OnRemove(void* user, GameObject* object) {
-    static_cast<RemovalLog*>(user)->lines.push_back("callback " + std::to_string(object->type));
-  }
+  void OnObjectRemoved(GameObject* object) override { lines.push_back("callback " + std::to_string(object->type)); }
 };
 
 class MessageRecorder : public GameObject {
@@ -229,7 +228,7 @@ class MessageRecorder : public GameObject {
 TEST(World, RemoveObjectCallsBackThenMessagesThenTellsTheOwner) {
   RemovalLog log;
   World world;
-  world.SetRemoveCallback(&log, &RemovalLog::OnRemove);
+  world.SetGameHooks(&log);
   GameObject* base = world.AddObject(std::make_unique<MessageRecorder>(kObjectEnemyBase, &log));
   auto child = std::make_unique<MessageRecorder>(kObjectGuardian, &log);
   child->SetOwner(base);
@@ -328,7 +327,7 @@ TEST(World, ObjectsAddedDuringAWalkWaitForItsEnd) {
 TEST(World, ObjectsRemovedDuringAWalkAreSkippedAndDeletedAfterIt) {
   RemovalLog log;
   World world;
-  world.SetRemoveCallback(&log, &RemovalLog::OnRemove);
+  world.SetGameHooks(&log);
   GameObject* a = world.AddObject(PlainObject(1, Vec3(1, 1, 0)));
   GameObject* b = world.AddObject(PlainObject(2, Vec3(2, 1, 0)));
   GameObject* c = world.AddObject(PlainObject(3, Vec3(3, 1, 0)));

@@ -11,6 +11,7 @@
 #include "game/world/MoveSteps.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "game/world/objects/GameHooks.h"
 #include "world/DynamicsTestSupport.h"
 
 using dynamicstest::AddProbe;
@@ -26,9 +27,9 @@ Probe* AddMover(World& world, const Vec3& position, int32_t type = kObjectDeco) 
   return probe;
 }
 
-struct Contacts {
+struct Contacts : GameHooks {
   std::vector<std::pair<GameObject*, GameObject*>> pairs;
-  static void Record(void* user, GameObject* a, GameObject* b) { static_cast<Contacts*>(user)->pairs.emplace_back(a, b); }
+  void OnContact(GameObject* a, GameObject* b) override { pairs.emplace_back(a, b); }
 };
 
 }  // namespace
@@ -183,7 +184,7 @@ TEST(WorldMovement, ContactRuleHoldsInEitherOrder) {
 TEST(WorldMovement, ABlockingObjectStopsTheMoverAndRaisesTheContact) {
   World world;
   Contacts contacts;
-  world.SetContactCallback(&contacts, &Contacts::Record);
+  world.SetGameHooks(&contacts);
   Probe* player = AddMover(world, Vec3(1.0f, 1.0f, 0.5f), kObjectPlayer);
   Probe* door = AddMover(world, Vec3(1.3f, 1.0f, 0.5f), kObjectDoor);
   Probe* shot = AddProbe(world, kObjectDoor, Vec3(0.7f, 1.0f, 0.5f), nullptr, true);  // free: never blocks

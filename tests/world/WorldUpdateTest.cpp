@@ -8,6 +8,7 @@
 
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "game/world/objects/GameHooks.h"
 #include "support/LogCapture.h"
 #include "world/DynamicsTestSupport.h"
 
@@ -34,13 +35,12 @@ std::string Pattern(const std::vector<ProbeCall>& journal) {
   return text;
 }
 
-struct ContactLog {
+struct ContactLog : GameHooks {
   std::vector<std::pair<GameObject*, GameObject*>> pairs;
   GameObject* flagOnContact = nullptr;  // flagged for removal at its first contact
-  static void Record(void* user, GameObject* a, GameObject* b) {
-    auto* log = static_cast<ContactLog*>(user);
-    log->pairs.emplace_back(a, b);
-    if (log->flagOnContact == a) a->MarkForRemoval();
+  void OnContact(GameObject* a, GameObject* b) override {
+    pairs.emplace_back(a, b);
+    if (flagOnContact == a) a->MarkForRemoval();
   }
 };
 
@@ -97,7 +97,7 @@ TEST(WorldUpdate, NoTimeOrTimeThatIsNotANumberUpdatesNoObjectButStillRunsContact
   for (float seconds : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
     World world;
     ContactLog contacts;
-    world.SetContactCallback(&contacts, &ContactLog::Record);
+    world.SetGameHooks(&contacts);
     std::vector<ProbeCall> journal;
     Probe* player = AddProbe(world, kObjectPlayer, Vec3(1.0f, 1.0f, 0.0f), &journal);
     Probe* trigger = AddProbe(world, kObjectTrigger, Vec3(1.0f, 1.0f, 0.0f));
@@ -134,11 +134,11 @@ TEST(WorldUpdate, OnlyTheFiveByFiveSectorsAroundTheCentreAreUpdated) {
 
 TEST(WorldUpdate, AnObjectFlaggedInItsUpdateIsRemovedInTheIntegratePassOfTheSameStep) {
   World world;
-  struct Removed {
+  struct Removed : GameHooks {
     std::vector<GameObject*> objects;
-    static void Record(void* user, GameObject* object) { static_cast<Removed*>(user)->objects.push_back(object); }
+    void OnObjectRemoved(GameObject* object) override { objects.push_back(object); }
   } removed;
-  world.SetRemoveCallback(&removed, &Removed::Record);
+  world.SetGameHooks(&removed);
   std::vector<ProbeCall> journal;
   bool deleted = false;
   Probe* probe = AddProbe(world, kObjectDeco, Vec3(1.0f, 1.0f, 0.0f), &journal);
@@ -194,7 +194,7 @@ TEST(WorldUpdate, AnObjectLeavingItsSectorIsUpdatedOnceAndRehomedAfterwards) {
 TEST(WorldUpdate, TouchingContactPairIsReportedFourTimesPerUpdate) {
   World world;
   ContactLog contacts;
-  world.SetContactCallback(&contacts, &ContactLog::Record);
+  world.SetGameHooks(&contacts);
   Probe* player = AddProbe(world, kObjectPlayer, Vec3(1.0f, 1.0f, 0.0f));
   Probe* guardian = AddProbe(world, kObjectGuardian, Vec3(1.4f, 1.0f, 0.0f));
   Probe* deco = AddProbe(world, kObjectDeco, Vec3(1.2f, 1.0f, 0.0f));
@@ -208,7 +208,7 @@ TEST(WorldUpdate, TouchingContactPairIsReportedFourTimesPerUpdate) {
 TEST(WorldUpdate, AShotFlaggedByItsFirstContactTestsNoFurtherPartner) {
   World world;
   ContactLog contacts;
-  world.SetContactCallback(&contacts, &ContactLog::Record);
+  world.SetGameHooks(&contacts);
   Probe* shot = AddProbe(world, kObjectPlayerShot, Vec3(1.0f, 1.0f, 0.5f), nullptr, true);
   Probe* door = AddProbe(world, kObjectDoor, Vec3(1.1f, 1.0f, 0.0f));
   Probe* turret = AddProbe(world, kObjectTurret, Vec3(1.2f, 1.0f, 0.0f));
@@ -225,7 +225,7 @@ TEST(WorldUpdate, AShotFlaggedByItsFirstContactTestsNoFurtherPartner) {
 TEST(WorldUpdate, ContactsCoverSectorsFarFromTheCentre) {
   World world;
   ContactLog contacts;
-  world.SetContactCallback(&contacts, &ContactLog::Record);
+  world.SetGameHooks(&contacts);
   Probe* player = AddProbe(world, kObjectPlayer, Vec3(16.0f * 10 + 1, 1.0f, 0.0f));
   Probe* trigger = AddProbe(world, kObjectTrigger, Vec3(16.0f * 10 + 1, 1.0f, 0.0f));
   player->SetBox(0.5f, 1.0f);
@@ -234,20 +234,20 @@ TEST(WorldUpdate, ContactsCoverSectorsFarFromTheCentre) {
   EXPECT_EQ(contacts.pairs.size(), 4u);
 }
 
-TEST(WorldUpdate, ContactCallbackThatSpawnsObjectsDuringTheContactPassIsSafe) {
+TEST(WorldUpdate, ContactHookThatSpawnsObjectsDuringTheContactPassIsSafe) {
   World world;
-  struct Spawner {
-    World* world;
+  struct Spawner : GameHooks {
+    explicit Spawner(World& w) : world(w) {}
+    World& world;
     int calls = 0;
-    static void OnContact(void* user, GameObject*, GameObject*) {
-      auto* self = static_cast<Spawner*>(user);
-      ++self->calls;
+    void OnContact(GameObject*, GameObject*) override {
+      ++calls;
       // An explosion (free) and an enemy (sector) per contact, as the game's hits do.
-      AddProbe(*self->world, kObjectExplosion, Vec3(1.0f, 1.0f, 0.0f), nullptr, true);
-      AddProbe(*self->world, kObjectFighter, Vec3(1.0f, 1.0f, 0.0f));
+      AddProbe(world, kObjectExplosion, Vec3(1.0f, 1.0f, 0.0f), nullptr, true);
+      AddProbe(world, kObjectFighter, Vec3(1.0f, 1.0f, 0.0f));
     }
-  } spawner{&world};
-  world.SetContactCallback(&spawner, &Spawner::OnContact);
+  } spawner{world};
+  world.SetGameHooks(&spawner);
   Probe* shot = AddProbe(world, kObjectEnemyShot, Vec3(1.0f, 1.0f, 0.0f), nullptr, true);
   Probe* player = AddProbe(world, kObjectPlayer, Vec3(1.0f, 1.0f, 0.0f));
   shot->SetBox(0.5f, 1.0f);
