@@ -19,11 +19,11 @@
 #include "engine/app/EngineContext.h"
 #include "engine/core/Stream.h"
 #include "engine/interfaces/IRenderer.h"
-#include "game/play/PlayHost.h"
 #include "game/play/PlayScene.h"
 #include "game/play/PlayView.h"
 #include "game/play/WorldChange.h"
 #include "game/world/ObjectFactory.h"
+#include "pictures/PictureHost.h"
 
 class OutdoorScene {
  public:
@@ -93,23 +93,8 @@ class OutdoorScene {
     view.Render(renderer_, readings);
   }
 
-  // A host for the view on its own: it only lends the engine.
-  class Host : public PlayHost {
-   public:
-    explicit Host(EngineContext& engine) : engine_(engine) {}
-    EngineContext* PlayEngine() const override { return &engine_; }
-    bool ChangeWorld(const std::string&, bool) override { return false; }
-    void PushSubScreen(const std::string&, const ParamMap&, const HandedObjects&, bool) override {}
-    void OnLeavingWorld() override {}
-    void OnShotHit(Shot&, GameObject&, const Vec3&, const Vec3&) override {}
-    void PlaySoundAt(const std::string&, const Vec3&) override {}
-
-   private:
-    EngineContext& engine_;
-  };
-
  private:
-  Host host_;
+  PictureHost host_;
   IRenderer& renderer_;
   std::unique_ptr<GameObject> walker_;
   std::unique_ptr<GameObject> ship_;

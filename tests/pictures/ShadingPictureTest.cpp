@@ -11,7 +11,6 @@
 #include "engine/core/Stream.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Matrix4.h"
-#include "game/play/PlayHost.h"
 #include "game/play/PlayScene.h"
 #include "game/play/WorldChange.h"
 #include "game/screens/GSLog.h"
@@ -19,6 +18,7 @@
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
 #include "pictures/PictureFixture.h"
+#include "pictures/PictureHost.h"
 
 namespace {
 
@@ -104,19 +104,7 @@ class ShadingPicture : public PictureFixture {
     return Picture::Read(kWidth, kHeight);
   }
 
-  class Host : public PlayHost {
-   public:
-    explicit Host(EngineContext& engine) : engine_(engine) {}
-    EngineContext* PlayEngine() const override { return &engine_; }
-    bool ChangeWorld(const std::string&, bool) override { return false; }
-    void PushSubScreen(const std::string&, const ParamMap&, const HandedObjects&, bool) override {}
-    void OnLeavingWorld() override {}
-    void OnShotHit(Shot&, GameObject&, const Vec3&, const Vec3&) override {}
-    void PlaySoundAt(const std::string&, const Vec3&) override {}
-
-   private:
-    EngineContext& engine_;
-  } host{game};
+  PictureHost host{game};
   World world;
 };
 

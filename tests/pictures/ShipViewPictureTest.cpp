@@ -12,6 +12,7 @@
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "pictures/PictureFixture.h"
+#include "pictures/PictureHost.h"
 
 namespace {
 
@@ -31,20 +32,6 @@ class CockpitHidingEngine : public ProjectEngineContextOf<FakeGameContext> {
 
  private:
   bool hide_ = false;
-};
-
-class ViewHost : public PlayHost {
- public:
-  explicit ViewHost(EngineContext& engine) : engine_(engine) {}
-  EngineContext* PlayEngine() const override { return &engine_; }
-  bool ChangeWorld(const std::string&, bool) override { return false; }
-  void PushSubScreen(const std::string&, const ParamMap&, const HandedObjects&, bool) override {}
-  void OnLeavingWorld() override {}
-  void OnShotHit(Shot&, GameObject&, const Vec3&, const Vec3&) override {}
-  void PlaySoundAt(const std::string&, const Vec3&) override {}
-
- private:
-  EngineContext& engine_;
 };
 
 class ShipViewPicture : public PictureFixture {
@@ -92,7 +79,7 @@ class ShipViewPicture : public PictureFixture {
   }
 
   CockpitHidingEngine engine{DataSet()};
-  ViewHost host{engine};
+  PictureHost host{engine};
   PlayScene scene;
   PlayView view{scene, host};
   std::unique_ptr<GameObject> ship;
