@@ -11,29 +11,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program_folder=$(cd "$1" && pwd)
 
-work=$(mktemp -d /tmp/orbitane-e2e-XXXXXX)
-keep=0
-trap '[ "$keep" -eq 1 ] || rm -rf "$work"' EXIT
-cp -r "$program_folder"/. "$work/game"
-rm -rf "$work"/game/shot*.tga "$work"/game/savegames
-mkdir -m 0700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-export ASAN_OPTIONS=detect_leaks=0  # the X and GL libraries keep allocations until exit
-# The X driver and no other: SDL would fall back to a window-less driver when it cannot reach
-# the X server, and the road would then wait for a window that never comes.
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-
-python3 "$here/logviewer.py" --out "$work/log.txt" >/dev/null &
-viewer=$!
-# The program sends its log only to a viewer that is already listening.
-while kill -0 "$viewer" 2>/dev/null && [ ! -S "$work/runtime/TraceDesk V2" ]; do sleep 0.1; done
+source "$here/e2e_work.sh" orbitane-e2e
 touch -d '2000-01-01' "$work/game/options.dat" 2>/dev/null || true
 
 status=0
 bash "$here/with_xvfb.sh" bash "$here/road_drive.sh" "$work/game" "$here" || status=$?
-sleep 0.3
-kill "$viewer" 2>/dev/null || true
-wait "$viewer" 2>/dev/null || true
+stop_viewer
 
 road="$work/game/road.txt"
 fail() {
