@@ -19,8 +19,11 @@
 #include "engine/gui/ListBox.h"
 #include "game/shell/SaveGameAccess.h"
 #include "tests/support/FakeGameContext.h"
+#include "tests/support/FakeSaveAccess.h"
 
 namespace frontendtest {
+
+using ::FakeSaveAccess;
 
 // The pale lists of the options and load screens lie on the game's light-blue GUI face
 // (GameApp's colour 15): their light text reads there only with a dark drop shadow on every
@@ -54,31 +57,6 @@ class ScreenFixture : public ::testing::Test {
 
   FakeGameContext game;
   StateStack stack;
-};
-
-// Headers by file name; any other file reads as unreadable (an empty record).
-class FakeSaveAccess : public SaveGameAccess {
- public:
-  SaveGameInfo ReadHeader(const std::string& path) override {
-    auto it = headers.find(std::filesystem::path(ToNativePath(path)).filename().string());
-    return it == headers.end() ? SaveGameInfo() : it->second;
-  }
-  bool Save(GameState& game, const std::string& path) override {
-    saves.push_back({&game, path});
-    return saveWorks;
-  }
-  void ShowMessage(GameState&, const std::string& text, float seconds) override {
-    messages.push_back(text + "/" + std::to_string(static_cast<int>(seconds)));
-  }
-  PlayerData* Progress(GameState& game) override {
-    auto it = records.find(&game);
-    return it == records.end() ? nullptr : it->second;
-  }
-  std::map<const GameState*, PlayerData*> records;
-  std::map<std::string, SaveGameInfo> headers;
-  std::vector<std::pair<GameState*, std::string>> saves;
-  std::vector<std::string> messages;
-  bool saveWorks = true;
 };
 
 // Stands in for the game-play state, which this folder reaches only by name.

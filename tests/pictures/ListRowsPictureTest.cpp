@@ -14,6 +14,7 @@
 #include "game/frontend/SaveList.h"
 #include "game/shell/SaveGameAccess.h"
 #include "pictures/PictureFixture.h"
+#include "tests/support/FakeSaveAccess.h"
 
 namespace {
 
@@ -81,13 +82,7 @@ class ListRowsPicture : public PictureFixture {
     EXPECT_GE(rows, 3) << "rows to read";
   }
 
-  class NoSaves : public SaveGameAccess {
-   public:
-    SaveGameInfo ReadHeader(const std::string&) override { return SaveGameInfo(); }
-    bool Save(GameState&, const std::string&) override { return false; }
-    void ShowMessage(GameState&, const std::string&, float) override {}
-    PlayerData* Progress(GameState&) override { return nullptr; }
-  } noSaves;
+  FakeSaveAccess noSaves;
 };
 
 TEST_F(ListRowsPicture, TheBindingListsRowsReadPlainly) {

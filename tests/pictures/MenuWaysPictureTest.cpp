@@ -9,6 +9,7 @@
 #include "game/frontend/GSOptions.h"
 #include "game/shell/SaveGameAccess.h"
 #include "pictures/PictureFixture.h"
+#include "tests/support/FakeSaveAccess.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ class MenuWaysPicture : public PictureFixture {
     game.saveGames = &noSaves;
   }
   // Reads no savegame: the list stays as the folder has it, every header empty.
-  class NoSaves : public SaveGameAccess {
-   public:
-    SaveGameInfo ReadHeader(const std::string&) override { return SaveGameInfo(); }
-    bool Save(GameState&, const std::string&) override { return false; }
-    void ShowMessage(GameState&, const std::string&, float) override {}
-    PlayerData* Progress(GameState&) override { return nullptr; }
-  } noSaves;
+  FakeSaveAccess noSaves;
 };
 
 TEST_F(MenuWaysPicture, TheOptionsFromTheMenuOfferMainMenuAloneAndBothDisplaySwitches) {
