@@ -11,6 +11,7 @@
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
 #include "engine/interfaces/IRenderer.h"
+#include "game/screenkit/ScreenLook.h"
 #include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
 #include "game/world/objects/Stations.h"
@@ -18,7 +19,6 @@
 namespace {
 ClassRegistrar<GSEdit> g_registrar("GSEdit");
 
-constexpr uint32_t kScreenEdgeFrame = 8;
 constexpr uint32_t kStartDiffuse = 0xFFFDE000;
 constexpr uint32_t kStartAmbient = 0xFFC0C0C0;
 
@@ -175,8 +175,9 @@ void GSEdit::Init() {
   view = new Screen(0, 0, 600, 600, 0);
   blockPanel = new Screen(600, 0, 200, 600, 0);
   objectPanel = new Screen(600, 0, 200, 600, 0);
-  blockPanel->SetEdge(0, kScreenEdgeFrame);
-  objectPanel->SetEdge(0, kScreenEdgeFrame);
+  // The panels draw their face: a screen is bare until told otherwise.
+  blockPanel->SetEdge(0, screen_kit::kBareEdge);
+  objectPanel->SetEdge(0, screen_kit::kBareEdge);
   objectPanel->Show(false);
   BuildBlockPanel();
   BuildObjectPanel();

@@ -18,6 +18,7 @@
 #include "engine/interfaces/ScanCodes.h"
 #include "game/editor/EditorCommands.h"
 #include "game/editor/GSEdit.h"
+#include "game/screenkit/ScreenDrawing.h"
 #include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
 
@@ -242,10 +243,8 @@ void GSEdit::DrawTileBox(IRenderer& renderer, const TilePos& tile, uint32_t argb
 void GSEdit::Render(IRenderer* renderer) {
   if (renderer == nullptr) return;
   renderer->SetBlendMode(kBlendOpaque);
-  const int32_t height = renderer->GetHeight();
-  const float aspect = height != 0 ? static_cast<float>(renderer->GetWidth()) / static_cast<float>(height) : 1.0f;
   renderer->SetTransform(kTransformView, camera.GetViewMatrix());
-  renderer->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, aspect, 0.1f, 100.0f));
+  screen_kit::UsePerspective(*renderer);
   renderer->SetTransform(kTransformWorld, matrix4());
   renderer->SetRenderState(kRenderStateNoDepth, 0);
   world.Render(camera, renderer);

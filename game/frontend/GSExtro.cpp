@@ -10,6 +10,7 @@
 #include "engine/graphics/Vec3.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
+#include "game/screenkit/ScreenDrawing.h"
 
 namespace {
 ClassRegistrar<GSExtro> g_registrar("GSExtro");
@@ -41,9 +42,7 @@ void GSExtro::Init() {
     Camera camera;
     camera.SetLookAt(Vec3(0, -1, 6), Vec3(0, -1, 0), Vec3(0, -1, 0));
     renderer->SetTransform(kTransformView, camera.GetViewMatrix());
-    const int32_t height = renderer->GetHeight();
-    const float aspect = height > 0 ? static_cast<float>(renderer->GetWidth()) / static_cast<float>(height) : 4.0f / 3.0f;
-    renderer->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, aspect, 0.1f, 100.0f));
+    screen_kit::UsePerspective(*renderer);
     matrix4 identity;
     identity.SetIdentity();
     renderer->SetTransform(kTransformWorld, identity);

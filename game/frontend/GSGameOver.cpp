@@ -7,6 +7,7 @@
 #include "engine/graphics/Palette.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
+#include "game/screenkit/ScreenDrawing.h"
 
 namespace {
 ClassRegistrar<GSGameOver> g_registrar("GSGameOver");
@@ -103,9 +104,7 @@ void GSGameOver::Update(float elapsed) {
 void GSGameOver::Render(IRenderer* renderer) {
   if (renderer == nullptr) return;
   renderer->SetTransform(kTransformView, camera_.GetViewMatrix());
-  const int32_t height = renderer->GetHeight();
-  const float aspect = height > 0 ? static_cast<float>(renderer->GetWidth()) / static_cast<float>(height) : 4.0f / 3.0f;
-  renderer->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, aspect, 0.1f, 100.0f));
+  screen_kit::UsePerspective(*renderer);
   matrix4 identity;
   identity.SetIdentity();
   renderer->SetTransform(kTransformWorld, identity);

@@ -8,9 +8,12 @@
 #include "engine/gui/GameLooks.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
-#include "game/frontend/ScreenParts.h"
 #include "game/shell/GameContext.h"
 #include "game/shell/SaveGameAccess.h"
+#include "game/screenkit/ScreenControls.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
+#include "game/screenkit/ScreenRequests.h"
 
 namespace {
 ClassRegistrar<GSLoadGame> g_registrar("GSLoadGame");
@@ -23,15 +26,15 @@ void GSLoadGame::Init() {
   EngineContext* engine = Engine();
   leave_.Rearm();
   screen_ = new Screen(0, 0, 800, 600, 0);
-  loadButton_ = screen_parts::MakeMenuButton(*this, 80, 520, "Load Game", GUIHandler(this, &GSLoadGame::Load));
+  loadButton_ = screen_kit::MakeMenuButton(engine, 80, 520, "Load Game", GUIHandler(this, &GSLoadGame::Load));
   loadButton_->Enable(false);
   screen_->AddChild(loadButton_);
-  screen_->AddChild(screen_parts::MakeMenuButton(*this, 500, 520, "Back", GUIHandler(this, &GSLoadGame::Back)));
+  screen_->AddChild(screen_kit::MakeMenuButton(engine, 500, 520, "Back", GUIHandler(this, &GSLoadGame::Back)));
 
   saveList_ = new DefaultListCtrl(60, 60, 680, 420, 7, 0);
   if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
-  AddSaveColumns(*saveList_, screen_parts::kPaleListColumnAlignment);
-  screen_parts::UsePaleListLook(*saveList_);
+  AddSaveColumns(*saveList_, screen_kit::kPaleListColumnAlignment);
+  screen_kit::UsePaleListLook(*saveList_);
   saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSLoadGame::Load);
   saveList_->AddHandler(gui_evt::kListRowClick, this, &GSLoadGame::OnRowClicked);
   screen_->AddChild(saveList_);
@@ -50,7 +53,7 @@ void GSLoadGame::Exit() {
 }
 
 void GSLoadGame::Render(IRenderer* renderer) {
-  if (renderer != nullptr) screen_parts::DrawBackground(*this, *renderer);
+  if (renderer != nullptr) screen_kit::DrawBackdrop(*renderer, Engine());
 }
 
 void GSLoadGame::Update(float) {
@@ -65,12 +68,12 @@ void GSLoadGame::Load() {
   if (row == nullptr) return;
   ParamMap params;
   params.SetString("LoadSavedGame", row->path);
-  if (leave_.Take([&] { return screen_parts::ChangeToStateNamed(*this, "GSGame", params); }))
-    screen_parts::PlaySelectSound(*this);
+  if (leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, "GSGame", params); }))
+    screen_kit::PlaySelectSound(Engine());
 }
 
 void GSLoadGame::Back() {
-  if (leave_.Change(*this, "GSMenu")) screen_parts::PlaySelectSound(*this);
+  if (leave_.Change(*this, "GSMenu")) screen_kit::PlaySelectSound(Engine());
 }
 
 void GSLoadGame::OnRowClicked() {

@@ -14,7 +14,9 @@
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/IRenderer.h"
-#include "engine/interfaces/ISound.h"
+#include "game/screenkit/ScreenControls.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
 #include "game/world/PlayerData.h"
 #include "game/world/objects/Scenery.h"
@@ -23,8 +25,6 @@
 namespace {
 ClassRegistrar<GSMenu> g_registrar("GSMenu");
 
-constexpr uint32_t kButtonTextColour = 0xFFFFFFFF;  // colour slot 14
-constexpr uint32_t kButtonHoverColour = 0xFFB8E7FF;  // colour slot 8
 constexpr uint32_t kCreditShadow = 0xFF62A7D8;
 constexpr uint32_t kCreditColour = 0xFF76BAE5;
 
@@ -82,22 +82,18 @@ void GSMenu::Init() {
   gui->AddChild(screen_);
 
   versionLabel_ = new DefaultLabel(700, 580, 95, 15, "", 0);
-  versionLabel_->SetEdge(8, 8);
-  versionLabel_->SetTextAlignment(10);
+  screen_kit::ShowBackdropThrough(*versionLabel_);
+  versionLabel_->SetTextAlignment(gui_align::kRight | gui_align::kBottom);
   int32_t major = 0, minor = 0, release = 0, build = 0;
   GetFileVersion(major, minor, release, build);
   versionLabel_->SetCaption(VersionCaption(major, minor, release, build));
   screen_->AddChild(versionLabel_);
 
-  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
   buttons_.clear();
   for (const ButtonEntry& entry : kButtons) {
-    auto* button = new MenuButton(kButtonX, entry.y, kButtonWidth, kButtonHeight, entry.caption, 0, 0);
+    MenuButton* button = screen_kit::MakeMenuButton(engine, kButtonX, entry.y, kButtonWidth, kButtonHeight,
+                                                    entry.caption, GUIHandler(this, &GSMenu::OnButtonClicked));
     button->SetUserValue(static_cast<intptr_t>(entry.action));
-    button->AddHandler(gui_evt::kClicked, this, &GSMenu::OnButtonClicked);
-    if (big != nullptr) button->SetFont(big);
-    button->SetColor(14, kButtonTextColour);
-    button->SetColor(8, kButtonHoverColour);
     screen_->AddChild(button);
     buttons_.push_back(button);
   }
@@ -148,14 +144,10 @@ void GSMenu::OnUncovered() {
 
 void GSMenu::Render(IRenderer* renderer) {
   if (renderer == nullptr || covered_) return;
-  EngineContext* engine = Engine();
-  renderer->SetBlendMode(kBlendOpaque);
-  if (engine != nullptr) renderer->DrawSection(0, 0, engine->Section("Screen.Back"), 0xFFFFFFFF, 800, 600);
+  screen_kit::DrawBackdrop(*renderer, Engine());
 
   renderer->SetTransform(kTransformView, camera_.GetViewMatrix());
-  const int32_t height = renderer->GetHeight();
-  const float aspect = height > 0 ? static_cast<float>(renderer->GetWidth()) / static_cast<float>(height) : 4.0f / 3.0f;
-  renderer->SetTransform(kTransformProjection, matrix4::Perspective(45.0f, aspect, 0.1f, 100.0f));
+  screen_kit::UsePerspective(*renderer);
   renderer->SetTransform(kTransformWorld, matrix4());
 
   renderer->SetBlendMode(kBlendCustom);
@@ -220,7 +212,7 @@ void GSMenu::OnButtonClicked(const GUIEvent& event) {
   // A click that arrives after the options were asked for (the menu is going) does nothing.
   if (optionsRequested_ || covered_) return;
   Perform(static_cast<Action>(button->GetUserValue()));
-  PlaySelectSound();
+  screen_kit::PlaySelectSound(Engine());
 }
 
 void GSMenu::Perform(Action action) {
@@ -280,20 +272,10 @@ bool GSMenu::OpenTestTerminal() {
 }
 
 void GSMenu::Post(const char* eventName, const std::string& text) {
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return;
-  engine->Events().Post(eventName, text, 0, 0, 0, 0);
-  leave_.MarkLeft();
+  if (screen_kit::Post(*this, eventName, text)) leave_.MarkLeft();
 }
 
 void GSMenu::PlayMusic(const std::string& name) {
   if (GameContext* game = GameContext::Of(*this)) game->PlayMusic(name, false);
 }
 
-void GSMenu::PlaySelectSound() {
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return;
-  ISound* sound = engine->SoundDevice();
-  SoundSample* sample = engine->Sound("Menu.Select");
-  if (sound != nullptr && sample != nullptr) sound->Play(sample, 0);
-}

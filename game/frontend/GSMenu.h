@@ -100,7 +100,6 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
   void OnButtonClicked(const GUIEvent& event);
   void Post(const char* eventName, const std::string& text);
   void PlayMusic(const std::string& name);
-  void PlaySelectSound();
   bool OpenTestTerminal();
   void BuildTitle();
   void DrawCredits(IRenderer* renderer);

@@ -17,7 +17,10 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
 #include "game/shell/SaveGameAccess.h"
-#include "game/frontend/ScreenParts.h"
+#include "game/screenkit/ScreenControls.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
+#include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
 #include "game/world/GameObject.h"
 #include "game/world/PlayerData.h"
@@ -25,8 +28,6 @@
 namespace {
 ClassRegistrar<GSOptions> g_registrar("GSOptions");
 
-constexpr uint32_t kShadowBit = 0x40;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kTabWidth = 180;
 constexpr int32_t kTabHeight = 30;
 constexpr int32_t kTabY = 20;
@@ -34,6 +35,8 @@ constexpr int32_t kCommandY = 500;
 constexpr int32_t kCommandWidth = 220;
 constexpr int32_t kCommandHeight = 40;
 constexpr int32_t kFullHealth = 100;
+// The slider captions: centred and shadowed.
+constexpr uint32_t kCaptionAlignment = gui_align::kHCentre | gui_align::kVCentre | gui_align::kShadow;
 
 }  // namespace
 
@@ -70,12 +73,10 @@ void GSOptions::Init() {
   gui->AddChild(PageRef(Page::kControls));
 
   EngineContext* engine = Engine();
-  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
   auto makeButton = [&](int32_t x, int32_t y, int32_t w, int32_t h, const char* caption, intptr_t value) {
-    auto* button = new MenuButton(x, y, w, h, caption, 0, 0);
-    if (big != nullptr) button->SetFont(big);
+    MenuButton* button =
+        screen_kit::MakeMenuButton(engine, x, y, w, h, caption, GUIHandler(this, &GSOptions::OnControlEvent));
     button->SetUserValue(value);
-    button->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(Page::kGame)->AddChild(button);
     return button;
   };
@@ -98,21 +99,16 @@ void GSOptions::Init() {
 
 void GSOptions::BuildSliders() {
   EngineContext* engine = Engine();
-  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
   const GameSettings* settings = Settings();
   for (size_t i = 0; i < std::size(kSliders); ++i) {
     const SliderEntry& entry = kSliders[i];
-    auto* label = new DefaultLabel(kLabelX, entry.y, kLabelWidth, kSliderHeight, "", 0);
-    label->SetCaption(entry.caption);
-    label->SetEdge(8, 8);
-    if (big != nullptr) label->SetFont(big);
-    label->SetColor(8, kWhite);
-    label->SetTextAlignment(label->TextAlignment | kShadowBit);
+    DefaultLabel* label = screen_kit::MakeBackdropLabel(engine, kLabelX, entry.y, kLabelWidth, kSliderHeight,
+                                                        entry.caption, kCaptionAlignment);
     PageRef(entry.page)->AddChild(label);
     sliderLabels_.push_back(label);
 
     auto* slider = new ImageSlider(kSliderX, entry.y, kSliderWidth, kSliderHeight, 0x80000000u, 0);
-    slider->SetEdge(8, 8);
+    screen_kit::ShowBackdropThrough(*slider);
     if (engine != nullptr) slider->SetSection(9, engine->Section("Scrollbar.Bar"));
     slider->SetRange(entry.maximum, 64);
     // The setting is kept as options.dat holds it, which may lie far outside the slider
@@ -140,10 +136,10 @@ void GSOptions::BuildCheckBoxes() {
       box->SetSection(7, engine->Section("GUI.CheckBox.Checked"));
       box->SetSection(6, engine->Section("GUI.CheckBox.Unchecked"));
     }
-    box->SetEdge(8, 8);
+    screen_kit::ShowBackdropThrough(*box);
     if (big != nullptr) box->SetFont(big);
-    box->SetTextAlignment(box->TextAlignment | kShadowBit);
-    box->SetColor(8, kWhite);
+    box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
+    box->SetColor(gui_color::kWindowText, screen_kit::kBackdropText);
     // The display switches show what the renderer does now, the others the setting.
     bool checked = settings != nullptr && settings->*entry.setting;
     if (entry.kind == Switch::kFullscreen && renderer != nullptr) checked = renderer->IsFullscreen();
@@ -159,9 +155,9 @@ void GSOptions::BuildBindingList() {
   EngineContext* engine = Engine();
   bindingList_ = new DefaultListCtrl(80, 380, 610, 140, 7, 0);
   if (IFont* big = engine != nullptr ? engine->Font("Big") : nullptr) bindingList_->SetFont(big);
-  bindingList_->AddColumn("Action", 290, screen_parts::kPaleListColumnAlignment);
-  bindingList_->AddColumn("Bound Control", -1, screen_parts::kPaleListColumnAlignment);
-  screen_parts::UsePaleListLook(*bindingList_);
+  bindingList_->AddColumn("Action", 290, screen_kit::kPaleListColumnAlignment);
+  bindingList_->AddColumn("Bound Control", -1, screen_kit::kPaleListColumnAlignment);
+  screen_kit::UsePaleListLook(*bindingList_);
   bindingList_->AddHandler(gui_evt::kListDoubleClick, this, &GSOptions::OnControlEvent);
   FillRows();
   PageRef(Page::kControls)->AddChild(bindingList_);
@@ -199,9 +195,7 @@ void GSOptions::Exit() {
 
 void GSOptions::Render(IRenderer* renderer) {
   if (renderer == nullptr) return;
-  renderer->SetBlendMode(kBlendOpaque);
-  if (EngineContext* engine = Engine())
-    renderer->DrawSection(0, 0, engine->Section("Screen.Back"), kWhite, 800, 600);
+  screen_kit::DrawBackdrop(*renderer, Engine());
 }
 
 // Every control of the screen reports here; the sender says which one it is.
@@ -238,7 +232,7 @@ void GSOptions::ShowPage(Page page) {
   }
   currentPage_ = page;
   for (size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->Enable(kTabs[i].page != page);
-  PlaySelectSound();
+  screen_kit::PlaySelectSound(Engine());
 }
 
 void GSOptions::OnSlider(size_t index, int32_t value) {
@@ -375,15 +369,8 @@ void GSOptions::Execute(Command command) {
       });
       break;
     case Command::kMainMenu:
-      if (leave_.Change(*this, "GSMenu")) PlaySelectSound();
+      if (leave_.Change(*this, "GSMenu")) screen_kit::PlaySelectSound(Engine());
       break;
   }
 }
 
-void GSOptions::PlaySelectSound() {
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return;
-  ISound* sound = engine->SoundDevice();
-  SoundSample* sample = engine->Sound("Menu.Select");
-  if (sound != nullptr && sample != nullptr) sound->Play(sample, 0);
-}

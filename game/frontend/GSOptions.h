@@ -151,7 +151,6 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   void OnSlider(size_t index, int32_t value);
   void OnCheckBox(size_t index, bool checked);
   void RestoreHealths(PlayerData& record);
-  void PlaySelectSound();
 
   Screen* pages_[4] = {};  // owned by the GUI tree once added
   Page currentPage_ = Page::kGame;

@@ -12,9 +12,11 @@
 #include "engine/gui/ListBox.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/ScanCodes.h"
-#include "game/frontend/ScreenParts.h"
 #include "game/shell/GameContext.h"
 #include "game/shell/SaveGameAccess.h"
+#include "game/screenkit/ScreenControls.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenRequests.h"
 
 namespace {
 ClassRegistrar<GSSaveGame> g_registrar("GSSaveGame");
@@ -29,12 +31,8 @@ void GSSaveGame::Init() {
   IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
   screen_ = new Screen(0, 0, 800, 600, 0);
 
-  auto* label = new DefaultLabel(60, 60, 400, 40, "Save Game Name:", 0);
-  label->SetEdge(8, 8);
-  label->SetTextAlignment(77);
-  label->SetColor(8, 0xFFFFFFFF);
-  if (big != nullptr) label->SetFont(big);
-  screen_->AddChild(label);
+  screen_->AddChild(screen_kit::MakeBackdropLabel(engine, 60, 60, 400, 40, "Save Game Name:",
+                                                  gui_align::kLeft | gui_align::kVCentre | gui_align::kShadow));
 
   nameEdit_ = new DefaultEdit(100, 100, 600, 40, 0x1100, 0);
   if (big != nullptr) nameEdit_->SetFont(big);
@@ -44,18 +42,15 @@ void GSSaveGame::Init() {
   nameEdit_->AddHandler(gui_evt::kEnterPressed, this, &GSSaveGame::Save);
   screen_->AddChild(nameEdit_);
 
-  saveButton_ = screen_parts::MakeMenuButton(*this, 80, 160, "Save Game", GUIHandler(this, &GSSaveGame::Save));
+  saveButton_ = screen_kit::MakeMenuButton(engine, 80, 160, "Save Game", GUIHandler(this, &GSSaveGame::Save));
   screen_->AddChild(saveButton_);
   screen_->AddChild(
-      screen_parts::MakeMenuButton(*this, 520, 160, "Back", GUIHandler(this, &GSSaveGame::BackToOptions)));
+      screen_kit::MakeMenuButton(engine, 520, 160, "Back", GUIHandler(this, &GSSaveGame::BackToOptions)));
 
   saveList_ = new DefaultListCtrl(60, 240, 680, 320, 7, 0);
   if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
   AddSaveColumns(*saveList_);
-  saveList_->SetColor(14, 0xFFFFFFFF);
-  saveList_->SetColor(15, 0xFFFFFFFF);
-  saveList_->SetColor(6, 0xFF00A0B7);
-  saveList_->SetColor(33, 0xFFC0C0C0);
+  screen_kit::UseSaveListLook(*saveList_);
   saveList_->AddHandler(gui_evt::kListRowClick, this, &GSSaveGame::TakeSelectedName);
   saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSSaveGame::OnRowDoubleClicked);
   screen_->AddChild(saveList_);
@@ -78,7 +73,7 @@ void GSSaveGame::Exit() {
 }
 
 void GSSaveGame::Render(IRenderer* renderer) {
-  if (renderer != nullptr) screen_parts::DrawBackground(*this, *renderer);
+  if (renderer != nullptr) screen_kit::DrawBackdrop(*renderer, Engine());
 }
 
 void GSSaveGame::Update(float) {
@@ -115,7 +110,7 @@ void GSSaveGame::BackToOptions() {
   HandedObjects objects;
   LendOn<GameState>(Params(), Objects(), "GSGame", params, objects);
   params.SetString("InGame", Params().GetString("InGame"));
-  leave_.Take([&] { return screen_parts::ChangeToStateNamed(*this, "GSOptions", params, objects); });
+  leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, "GSOptions", params, objects); });
 }
 
 void GSSaveGame::TakeSelectedName() {

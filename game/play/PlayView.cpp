@@ -15,19 +15,17 @@
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Palette.h"
 #include "engine/interfaces/IRenderer.h"
+#include "game/screenkit/ScreenDrawing.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/objects/Player.h"
 
 namespace {
 
 constexpr float kDegreesPerRadian = 57.29577951308232f;
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
+using screen_kit::kScreenHeight;
+using screen_kit::kScreenWidth;
 
-// The view.
-constexpr float kFieldOfView = 45.0f;
-constexpr float kNearPlane = 0.1f;
-constexpr float kFarPlane = 100.0f;
+// The view (its perspective is the screens', screen_kit::UsePerspective).
 constexpr float kCockpitLean = 0.25f;  // share of the turn the cockpit leans with
 
 // On-foot HUD.
@@ -147,14 +145,8 @@ void PlayView::Render(IRenderer& r, const ViewReadings& readings) {
 
 void PlayView::RenderWorldView(IRenderer& r, float yawInput) {
   r.SetBlendMode(kBlendOpaque);
-  const int32_t width = r.GetWidth(), height = r.GetHeight();
-  // A renderer that reports no height yet (a minimised window) keeps the window's shape
-  // rather than dividing by zero.
-  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height)
-                                  : static_cast<float>(kScreenWidth) / static_cast<float>(kScreenHeight);
-  const matrix4 projection = matrix4::Perspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
   r.SetTransform(kTransformView, scene_.camera.GetViewMatrix());
-  r.SetTransform(kTransformProjection, projection);
+  screen_kit::UsePerspective(r);
   r.SetTransform(kTransformWorld, matrix4());
   for (int32_t state : {kRenderStateNoDepth, kRenderStateNoDepthWrite, kRenderStateNoLighting, kRenderStateNoFog})
     r.SetRenderState(state, 0);

@@ -10,10 +10,12 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/Label.h"
 #include "engine/interfaces/IRenderer.h"
-#include "engine/interfaces/ISound.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/screens/ScreenFrame.h"
-#include "game/screens/ScreenKit.h"
+#include "game/screenkit/ScreenControls.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
+#include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
 
 namespace {
@@ -74,18 +76,17 @@ void GSATM::Init() {
   using screen_kit::MakeButton;
   cardPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Leave", GUIHandler(this, &GSATM::Leave)));
   codePage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", GUIHandler(this, &GSATM::Back)));
-  codeLabel_ = screen_kit::MakeLabel(engine, 200, 310, 350, 40, kNoCode, 0xFF000000, true);
+  codeLabel_ = screen_kit::MakeLabel(engine, 200, 310, 350, 40, kNoCode, screen_kit::kCaption, true);
   codePage_->AddChild(codeLabel_);
   accountPage_->AddChild(MakeButton(engine, 170, 400, 210, 40, "Withdraw", GUIHandler(this, &GSATM::Withdraw)));
   accountPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Logout", GUIHandler(this, &GSATM::Back)));
   errorPage_->AddChild(MakeButton(engine, 170, 400, 210, 40, "Other Card", GUIHandler(this, &GSATM::OtherCard)));
   errorPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", GUIHandler(this, &GSATM::Back)));
-  messageLabel_ = screen_kit::MakeLabel(engine, 200, 310, 350, 40, "", 0xFFAF3636, true);
+  messageLabel_ = screen_kit::MakeLabel(engine, 200, 310, 350, 40, "", screen_kit::kMessageRed, true);
   errorPage_->AddChild(messageLabel_);
 
   for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_}) gui->AddChild(page);
-  if (engine != nullptr)
-    if (IRenderer* renderer = engine->Renderer()) renderer->SetRenderState(kRenderStateClearColour, screen_kit::kScreenClearColour);
+  screen_kit::UseClearColour(engine, screen_kit::kScreenClearColour);
 }
 
 Screen* GSATM::PageScreen(int32_t page) const {
@@ -197,8 +198,7 @@ void GSATM::Withdraw() {
 
 bool GSATM::OnGUIEvent(const GUIEvent& event) {
   if (event.code != gui_evt::kClicked) return false;
-  if (EngineContext* engine = Engine())
-    if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound("Button"), 0);
+  screen_kit::PlaySound(Engine(), "Button");
   return false;
 }
 
@@ -211,9 +211,7 @@ void GSATM::Exit() {
     if (page != nullptr && gui != nullptr) gui->Destroy(page);
   cardPage_ = codePage_ = accountPage_ = errorPage_ = nullptr;
   codeLabel_ = messageLabel_ = nullptr;
-  EngineContext* engine = Engine();
-  if (IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr)
-    renderer->SetRenderState(kRenderStateClearColour, screen_kit::kGameClearColour);
+  screen_kit::UseClearColour(Engine(), screen_kit::kGameClearColour);
 }
 
 void GSATM::Render(IRenderer* renderer) {
@@ -247,9 +245,6 @@ void GSATM::Render(IRenderer* renderer) {
     const uint32_t tint = MixColorPercent(0xFF808080, 0xFFFFFFFF, static_cast<int>(2.0f * cardRaise_[i]));
     if (!card.IsEmpty()) renderer->DrawSection(area.left, kCardTop - raise, card, tint, -1, -1);
     renderer->SetBlendMode(kBlendAlpha);
-    if (small == nullptr) continue;
-    const std::string code = CardCodeText(cashCards_[i].code);
-    renderer->DrawText(small, area.left + 21, 526 - raise, code, 0xFF000000);
-    renderer->DrawText(small, area.left + 20, 525 - raise, code, 0xFFFFFFFF);
+    screen_kit::DrawCardCode(*renderer, small, area.left, kCardTop - raise, CardCodeText(cashCards_[i].code));
   }
 }

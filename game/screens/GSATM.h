@@ -14,7 +14,6 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "engine/interfaces/IInput.h"
-#include "game/screens/ScreenKit.h"
 #include "game/world/PlayerData.h"
 
 class DefaultLabel;

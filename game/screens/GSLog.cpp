@@ -13,7 +13,8 @@
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ScanCodes.h"
-#include "game/screens/ScreenKit.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
 #include "game/world/Extradata.h"
 #include "game/world/PlayerData.h"
@@ -84,9 +85,7 @@ void GSLog::Render(IRenderer* renderer) {
   if (renderer == nullptr || engine == nullptr || logData_ == nullptr) return;
   renderer->SetBlendMode(kBlendOpaque);
   renderer->Clear(kClearDepthOnly, 1.0f);
-  const float height = static_cast<float>(std::max(1, renderer->GetHeight()));
-  renderer->SetTransform(kTransformProjection,
-                         matrix4::Perspective(45.0f, static_cast<float>(renderer->GetWidth()) / height, 0.1f, 100.0f));
+  screen_kit::UsePerspective(*renderer);
   renderer->SetTransform(kTransformView, camera_.GetViewMatrix());
   matrix4 identity;
   identity.SetIdentity();

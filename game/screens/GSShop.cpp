@@ -12,10 +12,12 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
-#include "engine/interfaces/ISound.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/screens/ScreenFrame.h"
-#include "game/screens/ScreenKit.h"
+#include "game/screenkit/ScreenControls.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
+#include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
 
 namespace {
@@ -24,7 +26,6 @@ ClassRegistrar<GSShop> g_registrar("GSShop");
 constexpr const char* kHandgunBooster = "Handgun.Booster";
 constexpr const char* kShieldBooster = "Ship.ShieldBooster";
 constexpr int32_t kShieldBoost = 20;
-constexpr uint32_t kLabelColour = 0xFF485648;
 
 // value + raise, held at the largest 32-bit value instead of overflowing.
 int32_t RaisedUpTo(int32_t value, int32_t raise) {
@@ -62,22 +63,27 @@ void GSShop::Init() {
     buyButton_ = screen_kit::MakeButton(engine, 180, 500, 210, 40, "Buy", GUIHandler(this, &GSShop::Buy));
     screen_->AddChild(buyButton_);
 
-    nameLabel_ = screen_kit::MakeLabel(engine, 200, 120, 400, 30, "Item.Name", kLabelColour, true, 4);
-    priceLabel_ = screen_kit::MakeLabel(engine, 200, 150, 400, 30, "Item.Price", kLabelColour, true, 4);
-    priceLabel_->SetTextAlignment(14);
-    descriptionLabel_ = screen_kit::MakeLabel(engine, 200, 190, 400, 200, "Item.Description\nMultiline",
-                                              kLabelColour, false, 4);
-    descriptionLabel_->SetTextAlignment(49);
-    balanceLabel_ = screen_kit::MakeLabel(engine, 260, 440, 280, 40, "Balance", kLabelColour, false, 4);
-    balanceLabel_->SetTextAlignment(47);
+    // The item's labels take away the raised edge a label has.
+    auto label = [&](int32_t x, int32_t y, int32_t w, int32_t h, const char* caption, bool big,
+                     uint32_t alignment) {
+      DefaultLabel* made =
+          screen_kit::MakeLabel(engine, x, y, w, h, caption, screen_kit::kTextColour, big, gui_edge::kRaised);
+      if (alignment != 0) made->SetTextAlignment(alignment);
+      return made;
+    };
+    nameLabel_ = label(200, 120, 400, 30, "Item.Name", true, 0);
+    priceLabel_ = label(200, 150, 400, 30, "Item.Price", true, gui_align::kRight | gui_align::kVCentre);
+    descriptionLabel_ = label(200, 190, 400, 200, "Item.Description\nMultiline", false,
+                              gui_align::kLeft | gui_align::kMultiLine | gui_align::kWordWrap);
+    balanceLabel_ = label(260, 440, 280, 40, "Balance", false,
+                          gui_align::kHCentre | gui_align::kVCentre | gui_align::kWordWrap);
     for (DefaultLabel* label : {nameLabel_, priceLabel_, descriptionLabel_, balanceLabel_}) screen_->AddChild(label);
     balanceLabel_->SetCaption(PositionalFormat("Your Balance: %1% credits").Arg(playerData_->credits).ToString());
 
     ReadShopScript(shopData_.text, items_);
     ShowCurrentItem();
   }
-  if (engine != nullptr)
-    if (IRenderer* renderer = engine->Renderer()) renderer->SetRenderState(kRenderStateClearColour, screen_kit::kScreenClearColour);
+  screen_kit::UseClearColour(engine, screen_kit::kScreenClearColour);
 }
 
 void GSShop::ShowCurrentItem() {
@@ -170,8 +176,7 @@ void GSShop::Update(float) {
 
 bool GSShop::OnGUIEvent(const GUIEvent& event) {
   if (event.code != gui_evt::kClicked) return false;
-  if (EngineContext* engine = Engine())
-    if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound("Button"), 0);
+  screen_kit::PlaySound(Engine(), "Button");
   return false;
 }
 
@@ -212,7 +217,8 @@ void GSShop::Render(IRenderer* renderer) {
 void GSShop::RenderSoldOut(IRenderer& renderer) {
   renderer.SetRenderState(kRenderStateNoLighting, 1);
   renderer.SetRenderState(kRenderStateNoDepth, 1);
-  renderer.SetTransform(kTransformProjection, OrthoOffCenterLH(0, 800, 0, 600, 0, 1));
+  renderer.SetTransform(kTransformProjection,
+                        OrthoOffCenterLH(0, screen_kit::kScreenWidth, 0, screen_kit::kScreenHeight, 0, 1));
   renderer.SetTransform(kTransformView, RotationZ(22.0f) * matrix4::Translation(400, 300, 0));
   matrix4 identity;
   identity.SetIdentity();

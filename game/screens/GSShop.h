@@ -15,7 +15,6 @@
 #include "engine/app/LeaveOnce.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
-#include "game/screens/ScreenKit.h"
 #include "game/screens/ShopScript.h"
 #include "game/world/Extradata.h"
 #include "game/world/PlayerData.h"

@@ -11,18 +11,16 @@
 #include "engine/gui/Label.h"
 #include "engine/gui/TextWrap.h"
 #include "engine/interfaces/IRenderer.h"
-#include "engine/interfaces/ISound.h"
+#include "game/screenkit/ScreenControls.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
+#include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
 #include "game/world/objects/Stations.h"
 
 namespace {
 ClassRegistrar<GSTerminal> g_registrar("GSTerminal");
 
-constexpr uint32_t kButtonStyle = 0x80000000u;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kGrey = 0xFF808080u;
-constexpr uint32_t kMessageRed = 0xFFAF3636u;
-constexpr uint32_t kScreenClearColour = 0xFF97B496u;
 // The card page's "Leave" in its lower right corner, for the card slot, the text and the
 // tank overview alike. It reaches over the top of the third and fourth card slots: a click
 // there leaves, and a terminal on its way out picks no card.
@@ -48,21 +46,6 @@ class LineScrollbar : public FramedScrollbar {
     return FramedScrollbar::OnEvent(event);
   }
 };
-
-void StyleButton(DefaultButton* button, IFont* big) {
-  button->SetFont(big);
-  button->SetEdge(10, 0);
-  button->SetColor(gui_color::kDarkShadow3D, kBlack);
-  button->SetColor(gui_color::kWindowText, kBlack);
-  button->SetColor(gui_color::kHighlightText, kGrey);
-}
-
-DefaultLabel* MakeLabel(int32_t x, int32_t y, int32_t w, int32_t h, const char* caption, IFont* big) {
-  auto* label = new DefaultLabel(x, y, w, h, caption, 0);
-  label->SetFont(big);
-  label->SetEdge(8, 0);
-  return label;
-}
 }  // namespace
 
 GSTerminal::GSTerminal() { SetName("GSTerminal"); }
@@ -98,12 +81,12 @@ void GSTerminal::Init() {
   if (!terminalDataGiven || (needsRecord && playerData == nullptr)) {
     LogError("GSTerminal::Init %s missing: the terminal closes",
              terminalDataGiven ? "PlayerData" : "ExtraData");
-    PostPop();
+    closing.Pop(*this);
     return;
   }
   GUIManager* gui = GameContext::GUIOf(*this);
   if (gui == nullptr) {
-    PostPop();
+    closing.Pop(*this);
     return;
   }
 
@@ -151,8 +134,7 @@ void GSTerminal::Init() {
         break;  // the card slot, Terminal::kCardSlot and every kind without a name
     }
   }
-  if (engine != nullptr && engine->Renderer() != nullptr)
-    engine->Renderer()->SetRenderState(kRenderStateClearColour, kScreenClearColour);
+  screen_kit::UseClearColour(engine, screen_kit::kScreenClearColour);
 }
 
 void GSTerminal::Exit() {
@@ -168,14 +150,11 @@ void GSTerminal::Exit() {
     textScrollbar = nullptr;
     ready = false;
   }
-  EngineContext* engine = Engine();
-  if (engine != nullptr && engine->Renderer() != nullptr)
-    engine->Renderer()->SetRenderState(kRenderStateClearColour, kBlack);
+  screen_kit::UseClearColour(Engine(), screen_kit::kGameClearColour);
 }
 
 void GSTerminal::BuildPages() {
   EngineContext* engine = Engine();
-  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
   cardPage = new Screen(0, 0, 800, 600, 0);
   codePage = new Screen(0, 0, 800, 600, 0);
   choicePage = new Screen(0, 0, 800, 600, 0);
@@ -184,37 +163,28 @@ void GSTerminal::BuildPages() {
   choicePage->Show(false);
   messagePage->Show(false);
 
-  leaveButton = new DefaultButton(kLeaveX, kLeaveY, 210, 40, "Leave", 0, kButtonStyle);
-  StyleButton(leaveButton, big);
-  leaveButton->AddHandler(gui_evt::kClicked, this, &GSTerminal::OnLeave);
+  using screen_kit::MakeButton;
+  using screen_kit::MakeLabel;
+  leaveButton = MakeButton(engine, kLeaveX, kLeaveY, 210, 40, "Leave", GUIHandler(this, &GSTerminal::OnLeave));
   cardPage->AddChild(leaveButton);
 
-  auto* codeAbort = new DefaultButton(420, 400, 210, 40, "Abort", 0, kButtonStyle);
-  StyleButton(codeAbort, big);
-  codeAbort->AddHandler(gui_evt::kClicked, this, &GSTerminal::OnAbort);
-  codePage->AddChild(codeAbort);
-  codeLabel = MakeLabel(200, 310, 350, 40, "----", big);
-  codeLabel->SetColor(gui_color::kWindowText, kGrey);
+  codePage->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", GUIHandler(this, &GSTerminal::OnAbort)));
+  codeLabel = MakeLabel(engine, 200, 310, 350, 40, "----", screen_kit::kGreyCaption, true);
   codePage->AddChild(codeLabel);
 
   for (int32_t i = 0; i < kChoiceButtons; ++i) {
-    choiceButtons[i] = new DefaultButton(kChoiceX, 300 + 60 * i, kChoiceWidth, 40, "xx", 0, kButtonStyle);
-    StyleButton(choiceButtons[i], big);
-    choiceButtons[i]->AddHandler(gui_evt::kClicked, this, &GSTerminal::HandleChoice);
+    choiceButtons[i] = MakeButton(engine, kChoiceX, 300 + 60 * i, kChoiceWidth, 40, "xx",
+                                  GUIHandler(this, &GSTerminal::HandleChoice));
     choicePage->AddChild(choiceButtons[i]);
   }
-  titleLabel = MakeLabel(kTitleX, 200, kTitleWidth, 40, "xx", big);
-  titleLabel->SetColor(gui_color::kDarkShadow3D, kBlack);
-  titleLabel->SetColor(gui_color::kWindowText, kBlack);
-  titleLabel->SetColor(gui_color::kHighlightText, kGrey);
+  // The title wears the buttons' colours.
+  titleLabel = MakeLabel(engine, kTitleX, 200, kTitleWidth, 40, "xx", screen_kit::kCaption, true);
+  titleLabel->SetColor(gui_color::kDarkShadow3D, screen_kit::kButtonEdge);
+  titleLabel->SetColor(gui_color::kHighlightText, screen_kit::kGreyCaption);
   choicePage->AddChild(titleLabel);
 
-  auto* messageAbort = new DefaultButton(420, 400, 210, 40, "Abort", 0, kButtonStyle);
-  StyleButton(messageAbort, big);
-  messageAbort->AddHandler(gui_evt::kClicked, this, &GSTerminal::OnAbort);
-  messagePage->AddChild(messageAbort);
-  messageLabel = MakeLabel(200, 310, 350, 40, "", big);
-  messageLabel->SetColor(gui_color::kWindowText, kMessageRed);
+  messagePage->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", GUIHandler(this, &GSTerminal::OnAbort)));
+  messageLabel = MakeLabel(engine, 200, 310, 350, 40, "", screen_kit::kMessageRed, true);
   messagePage->AddChild(messageLabel);
 
   // Init made sure of the GUI before it built the pages.
@@ -291,11 +261,11 @@ void GSTerminal::StartText() {
     textScrollbar->SetRange(0, static_cast<int32_t>(maximum > INT32_MAX ? INT32_MAX : maximum), 400);
   }
   if (textScrollbar->Thumb() != nullptr) {
-    textScrollbar->Thumb()->SetEdge(8, 0);
-    textScrollbar->Thumb()->SetColor(gui_color::kDarkShadow3D, kBlack);
+    textScrollbar->Thumb()->SetEdge(screen_kit::kBareEdge, 0);
+    textScrollbar->Thumb()->SetColor(gui_color::kDarkShadow3D, screen_kit::kButtonEdge);
   }
   for (DefaultButton* arrow : {textScrollbar->FirstArrow(), textScrollbar->SecondArrow()})
-    if (arrow != nullptr) arrow->SetColor(gui_color::kDarkShadow3D, kBlack);
+    if (arrow != nullptr) arrow->SetColor(gui_color::kDarkShadow3D, screen_kit::kButtonEdge);
   textScrollbar->AddHandler(gui_evt::kScrollPosition, this, &GSTerminal::OnScroll);
   cardPage->AddChild(textScrollbar);
   titleLabel->Show(false);
@@ -312,7 +282,7 @@ void GSTerminal::Update(float) {
   EngineContext* engine = Engine();
   IInput* input = engine != nullptr ? engine->Input() : nullptr;
   if (input == nullptr || !ready) return;
-  if (input->WasKeyPressed(kKeyEscape)) PostPop();
+  if (input->WasKeyPressed(kKeyEscape)) closing.Pop(*this);
   if (closing.Left()) return;
   if (mode != kTerminalCardChoice || !input->WasKeyPressed(kKeyMouseButton1)) return;
   InputPoint mouse;
@@ -355,21 +325,21 @@ void GSTerminal::OnAbort() {
     case kTerminalOutOfOrder:
     case kTerminalLogin:
     case kTerminalLowEnergy:
-      PostPop();
+      closing.Pop(*this);
       break;
     default:
       break;
   }
 }
 
-void GSTerminal::OnLeave() { PostPop(); }
+void GSTerminal::OnLeave() { closing.Pop(*this); }
 
 void GSTerminal::OnScroll() {
   if (textScrollbar != nullptr) scrollOffset = textScrollbar->GetPosition();
 }
 
 bool GSTerminal::OnGUIEvent(const GUIEvent& event) {
-  if (event.code == gui_evt::kClicked) PlaySound("Button");
+  if (event.code == gui_evt::kClicked) screen_kit::PlaySound(Engine(), "Button");
   return false;
 }
 
@@ -406,7 +376,7 @@ void GSTerminal::TypeCharacter(char ch, int32_t maximum) {
     return;
   }
   if (static_cast<int32_t>(typedText.size()) >= maximum) return;
-  PlaySound("TypeLetter");
+  screen_kit::PlaySound(Engine(), "TypeLetter");
   typedText += ch;
   codeLabel->SetCaption((typedText + "-----").substr(0, maximum));
   if (static_cast<int32_t>(typedText.size()) == maximum) CheckEntry();
@@ -414,7 +384,7 @@ void GSTerminal::TypeCharacter(char ch, int32_t maximum) {
 
 void GSTerminal::EraseCharacter(int32_t maximum) {
   if (typedText.empty()) return;
-  PlaySound("TypeLetter");
+  screen_kit::PlaySound(Engine(), "TypeLetter");
   typedText.pop_back();
   std::string shown = typedText;
   shown.resize(maximum, '-');
@@ -437,7 +407,7 @@ void GSTerminal::CheckEntry() {
 }
 
 void GSTerminal::ShowWrongCode() {
-  PlaySound("WrongCode");
+  screen_kit::PlaySound(Engine(), "WrongCode");
   mode = kTerminalMessage;
   ShowOnly(messagePage);
   messageLabel->SetCaption("Wrong Code");
@@ -450,13 +420,6 @@ std::string GSTerminal::CardCodeText(const std::string& code) {
   return code.substr(0, 1) + "-" + code.substr(1);
 }
 
-void GSTerminal::PlaySound(const char* name) {
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return;
-  if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound(name), 0);
-}
-
-void GSTerminal::PostPop() { closing.Pop(*this); }
 
 void GSTerminal::AttachInput(IInput* input) {
   DetachInput();

@@ -29,7 +29,6 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "engine/interfaces/IInput.h"
-#include "game/screens/ScreenKit.h"
 #include "game/screens/TerminalEnergy.h"
 #include "game/screens/TerminalScript.h"
 #include "game/world/Extradata.h"
@@ -164,10 +163,6 @@ class GSTerminal : public GameState,
   // The "RepairShip" action of one choice.
   void RepairShip(const ParamMap& choice);
 
-  // ---------------- drawing (GSTerminalRender.cpp)
-  static void DrawCentredText(IRenderer* renderer, IFont* font, int32_t x, int32_t y,
-                              const std::string& text, uint32_t colour);
-
  private:
   // ---------------- life and pages (GSTerminal.cpp)
   void BuildPages();
@@ -175,8 +170,6 @@ class GSTerminal : public GameState,
   void ShowFinalNotice(int32_t finalMode);
   void StartText();
   void StartTanks();
-  void PlaySound(const char* name);
-  void PostPop();
   void AttachInput(IInput* input);
   void DetachInput();
   // Code or login entry: one accepted character, or a backspace.
@@ -193,7 +186,6 @@ class GSTerminal : public GameState,
   void DrawCardChoice(IRenderer* renderer, IFont* big);
   void DrawText(IRenderer* renderer, IFont* big);
   void DrawTanks(IRenderer* renderer);
-  static void DrawShadowed(IRenderer* renderer, IFont* font, int32_t x, int32_t y, const std::string& text);
 
   // Set once Init built the pages; a terminal that closed itself at once has none.
   bool ready = false;

@@ -3,12 +3,12 @@
 
 #include "engine/graphics/Viewport.h"
 #include "engine/interfaces/IRenderer.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
 #include "game/screens/ScreenFrame.h"
 
 namespace {
 constexpr uint32_t kGreeting = 0xFF36AF00u;
-constexpr uint32_t kShadow = 0xFF748A73u;
-constexpr uint32_t kInk = 0xFF485648u;
 constexpr uint32_t kOffline = 0xFF8F1A00u;
 constexpr uint32_t kTankFill = 0xFF148700u;
 constexpr uint32_t kTankFrame = 0xFF00FF00u;
@@ -27,18 +27,6 @@ constexpr Notice kLowEnergy[] = {{200, "Welcome to TechCorp Online 2.1"},
                                  {340, "We apologize for the inconvinience."}};
 }  // namespace
 
-void GSTerminal::DrawCentredText(IRenderer* renderer, IFont* font, int32_t x, int32_t y,
-                                 const std::string& text, uint32_t colour) {
-  if (renderer == nullptr || font == nullptr) return;
-  const int32_t width = font->GetTextWidth(text);
-  renderer->DrawText(font, x - width / 2, y, text, colour);
-}
-
-void GSTerminal::DrawShadowed(IRenderer* renderer, IFont* font, int32_t x, int32_t y, const std::string& text) {
-  DrawCentredText(renderer, font, x + 1, y + 1, text, kShadow);
-  DrawCentredText(renderer, font, x, y, text, kInk);
-}
-
 void GSTerminal::Render(IRenderer* renderer) {
   EngineContext* engine = Engine();
   if (renderer == nullptr || engine == nullptr || !ready) return;
@@ -51,14 +39,14 @@ void GSTerminal::Render(IRenderer* renderer) {
       break;
     case kTerminalCodeEntry:
     case kTerminalLogin:
-      if (!systemName.empty()) DrawShadowed(renderer, big, 400, 200, systemName);
-      DrawShadowed(renderer, big, 400, 300, "Please enter your code");
+      if (!systemName.empty()) screen_kit::DrawCentredLine(*renderer, big, 200, systemName);
+      screen_kit::DrawCentredLine(*renderer, big, 300, "Please enter your code");
       break;
     case kTerminalOutOfOrder:
-      for (const Notice& line : kOutOfOrder) DrawShadowed(renderer, big, 400, line.y, line.text);
+      for (const Notice& line : kOutOfOrder) screen_kit::DrawCentredLine(*renderer, big, line.y, line.text);
       break;
     case kTerminalLowEnergy:
-      for (const Notice& line : kLowEnergy) DrawShadowed(renderer, big, 400, line.y, line.text);
+      for (const Notice& line : kLowEnergy) screen_kit::DrawCentredLine(*renderer, big, line.y, line.text);
       break;
     case kTerminalText:
       DrawText(renderer, big);
@@ -73,8 +61,8 @@ void GSTerminal::Render(IRenderer* renderer) {
 
 void GSTerminal::DrawCardChoice(IRenderer* renderer, IFont* big) {
   EngineContext* engine = Engine();
-  DrawCentredText(renderer, big, 400, 200, "Welcome to TechCorp Terminal", kGreeting);
-  DrawCentredText(renderer, big, 400, 300, "The news of the Universe!", kGreeting);
+  screen_kit::DrawCentredText(*renderer, big, 400, 200, "Welcome to TechCorp Terminal", kGreeting);
+  screen_kit::DrawCentredText(*renderer, big, 400, 300, "The news of the Universe!", kGreeting);
   if (playerData == nullptr) return;
   IFont* small = engine->Font("GUI.Default");
   int32_t i = 0;
@@ -86,10 +74,7 @@ void GSTerminal::DrawCardChoice(IRenderer* renderer, IFont* big) {
     if (!section.IsEmpty()) renderer->DrawSection(x, 500, section, kColourWhite, -1, -1);
     renderer->SetBlendMode(kBlendAlpha);
     const std::string text = CardCodeText(card.code);
-    if (small != nullptr && !text.empty()) {
-      renderer->DrawText(small, x + 21, 526, text, 0xFF000000u);
-      renderer->DrawText(small, x + 20, 525, text, kColourWhite);
-    }
+    if (!text.empty()) screen_kit::DrawCardCode(*renderer, small, x, 500, text);
     ++i;
   }
 }
@@ -110,8 +95,8 @@ void GSTerminal::DrawText(IRenderer* renderer, IFont* big) {
   for (int32_t row = 0; row < kTextRows; ++row) {
     const size_t line = first + static_cast<size_t>(row);
     if (line < textLines.size()) {
-      renderer->DrawText(big, 51, y + 1, textLines[line], kShadow);
-      renderer->DrawText(big, 50, y, textLines[line], kInk);
+      renderer->DrawText(big, 51, y + 1, textLines[line], screen_kit::kShadowColour);
+      renderer->DrawText(big, 50, y, textLines[line], screen_kit::kTextColour);
     }
     y += kTextLinePitch;
   }
@@ -124,7 +109,7 @@ void GSTerminal::DrawTanks(IRenderer* renderer) {
   for (int32_t k = 0; k < terminal_energy::kSectorCount; ++k) {
     if (big != nullptr)
       renderer->DrawText(big, 200, 155 + 40 * k, terminal_energy::kTankSectors[k].name, kColourWhite);
-    if (tankValues[k] == 0) DrawCentredText(renderer, big, 500, 158 + 40 * k, "Offline", kOffline);
+    if (tankValues[k] == 0) screen_kit::DrawCentredText(*renderer, big, 500, 158 + 40 * k, "Offline", kOffline);
   }
   renderer->SetBlendMode(kBlendCustom);
   renderer->SetTexture(0, nullptr);

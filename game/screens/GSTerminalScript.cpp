@@ -71,12 +71,12 @@ void GSTerminal::HandleChoice(const GUIEvent& event) {
   const std::string action = choice.GetString("Action");
   const std::string key = choice.GetString("Key");
   if (action == "Abort") {
-    PostPop();
+    closing.Pop(*this);
     return;
   }
   if (action == "Finale") {
     if (playerData != nullptr) playerData->finished = 1;
-    PostPop();
+    closing.Pop(*this);
     return;
   }
   if (action == "SetVar" || action == "ToggleVar") {

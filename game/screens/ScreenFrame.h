@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/screenkit/ScreenDrawing.h"
+
 class EngineContext;
 class IRenderer;
 
@@ -23,8 +25,8 @@ struct ScreenFramePiece {
 class ScreenFrame {
  public:
   static constexpr int32_t kEdge = 48;
-  static constexpr int32_t kScreenWidth = 800;
-  static constexpr int32_t kScreenHeight = 600;
+  static constexpr int32_t kScreenWidth = screen_kit::kScreenWidth;
+  static constexpr int32_t kScreenHeight = screen_kit::kScreenHeight;
 
   // The eight pieces in drawing order; together they close around the screen.
   static const std::array<ScreenFramePiece, 8>& Pieces();

@@ -25,9 +25,9 @@ namespace frontendtest {
 
 using ::FakeSaveAccess;
 
-// The pale lists of the options and load screens lie on the game's light-blue GUI face
-// (GameApp's colour 15): their light text reads there only with a dark drop shadow on every
-// column, and only when it is clearly lighter than the face.
+// The pale lists of the options and load screens write light text with a dark drop shadow on
+// every column, clearly lighter than the game's light-blue GUI face (GameApp's colour 15) as
+// well as their own deep blue one (the pictures measure the rows' contrast on screen).
 inline void ExpectListTextReadsOnThePaleFace(const DefaultListCtrl& list) {
   constexpr uint32_t kGuiFace = 0xFF76BAE5;
   auto brightness = [](uint32_t c) { return int((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3; };

@@ -2,7 +2,8 @@
 """Fails when a source file includes, or declares a type, across a forbidden edge of the layer order.
 
 From the bottom: engine/platform, engine/core, engine/graphics, engine/interfaces,
-engine/assets, engine/app, engine/gui, game/world, game/shell; then game/play, game/screens,
+engine/assets, engine/app, engine/gui, game/world, game/shell, game/screenkit (the screens'
+controls, looks and drawing); then game/play, game/screens,
 game/frontend and game/editor side by side (none includes another); the entry point
 game/shell/main.cpp (and its save-game adapter, ProgramSaveGames.h) on top. A layer includes
 only itself and the layers below it. modules/<plug-in> includes
@@ -32,6 +33,7 @@ ORDER = [
     "engine/gui",
     "game/world",
     "game/shell",
+    "game/screenkit",
 ]
 SIDE_BY_SIDE = ["game/play", "game/screens", "game/frontend", "game/editor"]
 ENTRY_POINT = "game/shell/main.cpp"

@@ -7,7 +7,7 @@
 #include "engine/gui/Label.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/screens/GSATM.h"
-#include "game/screens/ScreenKit.h"
+#include "game/screenkit/ScreenLook.h"
 #include "pictures/PictureFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
-// The rows of the options screen's binding list and of the load screen's list as a person reads
-// them: the letters of every row stand out from the row's ground at a contrast a reader takes
-// in at a glance (4.5 to 1, the contrast asked of body text), not the 2 to 1 of light letters
+// The rows of the options screen's binding list and of the load and save screens' lists as a
+// person reads them: the letters of every row stand out from the row's ground at a contrast a
+// reader takes in at a glance (4.5 to 1, the contrast asked of body text), not the 2 to 1 of light letters
 // on a light face.
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "engine/gui/ListBox.h"
 #include "game/frontend/GSLoadGame.h"
 #include "game/frontend/GSOptions.h"
+#include "game/frontend/GSSaveGame.h"
 #include "game/frontend/SaveList.h"
 #include "game/shell/SaveGameAccess.h"
 #include "pictures/PictureFixture.h"
@@ -95,11 +96,8 @@ TEST_F(ListRowsPicture, TheBindingListsRowsReadPlainly) {
   ExpectLegibleRows(shot, *options.BindingList(), 80, 380);
 }
 
-TEST_F(ListRowsPicture, TheLoadListsRowsReadPlainly) {
-  GSLoadGame& load = Open(new GSLoadGame);
-  RunFrames(2);
-  ASSERT_NE(load.SaveListControl(), nullptr);
-  // Three savegames as the folder would list them.
+// Three savegames as the folder would list them.
+std::vector<SaveRow> ThreeSavegames() {
   std::vector<SaveRow> rows(3);
   const char* names[] = {"QuickSave", "Before Beta", "Roof"};
   const char* places[] = {"Sector Alpha", "Alpha Sector", "Epsilon Sector"};
@@ -113,10 +111,31 @@ TEST_F(ListRowsPicture, TheLoadListsRowsReadPlainly) {
     rows[i].header.hour = 20;
     rows[i].header.minute = int32_t(5 * i);
   }
-  FillSaveList(*load.SaveListControl(), rows);
+  return rows;
+}
+
+TEST_F(ListRowsPicture, TheLoadListsRowsReadPlainly) {
+  GSLoadGame& load = Open(new GSLoadGame);
+  RunFrames(2);
+  ASSERT_NE(load.SaveListControl(), nullptr);
+  FillSaveList(*load.SaveListControl(), ThreeSavegames());
   RunFrames(1);
   const Picture shot = DrawFrame();
+  Show(shot);
   ExpectLegibleRows(shot, *load.SaveListControl(), 60, 60);
+}
+
+// The save screen's list keeps the GUI's dark rows on a white face, under the name field and
+// its two buttons.
+TEST_F(ListRowsPicture, TheSaveListsRowsReadPlainly) {
+  GSSaveGame& save = Open(new GSSaveGame);
+  RunFrames(2);
+  ASSERT_NE(save.SaveListControl(), nullptr);
+  FillSaveList(*save.SaveListControl(), ThreeSavegames());
+  RunFrames(1);
+  const Picture shot = DrawFrame();
+  Show(shot);
+  ExpectLegibleRows(shot, *save.SaveListControl(), 60, 240);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/screens/GSShop.h"
-#include "game/screens/ScreenKit.h"
+#include "game/screenkit/ScreenLook.h"
 #include "game/world/Extradata.h"
 #include "pictures/PictureFixture.h"
 

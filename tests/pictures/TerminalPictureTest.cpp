@@ -6,7 +6,7 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/Label.h"
 #include "game/screens/GSTerminal.h"
-#include "game/screens/ScreenKit.h"
+#include "game/screenkit/ScreenLook.h"
 #include "game/world/Extradata.h"
 #include "pictures/PictureFixture.h"
 

@@ -1,0 +1,59 @@
+// ScreenLook: the colours, edges and text alignments the game's screens are drawn with, each
+// named once. The front end (title menu, options, load and save screens) lies on the starry
+// backdrop "Screen.Back"; the in-game screens (terminal, cash machine, shop) fill the green
+// frame of ScreenFrame.
+//
+// Depends on: engine/gui (colour slots, edge and alignment bits).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/gui/Control.h"
+#include "engine/gui/GUITypes.h"
+
+namespace screen_kit {
+
+// ---------------------------------------------------------------- the front end
+// A menu button's text colours (slots highlight text and window text); a MenuButton draws its
+// own white and light-blue glow, the slots are what a tooltip or a copy of it reads.
+inline constexpr uint32_t kMenuCaption = 0xFFFFFFFF;
+inline constexpr uint32_t kMenuCaptionGlow = 0xFFB8E7FF;
+// Captions of the labels and switches written straight on the backdrop.
+inline constexpr uint32_t kBackdropText = 0xFFFFFFFF;
+// The lists: a teal header, white rows. The pale lists (options' bindings, the load screen's
+// savegames) lie on a deep blue face of their own, opaque, so the stars do not show through
+// between the letters; on the GUI's light-blue face light rows do not read (about 2 to 1).
+inline constexpr uint32_t kListHeader = 0xFF00A0B7;
+inline constexpr uint32_t kListText = 0xFFFFFFFF;
+inline constexpr uint32_t kPaleListFace = 0xFF0E2440;
+// The save screen's list: the GUI's dark rows on a white face, the selected row white on the
+// selection, the row under the pointer light grey.
+inline constexpr uint32_t kSaveListFace = 0xFFFFFFFF;
+inline constexpr uint32_t kSaveListHotText = 0xFFC0C0C0;
+
+// ---------------------------------------------------------------- the in-game screens
+inline constexpr uint32_t kTextColour = 0xFF485648;
+inline constexpr uint32_t kShadowColour = 0xFF748A73;
+// A button's caption, and its caption under the pointer; the dark edge round buttons.
+inline constexpr uint32_t kCaption = 0xFF000000;
+inline constexpr uint32_t kGreyCaption = 0xFF808080;
+inline constexpr uint32_t kButtonEdge = 0xFF000000;
+// A card's code, written white on the card over this shadow.
+inline constexpr uint32_t kCardCodeShadow = 0xFF000000;
+// "Wrong Code" and the cash machine's refusals.
+inline constexpr uint32_t kMessageRed = 0xFFAF3636;
+// The screens' clear colour while they are open, and the game's after.
+inline constexpr uint32_t kScreenClearColour = 0xFF97B496;
+inline constexpr uint32_t kGameClearColour = 0xFF000000;
+
+// ---------------------------------------------------------------- edges
+// A control that leaves its background undrawn, so that what lies behind it shows.
+inline constexpr uint32_t kBareEdge = gui_edge::kNoBackground;
+// The in-game screens' buttons: a flat line round an undrawn face.
+inline constexpr uint32_t kFlatBareEdge = gui_edge::kFlat | gui_edge::kNoBackground;
+
+// ---------------------------------------------------------------- text alignment
+// The lists' cells: left, vertically centred, with a dark drop shadow.
+inline constexpr uint32_t kPaleListColumnAlignment = gui_align::kLeft | gui_align::kVCentre | gui_align::kShadow;
+
+}  // namespace screen_kit

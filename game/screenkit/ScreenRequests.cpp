@@ -1,0 +1,52 @@
+// What a screen asks of the game.
+#include "game/screenkit/ScreenRequests.h"
+
+#include <memory>
+
+#include "engine/app/ClassFactory.h"
+#include "engine/app/EngineContext.h"
+#include "engine/core/EventNames.h"
+#include "engine/core/EventQueue.h"
+#include "engine/core/Log.h"
+#include "engine/interfaces/ISound.h"
+
+namespace screen_kit {
+
+void PlaySound(EngineContext* engine, const char* name) {
+  if (engine == nullptr) return;
+  ISound* sound = engine->SoundDevice();
+  SoundSample* sample = engine->Sound(name);
+  if (sound != nullptr && sample != nullptr) sound->Play(sample, 0);
+}
+
+void PlaySelectSound(EngineContext* engine) { PlaySound(engine, "Menu.Select"); }
+
+bool Post(const GameState& state, const char* eventName, const std::string& text) {
+  EngineContext* engine = state.Engine();
+  if (engine == nullptr) return false;
+  engine->Events().Post(eventName, text, 0, 0, 0, 0);
+  return true;
+}
+
+bool ChangeToStateNamed(const GameState& from, const std::string& name, const ParamMap& params,
+                        const HandedObjects& objects) {
+  EngineContext* engine = from.Engine();
+  if (engine == nullptr) return false;
+  std::unique_ptr<Prototype> made = ClassFactory::Create(name);
+  auto* state = dynamic_cast<GameState*>(made.get());
+  if (state == nullptr) {
+    LogError("%s::ChangeState no state is registered as %s", from.GetName().c_str(), name.c_str());
+    return false;
+  }
+  state->SetParams(params);
+  state->Objects().MergeFrom(objects);
+  made.release();
+  QueueEvent request;
+  request.owned = HandedOwnership(std::unique_ptr<GameState>(state));
+  engine->Events().Post(event_name::kChangeState, request);
+  return true;
+}
+
+void LogMissing(const char* who, const char* key) { LogError("%s::Init no %s, closing", who, key); }
+
+}  // namespace screen_kit
