@@ -22,8 +22,8 @@ MenuButton* MakeMenuButton(EngineContext* engine, int32_t x, int32_t y, int32_t 
                            const std::string& caption, const GUIHandler& onClick) {
   auto* button = new MenuButton(x, y, width, height, caption, 0, 0);
   if (IFont* big = BigFont(engine)) button->SetFont(big);
-  button->SetColor(gui_color::kHighlightText, kMenuCaption);
-  button->SetColor(gui_color::kWindowText, kMenuCaptionGlow);
+  button->SetColor(gui_color::kHighlightText, kMenuCaptionHovered);
+  button->SetColor(gui_color::kWindowText, kMenuCaption);
   button->AddHandler(gui_evt::kClicked, onClick);
   return button;
 }

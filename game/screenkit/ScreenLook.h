@@ -14,10 +14,11 @@
 namespace screen_kit {
 
 // ---------------------------------------------------------------- the front end
-// A menu button's text colours (slots highlight text and window text); a MenuButton draws its
-// own white and light-blue glow, the slots are what a tooltip or a copy of it reads.
-inline constexpr uint32_t kMenuCaption = 0xFFFFFFFF;
-inline constexpr uint32_t kMenuCaptionGlow = 0xFFB8E7FF;
+// A menu button's caption and its caption under the pointer, as its colour table holds them
+// (window text, highlight text); a MenuButton draws its caption in a blue and a glowing white
+// of its own.
+inline constexpr uint32_t kMenuCaption = 0xFFB8E7FF;
+inline constexpr uint32_t kMenuCaptionHovered = 0xFFFFFFFF;
 // Captions of the labels and switches written straight on the backdrop.
 inline constexpr uint32_t kBackdropText = 0xFFFFFFFF;
 // The lists: a teal header, white rows. The pale lists (options' bindings, the load screen's
