@@ -26,10 +26,10 @@ void GSLoadGame::Init() {
   EngineContext* engine = Engine();
   leave_.Rearm();
   screen_ = new Screen(0, 0, 800, 600, 0);
-  loadButton_ = screen_kit::MakeMenuButton(engine, 80, 520, "Load Game", GUIHandler(this, &GSLoadGame::Load));
+  loadButton_ = screen_kit::MakeListScreenButton(engine, 80, 520, "Load Game", GUIHandler(this, &GSLoadGame::Load));
   loadButton_->Enable(false);
   screen_->AddChild(loadButton_);
-  screen_->AddChild(screen_kit::MakeMenuButton(engine, 500, 520, "Back", GUIHandler(this, &GSLoadGame::Back)));
+  screen_->AddChild(screen_kit::MakeListScreenButton(engine, 500, 520, "Back", GUIHandler(this, &GSLoadGame::Back)));
 
   saveList_ = new DefaultListCtrl(60, 60, 680, 420, 7, 0);
   if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);

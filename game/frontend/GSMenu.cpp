@@ -93,6 +93,7 @@ void GSMenu::Init() {
   for (const ButtonEntry& entry : kButtons) {
     MenuButton* button = screen_kit::MakeMenuButton(engine, kButtonX, entry.y, kButtonWidth, kButtonHeight,
                                                     entry.caption, GUIHandler(this, &GSMenu::OnButtonClicked));
+    screen_kit::UseMenuCaptionColours(*button);
     button->SetUserValue(static_cast<intptr_t>(entry.action));
     screen_->AddChild(button);
     buttons_.push_back(button);
