@@ -26,10 +26,17 @@ void GSLoadGame::Init() {
   EngineContext* engine = Engine();
   leave_.Rearm();
   screen_ = new Screen(0, 0, 800, 600, 0);
-  loadButton_ = screen_kit::MakeListScreenButton(engine, 80, 520, "Load Game", GUIHandler(this, &GSLoadGame::Load));
+  using screen_kit::kMenuButtonHeight;
+  using screen_kit::kMenuButtonWidth;
+  loadButton_ = screen_kit::MakeMenuButton(engine, 80, 520, kMenuButtonWidth, kMenuButtonHeight, "Load Game",
+                                           GUIHandler(this, &GSLoadGame::Load));
   loadButton_->Enable(false);
-  screen_->AddChild(loadButton_);
-  screen_->AddChild(screen_kit::MakeListScreenButton(engine, 500, 520, "Back", GUIHandler(this, &GSLoadGame::Back)));
+  MenuButton* back = screen_kit::MakeMenuButton(engine, 500, 520, kMenuButtonWidth, kMenuButtonHeight, "Back",
+                                                GUIHandler(this, &GSLoadGame::Back));
+  for (MenuButton* button : {loadButton_, back}) {
+    screen_kit::UseMenuCaptionColours(*button);
+    screen_->AddChild(button);
+  }
 
   saveList_ = new DefaultListCtrl(60, 60, 680, 420, 7, 0);
   if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);

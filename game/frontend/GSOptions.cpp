@@ -32,8 +32,8 @@ constexpr int32_t kTabWidth = 180;
 constexpr int32_t kTabHeight = 30;
 constexpr int32_t kTabY = 20;
 constexpr int32_t kCommandY = 500;
-constexpr int32_t kCommandWidth = 220;
-constexpr int32_t kCommandHeight = 40;
+constexpr int32_t kCommandWidth = screen_kit::kMenuButtonWidth;
+constexpr int32_t kCommandHeight = screen_kit::kMenuButtonHeight;
 constexpr int32_t kFullHealth = 100;
 // The slider captions: centred and shadowed.
 constexpr uint32_t kCaptionAlignment = gui_align::kHCentre | gui_align::kVCentre | gui_align::kShadow;

@@ -42,10 +42,13 @@ void GSSaveGame::Init() {
   nameEdit_->AddHandler(gui_evt::kEnterPressed, this, &GSSaveGame::Save);
   screen_->AddChild(nameEdit_);
 
-  saveButton_ = screen_kit::MakeListScreenButton(engine, 80, 160, "Save Game", GUIHandler(this, &GSSaveGame::Save));
+  using screen_kit::kMenuButtonHeight;
+  using screen_kit::kMenuButtonWidth;
+  saveButton_ = screen_kit::MakeMenuButton(engine, 80, 160, kMenuButtonWidth, kMenuButtonHeight, "Save Game",
+                                           GUIHandler(this, &GSSaveGame::Save));
   screen_->AddChild(saveButton_);
-  screen_->AddChild(
-      screen_kit::MakeListScreenButton(engine, 520, 160, "Back", GUIHandler(this, &GSSaveGame::BackToOptions)));
+  screen_->AddChild(screen_kit::MakeMenuButton(engine, 520, 160, kMenuButtonWidth, kMenuButtonHeight, "Back",
+                                               GUIHandler(this, &GSSaveGame::BackToOptions)));
 
   saveList_ = new DefaultListCtrl(60, 240, 680, 320, 7, 0);
   if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);

@@ -11,9 +11,6 @@
 namespace screen_kit {
 
 namespace {
-constexpr int32_t kListScreenButtonWidth = 220;
-constexpr int32_t kListScreenButtonHeight = 40;
-
 // Only a font the project has is set: a control left without one takes the GUI's when it joins.
 IFont* BigFont(EngineContext* engine) { return engine != nullptr ? engine->Font("Big") : nullptr; }
 }  // namespace
@@ -29,13 +26,6 @@ MenuButton* MakeMenuButton(EngineContext* engine, int32_t x, int32_t y, int32_t 
 void UseMenuCaptionColours(MenuButton& button) {
   button.SetColor(gui_color::kHighlightText, kMenuCaptionHovered);
   button.SetColor(gui_color::kWindowText, kMenuCaption);
-}
-
-MenuButton* MakeListScreenButton(EngineContext* engine, int32_t x, int32_t y, const std::string& caption,
-                                 const GUIHandler& onClick) {
-  MenuButton* button = MakeMenuButton(engine, x, y, kListScreenButtonWidth, kListScreenButtonHeight, caption, onClick);
-  UseMenuCaptionColours(*button);
-  return button;
 }
 
 DefaultLabel* MakeBackdropLabel(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,

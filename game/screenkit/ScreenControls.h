@@ -20,14 +20,15 @@ class EngineContext;
 namespace screen_kit {
 
 // ---------------------------------------------------------------- the front end
-// A menu button in the font "Big" (the options screen's tabs and commands).
+// The size of the load and save screens' buttons and of the options screen's commands.
+inline constexpr int32_t kMenuButtonWidth = 220;
+inline constexpr int32_t kMenuButtonHeight = 40;
+// A menu button in the font "Big".
 MenuButton* MakeMenuButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
                            const std::string& caption, const GUIHandler& onClick);
-// The title menu's caption colours in the button's table (kMenuCaption, kMenuCaptionHovered).
+// The menu's caption colours in the button's table (kMenuCaption, kMenuCaptionHovered): the
+// title menu's and the load screen's buttons carry them.
 void UseMenuCaptionColours(MenuButton& button);
-// The load and save screens' buttons: 220 x 40 menu buttons in the menu's caption colours.
-MenuButton* MakeListScreenButton(EngineContext* engine, int32_t x, int32_t y, const std::string& caption,
-                                 const GUIHandler& onClick);
 // A caption written on the backdrop: font "Big", white, no background, aligned by `alignment`.
 DefaultLabel* MakeBackdropLabel(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
                                 const std::string& caption, uint32_t alignment);

@@ -51,7 +51,7 @@ TEST(ScreenKit, ControlsWithoutTheBigFontTakeTheGuisFont) {
   gui.SetDefaultFont(&guiFont);
   const GUIHandler nothing(nullptr, GUIEventCallback(nullptr));
   const std::pair<const char*, std::function<Component*()>> controls[] = {
-      {"menu button", [&] { return screen_kit::MakeListScreenButton(&engine, 0, 0, "Back", nothing); }},
+      {"menu button", [&] { return screen_kit::MakeMenuButton(&engine, 0, 0, 220, 40, "Back", nothing); }},
       {"backdrop label", [&] { return screen_kit::MakeBackdropLabel(&engine, 0, 0, 100, 40, "Name:", 0); }},
       {"screen button", [&] { return screen_kit::MakeButton(&engine, 0, 0, 210, 40, "Leave", nothing); }},
       {"big label", [&] { return screen_kit::MakeLabel(&engine, 0, 0, 350, 40, "----", 0, true); }},
