@@ -18,24 +18,15 @@
 #include "game/world/World.h"
 #include "game/world/objects/Mechanics.h"
 #include "game/world/objects/Player.h"
-#include "pictures/PictureFixture.h"
+#include "pictures/WorldPictureFixture.h"
 
 namespace {
 
 // Where every object stands: inside sector (0, 0), facing +x.
 const Vec3 kStand(8.0f, 8.0f, 0.0f);
 
-class ObjectPicture : public PictureFixture {
+class ObjectPicture : public WorldPictureFixture {
  protected:
-  void SetUp() override {
-    PictureFixture::SetUp();
-    world.SetEngine(&game);
-  }
-  void TearDown() override {
-    world.Clear();
-    world.SetEngine(nullptr);
-    PictureFixture::TearDown();
-  }
 
   // The world as the game draws it: its light (GSGame's directional light in the world's
   // colours), a perspective view from `eye` on `target`, then World::Render.
@@ -67,7 +58,6 @@ class ObjectPicture : public PictureFixture {
     return Rect{x, y, x + 1, y + 1};
   }
 
-  World world;
   Camera camera;
   matrix4 projection = matrix4::Perspective(45.0f, float(kWidth) / float(kHeight), 0.1f, 100.0f);
 };

@@ -17,8 +17,8 @@
 #include "game/world/Extradata.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
-#include "pictures/PictureFixture.h"
 #include "pictures/PictureHost.h"
+#include "pictures/WorldPictureFixture.h"
 
 namespace {
 
@@ -63,20 +63,17 @@ Tones ToneCount(const Picture& shot, const Picture& empty) {
   return ::testing::AssertionSuccess();
 }
 
-class ShadingPicture : public PictureFixture {
+class ShadingPicture : public WorldPictureFixture {
  protected:
   void SetUp() override {
-    PictureFixture::SetUp();
-    world.SetEngine(&game);
+    WorldPictureFixture::SetUp();
     r->SetRenderState(kRenderStateFogMode, kFogNone);
   }
   void TearDown() override {
-    world.Clear();
-    world.SetEngine(nullptr);
     LightRecord off;
     off.kind = 0;
     r->SetLight(0, off);
-    PictureFixture::TearDown();
+    WorldPictureFixture::TearDown();
   }
 
   // The light the game gives a data set world as it enters it (indoors dimmed, as the world
@@ -105,7 +102,6 @@ class ShadingPicture : public PictureFixture {
   }
 
   PictureHost host{game};
-  World world;
 };
 
 // Each mesh stands alone facing +x and is seen as the player meets it: the log book and the

@@ -11,23 +11,14 @@
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
-#include "pictures/PictureFixture.h"
+#include "pictures/WorldPictureFixture.h"
 
 namespace {
 
 constexpr uint32_t kBlackFog = 0xFF000000;
 
-class ShotPicture : public PictureFixture {
+class ShotPicture : public WorldPictureFixture {
  protected:
-  void SetUp() override {
-    PictureFixture::SetUp();
-    world.SetEngine(&game);
-  }
-  void TearDown() override {
-    world.Clear();
-    world.SetEngine(nullptr);
-    PictureFixture::TearDown();
-  }
 
   // The world from `eye` toward `target` as the game draws it, with its linear black fog.
   Picture DrawWorld(const Vec3& eye, const Vec3& target, float fogStart, float fogEnd) {
@@ -47,7 +38,6 @@ class ShotPicture : public PictureFixture {
     return Picture::Read(kWidth, kHeight);
   }
 
-  World world;
   Camera camera;
   matrix4 projection = matrix4::Perspective(45.0f, float(kWidth) / float(kHeight), 0.1f, 100.0f);
 };
