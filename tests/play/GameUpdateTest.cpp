@@ -174,16 +174,17 @@ TEST_F(GameUpdateTest, LiftChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSecond
   ASSERT_TRUE(game->Interactions().GetState().warpActive);
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"Play(sound,0)"}));
 
-  std::vector<std::string> worlds;
-  std::vector<bool> riding;
-  for (int i = 0; i < 7; ++i) {
-    Frame(0.2f);
-    worlds.push_back(game->Scene().worldName);
-    riding.push_back(game->Interactions().GetState().warpActive);
+  // Tenth-second frames tell the middle of the ride from a tenth either side of it.
+  std::string worlds;
+  std::string riding;
+  for (int i = 0; i < 14; ++i) {
+    Frame(0.1f);
+    worlds += game->Scene().worldName == "ROOM" ? 'R' : 'W';
+    riding += game->Interactions().GetState().warpActive ? '+' : '-';
   }
-  // 0.2, 0.4, 0.6 (the change), skipped, 0.8, 1.0 (the end).
-  EXPECT_EQ(worlds, (std::vector<std::string>{"WORLD", "WORLD", "ROOM", "ROOM", "ROOM", "ROOM", "ROOM"}));
-  EXPECT_EQ(riding, (std::vector<bool>{true, true, true, true, true, false, false}));
+  // 0.1 to 0.4, 0.5 (the change), the skipped frame after it, 0.6 to 1.0 (the end).
+  EXPECT_EQ(worlds, "WWWWRRRRRRRRRR");
+  EXPECT_EQ(riding, "++++++++++----");
   EXPECT_EQ(Player()->GetPosition(), Vec3(2.5f, 2.5f, 0.0f));
   // Facing away from the button, which faced -x.
   EXPECT_LT((Player()->GetDirection() - Vec3(1, 0, 0)).Length(), 1e-5f);
