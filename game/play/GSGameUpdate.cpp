@@ -68,7 +68,12 @@ void GSGame::Update(float elapsedSeconds) {
     if (scene_.picked) interactions_.UseObject(*scene_.picked);
     else interactions_.FireHandgun();
   }
-  if (scene_.controlled && !scene_.shipMode) flight_.UpdateBoarding(*input, settings);
+  if (scene_.controlled && !scene_.shipMode) {
+    flight_.UpdateBoarding(*input, settings);
+    // Boarded: the ship steers by the pointer's offset from the centre, which on foot was where
+    // the walker looked; from the centre the ship sets off level instead of diving at once.
+    if (scene_.shipMode) Walking::CentreMouse(input);
+  }
 }
 
 void GSGame::RequestStateChange(const char* stateName) {

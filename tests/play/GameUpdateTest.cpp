@@ -297,6 +297,19 @@ TEST_F(GameUpdateTest, BoardingNeedsTheBoxLeftOnceAndLand) {
   EXPECT_EQ(game->Scene().deathTimer, 0.0f);
 }
 
+// A walker who looked down at the ship (the pointer low on foot) boards a ship that sets off
+// level, not one that dives into the ground at once.
+TEST_F(GameUpdateTest, ABoardedShipSetsOffLevelWhereverTheWalkerLooked) {
+  engine.scriptedInput.mouseX = 650;
+  engine.scriptedInput.mouseY = 560;
+  Board();
+  Frame();
+  EXPECT_EQ(engine.scriptedInput.mouseX, 400);
+  EXPECT_EQ(engine.scriptedInput.mouseY, 300);
+  EXPECT_EQ(Ship()->pitchRate, 0.0f);
+  EXPECT_EQ(game->Flight().YawInput(), 0.0f);
+}
+
 // ---------------------------------------------------------------- flight
 
 TEST_F(GameUpdateTest, ThrottleStaysBetweenTenAndNinety) {
