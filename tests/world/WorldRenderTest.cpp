@@ -122,6 +122,34 @@ TEST_F(WorldRender, EachSectorDrawsOpaqueAlphaThenAnimatedUnderItsTranslation) {
   EXPECT_EQ(BatchCalls(), expected);
 }
 
+// Where two of a sector's batches meet at one depth (a wall where it goes into the ground) the
+// one drawn first shows, so they are drawn in the order the sector's tiles first use their
+// textures, whatever the textures' addresses (that of the untextured batch, null, is the lowest).
+TEST_F(WorldRender, ASectorsBatchesAreDrawnAsItsTilesFirstUseTheirTextures) {
+  const struct Case {
+    const char* first;
+    const char* second;
+    std::vector<std::string> textures;  // as set for the batches, in order
+  } cases[] = {
+      {"Opaque", "Missing", {"SetTexture(0,tex)", "SetTexture(0,null)"}},
+      {"Missing", "Opaque", {"SetTexture(0,null)", "SetTexture(0,tex)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " first");
+    World field;
+    field.SetEngine(&engine);
+    Put(field, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, c.first));
+    Put(field, 0, 0, 1, 0, TexturedBlock(1, 0, kShapeSquare, c.second));
+    field.BuildGeometry(&renderer);
+    renderer.ClearCalls();
+    field.Render(LookingFrom(Vec3(0, 8, 0), Vec3(0, 0, -1)), &renderer);
+    std::vector<std::string> textures;
+    for (const std::string& call : BatchCalls())
+      if (call.rfind("SetTexture", 0) == 0) textures.push_back(call);
+    EXPECT_EQ(textures, c.textures);
+  }
+}
+
 TEST_F(WorldRender, TheAnimationClockPicksTheFrameOffset) {
   Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Anim"));
   world.BuildGeometry(&renderer);
