@@ -1,7 +1,9 @@
 # Sourced by the end-to-end tests: a work folder of their own with a copy of the program folder
 # (no shots, no savegames), the X driver, and a log viewer listening before the program starts.
 # Expects `program_folder` and `here`; takes the work folder's name prefix as $1. Sets `work`,
-# `keep` (1 keeps the work folder at exit) and `viewer`; stop_viewer ends the viewer.
+# `keep` (1 keeps the work folder at exit) and `viewer`; stop_viewer ends the viewer. fail ends
+# the test with its message, the drive's record (the file `record` names) and the log, and
+# keeps the work folder with the shots.
 work=$(mktemp -d "/tmp/$1-XXXXXX")
 keep=0
 trap '[ "$keep" -eq 1 ] || rm -rf "$work"' EXIT
@@ -23,4 +25,13 @@ stop_viewer() {
   sleep 0.3
   kill "$viewer" 2>/dev/null || true
   wait "$viewer" 2>/dev/null || true
+}
+
+fail() {
+  keep=1
+  echo "e2e: $*"
+  echo "--- $(basename "$record" .txt)"; cat "$record" 2>/dev/null || true
+  echo "--- log"; tail -n 60 "$work/log.txt" 2>/dev/null || true
+  echo "--- the shots are kept in $work/game"
+  exit 1
 }

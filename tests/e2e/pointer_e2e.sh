@@ -19,14 +19,6 @@ bash "$here/with_xvfb.sh" bash "$here/pointer_drive.sh" "$work/game" "$here" || 
 stop_viewer
 
 record="$work/game/pointer.txt"
-fail() {
-  keep=1
-  echo "e2e: $*"
-  echo "--- record"; cat "$record" 2>/dev/null || true
-  echo "--- log"; tail -n 60 "$work/log.txt" 2>/dev/null || true
-  echo "--- the shots are kept in $work/game"
-  exit 1
-}
 if failed=$(grep '^FAILED ' "$record" 2>/dev/null); then fail "the drive stopped: ${failed#FAILED }"; fi
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 python3 "$here/pointer_view.py" judge "$record" || fail "the view did not follow the pointer"

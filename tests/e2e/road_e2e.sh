@@ -18,17 +18,9 @@ status=0
 bash "$here/with_xvfb.sh" bash "$here/road_drive.sh" "$work/game" "$here" || status=$?
 stop_viewer
 
-road="$work/game/road.txt"
-fail() {
-  keep=1
-  echo "e2e: $*"
-  echo "--- road"; cat "$road" 2>/dev/null || true
-  echo "--- log"; tail -n 60 "$work/log.txt" 2>/dev/null || true
-  echo "--- the shots are kept in $work/game"
-  exit 1
-}
+record="$work/game/road.txt"
 # The first step not reached: its checker's verdict on the last shot taken for it.
-if failed=$(grep '^FAILED ' "$road" 2>/dev/null); then
+if failed=$(grep '^FAILED ' "$record" 2>/dev/null); then
   read -r _ step shot <<<"$failed"
   case $step in
     splash) checker=splash ;;
@@ -50,7 +42,7 @@ fi
 [ "$(stat -c %Y "$work/game/options.dat")" -gt 946771200 ] || fail "options.dat was not saved on exit"
 grep -q '>37</Binding>' "$work/game/options.dat" || fail "options.dat holds no binding to K (the controls page's capture)"
 for step in splash menu world walked quicksaved options capturing bound back_in_world options_again menu_again load_screen loaded; do
-  grep -q "^$step " "$road" || fail "the road has no step '$step'"
+  grep -q "^$step " "$record" || fail "the road has no step '$step'"
 done
 echo "e2e: splash, title menu, intro skipped, world shown, walked, quick saved, options, K bound and back," \
   "title menu, load screen lists the quick save, loaded it into the world, console quit, options saved"
