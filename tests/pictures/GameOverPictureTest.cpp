@@ -27,18 +27,23 @@ std::vector<Rect> Letters(const Picture& shot, const pictures::Ink& ink, const R
   return letters;
 }
 
-// Both words whole inside the frame, one above the other, each of four letters.
-void ExpectBothWords(const Picture& shot) {
+// Both words whole inside the frame, one above the other, each of four letters; their letters,
+// top word first (none when there are not two words).
+std::vector<std::vector<Rect>> ExpectBothWords(const Picture& shot) {
   const auto white = NearColour(0xFFFFFF, 60);
   const std::vector<Rect> lines = shot.TextLines(white, shot.Whole(), 20);
-  ASSERT_EQ(lines.size(), 2u) << "two words one above the other";
+  EXPECT_EQ(lines.size(), 2u) << "two words one above the other";
+  if (lines.size() != 2u) return {};
   const Rect inside{1, 1, shot.Width() - 1, shot.Height() - 1};
+  std::vector<std::vector<Rect>> words;
   for (const Rect& word : lines) {
     EXPECT_TRUE(inside.Contains(word)) << "a word touches the edge of the frame: " << word.left << "," << word.top
                                        << " to " << word.right << "," << word.bottom;
-    EXPECT_EQ(Letters(shot, white, word).size(), 4u) << "a word of four letters, from y " << word.top;
+    words.push_back(Letters(shot, white, word));
+    EXPECT_EQ(words.back().size(), 4u) << "a word of four letters, from y " << word.top;
   }
   EXPECT_LT(lines[0].bottom, lines[1].top);
+  return words;
 }
 
 TEST_F(GameOverPictures, BothWordsStandWholeOneAboveTheOtherAsLetters) {
@@ -50,14 +55,7 @@ TEST_F(GameOverPictures, BothWordsStandWholeOneAboveTheOtherAsLetters) {
   ASSERT_EQ(over.Fade(), 0.0f);
   const Picture shot = DrawFrame();
   const auto white = NearColour(0xFFFFFF, 60);
-  const std::vector<Rect> lines = shot.TextLines(white, shot.Whole(), 20);
-  ASSERT_EQ(lines.size(), 2u) << "two words one above the other";
-  const Rect inside{1, 1, shot.Width() - 1, shot.Height() - 1};
-  for (const Rect& word : lines) {
-    EXPECT_TRUE(inside.Contains(word)) << "a word touches the edge of the frame: " << word.left << "," << word.top
-                                       << " to " << word.right << "," << word.bottom;
-    const std::vector<Rect> letters = Letters(shot, white, word);
-    ASSERT_EQ(letters.size(), 4u) << "a word of four letters, from y " << word.top;
+  for (const std::vector<Rect>& letters : ExpectBothWords(shot)) {
     for (const Rect& letter : letters) {
       // Upright glyphs taller than wide, with holes and gaps in them: not the flat slabs of
       // letters seen edge-on.
@@ -65,7 +63,6 @@ TEST_F(GameOverPictures, BothWordsStandWholeOneAboveTheOtherAsLetters) {
       EXPECT_LT(shot.Count(white, letter), letter.Width() * letter.Height() * 3 / 4) << "a slab at x " << letter.left;
     }
   }
-  EXPECT_LT(lines[0].bottom, lines[1].top);
 }
 
 // The player dies on foot in the outdoor world: the last frames of play are the walking view
