@@ -3,7 +3,9 @@
 // The input library ("ctlmodule.dll", ctlmodule.so here) keeps its own held and pressed key
 // arrays. Key codes are DirectInput set-1 scan codes (extended keys + 128); 216 and 217 are
 // the first and second mouse buttons; 212 and 213 report mouse movement to the left and
-// right. A binding is the code it was made from (`MakeBinding(code) == code`), which is how
+// right, each held for as many frames as the sideways travel asks for (one frame for each ten
+// pixels of the window), since the walking state turns by a fixed amount in each frame it
+// finds one held. A binding is the code it was made from (`MakeBinding(code) == code`), which is how
 // options.dat keeps bindings across runs.
 //
 // Plug-in lifecycle:

@@ -20,6 +20,12 @@
 // the device moves the pointer only while it is over the window and the window has the
 // keyboard, so that another program's pointer is never taken.
 //
+// 212 and 213 are held for as many frames as the sideways travel asks for, one frame for each
+// ten pixels, however the travel came (TurnBudget.h): the walking state turns by a fixed
+// amount for each frame it finds one held, so a frame held for any movement at all turned a
+// flick by a few degrees and lost steps that came several to a frame. Travel from before a
+// hold, and what is left of it when the hold ends, turns nothing.
+//
 // Movement is the change between the pointer's reported positions, never SDL's relative
 // motion: a pointer that is placed rather than moved (a tablet, a remote desktop, input sent
 // through the window system's test extension) has no relative motion, and SDL's relative
@@ -44,6 +50,7 @@
 #include "modules/ctl/KeyState.h"
 #include "modules/ctl/PointerMotion.h"
 #include "modules/ctl/ScanCodes.h"
+#include "modules/ctl/TurnBudget.h"
 
 namespace {
 
@@ -52,6 +59,8 @@ constexpr int32_t kScreenHeight = 600;
 // Events kept between two frames; beyond it mouse moves are dropped (keys and buttons never,
 // so that nothing stays held by mistake).
 constexpr size_t kPendingLimit = 4096;
+
+constexpr int32_t kBackspaceCharacter = 8;
 
 constexpr int32_t kModifierCtrl = 1;
 constexpr int32_t kModifierShift = 2;
@@ -123,6 +132,7 @@ class InputDevice final : public IInput {
     }
     window_ = window;
     keys_.Clear();
+    turn_.Drop();
     lastPressed_ = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -147,6 +157,7 @@ class InputDevice final : public IInput {
       pending_.clear();
     }
     keys_.Clear();
+    turn_.Drop();
     lastPressed_ = 0;
     buttons_ = 0;
     window_ = nullptr;
@@ -167,8 +178,11 @@ class InputDevice final : public IInput {
     int32_t motionX = 0;
     std::vector<InputEvent> out;
     for (const SDL_Event& event : events) Apply(event, &motionX, &out);
-    keys_.SetHeld(kKeyMouseLeftMove, turnCodes_ && motionX < 0);
-    keys_.SetHeld(kKeyMouseRightMove, turnCodes_ && motionX > 0);
+    if (turnCodes_) turn_.Add(motionX);
+    else turn_.Drop();
+    const int32_t way = turn_.Spend();
+    keys_.SetHeld(kKeyMouseLeftMove, way < 0);
+    keys_.SetHeld(kKeyMouseRightMove, way > 0);
     keys_.EndFrame();
     pointer_.EndFrame();
     ctl::WindowPoint to;
@@ -280,10 +294,12 @@ class InputDevice final : public IInput {
     if (platform::WarpCursor(window_, to.x, to.y)) pointer_.Warped(to);
   }
 
-  // The end of a hold leaves the pointer where the position says.
+  // The end of a hold leaves the pointer where the position says. Travel from before a hold,
+  // in a screen, or left at its end when play gives up the mouse turns nobody.
   void Hold(bool on) {
     if (on == pointer_.Held()) return;
     pointer_.Hold(on);
+    turn_.Drop();
     ctl::WindowPoint to;
     if (!on && MayMovePointer() && pointer_.ReturnTarget(&to)) WarpPointer(to);
   }
@@ -324,6 +340,9 @@ class InputDevice final : public IInput {
         // The GUI takes the arrow keys as characters of their scan codes (focus moves,
         // list and caret keys), so each stroke and repeat is also such a character.
         if (IsArrowCode(code)) out->push_back(MakeEvent(kInputEventChar, 0, 0, code));
+        // Backspace types the character 8, which the code and login fields erase by; SDL's
+        // text input has no character for it.
+        if (code == kKeyBackspace) out->push_back(MakeEvent(kInputEventChar, 0, 0, kBackspaceCharacter));
         return;
       }
       case SDL_KEYUP: {
@@ -385,6 +404,7 @@ class InputDevice final : public IInput {
   int32_t lastPressed_ = 0;
   int32_t buttons_ = 0;
   ctl::PointerMotion pointer_;
+  ctl::TurnBudget turn_;
   bool pointerOver_ = false;    // the pointer is over the window
   bool keyboardFocus_ = false;  // the window has the keyboard
   bool turnCodes_ = true;

@@ -1,9 +1,12 @@
 // Held, pressed and released arrays of the input plug-in, one entry per code.
 //
-// Between two frames the device records every transition it sees; EndFrame then derives
-// "pressed this frame" and "released this frame", in this one place, from the previous and
-// the current held arrays and from those transitions, so that a key that went down and up
-// again between two frames still counts as one press (and one release).
+// Between two frames the device records every transition it sees; EndFrame then derives what
+// the frame shows, in this one place: "held", "pressed this frame" and "released this frame",
+// from the previous and the current arrays and from those transitions. A key or button that
+// went down and came up again between two frames (a quick stroke, a click sent at once, a
+// slow frame) shows as pressed and held in the frame, and as released in the one after it:
+// whoever reads the press sees it, and so does whoever reads the held state (a step while the
+// key is down, Shift for a backwards Tab typed in one go).
 //
 // Depends on nothing but the standard library.
 #pragma once
@@ -24,7 +27,7 @@ class KeyState {
   void SetHeld(int32_t code, bool held);
   void EndFrame();
 
-  bool Held(int32_t code) const { return Valid(code) && current_[code]; }
+  bool Held(int32_t code) const { return Valid(code) && shownHeld_[code]; }
   bool Pressed(int32_t code) const { return Valid(code) && pressed_[code]; }
   bool Released(int32_t code) const { return Valid(code) && released_[code]; }
 
@@ -36,6 +39,8 @@ class KeyState {
   Row previous_{};
   Row wentDown_{};
   Row wentUp_{};
+  Row upAfterFrame_{};  // went down and up since the last frame: comes up after the next
+  Row shownHeld_{};
   Row pressed_{};
   Row released_{};
 };

@@ -98,6 +98,11 @@ class InputPluginTest : public ::testing::Test {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
   void Frame() { input->Update(0.05f); }
+  // One frame of the walking state: the device's update, then its ask for the held mouse.
+  void WalkingFrame() {
+    Frame();
+    input->SetMouseMode(-1, 1, -1);
+  }
 
   IInput* input = nullptr;
   RecordingListener listener;
@@ -132,26 +137,71 @@ TEST_F(InputPluginTest, AKeyStrokeIsOnePressOneHoldAndOneRelease) {
   }
 }
 
-TEST_F(InputPluginTest, AStrokeBetweenTwoFramesStillCountsOnce) {
-  PushKey(SDL_SCANCODE_W, true);
-  PushKey(SDL_SCANCODE_W, false);
+// A key or button that goes down and up between two frames (a quick stroke, a click sent at
+// once, a slow frame) shows as pressed and held in the next frame and as released in the one
+// after it, so that whoever reads the press and whoever reads the held state both see it.
+TEST_F(InputPluginTest, AStrokeBetweenTwoFramesIsPressedInTheNextFrameAndReleasedAfterIt) {
+  const struct {
+    const char* name;
+    void (*push)(bool down);
+    int32_t code;
+  } strokes[] = {
+      {"W", [](bool down) { PushKey(SDL_SCANCODE_W, down); }, 17},
+      {"Left Shift", [](bool down) { PushKey(SDL_SCANCODE_LSHIFT, down); }, kKeyLeftShift},
+      {"first button", [](bool down) { PushButton(SDL_BUTTON_LEFT, down, 10, 10); }, kKeyMouseButton1},
+      {"second button", [](bool down) { PushButton(SDL_BUTTON_RIGHT, down, 10, 10); }, kKeyMouseButton2},
+  };
+  for (const auto& stroke : strokes) {
+    SCOPED_TRACE(stroke.name);
+    stroke.push(true);
+    stroke.push(false);
+    Frame();
+    EXPECT_TRUE(input->WasKeyPressed(stroke.code));
+    EXPECT_TRUE(input->IsKeyDown(stroke.code));
+    EXPECT_FALSE(input->WasKeyReleased(stroke.code));
+    EXPECT_EQ(input->GetLastPressed(), stroke.code);
+    Frame();
+    EXPECT_FALSE(input->WasKeyPressed(stroke.code));
+    EXPECT_FALSE(input->IsKeyDown(stroke.code));
+    EXPECT_TRUE(input->WasKeyReleased(stroke.code));
+    Frame();
+    EXPECT_FALSE(input->WasKeyReleased(stroke.code));
+    // Struck again at once: the release of the first and the press of the second both show.
+    stroke.push(true);
+    stroke.push(false);
+    Frame();
+    stroke.push(true);
+    stroke.push(false);
+    Frame();
+    EXPECT_TRUE(input->WasKeyReleased(stroke.code));
+    EXPECT_TRUE(input->WasKeyPressed(stroke.code));
+    EXPECT_TRUE(input->IsKeyDown(stroke.code));
+    Frame();
+    EXPECT_TRUE(input->WasKeyReleased(stroke.code));
+    EXPECT_FALSE(input->IsKeyDown(stroke.code));
+  }
+  // Held from before, up and down again between two frames: released and pressed, still held.
+  PushKey(SDL_SCANCODE_D, true);
   Frame();
-  EXPECT_TRUE(input->WasKeyPressed(17));
-  EXPECT_TRUE(input->WasKeyReleased(17));
-  EXPECT_FALSE(input->IsKeyDown(17));
+  PushKey(SDL_SCANCODE_D, false);
+  PushKey(SDL_SCANCODE_D, true);
   Frame();
-  EXPECT_FALSE(input->WasKeyPressed(17));
-  EXPECT_FALSE(input->WasKeyReleased(17));
+  EXPECT_TRUE(input->WasKeyReleased(32));
+  EXPECT_TRUE(input->WasKeyPressed(32));
+  EXPECT_TRUE(input->IsKeyDown(32));
+  Frame();
+  EXPECT_TRUE(input->IsKeyDown(32));
+  EXPECT_FALSE(input->WasKeyReleased(32));
 }
 
 TEST_F(InputPluginTest, KeyRepeatFiresKeyDownButIsNoNewPress) {
-  PushKey(SDL_SCANCODE_BACKSPACE, true);
+  PushKey(SDL_SCANCODE_DELETE, true);
   Frame();
-  PushKey(SDL_SCANCODE_BACKSPACE, true, 0, 1);
+  PushKey(SDL_SCANCODE_DELETE, true, 0, 1);
   Frame();
-  EXPECT_FALSE(input->WasKeyPressed(14));
-  EXPECT_TRUE(input->IsKeyDown(14));
-  EXPECT_EQ(Describe(listener.events), (std::vector<std::string>{"7:14,0,0", "7:14,0,0"}));
+  EXPECT_FALSE(input->WasKeyPressed(211));
+  EXPECT_TRUE(input->IsKeyDown(211));
+  EXPECT_EQ(Describe(listener.events), (std::vector<std::string>{"7:211,0,0", "7:211,0,0"}));
 }
 
 TEST_F(InputPluginTest, ListenersGetTheEventsOfTheFrameInOrder) {
@@ -195,7 +245,20 @@ TEST_F(InputPluginTest, ArrowKeysAlsoArriveAsCharactersOfTheirCodes) {
                                                                  "2:0,0,203", "2:0,0,233"}));
 }
 
-// A listener reacting to a key asks the device about it: the frame is complete by then.
+// The code and login fields of the terminals and the cash machine erase on the character 8.
+TEST_F(InputPluginTest, BackspaceAlsoArrivesAsTheCharacter8) {
+  PushText("4");
+  PushKey(SDL_SCANCODE_BACKSPACE, true);
+  PushKey(SDL_SCANCODE_BACKSPACE, true, 0, 1);  // repeat
+  PushKey(SDL_SCANCODE_BACKSPACE, false);
+  PushText("7");
+  Frame();
+  EXPECT_EQ(Describe(listener.events), (std::vector<std::string>{"2:0,0,52", "7:14,0,0", "2:0,0,8", "7:14,0,0",
+                                                                 "2:0,0,8", "8:14,0,0", "2:0,0,55"}));
+}
+
+// A listener reacting to a key asks the device about it: the frame is complete by then, and a
+// Shift struck around the key in one go (Shift+Tab typed at once) is still down in it.
 TEST_F(InputPluginTest, ListenersSeeTheFinishedFrame) {
   struct Asking : InputListener {
     bool OnEvent(const InputEvent&) override {
@@ -209,8 +272,10 @@ TEST_F(InputPluginTest, ListenersSeeTheFinishedFrame) {
   } asking;
   asking.input = input;
   input->AddListener(&asking);
-  PushKey(SDL_SCANCODE_SPACE, true);
   PushKey(SDL_SCANCODE_LSHIFT, true);
+  PushKey(SDL_SCANCODE_SPACE, true);
+  PushKey(SDL_SCANCODE_SPACE, false);
+  PushKey(SDL_SCANCODE_LSHIFT, false);
   Frame();
   input->RemoveListener(&asking);
   EXPECT_TRUE(asking.pressed);
@@ -236,34 +301,91 @@ TEST_F(InputPluginTest, MouseButtonsAreCodes216And217WithAButtonMask) {
   EXPECT_EQ(input->GetButtonState(), 2);
 }
 
-// The movement is the change of the reported position: a pointer that is placed (a tablet, a
-// remote desktop, the window system's test extension) has no relative motion of its own, and
-// SDL's relative figures do not always belong to the report they come with.
-TEST_F(InputPluginTest, SidewaysMovementHoldsTheTurnCodesForThatFrame) {
-  const struct {
+// The walking state turns by a fixed amount in every frame it finds 212 or 213 held, so the
+// codes are held for as many frames as the sideways travel asks for: one for each 10 pixels,
+// a rest of half that or less waiting for more travel, whether the travel comes in one report
+// or in many, in one frame or in several. The travel is the change of the reported position:
+// a pointer that is placed (a tablet, a remote desktop, the window system's test extension)
+// has no relative motion of its own, and SDL's relative figures do not always belong to the
+// report they come with.
+TEST_F(InputPluginTest, TheTurnCodesAreHeldForAsManyFramesAsTheTravelAsksFor) {
+  struct Report {
     int32_t x;
     int32_t xrel;  // what SDL said besides
-    bool left, right;
-  } cases[] = {{393, 0, true, false}, {404, 0, false, true}, {400, 0, false, false},
-               {390, 12, true, false}, {410, -3, false, true}, {400, 9, false, false}};
+  };
+  const struct {
+    const char* name;
+    std::vector<std::vector<Report>> frames;  // the reports that come before each frame
+    int left, right;                          // the frames each code is held
+  } cases[] = {
+      {"7 right", {{{407, 0}}}, 0, 1},
+      {"4 right", {{{404, 0}}}, 0, 0},
+      {"5 right, half a frame's share", {{{405, 0}}}, 0, 0},
+      {"6 right", {{{406, 0}}}, 0, 1},
+      {"7 left", {{{393, 0}}}, 1, 0},
+      {"10 left, SDL saying 12 right", {{{390, 12}}}, 1, 0},
+      {"25 right", {{{425, 0}}}, 0, 2},
+      {"26 right", {{{426, 0}}}, 0, 3},
+      {"100 right in one jump", {{{500, 0}}}, 0, 10},
+      {"100 left in ten reports in one frame",
+       {{{390, 0}, {380, 0}, {370, 0}, {360, 0}, {350, 0}, {340, 0}, {330, 0}, {320, 0}, {310, 0}, {300, 0}}},
+       10, 0},
+      {"100 right in ten frames", {{{410, 0}}, {{420, 0}}, {{430, 0}}, {{440, 0}}, {{450, 0}},
+                                   {{460, 0}}, {{470, 0}}, {{480, 0}}, {{490, 0}}, {{500, 0}}}, 0, 10},
+      {"3 right in two frames", {{{403, 0}}, {{406, 0}}}, 0, 1},
+      {"30 right and back in one frame", {{{430, 0}, {400, 0}}}, 0, 0},
+      {"50 right and 20 back a frame later", {{{450, 0}}, {{430, 0}}}, 0, 3},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.x);
+    SCOPED_TRACE(c.name);
     PushMotion(400, 300, 0);
-    Frame();
-    PushMotion(c.x, 300, c.xrel);
-    Frame();
-    EXPECT_EQ(input->IsKeyDown(kKeyMouseLeftMove), c.left);
-    EXPECT_EQ(input->IsKeyDown(kKeyMouseRightMove), c.right);
-    EXPECT_EQ(input->GetLastPressed(), 0) << "movement is not a key to bind";
-    Frame();
-    EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
-    EXPECT_FALSE(input->IsKeyDown(kKeyMouseRightMove));
+    WalkingFrame();  // play takes the mouse: travel from before turns nothing
+    int left = 0, right = 0;
+    for (const auto& frame : c.frames) {
+      for (const Report& report : frame) PushMotion(report.x, 300, report.xrel);
+      WalkingFrame();
+      left += input->IsKeyDown(kKeyMouseLeftMove);
+      right += input->IsKeyDown(kKeyMouseRightMove);
+      EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove) && input->IsKeyDown(kKeyMouseRightMove));
+      EXPECT_EQ(input->GetLastPressed(), 0) << "movement is not a key to bind";
+    }
+    // The frames after the travel, until neither code is held; the guard is a count of frames.
+    for (int frames = 0; frames < 1000 && (input->IsKeyDown(kKeyMouseLeftMove) || input->IsKeyDown(kKeyMouseRightMove));
+         ++frames) {
+      WalkingFrame();
+      left += input->IsKeyDown(kKeyMouseLeftMove);
+      right += input->IsKeyDown(kKeyMouseRightMove);
+    }
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(right, c.right);
+    Frame();  // play gives the mouse up
   }
-  // Movements that cancel out within one frame turn neither way.
-  PushMotion(395, 300, 0);
+}
+
+// Travel turns only while play holds the mouse: what is left when the hold ends, or when the
+// turn codes are switched off, is dropped, and so is what came before the hold.
+TEST_F(InputPluginTest, TravelLeftWhenPlayGivesUpTheMouseTurnsNothing) {
   PushMotion(400, 300, 0);
+  WalkingFrame();
+  PushMotion(600, 300, 0);
+  WalkingFrame();
+  ASSERT_TRUE(input->IsKeyDown(kKeyMouseRightMove));
+  Frame();  // no ask from play in the frame before: the hold is over
   Frame();
+  EXPECT_FALSE(input->IsKeyDown(kKeyMouseRightMove));
+  PushMotion(300, 300, 0);  // moved in a screen
+  Frame();
+  WalkingFrame();
+  WalkingFrame();
   EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
+  PushMotion(500, 300, 0);
+  WalkingFrame();
+  ASSERT_TRUE(input->IsKeyDown(kKeyMouseRightMove));
+  input->SetMouseMode(-1, 0, -1);
+  Frame();
+  EXPECT_FALSE(input->IsKeyDown(kKeyMouseRightMove));
+  input->SetMouseMode(-1, 1, -1);
+  WalkingFrame();
   EXPECT_FALSE(input->IsKeyDown(kKeyMouseRightMove));
 }
 
@@ -505,6 +627,21 @@ class InputPointerTest : public ::testing::Test {
   void Frame() { input->Update(0.05f); }
   bool TurnsRight() const { return input->IsKeyDown(kKeyMouseRightMove); }
   bool TurnsLeft() const { return input->IsKeyDown(kKeyMouseLeftMove); }
+  // The frames a turn code is held, this one and the walking frames after it until neither is
+  // (a count of frames guards the wait).
+  struct TurnFrames {
+    int left = 0;
+    int right = 0;
+  };
+  TurnFrames TurnUntilStill() {
+    TurnFrames held;
+    for (int frames = 0; frames < 1000 && (TurnsLeft() || TurnsRight()); ++frames) {
+      held.left += TurnsLeft();
+      held.right += TurnsRight();
+      WalkingFrame();
+    }
+    return held;
+  }
 
   platform::WindowHandle window = nullptr;
   SDL_Window* sdlWindow = nullptr;
@@ -513,10 +650,11 @@ class InputPointerTest : public ::testing::Test {
 
 // A mouse pushed to the right for twice the window's width keeps turning the walker to the
 // end: at the side the device puts the pointer back to the middle, and that warp is no
-// movement of its own (it would turn the walker left).
+// movement of its own (it would turn the walker left): the walker turns by all the travel.
 TEST_F(InputPointerTest, AHeldMouseNeverRunsOutOfSidewaysMovement) {
   input->SetMouseMode(-1, 1, -1);
   int warps = 0;
+  int right = 0;
   for (int step = 0; step < 54; ++step) {
     SCOPED_TRACE(step);
     const int before = Pointer().x;
@@ -524,35 +662,44 @@ TEST_F(InputPointerTest, AHeldMouseNeverRunsOutOfSidewaysMovement) {
     WalkingFrame();
     EXPECT_TRUE(TurnsRight());
     EXPECT_FALSE(TurnsLeft());
+    right += TurnsRight();
     if (Pointer().x < before) ++warps;
   }
   EXPECT_GE(warps, 3) << "the pointer went back to the middle at the side each time";
   EXPECT_EQ(input->GetMouseX(), 799) << "the position stops at the screen's side";
   EXPECT_EQ(input->GetMouseY(), 300);
+  WalkingFrame();
+  const TurnFrames rest = TurnUntilStill();
+  EXPECT_EQ(rest.left, 0);
+  EXPECT_EQ(right + rest.right, 54 * 30 / 10) << "a frame for each 10 pixels of the travel";
   // Back to the left from there: the position follows the movement, not the warped pointer.
   MoveBy(-100, 0);
   WalkingFrame();
   EXPECT_TRUE(TurnsLeft());
   EXPECT_EQ(input->GetMouseX(), 699);
+  const TurnFrames back = TurnUntilStill();
+  EXPECT_EQ(back.left, 10);
+  EXPECT_EQ(back.right, 0);
 }
 
 // Pitch and steering read the position: a placed pointer is read where it is placed, and its
-// placings move the walker as a mouse does.
+// placings turn the walker as a mouse's travel does.
 TEST_F(InputPointerTest, APlacedPointerTurnsAndPitchesFromItsPositions) {
   input->SetMouseMode(-1, 1, -1);
   const struct {
     int x, y;
-    bool left, right;
-  } placings[] = {{400, 150, false, false}, {400, 300, false, false}, {400, 450, false, false},
-                  {600, 450, false, true},  {200, 450, true, false},  {400, 300, false, true}};
+    int left, right;  // frames held
+  } placings[] = {{400, 150, 0, 0}, {400, 300, 0, 0}, {400, 450, 0, 0},
+                  {600, 450, 0, 20}, {200, 450, 40, 0}, {400, 300, 0, 20}};
   for (const auto& p : placings) {
     SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
     PlaceAt(p.x, p.y);
     WalkingFrame();
     EXPECT_EQ(input->GetMouseX(), p.x);
     EXPECT_EQ(input->GetMouseY(), p.y);
-    EXPECT_EQ(TurnsLeft(), p.left);
-    EXPECT_EQ(TurnsRight(), p.right);
+    const TurnFrames held = TurnUntilStill();
+    EXPECT_EQ(held.left, p.left);
+    EXPECT_EQ(held.right, p.right);
   }
   // Placed at the side, the pointer is put back to the middle once; placed again beside where
   // it was, it shows itself as placed: its positions stay its own and it is not warped again.
@@ -560,13 +707,16 @@ TEST_F(InputPointerTest, APlacedPointerTurnsAndPitchesFromItsPositions) {
   WalkingFrame();
   EXPECT_EQ(Pointer().x, 400) << "put back to the middle";
   EXPECT_EQ(input->GetMouseX(), 790);
-  PlaceAt(785, 320);
+  EXPECT_EQ(TurnUntilStill().right, 39);
+  PlaceAt(770, 320);
   WalkingFrame();
-  EXPECT_TRUE(TurnsLeft());
-  EXPECT_EQ(input->GetMouseX(), 785);
+  EXPECT_EQ(input->GetMouseX(), 770);
   EXPECT_EQ(input->GetMouseY(), 320);
+  const TurnFrames back = TurnUntilStill();
+  EXPECT_EQ(back.left, 2) << "20 pixels from where it was placed, not 370 from the middle";
+  EXPECT_EQ(back.right, 0);
   WalkingFrame();
-  EXPECT_EQ(Pointer().x, 785) << "a placed pointer is not warped again";
+  EXPECT_EQ(Pointer().x, 770) << "a placed pointer is not warped again";
   PlaceAt(500, 320);
   WalkingFrame();
   EXPECT_EQ(input->GetMouseX(), 500);
@@ -578,6 +728,7 @@ TEST_F(InputPointerTest, PuttingThePointerInTheMiddleIsNoMovement) {
   input->SetMouseMode(-1, 1, -1);
   PlaceAt(630, 519);  // the options screen's Resume Game
   WalkingFrame();
+  int right = TurnsRight();
   PlaceAt(634, 519);  // still moving as the game takes the mouse
   input->SetMouseMode(400, -1, 300);
   EXPECT_EQ(input->GetMouseX(), 400);
@@ -586,9 +737,10 @@ TEST_F(InputPointerTest, PuttingThePointerInTheMiddleIsNoMovement) {
   EXPECT_TRUE(TurnsRight()) << "the movement before the warp";
   EXPECT_EQ(input->GetMouseX(), 400);
   EXPECT_EQ(input->GetMouseY(), 300);
+  const TurnFrames held = TurnUntilStill();
+  EXPECT_EQ(held.left, 0) << "the warp back to the middle turned the walker";
+  EXPECT_EQ(right + held.right, 23) << "the 234 pixels moved, the warp's 234 back not";
   WalkingFrame();
-  EXPECT_FALSE(TurnsLeft());
-  EXPECT_FALSE(TurnsRight());
   EXPECT_EQ(Pointer().x, 400);
   EXPECT_EQ(Pointer().y, 300);
   MoveBy(0, -20);
