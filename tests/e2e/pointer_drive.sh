@@ -76,6 +76,17 @@ push_right() {
   done
 }
 
+# steps <from x> <to x> <pause>: the pointer placed 10 pixels at a time from one x to the other
+# at the middle's height, with the pause between (a person's mouse, moved fast or slowly).
+steps() {
+  local x=$1
+  while [ "$x" -ne "$2" ]; do
+    if [ "$x" -lt "$2" ]; then x=$((x + 10)); else x=$((x - 10)); fi
+    place "$x" 300
+    sleep "$3"
+  done
+}
+
 again_escape() { if shows world "$1"; then press Escape; fi; }
 resume_again() { if shows options "$1"; then click_at 150 519; fi; }
 
@@ -100,6 +111,17 @@ pointer_road() {
   heading h_push2 || return
   push_right
   heading h_push3 || return
+  # The same 200 pixels sideways in one jump, in steps 30 ms apart and in steps 80 ms apart.
+  place 400 300
+  heading t0 || return
+  place 600 300
+  heading t_jump_right || return
+  steps 600 400 0.03
+  heading t_fast_left || return
+  steps 400 600 0.08
+  heading t_slow_right || return
+  place 400 300
+  heading t_jump_left || return
   # The options over the game and back by its Resume Game, low on the screen.
   heading h_before_menu || return
   settled_view before_menu || return

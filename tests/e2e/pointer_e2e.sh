@@ -3,8 +3,10 @@
 # server as a person's pointer arrives. A new game begun with a click low on the title menu
 # looks level; the pointer placed at heights 150, 300 and 450 pitches the view up, level and
 # down; placed to the left and to the right it turns the walker each way; pushed right three
-# times by 500 pixels (more than the window is wide) it turns the walker on each time; and
-# back from the options by Resume Game (y 519) the view is level and faces as before.
+# times by 500 pixels (more than the window is wide) it turns the walker on each time; moved
+# 200 pixels sideways in one jump, in 10-pixel steps 30 ms apart and in steps 80 ms apart it
+# turns the walker as far each time; and back from the options by Resume Game (y 519) the view
+# is level and faces as before.
 # pointer_drive.sh takes the screenshots and quick saves, pointer_view.py judges them. On a
 # failure it prints the record and the log and keeps the work folder with the shots.
 # Usage: pointer_e2e.sh <program folder>
@@ -22,4 +24,4 @@ record="$work/game/pointer.txt"
 if failed=$(grep '^FAILED ' "$record" 2>/dev/null); then fail "the drive stopped: ${failed#FAILED }"; fi
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 python3 "$here/pointer_view.py" judge "$record" || fail "the view did not follow the pointer"
-echo "e2e: the pointer pitched and turned the walker, turning never ran out, and the view came back level from the options"
+echo "e2e: the pointer pitched and turned the walker, turning never ran out and followed the travel, and the view came back level from the options"

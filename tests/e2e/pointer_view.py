@@ -57,6 +57,10 @@ def differing(path_a, path_b):
 
 ALIKE = 0.05  # a line of text over the view differs in fewer samples
 
+# What 200 pixels of a slow mouse turn the walker with the mouse acceleration on: 1.92 degrees
+# for each 10-pixel step.
+SLOW_TRAVEL_TURN = 38.4
+
 
 def heading(path):
     data = open(path, "rb").read()
@@ -99,7 +103,8 @@ def judge(record):
         if not ok:
             failures.append(text)
 
-    need = ["h0", "h_left", "h_right", "h_push1", "h_push2", "h_push3", "h_before_menu", "h_resumed"]
+    need = ["h0", "h_left", "h_right", "h_push1", "h_push2", "h_push3", "t0", "t_jump_right", "t_fast_left",
+            "t_slow_right", "t_jump_left", "h_before_menu", "h_resumed"]
     missing = [name for name in need if name not in values]
     missing += [name for name in ("start", "up", "down", "level", "before_menu", "resumed") if name not in shots]
     if missing:
@@ -127,6 +132,16 @@ def judge(record):
         check(abs(push) >= 3.0 and push * right > 0,
               "pushed right for the %s 500 pixels, the walker turns on to the right (%.1f degrees)"
               % (("first", "second", "third")[n - 1], push))
+    slow = turned(v["t_fast_left"], v["t_slow_right"])
+    check(abs(slow - SLOW_TRAVEL_TURN) <= 0.1 * SLOW_TRAVEL_TURN,
+          "200 pixels to the right in steps 80 ms apart turn the walker %.1f degrees (%.1f wanted)"
+          % (slow, SLOW_TRAVEL_TURN))
+    for name, before, after, side in (("in one jump to the right", "t0", "t_jump_right", 1),
+                                      ("in steps 30 ms apart to the left", "t_jump_right", "t_fast_left", -1),
+                                      ("in one jump to the left", "t_slow_right", "t_jump_left", -1)):
+        turn = turned(v[before], v[after])
+        check(turn * side > 0 and abs(abs(turn) - abs(slow)) <= 0.1 * abs(slow),
+              "the same 200 pixels %s turn it as far (%.1f degrees)" % (name, turn))
     share = differing(shots["before_menu"], shots["resumed"])
     check(share < ALIKE, "back from the options by Resume Game (y 519) the view is the one before the menu "
           "(%s and %s differ in %.0f%% of their pixels)" % (name("before_menu"), name("resumed"), share * 100))
