@@ -23,8 +23,9 @@
 // 212 and 213 are held for as many frames as the sideways travel asks for, one frame for each
 // ten pixels, however the travel came (TurnBudget.h): the walking state turns by a fixed
 // amount for each frame it finds one held, so a frame held for any movement at all turned a
-// flick by a few degrees and lost steps that came several to a frame. Travel from before a
-// hold, and what is left of it when the hold ends, turns nothing.
+// flick by a few degrees and lost steps that came several to a frame. Only the held mouse's
+// travel counts: the pointer moved over a screen, or what is left when the hold ends, turns
+// nothing (the first frame of play after a screen would turn by the screen's travel).
 //
 // Movement is the change between the pointer's reported positions, never SDL's relative
 // motion: a pointer that is placed rather than moved (a tablet, a remote desktop, input sent
@@ -178,7 +179,7 @@ class InputDevice final : public IInput {
     int32_t motionX = 0;
     std::vector<InputEvent> out;
     for (const SDL_Event& event : events) Apply(event, &motionX, &out);
-    if (turnCodes_) turn_.Add(motionX);
+    if (turnCodes_ && pointer_.Held()) turn_.Add(motionX);
     else turn_.Drop();
     const int32_t way = turn_.Spend();
     keys_.SetHeld(kKeyMouseLeftMove, way < 0);
@@ -294,12 +295,10 @@ class InputDevice final : public IInput {
     if (platform::WarpCursor(window_, to.x, to.y)) pointer_.Warped(to);
   }
 
-  // The end of a hold leaves the pointer where the position says. Travel from before a hold,
-  // in a screen, or left at its end when play gives up the mouse turns nobody.
+  // The end of a hold leaves the pointer where the position says.
   void Hold(bool on) {
     if (on == pointer_.Held()) return;
     pointer_.Hold(on);
-    turn_.Drop();
     ctl::WindowPoint to;
     if (!on && MayMovePointer() && pointer_.ReturnTarget(&to)) WarpPointer(to);
   }

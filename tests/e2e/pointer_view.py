@@ -136,12 +136,12 @@ def judge(record):
     check(abs(slow - SLOW_TRAVEL_TURN) <= 0.1 * SLOW_TRAVEL_TURN,
           "200 pixels to the right in steps 80 ms apart turn the walker %.1f degrees (%.1f wanted)"
           % (slow, SLOW_TRAVEL_TURN))
-    for name, before, after, side in (("in one jump to the right", "t0", "t_jump_right", 1),
-                                      ("in steps 30 ms apart to the left", "t_jump_right", "t_fast_left", -1),
-                                      ("in one jump to the left", "t_slow_right", "t_jump_left", -1)):
+    for way, before, after, side in (("in one jump to the right", "t0", "t_jump_right", 1),
+                                     ("in steps 30 ms apart to the left", "t_jump_right", "t_fast_left", -1),
+                                     ("in one jump to the left", "t_slow_right", "t_jump_left", -1)):
         turn = turned(v[before], v[after])
         check(turn * side > 0 and abs(abs(turn) - abs(slow)) <= 0.1 * abs(slow),
-              "the same 200 pixels %s turn it as far (%.1f degrees)" % (name, turn))
+              "the same 200 pixels %s turn it as far (%.1f degrees)" % (way, turn))
     share = differing(shots["before_menu"], shots["resumed"])
     check(share < ALIKE, "back from the options by Resume Game (y 519) the view is the one before the menu "
           "(%s and %s differ in %.0f%% of their pixels)" % (name("before_menu"), name("resumed"), share * 100))

@@ -362,23 +362,26 @@ TEST_F(InputPluginTest, TheTurnCodesAreHeldForAsManyFramesAsTheTravelAsksFor) {
   }
 }
 
-// Travel turns only while play holds the mouse: what is left when the hold ends, or when the
-// turn codes are switched off, is dropped, and so is what came before the hold.
-TEST_F(InputPluginTest, TravelLeftWhenPlayGivesUpTheMouseTurnsNothing) {
+// Only the held mouse's travel turns: what is left when play gives the mouse up, the pointer
+// moved over a screen (the first frame of play after it comes before play holds the mouse
+// again), and travel while the turn codes are off turn nothing.
+TEST_F(InputPluginTest, OnlyTheHeldMousesTravelTurns) {
   PushMotion(400, 300, 0);
   WalkingFrame();
   PushMotion(600, 300, 0);
   WalkingFrame();
   ASSERT_TRUE(input->IsKeyDown(kKeyMouseRightMove));
-  Frame();  // no ask from play in the frame before: the hold is over
-  Frame();
+  Frame();  // the last frame play asked for the mouse in
+  Frame();  // a screen over the game: the hold is over
   EXPECT_FALSE(input->IsKeyDown(kKeyMouseRightMove));
-  PushMotion(300, 300, 0);  // moved in a screen
+  PushMotion(150, 519, 0);  // moved over the screen to its button
   Frame();
-  WalkingFrame();
+  EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
+  WalkingFrame();  // play again
+  EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
   WalkingFrame();
   EXPECT_FALSE(input->IsKeyDown(kKeyMouseLeftMove));
-  PushMotion(500, 300, 0);
+  PushMotion(350, 300, 0);
   WalkingFrame();
   ASSERT_TRUE(input->IsKeyDown(kKeyMouseRightMove));
   input->SetMouseMode(-1, 0, -1);
