@@ -88,9 +88,11 @@ TEST_F(ListTest, KeysMoveTheSelectionAndPassOnAtTheEnds) {
       {kKeyPageDown, 6, false},  // six rows fit
       {kKeyEnd, 9, false},
       {kKeyDownArrow, 9, true},
+      {kKeyPadEnd, 9, true},  // already at the end: passed on
       {kKeyPageUp, 3, false},
-      {kKeyHome, 0, false},
+      {kKeyPadHome, 0, false},
       {kKeyHome, 0, true},
+      {kKeyPadEnd, 9, false},
   };
   for (const Step& s : steps) {
     recorder.Clear();
