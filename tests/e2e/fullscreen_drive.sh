@@ -11,12 +11,21 @@ checks=$2
 record=fullscreen.txt
 . "$checks/window_drive.sh"
 if [ "${3:-}" = wm ]; then
-  until xdpyinfo >/dev/null 2>&1; do hung && exit 1; sleep 0.2; done
-  evilwm -fn fixed >/dev/null 2>&1 &
-  # The window manager has taken the screen once it names itself on the root window.
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do hung && exit 1; sleep 0.2; done
+  until xdpyinfo >/dev/null 2>&1; do hung && { echo "FAILED x_server none" >> "$record"; exit 1; }; sleep 0.2; done
+  # The window manager has taken the screen once it names itself on the root window. One that
+  # ended before it did (a server still settling on a busy machine) is started again; what it
+  # says stays in evilwm.log beside the record.
+  manager_pid=""
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    hung && { echo "FAILED window_manager none" >> "$record"; exit 1; }
+    if [ -z "$manager_pid" ] || ! kill -0 "$manager_pid" 2>/dev/null; then
+      evilwm -fn fixed >>evilwm.log 2>&1 &
+      manager_pid=$!
+    fi
+    sleep 0.2
+  done
 fi
-start_program || exit 1
+start_program || { echo "FAILED start none" >> "$record"; exit 1; }
 
 view() { python3 "$checks/fullscreen_view.py" "$@" >/dev/null 2>&1; }
 display_size=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
