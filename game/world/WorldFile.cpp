@@ -34,14 +34,28 @@ constexpr int32_t kHighestSector = std::numeric_limits<int32_t>::max() / kSector
 // Files up to this size are read into memory before they are parsed.
 constexpr uint64_t kInMemoryLoadLimit = 256ull << 20;
 
+// Bytes of an object record (chunk 768).
+constexpr uint32_t kObjectRecordSize = 8 * 4;
+
 // Object types whose extradata must carry a text to be kept.
 constexpr int32_t kDecoType = kObjectDeco;
 
 bool IsUsableCoordinate(float v) { return std::isfinite(v) && std::fabs(v) <= kCoordinateLimit; }
 
+// A record's payload is laid into room taken once for it: the buffer's appends grow it by
+// exactly each field, which would copy the record once per field.
+uint32_t BlockPayloadSize(const Block& block) {
+  uint32_t size = 3 * 4 + 3 * 4;  // shape, top, bottom; door x, door y, flags
+  for (const std::string* text : {&block.floorSection, &block.ceilingSection, &block.doorTarget})
+    size += ByteBuffer::StringFieldSize(*text);
+  for (const std::string& wall : block.wallSections) size += ByteBuffer::StringFieldSize(wall);
+  return size;
+}
+
 void AppendBlock(Chunk& tileChunk, const Block& block) {
   Chunk chunk(kChunkBlock);
   ByteBuffer& out = chunk.bytes;
+  out.Reserve(BlockPayloadSize(block));
   out.AppendS32(block.shape);
   out.AppendFloat(block.top);
   out.AppendFloat(block.bottom);
@@ -73,6 +87,7 @@ Block ReadBlock(Stream& in) {
 Chunk ObjectChunk(const GameObject& object) {
   Chunk chunk(kChunkObject);
   ByteBuffer& out = chunk.bytes;
+  out.Reserve(kObjectRecordSize);
   out.AppendS32(object.type);
   out.AppendFloat(object.GetX());
   out.AppendFloat(object.GetY());
@@ -87,6 +102,7 @@ Chunk ObjectChunk(const GameObject& object) {
 Chunk ExtradataChunk(int32_t id, const Extradata& record) {
   Chunk chunk(kChunkExtradata);
   ByteBuffer& out = chunk.bytes;
+  out.Reserve(5 * 4 + ByteBuffer::StringFieldSize(record.text));
   out.AppendS32(id);
   out.AppendS32(record.type);
   out.AppendS32(record.param1);

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/ByteBuffer.h"
 #include "engine/core/Stream.h"
 #include "game/world/BlockShapes.h"
 #include "support/LogCapture.h"
+#include "support/SinkStream.h"
 #include "support/TempFolder.h"
 #include "world/WorldTestSupport.h"
 
@@ -123,6 +125,35 @@ TEST_F(WorldFileTest, SaveLoadSaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(sector->tiles.StoredCellCount(), 1u);  // empty tiles take no storage
   EXPECT_EQ(loaded.MinSectorX(), -1);
   EXPECT_EQ(loaded.MaxSectorY(), 2);
+}
+
+// A world is written in pieces: a block at a time into its tile's chunk, an object at a time
+// into the world chunk. However many there are, saving copies each byte of the file a bounded
+// number of times (a payload growing by exactly each piece would copy all before it each time).
+TEST_F(WorldFileTest, SavingCopiesEachByteABoundedNumberOfTimes) {
+  struct Case {
+    const char* what;
+    int blocks;
+    int objects;
+  };
+  const Case cases[] = {
+      {"one tile of 3000 blocks", 3000, 0},
+      {"3000 objects", 0, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    Tile& tile = *world.GetOrCreateSector(0, 0).tiles.EditCell(4, 5);
+    for (int i = 0; i < c.blocks; ++i) tile.AddBlock(FullBlock(i % 22, 1.0f, 0.0f, "T"));
+    for (int i = 0; i < c.objects; ++i)
+      AddPosed(world, kObjectTerminal, Vec3(0.5f + i % 16, 0.5f, 0.0f), 0.0f, 0.0f, i);
+    SinkStream file;
+    const uint64_t before = ByteBuffer::BytesCopiedByGrowth();
+    ASSERT_TRUE(world.Save(file));
+    const uint64_t copied = ByteBuffer::BytesCopiedByGrowth() - before;
+    EXPECT_GT(file.written, 100000u);
+    EXPECT_LE(copied, 3 * file.written) << "bytes copied for a file of " << file.written;
+  }
 }
 
 TEST_F(WorldFileTest, LoadedPoseFacesPlusXTurnedByTheAngles) {
