@@ -161,10 +161,10 @@ TEST_F(ListRowsPicture, ACellStaysInsideItsRowAndItsColumn) {
   std::string lines;
   for (int i = 0; i < 3000; ++i) lines += "NAME\n";
   const std::vector<SaveRow> rows = {
-      Row(lines, "Sector\nAlpha", 10),
+      Row("Roof", "Sector\nAlpha", 10),
       Row("new\nline.sav", "Landing field", 11),
       Row("", "Epsilon Sector, the core of the station, far beyond the roof hangar", 12),
-      Row("Roof", "Epsilon Sector", 13),
+      Row(lines, "Epsilon Sector", 13),  // the last row: its lines would run on below it
   };
   FillSaveList(*list, rows);
   RunFrames(1);
