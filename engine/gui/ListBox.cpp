@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/graphics/Viewport.h"
 #include "engine/gui/CaptionLayout.h"
@@ -41,8 +42,7 @@ void DrawCell(Control& list, IRenderer* renderer, int32_t x, int32_t y, const st
               uint32_t colour, const Rect& cell) {
   const CaptionLayout layout(list.GetFont());
   const size_t shown = layout.ShownLength(text, cell.right - cell.left);
-  const size_t lineEnd = text.find_first_of("\r\n", 0);
-  const size_t length = std::min(shown, lineEnd);
+  const size_t length = std::min(shown, std::string_view(text).substr(0, shown).find_first_of("\r\n"));
   const std::string line = length == text.size() ? text : text.substr(0, length);
   IFont* font = list.GetFont();
   if (font == nullptr || font->GetTextWidth(line) <= cell.right - cell.left) {

@@ -28,7 +28,7 @@ constexpr int64_t kMaxTypedTile = 1000000;
 
 // The status line after a world file was read only in part, and after the save over it.
 constexpr const char* kDamagedFileStatus = "Damaged file: only part loaded";
-constexpr const char* kDamagedFileKeptStatus = "Saved; damaged file kept as .bad";
+constexpr const char* kDamagedFileKeptStatus = "Saved; old file kept as .bad";
 
 std::string TextOf(const Component* control) { return control != nullptr ? control->GetCaption() : std::string(); }
 

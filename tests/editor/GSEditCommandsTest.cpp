@@ -155,7 +155,7 @@ TEST_F(GSEditCommandsTest, ADamagedWorldIsSaidSoAndItsFileIsKeptByTheSaveOverIt)
 
   editor.SaveWorld();
   EXPECT_EQ(TempFolder::Read(file + ".bad"), damaged);
-  EXPECT_EQ(editor.statusLabel->GetCaption(), "Saved; damaged file kept as .bad");
+  EXPECT_EQ(editor.statusLabel->GetCaption(), "Saved; old file kept as .bad");
   World saved;
   bool whole = false;
   ASSERT_TRUE(editorfile::LoadWorldFile(saved, file, &whole));
