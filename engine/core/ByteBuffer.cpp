@@ -1,11 +1,21 @@
 #include "engine/core/ByteBuffer.h"
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
 
 #include "engine/core/Log.h"
+
+namespace {
+
+// Relaxed: a count for tests, read while nothing else writes buffers.
+std::atomic<uint64_t> bytesCopiedByGrowth{0};
+
+void CountCopied(uint32_t n) { bytesCopiedByGrowth.fetch_add(n, std::memory_order_relaxed); }
+
+}  // namespace
 
 ByteBuffer::ByteBuffer(uint32_t n) {
   if (Reallocate(n)) size_ = n;
@@ -48,6 +58,7 @@ bool ByteBuffer::Reallocate(uint32_t capacity) {
     }
     const uint32_t kept = size_ < capacity ? size_ : capacity;
     if (kept != 0) std::memcpy(block, data_, kept);
+    CountCopied(kept);
     std::memset(block + kept, 0, capacity - kept);
   }
   delete[] data_;
@@ -73,6 +84,7 @@ bool ByteBuffer::Append(const void* bytes, uint32_t n) {
       return false;
     }
     if (size_ != 0) std::memcpy(block, data_, size_);
+    CountCopied(size_);
     std::memcpy(block + size_, source, n);
     delete[] data_;
     data_ = block;
@@ -128,6 +140,18 @@ bool ByteBuffer::Reserve(uint32_t n) {
   return Reallocate(n);
 }
 
+bool ByteBuffer::MakeRoom(uint32_t n) {
+  if (capacity_ - size_ >= n) return true;
+  constexpr uint32_t kLargest = std::numeric_limits<uint32_t>::max();
+  if (n > kLargest - size_) {
+    Log("ByteBuffer::MakeRoom Cannot grow %u bytes by %u", size_, n);
+    return false;
+  }
+  const uint32_t needed = size_ + n;
+  const uint32_t doubled = capacity_ > kLargest / 2 ? kLargest : capacity_ * 2;
+  return Reallocate(needed > doubled ? needed : doubled);
+}
+
 bool ByteBuffer::Truncate(uint32_t n) {
   if (n == size_) return true;
   if (n > size_ && !Reserve(n)) return false;
@@ -146,6 +170,8 @@ bool ByteBuffer::TruncateFront(uint32_t n) {
 }
 
 void ByteBuffer::Clear() { Free(); }
+
+uint64_t ByteBuffer::BytesCopiedByGrowth() { return bytesCopiedByGrowth.load(std::memory_order_relaxed); }
 
 void ByteBuffer::Free() {
   delete[] data_;

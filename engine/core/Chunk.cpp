@@ -68,7 +68,9 @@ void Chunk::AppendChunk(const Chunk& child) {
     return;
   }
   const uint32_t childSize = child.bytes.Size();
-  bytes.Reserve(bytes.Size() + kChunkHeaderSize + childSize);  // one allocation for all three parts
+  // One allocation for all three parts, and one that leaves room for the next children: a
+  // parent built of many children must not copy all before each of them.
+  bytes.MakeRoom(kChunkHeaderSize + childSize);
   bytes.AppendU16(child.id_);
   bytes.AppendU32(childSize);
   bytes.AppendBuffer(child.bytes);

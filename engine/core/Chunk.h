@@ -38,7 +38,9 @@ class Chunk {
   // A mode-1 stream over the payload; it reads this chunk's bytes, so it must not outlive
   // them or a change to them.
   MemoryStream AsMemoryStream() const;
-  // Appends the child's header and payload to this chunk's payload.
+  // Appends the child's header and payload to this chunk's payload, which grows geometrically
+  // (ByteBuffer::MakeRoom), so that appending n children copies the payload a bounded number of
+  // times.
   void AppendChunk(const Chunk& child);
 
   // The payload; writers fill it with the ByteBuffer appends or a mode-2 MemoryStream.

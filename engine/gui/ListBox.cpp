@@ -2,7 +2,11 @@
 #include "engine/gui/ListBox.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "engine/graphics/Viewport.h"
 #include "engine/gui/CaptionLayout.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/gui/GUIManager.h"
@@ -27,6 +31,40 @@ bool PassWheel(Component* owner, Scrollbar* bar, const GUIMessage& message) {
 }
 
 constexpr int32_t kNoMove = -2;
+
+// Draws one cell of a list: a row shows one line of it, so the text stops at its first line
+// break (the renderer would set the lines after it above and below the row, over the rows
+// around), and of a long line only what the cell's width shows is looked at, so that a huge text
+// costs a frame no more than the cell. A line wider than its cell is drawn with the renderer's
+// clip cut to the cell (x, y: the screen position of the rectangles' origin), so that it runs
+// into neither the next column nor the next row; the clip is given back afterwards.
+void DrawCell(Control& list, IRenderer* renderer, int32_t x, int32_t y, const std::string& text, uint32_t alignment,
+              uint32_t colour, const Rect& cell) {
+  const CaptionLayout layout(list.GetFont());
+  const size_t shown = layout.ShownLength(text, cell.right - cell.left);
+  const size_t length = std::min(shown, std::string_view(text).substr(0, shown).find_first_of("\r\n"));
+  const std::string line = length == text.size() ? text : text.substr(0, length);
+  IFont* font = list.GetFont();
+  if (font == nullptr || font->GetTextWidth(line) <= cell.right - cell.left) {
+    list.DrawText(renderer, x, y, line, alignment, colour, &cell);
+    return;
+  }
+  Viewport outer;
+  renderer->GetViewport(outer);
+  const int64_t left = std::max<int64_t>(int64_t{x} + cell.left, outer.x);
+  const int64_t top = std::max<int64_t>(int64_t{y} + cell.top, outer.y);
+  const int64_t right = std::min<int64_t>(int64_t{x} + cell.right, int64_t{outer.x} + outer.width);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + cell.bottom, int64_t{outer.y} + outer.height);
+  if (right <= left || bottom <= top) return;  // nothing of the cell is in view
+  Viewport inner = outer;
+  inner.x = static_cast<uint32_t>(left);
+  inner.y = static_cast<uint32_t>(top);
+  inner.width = static_cast<uint32_t>(right - left);
+  inner.height = static_cast<uint32_t>(bottom - top);
+  renderer->SetViewport(inner);
+  list.DrawText(renderer, x, y, line, alignment, colour, &cell);
+  renderer->SetViewport(outer);
+}
 
 // Where a navigation key moves the selection of a list of `count` entries: Up and Down go one
 // row of `step` entries, Page Up and Page Down `page` entries. kNoMove for other keys, for an
@@ -338,16 +376,12 @@ void DefaultListBox::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   if (GetItemRect(selected_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHighlight));
   if (showHot && GetItemRect(hot_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHotLight));
   renderer->SetBlendMode(kBlendAlphaTest);
-  const CaptionLayout layout(font_);
   for (int32_t i = firstItem_; i < GetCount(); ++i) {
     if (!GetItemRect(i, r)) break;
     const bool highlighted = i == selected_ || (showHot && i == hot_);
-    // Drawing is clipped to the client area: of a text longer than the row shows, only what
-    // can be seen is drawn, so a huge one costs a frame no more than the row's width.
-    const std::string& text = items_[i].text;
-    const size_t shown = layout.ShownLength(text, rowWidth - r.left);
-    DrawText(renderer, x, y, shown == text.size() ? text : text.substr(0, shown), 13,
-             highlighted ? GetColor(gui_color::kHighlightText) : GetColor(gui_color::kWindowText), &r);
+    r.right = std::min(r.right, rowWidth);
+    DrawCell(*this, renderer, x, y, items_[i].text, 13,
+             highlighted ? GetColor(gui_color::kHighlightText) : GetColor(gui_color::kWindowText), r);
   }
 }
 
@@ -662,20 +696,17 @@ void DefaultListCtrl::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   }
   if (GetRowRect(selected_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHighlight));
   if (GetRowRect(hot_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHotLight));
-  // Drawing is clipped to the rows' area: of a text longer than a row shows from its cell
-  // on, only what can be seen is drawn, so a huge one costs a frame no more than the row's width.
+  // Each cell is drawn inside its column and its row, within the rows' area.
   Rect rows;
   GetRowsRect(rows);
-  const CaptionLayout layout(font_);
   for (int32_t row = firstRow_; row < GetRowCount(); ++row) {
     Rect rowRect;
     if (!GetRowRect(row, rowRect) || rowRect.bottom - rowRect.top < rowHeight_) break;
     const uint32_t colour = row == selected_ ? GetColor(gui_color::kHighlightText) : (row == hot_ ? GetColor(gui_color::kHotText) : GetColor(gui_color::kWindowText));
     for (size_t c = 0; c < columns_.size(); ++c) {
       if (!GetCellRect(row, static_cast<int32_t>(c), r)) continue;
-      const std::string& text = rows_[row][c].text;
-      const size_t shown = layout.ShownLength(text, rows.right - r.left);
-      DrawText(renderer, x, y, shown == text.size() ? text : text.substr(0, shown), columns_[c].alignment, colour, &r);
+      r.right = std::min(r.right, rows.right);
+      DrawCell(*this, renderer, x, y, rows_[row][c].text, columns_[c].alignment, colour, r);
     }
   }
 }

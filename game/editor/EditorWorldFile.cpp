@@ -1,10 +1,13 @@
 #include "game/editor/EditorWorldFile.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/NativePath.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
 #include "game/world/World.h"
@@ -38,6 +41,22 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
+// Copies the file at `path` (when there is one) to KeptDamagedPath, replacing what is there.
+bool KeepReplaced(const std::string& path) {
+  const std::string from = ToNativePath(path);
+  const std::string to = ToNativePath(KeptDamagedPath(path));
+  std::error_code error;
+  if (!std::filesystem::exists(from, error)) return true;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    LogError("GSEdit::SaveWorld cannot keep the damaged %s as %s (%s): it is not written over", path.c_str(),
+             KeptDamagedPath(path).c_str(), error.message().c_str());
+    return false;
+  }
+  LogWarning("GSEdit::SaveWorld kept the damaged %s as %s", path.c_str(), KeptDamagedPath(path).c_str());
+  return true;
+}
+
 }  // namespace
 
 std::string PlainWorldName(const std::string& typed) {
@@ -61,7 +80,9 @@ std::string WorldFilePath(const std::string& programFolder, const std::string& p
   return path;
 }
 
-bool SaveWorldFile(World& world, const std::string& path) {
+std::string KeptDamagedPath(const std::string& path) { return path + ".bad"; }
+
+bool SaveWorldFile(World& world, const std::string& path, bool keepReplaced) {
   AtomicFileStream out(path);
   if (!out.IsOpen()) {
     Log("GSEdit::SaveWorld cannot create %s", path.c_str());
@@ -71,6 +92,8 @@ bool SaveWorldFile(World& world, const std::string& path) {
     Log("GSEdit::SaveWorld could not write the sectors of %s", path.c_str());
     return false;  // the temporary file goes with the stream
   }
+  // A copy, not a move: until the commit the file stays where the game looks for it.
+  if (keepReplaced && !KeepReplaced(path)) return false;
   if (!out.Commit()) {
     Log("GSEdit::SaveWorld could not complete %s", path.c_str());
     return false;
@@ -78,7 +101,7 @@ bool SaveWorldFile(World& world, const std::string& path) {
   return true;
 }
 
-bool LoadWorldFile(World& world, const std::string& path) {
+bool LoadWorldFile(World& world, const std::string& path, bool* readWhole) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return false;
 
@@ -92,10 +115,15 @@ bool LoadWorldFile(World& world, const std::string& path) {
     return false;
   }
   MemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()), kStreamRead);
-  if (!world.Load(in)) {
+  bool whole = false;
+  if (!world.Load(in, &whole)) {
     Log("GSEdit::LoadWorld could not replace the world with %s", path.c_str());
     return false;
   }
+  if (!whole)
+    LogWarning("GSEdit::LoadWorld %s is damaged and was read only in part: a save over it keeps it as %s",
+               path.c_str(), KeptDamagedPath(path).c_str());
+  if (readWhole != nullptr) *readWhole = whole;
   return true;
 }
 

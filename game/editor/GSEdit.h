@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct EditorWorkspace {
   // The folder whose "data\" holds the world files (with its final separator); empty: the
   // program's folder. Tests point it at a folder of their own.
   std::string worldFolder;
+  // World files that loaded only in part: a save over one keeps it as "<file>.bad" first.
+  std::set<std::string> damagedWorldFiles;
 };
 
 class GSEdit : public GameState, public EditorWorkspace, public EventListener<GUIEvent> {
@@ -104,6 +107,9 @@ class GSEdit : public GameState, public EditorWorkspace, public EventListener<GU
   void FillSectionList(ComboBox* combo);
   // "Sector %1%,%2% - Tile %3%,%4%" for the cursor.
   void ShowCursorStatus();
+  // The status line's word that the world file at `path` was read only in part (its path is
+  // remembered for the next save over it), or nothing when it was read whole.
+  void NoteWorldFileRead(const std::string& path, bool whole);
 
   // ---------------- view (GSEditView.cpp)
   // The pick ray under the mouse: false without a renderer or input device.

@@ -26,6 +26,10 @@ namespace {
 // Door targets and typed coordinates further out than this are pulled back to it.
 constexpr int64_t kMaxTypedTile = 1000000;
 
+// The status line after a world file was read only in part, and after the save over it.
+constexpr const char* kDamagedFileStatus = "Damaged file: only part loaded";
+constexpr const char* kDamagedFileKeptStatus = "Saved; old file kept as .bad";
+
 std::string TextOf(const Component* control) { return control != nullptr ? control->GetCaption() : std::string(); }
 
 void SetText(Component* control, const std::string& text) {
@@ -158,14 +162,30 @@ std::string WorldFolder(const GSEdit& edit) {
 void GSEdit::SaveWorld() {
   const std::string plain = PlainNameOrLog(TextOf(worldNameEdit), "SaveWorld");
   if (plain.empty()) return;
-  editorfile::SaveWorldFile(world, editorfile::WorldFilePath(WorldFolder(*this), plain));
+  const std::string path = editorfile::WorldFilePath(WorldFolder(*this), plain);
+  // What of a damaged file the editor could not read must not be lost with it.
+  const bool damaged = damagedWorldFiles.count(path) != 0;
+  if (!editorfile::SaveWorldFile(world, path, damaged) || !damaged) return;
+  damagedWorldFiles.erase(path);
+  if (statusLabel != nullptr) statusLabel->SetCaption(kDamagedFileKeptStatus);
+}
+
+void GSEdit::NoteWorldFileRead(const std::string& path, bool whole) {
+  if (whole) {
+    damagedWorldFiles.erase(path);
+    return;
+  }
+  damagedWorldFiles.insert(path);
+  if (statusLabel != nullptr) statusLabel->SetCaption(kDamagedFileStatus);
 }
 
 void GSEdit::LoadWorld() {
   const std::string plain = PlainNameOrLog(TextOf(worldNameEdit), "LoadWorld");
   if (plain.empty()) return;
   // The world being edited stays as it is when the file cannot be read.
-  if (!editorfile::LoadWorldFile(world, editorfile::WorldFilePath(WorldFolder(*this), plain))) return;
+  const std::string path = editorfile::WorldFilePath(WorldFolder(*this), plain);
+  bool whole = false;
+  if (!editorfile::LoadWorldFile(world, path, &whole)) return;
   selectedObject = nullptr;
   dragging = 0;
   selectedBlock = -1;
@@ -173,6 +193,7 @@ void GSEdit::LoadWorld() {
   ShowBlockFields(*this, selectedBlock);
   world.BuildGeometry(CurrentRenderer());
   ShowWorldSettings(*this, CurrentRenderer());
+  NoteWorldFileRead(path, whole);
 }
 
 void GSEdit::EnterDoor() {
@@ -181,7 +202,9 @@ void GSEdit::EnterDoor() {
   const int32_t y = TypedInteger(doorTargetYEdit, kMaxTypedTile);
   const std::string plain = PlainNameOrLog(name, "EnterDoor");
   if (plain.empty()) return;
-  if (!editorfile::LoadWorldFile(world, editorfile::WorldFilePath(WorldFolder(*this), plain))) return;
+  const std::string path = editorfile::WorldFilePath(WorldFolder(*this), plain);
+  bool whole = false;
+  if (!editorfile::LoadWorldFile(world, path, &whole)) return;
   {
     UpdatingScope updating(*this);
     SetText(worldNameEdit, name);
@@ -200,6 +223,7 @@ void GSEdit::EnterDoor() {
   ShowBlockFields(*this, selectedBlock);
   ShowWorldSettings(*this, CurrentRenderer());
   ShowCursorStatus();
+  NoteWorldFileRead(path, whole);
 }
 
 // ---------------------------------------------------------------- repair and check

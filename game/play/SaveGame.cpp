@@ -246,9 +246,15 @@ bool ReadCards(PayloadReader& in, std::map<std::string, CardInfo>& cards) {
 
 // ---------------------------------------------------------------- writing
 
+// A chunk's payload is written a field at a time, and the buffer's appends grow it by exactly
+// each field: every run of fields takes room for all of itself first (ByteBuffer::MakeRoom,
+// which grows geometrically), so that a game of a million ids copies its bytes a bounded number
+// of times rather than once per id.
+
 void AppendIdSets(ByteBuffer& out, const WorldObjectSets& sets) {
   out.AppendU32(static_cast<uint32_t>(sets.size()));
   for (const auto& [name, ids] : sets) {
+    out.MakeRoom(ByteBuffer::StringFieldSize(name) + 4 + 4 * static_cast<uint32_t>(ids.size()));
     out.AppendString(name);
     out.AppendU32(static_cast<uint32_t>(ids.size()));
     for (int32_t id : ids) out.AppendS32(id);
@@ -265,6 +271,119 @@ void AppendPose(ByteBuffer& out, bool present, const SavedPose& pose) {
   }
 }
 
+void AppendHeader(ByteBuffer& out, const SaveGameSnapshot& s) {
+  const SaveGameInfo& h = s.header;
+  out.MakeRoom(7 * 4 + ByteBuffer::StringFieldSize(h.name) + ByteBuffer::StringFieldSize(h.location));
+  for (int32_t v : {h.day, h.month, h.year, h.hour, h.minute, h.second}) out.AppendS32(v);
+  out.AppendU32(0);
+  out.AppendString(h.name);
+  out.AppendString(h.location);
+}
+
+// The story variables as ParamMap::Write lays them out, written into room taken once.
+bool VariableBytes(const ParamMap& variables, ByteBuffer& bytes) {
+  uint32_t size = 4;
+  for (const auto& [key, value] : variables)
+    size += ByteBuffer::StringFieldSize(key) + ByteBuffer::StringFieldSize(value);
+  bytes.Reserve(size);
+  MemoryStream stream(&bytes, kStreamWrite);
+  return ParamMap::Write(variables, stream);
+}
+
+bool AppendPlayer(ByteBuffer& p, const SaveGameSnapshot& s) {
+  ByteBuffer variables;
+  if (!VariableBytes(s.storyVariables, variables)) return false;
+  // ship mode, world, credits, the walker and its pose, the ship, its world and pose, the
+  // variables with their size, three healths
+  p.MakeRoom(4 + ByteBuffer::StringFieldSize(s.worldName) + 8 + 4 + 36 + 4 + ByteBuffer::StringFieldSize(s.shipWorld) +
+             36 + 4 + variables.Size() + 3 * 4);
+  p.AppendU32(s.shipMode ? 1 : 0);
+  p.AppendString(s.worldName);
+  p.AppendU64(s.credits);
+  p.AppendU32(s.hasPlayer ? 1 : 0);
+  AppendPose(p, s.hasPlayer, s.playerPose);
+  p.AppendU32(s.hasShip ? 1 : 0);
+  p.AppendString(s.shipWorld);
+  AppendPose(p, s.hasShip, s.shipPose);
+  p.AppendU32(variables.Size());
+  p.AppendBuffer(variables);
+  p.AppendS32(s.playerHealth);
+  p.AppendS32(s.shipHealth);
+  p.AppendS32(s.shipMaximumHealth);
+  return true;
+}
+
+void AppendSwitches(ByteBuffer& out, const SwitchStateMap& switches) {
+  out.AppendU32(static_cast<uint32_t>(switches.size()));
+  for (const auto& [name, states] : switches) {
+    out.MakeRoom(ByteBuffer::StringFieldSize(name) + 4 + 8 * static_cast<uint32_t>(states.size()));
+    out.AppendString(name);
+    out.AppendU32(static_cast<uint32_t>(states.size()));
+    for (const auto& [id, state] : states) {
+      out.AppendS32(id);
+      out.AppendU32(state ? 1 : 0);
+    }
+  }
+}
+
+void AppendPurchases(ByteBuffer& out, const ShopPurchaseMap& purchases) {
+  out.AppendU32(static_cast<uint32_t>(purchases.size()));
+  for (const auto& [name, shops] : purchases) {
+    out.MakeRoom(ByteBuffer::StringFieldSize(name) + 4);
+    out.AppendString(name);
+    out.AppendU32(static_cast<uint32_t>(shops.size()));
+    for (const auto& [tile, items] : shops) {
+      out.MakeRoom(3 * 4 + 4 * static_cast<uint32_t>(items.size()));
+      out.AppendS32(tile.first);
+      out.AppendS32(tile.second);
+      out.AppendU32(static_cast<uint32_t>(items.size()));
+      for (int32_t item : items) out.AppendS32(item);
+    }
+  }
+}
+
+void AppendCards(ByteBuffer& out, const std::map<std::string, CardInfo>& cards) {
+  out.AppendU32(static_cast<uint32_t>(cards.size()));
+  for (const auto& [key, card] : cards) {
+    out.MakeRoom(ByteBuffer::StringFieldSize(key) + 4 + ByteBuffer::StringFieldSize(card.code) + 4);
+    out.AppendString(key);
+    out.AppendS32(card.value);
+    out.AppendString(card.code);
+    out.AppendS32(card.type);
+  }
+}
+
+// The payload of one chunk of the file; false when it could not be made.
+bool FillChunk(Chunk& chunk, const SaveGameSnapshot& s) {
+  ByteBuffer& out = chunk.bytes;
+  switch (chunk.Id()) {
+    case kSaveChunkHeader:
+      AppendHeader(out, s);
+      return true;
+    case kSaveChunkPlayer:
+      return AppendPlayer(out, s);
+    case kSaveChunkSwitches:
+      AppendSwitches(out, s.switchStates);
+      return true;
+    case kSaveChunkDestroyed:
+      AppendIdSets(out, s.destroyed);
+      return true;
+    case kSaveChunkCollected:
+      AppendIdSets(out, s.collected);
+      return true;
+    case kSaveChunkPurchases:
+      AppendPurchases(out, s.shopPurchases);
+      return true;
+    case kSaveChunkCards:
+      AppendCards(out, s.cards);
+      return true;
+    case kSaveChunkOpened:
+      AppendIdSets(out, s.opened);
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool IsPlainWorldName(const std::string& name) {
@@ -277,82 +396,21 @@ bool IsPlainWorldName(const std::string& name) {
 }
 
 bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
-  Chunk header(kSaveChunkHeader);
-  const SaveGameInfo& h = s.header;
-  for (int32_t v : {h.day, h.month, h.year, h.hour, h.minute, h.second}) header.bytes.AppendS32(v);
-  header.bytes.AppendU32(0);
-  header.bytes.AppendString(h.name);
-  header.bytes.AppendString(h.location);
-
-  Chunk player(kSaveChunkPlayer);
-  ByteBuffer& p = player.bytes;
-  p.AppendU32(s.shipMode ? 1 : 0);
-  p.AppendString(s.worldName);
-  p.AppendU64(s.credits);
-  p.AppendU32(s.hasPlayer ? 1 : 0);
-  AppendPose(p, s.hasPlayer, s.playerPose);
-  p.AppendU32(s.hasShip ? 1 : 0);
-  p.AppendString(s.shipWorld);
-  AppendPose(p, s.hasShip, s.shipPose);
-  ByteBuffer variables;
-  MemoryStream variableStream(&variables, kStreamWrite);
-  if (!ParamMap::Write(s.storyVariables, variableStream)) return false;
-  p.AppendU32(variables.Size());
-  p.AppendBuffer(variables);
-  p.AppendS32(s.playerHealth);
-  p.AppendS32(s.shipHealth);
-  p.AppendS32(s.shipMaximumHealth);
-
-  Chunk switches(kSaveChunkSwitches);
-  switches.bytes.AppendU32(static_cast<uint32_t>(s.switchStates.size()));
-  for (const auto& [name, states] : s.switchStates) {
-    switches.bytes.AppendString(name);
-    switches.bytes.AppendU32(static_cast<uint32_t>(states.size()));
-    for (const auto& [id, state] : states) {
-      switches.bytes.AppendS32(id);
-      switches.bytes.AppendU32(state ? 1 : 0);
-    }
+  for (SaveGameChunk id : kSaveChunkOrder) {
+    Chunk chunk(id);
+    if (!FillChunk(chunk, s) || !chunk.Write(stream)) return false;
   }
-
-  Chunk destroyed(kSaveChunkDestroyed);
-  AppendIdSets(destroyed.bytes, s.destroyed);
-  Chunk collected(kSaveChunkCollected);
-  AppendIdSets(collected.bytes, s.collected);
-
-  Chunk purchases(kSaveChunkPurchases);
-  purchases.bytes.AppendU32(static_cast<uint32_t>(s.shopPurchases.size()));
-  for (const auto& [name, shops] : s.shopPurchases) {
-    purchases.bytes.AppendString(name);
-    purchases.bytes.AppendU32(static_cast<uint32_t>(shops.size()));
-    for (const auto& [tile, items] : shops) {
-      purchases.bytes.AppendS32(tile.first);
-      purchases.bytes.AppendS32(tile.second);
-      purchases.bytes.AppendU32(static_cast<uint32_t>(items.size()));
-      for (int32_t item : items) purchases.bytes.AppendS32(item);
-    }
-  }
-
-  Chunk cards(kSaveChunkCards);
-  cards.bytes.AppendU32(static_cast<uint32_t>(s.cards.size()));
-  for (const auto& [key, card] : s.cards) {
-    cards.bytes.AppendString(key);
-    cards.bytes.AppendS32(card.value);
-    cards.bytes.AppendString(card.code);
-    cards.bytes.AppendS32(card.type);
-  }
-
-  Chunk opened(kSaveChunkOpened);
-  AppendIdSets(opened.bytes, s.opened);
-
-  // The order of kSaveChunkOrder.
-  for (const Chunk* chunk : {&header, &player, &switches, &destroyed, &collected, &purchases, &cards, &opened})
-    if (!chunk->Write(stream)) return false;
   return true;
 }
 
 bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
   snapshot = SaveGameSnapshot();
   std::set<uint16_t> seen;
+  // Chunks of kinds this version does not know, by kind: logged once each with their count.
+  std::map<uint16_t, uint32_t> unknown;
+  uint32_t unknownCount = 0;
+  uint16_t firstUnknown = 0;
+  uint32_t chunks = 0;
   const uint64_t size = stream.Size();
   for (;;) {
     const uint64_t at = stream.Tell();
@@ -361,6 +419,10 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
     if (!chunk.Read(stream)) {
       if (atEnd) break;
       Log("ReadSaveGame: the file ends inside a chunk");
+      return false;
+    }
+    if (++chunks > kMaxSaveGameChunks) {
+      Log("ReadSaveGame: the file holds more than %u chunks; no savegame holds as many", kMaxSaveGameChunks);
       return false;
     }
     seen.insert(chunk.Id());
@@ -398,13 +460,26 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
         ok = ReadCards(in, snapshot.cards);
         break;
       default:
-        Log("Error while loading, unknown chunk type %x", static_cast<unsigned>(chunk.Id()));
+        if (unknownCount++ == 0) firstUnknown = chunk.Id();
+        if (unknownCount > kMaxUnknownSaveChunks) {
+          Log("ReadSaveGame: the file holds more than %u unknown chunks (the first of type %x); no savegame holds as "
+              "many",
+              kMaxUnknownSaveChunks, static_cast<unsigned>(firstUnknown));
+          return false;
+        }
+        ++unknown[chunk.Id()];
         break;
     }
     if (!ok || !in.Ok()) {
       Log("ReadSaveGame: chunk %x refused: %s", static_cast<unsigned>(chunk.Id()), why);
       return false;
     }
+  }
+  for (const auto& [id, count] : unknown) {
+    if (count == 1)
+      Log("Error while loading, unknown chunk type %x", static_cast<unsigned>(id));
+    else
+      Log("Error while loading, unknown chunk type %x (%u chunks)", static_cast<unsigned>(id), count);
   }
   // The writer always writes every chunk: a file without one was cut short at a chunk's end.
   for (uint16_t id : kSaveChunkOrder) {
@@ -437,17 +512,40 @@ bool Holds(const Stream& stream, uint32_t size) {
   return size <= end - at;
 }
 
-}  // namespace
+// The header as the list reads it: every field as far as the chunk holds it (a number it
+// lacks is 0, a string it cuts short keeps what is there), so that the last header chunk of a
+// file is the one listed, whatever became of it.
+SaveGameInfo ReadListedHeader(const uint8_t* payload, uint32_t size) {
+  MemoryStream in(payload, size, kStreamRead);
+  SaveGameInfo info;
+  info.day = in.ReadS32();
+  info.month = in.ReadS32();
+  info.year = in.ReadS32();
+  info.hour = in.ReadS32();
+  info.minute = in.ReadS32();
+  info.second = in.ReadS32();
+  info.reserved = in.ReadFloat();
+  in.ReadString(info.name);
+  in.ReadString(info.location);
+  return info;
+}
 
-bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info) {
+enum class Listing { kHeader, kNoHeader, kTooManyChunks };
+
+Listing ListHeader(Stream& stream, SaveGameInfo& info) {
   info = SaveGameInfo();
   bool found = false;
   // Chunk by chunk to the end: only a header's payload is read, the others are passed over
-  // by their sizes. The last sound header wins; a damaged one is passed over.
-  for (;;) {
+  // by their sizes. No more chunks are read than a savegame holds, so that no file costs the
+  // list more than one of the game's own savegames.
+  for (uint32_t chunks = 0;; ++chunks) {
     const uint16_t id = stream.ReadU16();
     const uint32_t size = stream.ReadInt();
     if (stream.IsEOF()) break;
+    if (chunks == kMaxSaveGameChunks) {
+      info = SaveGameInfo();
+      return Listing::kTooManyChunks;
+    }
     if (id != kSaveChunkHeader) {
       if (!SkipPayload(stream, size)) break;
       continue;
@@ -455,13 +553,19 @@ bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info) {
     if (!Holds(stream, size)) break;
     std::vector<uint8_t> payload(size);
     if (size != 0 && stream.Read(payload.data(), size) != size) break;
-    PayloadReader in(payload.data(), size);
-    SaveGameInfo header;
-    if (!ReadHeader(in, header)) continue;
-    info = std::move(header);
+    info = ReadListedHeader(payload.data(), size);
     found = true;
   }
-  return found;
+  return found ? Listing::kHeader : Listing::kNoHeader;
+}
+
+}  // namespace
+
+bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info) {
+  const Listing listing = ListHeader(stream, info);
+  if (listing == Listing::kTooManyChunks)
+    Log("ReadSaveGameInfo refused a file of more than %u chunks: no savegame holds as many", kMaxSaveGameChunks);
+  return listing == Listing::kHeader;
 }
 
 SaveGameInfo ReadSaveGameInfo(const std::string& path) {
@@ -473,6 +577,7 @@ SaveGameInfo ReadSaveGameInfo(const std::string& path) {
     Log("ReadSaveGameInfo refused %s: %llu bytes is no savegame", path.c_str(), static_cast<unsigned long long>(size));
     return info;
   }
-  ReadSaveGameInfo(file, info);
+  if (ListHeader(file, info) == Listing::kTooManyChunks)
+    Log("ReadSaveGameInfo refused %s: more than %u chunks is no savegame", path.c_str(), kMaxSaveGameChunks);
   return info;
 }

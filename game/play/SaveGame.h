@@ -1,25 +1,28 @@
 // The savegame file: a sequence of chunks holding the player's progress, not the world (the
 // world is re-read by name and the per-world state re-applied to it).
 //
-// Chunks, written in this order (readers accept any order):
+// Chunks, written in the order of kSaveChunkOrder (readers accept any order):
 //   0x1000 header     day, month, year, hour, minute, second, reserved (u32 0), name, location
 //   0x1001 player     shipMode, world, credits (u64), hasPlayer + 9 f32 pose, hasShip,
 //                     shipWorld + 9 f32 pose, story variables (u32 size + ParamMap bytes),
 //                     player health, ship health, ship maximum health
 //   0x1015 switches   worlds: name, n, n x (id, state)
-//   0x1010 destroyed, 0x1011 collected, 0x1014 opened doors
+//   0x1010 destroyed, 0x1011 collected
 //                     worlds: name, n, n ids ascending
 //   0x1012 purchases  worlds: name, shops: tile x, tile y, m, m item indices ascending
 //   0x1013 cards      count, per card: key, value, code, kind
+//   0x1014 opened doors, laid out as 0x1010
 // Integers are little-endian u32 unless said; strings are a u32 length and the bytes.
 //
 // The file is outside data: the reader bounds every count and length by the bytes left,
 // refuses a file that ends inside a chunk or a field or lacks one of the chunks, poses that are not finite or have a
-// zero direction or up vector, and world names that are not plain names. It reads into a
-// SaveGameSnapshot only; applying one to the running game is GSGame's business.
+// zero direction or up vector, world names that are not plain names, and files of more chunks
+// than a savegame holds. It reads into a SaveGameSnapshot only; applying one to the running
+// game is GSGame's business.
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -46,6 +49,13 @@ enum SaveGameChunk : uint16_t {
 inline constexpr SaveGameChunk kSaveChunkOrder[] = {kSaveChunkHeader,    kSaveChunkPlayer,    kSaveChunkSwitches,
                                                     kSaveChunkDestroyed, kSaveChunkCollected, kSaveChunkPurchases,
                                                     kSaveChunkCards,     kSaveChunkOpened};
+
+// A savegame holds one chunk of each kind above. A later version may add kinds, each written
+// once as well; a file with more chunks of kinds this version does not know than this is no
+// savegame, and no file with more chunks than kMaxSaveGameChunks is.
+inline constexpr uint32_t kMaxUnknownSaveChunks = 64;
+inline constexpr uint32_t kMaxSaveGameChunks =
+    static_cast<uint32_t>(std::size(kSaveChunkOrder)) + kMaxUnknownSaveChunks;
 
 // A card code of an older version of the worlds and the code that replaced it.
 inline constexpr const char* kLegacyCardCode = "451";
@@ -100,19 +110,22 @@ bool WriteSaveGame(const SaveGameSnapshot& snapshot, Stream& stream);
 
 // Reads a whole savegame from the stream's position to its end into `snapshot` (emptied
 // first). False, with one log line, for a file that is not complete and sound: a chunk or a
-// field cut short, a missing chunk, a count beyond the bytes left, a bad pose or world name.
-// Unknown chunks are logged and skipped; a card under the legacy code moves to its new code
-// ("Fixed card").
+// field cut short, a missing chunk, a count beyond the bytes left, a bad pose or world name,
+// more chunks than kMaxSaveGameChunks or more unknown ones than kMaxUnknownSaveChunks (reading
+// stops there). Unknown chunks are skipped and each kind is logged once with its count; a
+// card under the legacy code moves to its new code ("Fixed card").
 bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot);
 
-// The last sound header chunk of the file, wherever it stands: every chunk's header is read
-// to the end of the file, and only the header chunks' payloads (the others are passed over by
-// their sizes). An empty record when the file cannot be opened, is larger than
-// kMaxSaveGameBytes (one log line) or holds no sound header. Never fails loudly: one bad file
-// must not stop a listing.
+// The last header chunk of the file, wherever it stands: every chunk's header is read to the
+// end of the file, and only the header chunks' payloads (the others are passed over by their
+// sizes). A header is read as far as its chunk holds it: a number it lacks reads 0, a string it
+// cuts short keeps what is there. An empty record when the file cannot be opened, is larger
+// than kMaxSaveGameBytes, holds more chunks than kMaxSaveGameChunks (one log line each; no
+// more chunks than that are read) or holds no header. Never fails loudly: one bad file must
+// not stop a listing, and no file costs a listing more than a savegame's chunks.
 SaveGameInfo ReadSaveGameInfo(const std::string& path);
 // The same over a stream, from its position to its end; false (and an empty record) without
-// a sound header there.
+// a header there or for too many chunks.
 bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info);
 
 // Whether the name is a plain world name: 1 to 64 letters, digits or '_'.

@@ -76,6 +76,7 @@ bool GameApp::Init() {
   // A run that ended in the middle of a write left its temporary file beside the target.
   AtomicFileStream::RemoveLeftovers(ProgramFolder());
   AtomicFileStream::RemoveLeftovers(AppPath("savegames"));
+  AtomicFileStream::RemoveLeftovers(AppPath("data"));  // the editor's world files
   if (!CreateAssetObjects()) return false;
   const std::string rendererFile = PluginFile("gfxmodule.dll");
   IRenderer* renderer = SwitchRenderer(rendererFile.c_str());

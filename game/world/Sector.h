@@ -50,8 +50,9 @@ class Sector {
   bool Save(Stream& stream) const;
   // False without a message at the end of the file (no chunk 512); false with one log line for
   // a damaged or refused sector (not 16 by 16, sector numbers beyond the tile range); the
-  // caller then drops this sector.
-  bool Load(Stream& stream);
+  // caller then drops this sector. `readWhole`, when given, is cleared when a sector that loads
+  // left bytes of a tile unread (blocks behind the tile's count).
+  bool Load(Stream& stream, bool* readWhole = nullptr);
 
   // ---------------- geometry (WorldGeometry.cpp; ClearGeometry in Sector.cpp)
   // Releases every batch's vertex buffer (when a renderer is given), empties the three maps,

@@ -194,8 +194,14 @@ class World {
   // ---------------- world file (WorldFile.cpp)
   // Replaces the content with the file's. False when the first chunk is missing or is not 256
   // (the world is then empty). A damaged or refused sector ends the sectors; what was read
-  // before it stays and the load still succeeds. Call BuildGeometry afterwards.
-  bool Load(Stream& stream);
+  // before it stays and the load still succeeds. `readWhole`, when given, tells whether the
+  // file was read whole: false when bytes of it were left unread (a damaged sector and all
+  // behind it, children of the world chunk behind a damaged one, blocks behind a tile's count,
+  // bytes behind the last sector), so that the world holds only part of it. Records the format
+  // itself skips (unknown object types, unset decorations) and fields cut short at their
+  // record's end (read as 0) do not count.
+  // Call BuildGeometry afterwards.
+  bool Load(Stream& stream, bool* readWhole = nullptr);
   // Writes the whole file; false when a sector could not be written.
   bool Save(Stream& stream);
 
@@ -325,7 +331,8 @@ class World {
   void DeleteAllObjects();
   void CopySettingsFrom(const World& other);
   // The file's chunks from a stream; Load hands it the file's bytes in memory when it can.
-  bool LoadContent(Stream& stream);
+  // `whole` is cleared when part of the file is not read into the world.
+  bool LoadContent(Stream& stream, bool& whole);
 
   // ---------------- update, movement and collision: private part (WorldUpdate.cpp)
   // Contacts of every sector object (map order, list order), then of every free object.

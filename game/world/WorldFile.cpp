@@ -34,14 +34,28 @@ constexpr int32_t kHighestSector = std::numeric_limits<int32_t>::max() / kSector
 // Files up to this size are read into memory before they are parsed.
 constexpr uint64_t kInMemoryLoadLimit = 256ull << 20;
 
+// Bytes of an object record (chunk 768).
+constexpr uint32_t kObjectRecordSize = 8 * 4;
+
 // Object types whose extradata must carry a text to be kept.
 constexpr int32_t kDecoType = kObjectDeco;
 
 bool IsUsableCoordinate(float v) { return std::isfinite(v) && std::fabs(v) <= kCoordinateLimit; }
 
+// A record's payload is laid into room taken once for it: the buffer's appends grow it by
+// exactly each field, which would copy the record once per field.
+uint32_t BlockPayloadSize(const Block& block) {
+  uint32_t size = 3 * 4 + 3 * 4;  // shape, top, bottom; door x, door y, flags
+  for (const std::string* text : {&block.floorSection, &block.ceilingSection, &block.doorTarget})
+    size += ByteBuffer::StringFieldSize(*text);
+  for (const std::string& wall : block.wallSections) size += ByteBuffer::StringFieldSize(wall);
+  return size;
+}
+
 void AppendBlock(Chunk& tileChunk, const Block& block) {
   Chunk chunk(kChunkBlock);
   ByteBuffer& out = chunk.bytes;
+  out.Reserve(BlockPayloadSize(block));
   out.AppendS32(block.shape);
   out.AppendFloat(block.top);
   out.AppendFloat(block.bottom);
@@ -73,6 +87,7 @@ Block ReadBlock(Stream& in) {
 Chunk ObjectChunk(const GameObject& object) {
   Chunk chunk(kChunkObject);
   ByteBuffer& out = chunk.bytes;
+  out.Reserve(kObjectRecordSize);
   out.AppendS32(object.type);
   out.AppendFloat(object.GetX());
   out.AppendFloat(object.GetY());
@@ -87,6 +102,7 @@ Chunk ObjectChunk(const GameObject& object) {
 Chunk ExtradataChunk(int32_t id, const Extradata& record) {
   Chunk chunk(kChunkExtradata);
   ByteBuffer& out = chunk.bytes;
+  out.Reserve(5 * 4 + ByteBuffer::StringFieldSize(record.text));
   out.AppendS32(id);
   out.AppendS32(record.type);
   out.AppendS32(record.param1);
@@ -121,7 +137,7 @@ bool Sector::Save(Stream& stream) const {
   return written;
 }
 
-bool Sector::Load(Stream& stream) {
+bool Sector::Load(Stream& stream, bool* readWhole) {
   Chunk header;
   if (!header.Read(stream) || header.Id() != kChunkSectorHeader) return false;
   MemoryStream in = header.AsMemoryStream();
@@ -177,6 +193,8 @@ bool Sector::Load(Stream& stream) {
         MemoryStream blockIn = blockChunk.AsMemoryStream();
         tiles.EditCell(tx, ty)->AddBlock(ReadBlock(blockIn));
       }
+      // Blocks behind the count (a count that shrank) are lost to the world.
+      if (tileIn.Tell() < tileIn.Size() && readWhole != nullptr) *readWhole = false;
     }
   }
   return true;
@@ -206,10 +224,13 @@ bool World::Save(Stream& stream) {
   return true;
 }
 
-bool World::Load(Stream& stream) {
+bool World::Load(Stream& stream, bool* readWhole) {
+  if (readWhole != nullptr) *readWhole = false;
   Clear();
   if (IsWalking()) return false;  // Clear refused; the world is in use
 
+  bool whole = true;
+  bool loaded = false;
   // Thousands of small chunks read faster from memory than through a file's cache, five times
   // so for a world of 64 sectors. A stream that cannot tell its size is read as it comes.
   const uint64_t size = stream.Size();
@@ -218,12 +239,25 @@ bool World::Load(Stream& stream) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size - position));
     const uint32_t got = stream.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
     MemoryStream inMemory(bytes.data(), got, kStreamRead);
-    return LoadContent(inMemory);
+    loaded = LoadContent(inMemory, whole);
+  } else {
+    loaded = LoadContent(stream, whole);
   }
-  return LoadContent(stream);
+  if (readWhole != nullptr) *readWhole = loaded && whole;
+  return loaded;
 }
 
-bool World::LoadContent(Stream& stream) {
+namespace {
+
+// Whether the stream still holds bytes, as far as it can tell.
+bool HasBytesLeft(const Stream& stream) {
+  const uint64_t at = stream.Tell();
+  return at != kStreamNoPosition && at < stream.Size();
+}
+
+}  // namespace
+
+bool World::LoadContent(Stream& stream, bool& whole) {
   Chunk world;
   if (!world.Read(stream) || world.Id() != kChunkWorld) return false;
   MemoryStream in = world.AsMemoryStream();
@@ -232,7 +266,13 @@ bool World::LoadContent(Stream& stream) {
   std::vector<std::unique_ptr<GameObject>> loaded;
   int32_t nextId = 1;
   Chunk child;
-  while (child.Read(in)) {
+  for (;;) {
+    // A child that cannot be read before the payload's end takes all behind it along.
+    const bool more = HasBytesLeft(in);
+    if (!child.Read(in)) {
+      if (more) whole = false;
+      break;
+    }
     MemoryStream record = child.AsMemoryStream();
     switch (child.Id()) {
       case kChunkObject: {
@@ -287,8 +327,14 @@ bool World::LoadContent(Stream& stream) {
   }
 
   for (;;) {
+    // The sectors end at the end of the file; a sector that fails before it is damaged, and
+    // it and every sector behind it are lost to the world.
+    const bool more = HasBytesLeft(stream);
     Sector sector;
-    if (!sector.Load(stream)) break;
+    if (!sector.Load(stream, &whole)) {
+      if (more) whole = false;
+      break;
+    }
     minSectorX_ = std::min(minSectorX_, sector.sectorX);
     minSectorY_ = std::min(minSectorY_, sector.sectorY);
     maxSectorX_ = std::max(maxSectorX_, sector.sectorX);

@@ -61,6 +61,33 @@ TEST(ByteBuffer, TruncateGrowsThroughReserveAndShrinksInPlace) {
   EXPECT_EQ(Bytes(b), std::string("abcd\0\0\0\0", 8));
 }
 
+// MakeRoom is the writers' way round the exact growth: room for what comes, at least doubling
+// the block when it must grow, and nothing when the room is there; the appends stay exact.
+TEST(ByteBuffer, MakeRoomAtLeastDoublesAndKeepsTheBytes) {
+  ByteBuffer b;
+  b.Append("abcd", 4);
+  const uint64_t before = ByteBuffer::BytesCopiedByGrowth();
+  ASSERT_TRUE(b.MakeRoom(1));
+  EXPECT_EQ(b.Capacity(), 8u);  // doubled
+  EXPECT_EQ(Bytes(b), "abcd");
+  ASSERT_TRUE(b.MakeRoom(20));
+  EXPECT_EQ(b.Capacity(), 24u);  // more than double asked for
+  const uint8_t* block = b.Data();
+  ASSERT_TRUE(b.MakeRoom(20));
+  EXPECT_EQ(b.Data(), block);  // the room is there
+  EXPECT_EQ(ByteBuffer::BytesCopiedByGrowth() - before, 8u);  // the four bytes, twice
+  b.Append("efgh", 4);
+  EXPECT_EQ(b.Capacity(), 24u);
+  EXPECT_EQ(Bytes(b), "abcdefgh");
+
+  ByteBuffer full;
+  full.Append("x", 1);
+  LogCapture log;
+  EXPECT_FALSE(full.MakeRoom(UINT32_MAX));
+  EXPECT_EQ(Bytes(full), "x");
+  EXPECT_TRUE(log.Contains("ByteBuffer::MakeRoom"));
+}
+
 TEST(ByteBuffer, TruncateFrontMovesTheRestOrRefuses) {
   LogCapture log;
   ByteBuffer b;

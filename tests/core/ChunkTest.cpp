@@ -168,6 +168,19 @@ TEST(Chunk, NestedChunksRoundTripThroughAFile) {
   EXPECT_EQ(seen, expected);
 }
 
+// A parent of many children (a tile of thousands of blocks, a world of thousands of objects)
+// copies its payload a bounded number of times while it grows, not once per child.
+TEST(Chunk, AppendingManyChildrenCopiesThePayloadABoundedNumberOfTimes) {
+  const Chunk child = Make(0x202, std::string(52, 'b'));
+  Chunk parent(0x201);
+  const uint64_t before = ByteBuffer::BytesCopiedByGrowth();
+  for (int i = 0; i < 5000; ++i) parent.AppendChunk(child);
+  const uint64_t copied = ByteBuffer::BytesCopiedByGrowth() - before;
+  ASSERT_EQ(parent.bytes.Size(), 5000u * (6 + 52));
+  EXPECT_LE(copied, 2 * parent.bytes.Size());
+  EXPECT_EQ(Bytes(parent.bytes).substr(58 * 4999), std::string("\x02\x02\x34\x00\x00\x00", 6) + std::string(52, 'b'));
+}
+
 TEST(Chunk, AppendingItselfCopiesTheOldPayload) {
   Chunk c = Make(7, "xy");
   c.AppendChunk(c);

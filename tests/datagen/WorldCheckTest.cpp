@@ -51,7 +51,7 @@ TEST(WorldCheckTest, TheDataSetHasItsWorlds) {
     EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name;
 }
 
-TEST(WorldCheckTest, EveryWorldLoadsQuietlyAndPassesTheEditorCheck) {
+TEST(WorldCheckTest, EveryWorldLoadsWholeAndQuietlyAndPassesTheEditorCheck) {
   for (const std::string& file : DataSetWorlds()) {
     SCOPED_TRACE(file);
     World world;
@@ -59,7 +59,9 @@ TEST(WorldCheckTest, EveryWorldLoadsQuietlyAndPassesTheEditorCheck) {
     ASSERT_TRUE(in.Open(kDataFolder + file, kStreamRead));
     {
       LogCapture log;
-      ASSERT_TRUE(world.Load(in));
+      bool whole = false;
+      ASSERT_TRUE(world.Load(in, &whole));
+      EXPECT_TRUE(whole) << "the world file was read only in part";
       EXPECT_TRUE(log.Lines().empty()) << "loading logged:" << Joined(log.Lines());
     }
     const std::string before = Saved(world);

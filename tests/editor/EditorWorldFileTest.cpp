@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/core/Chunk.h"
 #include "engine/core/Stream.h"
 #include "game/editor/EditorCommands.h"
 #include "game/editor/EditorWorldFile.h"
@@ -132,6 +134,67 @@ TEST_F(EditorWorldFileTest, SaveOverAnOlderFileReplacesItWhole) {
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.File("data"))) files += entry.is_regular_file();
   EXPECT_EQ(files, 1u);
+}
+
+// The byte offsets of the file's top-level chunks.
+std::vector<size_t> ChunkOffsets(const std::string& bytes) {
+  std::vector<size_t> offsets;
+  MemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()), kStreamRead);
+  Chunk chunk;
+  for (size_t at = 0; chunk.Read(in); at = in.Tell()) offsets.push_back(at);
+  return offsets;
+}
+
+// A flipped bit in a tile chunk's id drops that sector (and any behind it) from the load: the
+// editor is told that the file was read only in part, and a save over it first keeps it, byte
+// for byte, as <file>.bad. A file read whole is written over without a copy.
+TEST_F(EditorWorldFileTest, ADamagedFileReadsInPartAndTheSaveOverItKeepsIt) {
+  World saved;
+  Fill(saved);
+  ASSERT_TRUE(editorfile::SaveWorldFile(saved, PathOf("DECK")));
+  std::string bytes = TempFolder::Read(folder.File("data/DECK.dat"));
+  const std::vector<size_t> chunks = ChunkOffsets(bytes);
+  ASSERT_EQ(chunks.size(), 1u + 2 * (1 + 256));  // the world, two sectors of 256 tiles
+  bytes[chunks[1 + 257 + 1]] ^= 0x04;             // the second sector's first tile chunk: 513 becomes 517
+  folder.Write("data/DECK.dat", bytes);
+
+  World world;
+  LogCapture log;
+  bool whole = true;
+  ASSERT_TRUE(editorfile::LoadWorldFile(world, PathOf("DECK"), &whole));
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(world.TileAt(TilePos{-1, 2, 15, 0}).BlockCount(), 1);
+  EXPECT_EQ(world.TileAt(TilePos{0, 0, 3, 4}).BlockCount(), 0);  // its sector is lost
+  EXPECT_TRUE(log.Contains("GSEdit::LoadWorld " + PathOf("DECK") + " is damaged and was read only in part"));
+
+  ASSERT_TRUE(editorfile::SaveWorldFile(world, PathOf("DECK"), true));
+  EXPECT_EQ(TempFolder::Read(folder.File("data/DECK.dat.bad")), bytes);
+  World again;
+  ASSERT_TRUE(editorfile::LoadWorldFile(again, PathOf("DECK"), &whole));
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(again.TileAt(TilePos{0, 0, 3, 4}).BlockCount(), 0);
+
+  // Written over without keeping: the copy stays as it was.
+  ASSERT_TRUE(editorfile::SaveWorldFile(saved, PathOf("DECK")));
+  EXPECT_EQ(TempFolder::Read(folder.File("data/DECK.dat.bad")), bytes);
+  std::filesystem::remove(folder.File("data/DECK.dat.bad"));
+  ASSERT_TRUE(editorfile::SaveWorldFile(saved, PathOf("DECK")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("data/DECK.dat.bad")));
+}
+
+// When the damaged file cannot be kept, it is not written over either.
+TEST_F(EditorWorldFileTest, ADamagedFileThatCannotBeKeptIsNotWrittenOver) {
+  World saved;
+  Fill(saved);
+  ASSERT_TRUE(editorfile::SaveWorldFile(saved, PathOf("DECK")));
+  const std::string before = TempFolder::Read(folder.File("data/DECK.dat"));
+  std::filesystem::create_directory(folder.File("data/DECK.dat.bad"));  // a folder stands in its place
+  std::filesystem::create_directory(folder.File("data/DECK.dat.bad/x"));
+  World other;
+  LogCapture log;
+  EXPECT_FALSE(editorfile::SaveWorldFile(other, PathOf("DECK"), true));
+  EXPECT_TRUE(log.Contains("GSEdit::SaveWorld cannot keep the damaged"));
+  EXPECT_EQ(TempFolder::Read(folder.File("data/DECK.dat")), before);
 }
 
 TEST_F(EditorWorldFileTest, LoadsThatFailLeaveTheEditedWorldAsItWas) {

@@ -13,6 +13,7 @@
 #include "engine/gui/Edit.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISystem.h"
+#include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
 #include "game/editor/EditorCommands.h"
 #include "game/editor/EditorWorldFile.h"
@@ -136,6 +137,39 @@ TEST_F(GSEditCommandsTest, SaveWithAnEmptyNameWritesTheWorldFileAndLoadShowsItsC
   EXPECT_EQ(editor.ambientColourEdit->GetCaption(), "FF112233");
   EXPECT_EQ(editor.descriptionEdit->GetCaption(), "Elsewhere");
   EXPECT_TRUE(editor.indoorCheck->IsChecked());
+}
+
+// A world file that loads only in part (here a sector the reader refuses behind a sound one)
+// is said so on the status line, and the next Save keeps it as <file>.bad before writing over
+// it; after that the file is a sound one again, and saves go straight over it.
+TEST_F(GSEditCommandsTest, ADamagedWorldIsSaidSoAndItsFileIsKeptByTheSaveOverIt) {
+  WriteWorld("WORLD");
+  const std::string file = folder.File("data/WORLD.dat");
+  const std::string damaged = TempFolder::Read(file) + std::string("\x00\x02\x03\x00\x00\x00" "abc", 9);
+  folder.Write("data/WORLD.dat", damaged);
+  editor.worldNameEdit->SetCaption("WORLD");
+  LogCapture log;
+  editor.LoadWorld();
+  EXPECT_EQ(editor.world.TileAt(TilePos{0, 1, 10, 4}).BlockCount(), 1);
+  EXPECT_EQ(editor.statusLabel->GetCaption(), "Damaged file: only part loaded");
+
+  editor.SaveWorld();
+  EXPECT_EQ(TempFolder::Read(file + ".bad"), damaged);
+  EXPECT_EQ(editor.statusLabel->GetCaption(), "Saved; old file kept as .bad");
+  World saved;
+  bool whole = false;
+  ASSERT_TRUE(editorfile::LoadWorldFile(saved, file, &whole));
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(saved.TileAt(TilePos{0, 1, 10, 4}).BlockCount(), 1);
+
+  std::filesystem::remove(file + ".bad");
+  editor.SaveWorld();
+  EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
+  // A sound file loaded is not kept either.
+  editor.LoadWorld();
+  EXPECT_NE(editor.statusLabel->GetCaption(), "Damaged file: only part loaded");
+  editor.SaveWorld();
+  EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
 }
 
 TEST_F(GSEditCommandsTest, SaveRefusesNamesThatAreNoPlainNames) {

@@ -235,12 +235,12 @@ TEST_F(ListTest, ListsDrawOfALongTextWhatTheRowShows) {
   ctrl.AddColumn("Rest", -1, 13);
   ctrl.AddRow("short", 0);
   ctrl.SetCellText(0, 1, std::string(100000, 'x'));
-  ctrl.AddRow(std::string(5000, 'y'), 1);  // runs on into the next column, as far as the row
+  ctrl.AddRow(std::string(5000, 'y'), 1);  // stops at its column's edge
   fakes::RecordingRenderer renderer;
   ctrl.DrawAt(&renderer, 0, 0);
   EXPECT_EQ(texts(renderer), (std::vector<std::string>{"Fixed:short,0xFF000000)",
                                                         "Fixed:" + std::string(23, 'x') + ",0xFF000000)",
-                                                        "Fixed:" + std::string(36, 'y') + ",0xFF000000)",
+                                                        "Fixed:" + std::string(13, 'y') + ",0xFF000000)",
                                                         "Fixed:,0xFF000000)"}));
   EXPECT_EQ(ctrl.GetCellText(0, 1).size(), 100000u);  // the row keeps its text whole
 
@@ -254,6 +254,42 @@ TEST_F(ListTest, ListsDrawOfALongTextWhatTheRowShows) {
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].substr(0, 11), "Fixed:item,");
   EXPECT_EQ(drawn[1].substr(0, 6 + 24), "Fixed:" + std::string(23, 'z') + ",");
+}
+
+// A row shows one line of each cell, clipped to the row and to its column: what follows a line
+// break is not drawn (it would stand over the rows around), and a text wider than its column is
+// drawn with the renderer's clip cut to the cell, then the clip is given back.
+TEST_F(ListTest, ACellShowsOneLineClippedToItsRowAndItsColumn) {
+  DefaultListCtrl ctrl(0, 0, 304, 200, listctrl_style::kMouseSelects | listctrl_style::kHeader, 0);
+  manager.AddChild(&ctrl);
+  ctrl.AddColumn("Date", 100, 13);
+  ctrl.AddColumn("Name", -1, 13);
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "NAME\n";
+  ctrl.AddRow("new\nline.sav", 0);
+  ctrl.SetCellText(0, 1, lines);
+  ctrl.AddRow("carriage\r\nreturn", 1);
+  ctrl.SetCellText(1, 1, "plain");
+  ctrl.AddRow(std::string(40, 'y'), 2);  // wider than its column
+  fakes::RecordingRenderer renderer;
+  renderer.viewport = Viewport{30, 40, 600, 400, 0.0f, 1.0f};  // the list's own clip
+  ctrl.DrawAt(&renderer, 50, 60);
+
+  Rect wide;
+  ASSERT_TRUE(ctrl.GetCellRect(2, 0, wide));
+  const std::string clip = "SetViewport(" + std::to_string(50 + wide.left) + "," + std::to_string(60 + wide.top) + "," +
+                           std::to_string(wide.right - wide.left) + "," + std::to_string(wide.bottom - wide.top) + ")";
+  std::vector<std::string> drawn;
+  for (const std::string& call : renderer.calls) {
+    if (call.rfind("SetViewport(", 0) == 0) drawn.push_back(call);
+    if (call.rfind("DrawText(", 0) == 0) {
+      const size_t text = call.find(',', call.find(',', call.find(',') + 1) + 1) + 1;
+      drawn.push_back(call.substr(text, call.rfind(',') - text));
+    }
+  }
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Date", "Name", "new", "NAME", "carriage", "plain", clip,
+                                             std::string(13, 'y'), "SetViewport(30,40,600,400)", ""}));
+  EXPECT_EQ(ctrl.GetCellText(0, 1), lines);  // the row keeps its text whole
 }
 
 TEST_F(ListTest, ListControlSecondClickGivesRowClickAndDoubleClickButNoSecondSelection) {

@@ -138,4 +138,49 @@ TEST_F(ListRowsPicture, TheSaveListsRowsReadPlainly) {
   ExpectLegibleRows(shot, *save.SaveListControl(), 60, 240);
 }
 
+// A row of the load list, its cells as a savegame's header gives them.
+SaveRow Row(const std::string& name, const std::string& location, int32_t day) {
+  SaveRow row;
+  row.path = "savegames\\row.sav";
+  row.header.name = name;
+  row.header.location = location;
+  row.header.year = 2024;
+  row.header.month = 3;
+  row.header.day = day;
+  return row;
+}
+
+// A row shows one line of each cell inside its row and its column: a name of 3,000 lines, a
+// file name with a line feed and a location wider than its column leave the list below the
+// last row, and the name column of a row whose name is empty, without a letter.
+TEST_F(ListRowsPicture, ACellStaysInsideItsRowAndItsColumn) {
+  GSLoadGame& load = Open(new GSLoadGame);
+  RunFrames(2);
+  ListCtrl* list = load.SaveListControl();
+  ASSERT_NE(list, nullptr);
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "NAME\n";
+  const std::vector<SaveRow> rows = {
+      Row("Roof", "Sector\nAlpha", 10),
+      Row("new\nline.sav", "Landing field", 11),
+      Row("", "Epsilon Sector, the core of the station, far beyond the roof hangar", 12),
+      Row(lines, "Epsilon Sector", 13),  // the last row: its lines would run on below it
+  };
+  FillSaveList(*list, rows);
+  RunFrames(1);
+  const Picture shot = DrawFrame();
+  Show(shot);
+
+  const auto ink = NearColour(list->GetColor(gui_color::kWindowText) & 0xFFFFFF, 40);
+  for (int row = 0; row < 4; ++row)
+    EXPECT_GT(shot.Count(ink, RowOnScreen(*list, row, 60, 60)), 40) << "row " << row << " holds no letters";
+  const Rect last = RowOnScreen(*list, 3, 60, 60);
+  const Rect belowRows{last.left, last.bottom, last.right, 60 + 420 - 2};
+  EXPECT_EQ(shot.Count(ink, belowRows), 0) << "letters below the last row";
+  ::Rect nameCell;
+  ASSERT_TRUE(list->GetCellRect(2, 2, nameCell));
+  const Rect emptyName{60 + 2 + nameCell.left, 60 + 2 + nameCell.top, last.right, 60 + 2 + nameCell.bottom};
+  EXPECT_EQ(shot.Count(ink, emptyName), 0) << "letters in an empty name's cell";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "engine/core/ByteBuffer.h"
@@ -16,6 +17,7 @@
 #include "game/world/objects/Player.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SinkStream.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -145,6 +147,18 @@ Chunk ListedHeader() {
   header.bytes.AppendString("Landing field");
   return header;
 }
+
+// Counts the bytes the reader takes from the stream.
+class CountingStream : public MemoryStream {
+ public:
+  using MemoryStream::MemoryStream;
+  uint32_t Read(void* buffer, uint32_t count) override {
+    const uint32_t got = MemoryStream::Read(buffer, count);
+    taken += got;
+    return got;
+  }
+  uint64_t taken = 0;
+};
 
 std::string TextOf(const ByteBuffer& bytes) { return std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()); }
 
@@ -308,6 +322,55 @@ TEST(SaveGameFileTest, EveryCutShortFileIsRefused) {
   }
 }
 
+// A game is written in pieces, an id, a switch, an item, a card or a variable at a time. However
+// much it holds, saving copies each byte of the file a bounded number of times (a payload that
+// grows by exactly each piece copies everything before it each time).
+TEST(SaveGameFileTest, SavingCopiesEachByteABoundedNumberOfTimes) {
+  const auto many = [](int n, int first = 1) {
+    ObjectIdSet ids;
+    for (int i = 0; i < n; ++i) ids.insert(ids.end(), first + i);
+    return ids;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(SaveGameSnapshot&)> fill;
+  };
+  const Case cases[] = {
+      {"10000 collected ids", [&](SaveGameSnapshot& s) { s.collected["WORLD"] = many(10000); }},
+      {"destroyed and opened ids of three worlds",
+       [&](SaveGameSnapshot& s) {
+         for (const char* world : {"ALPHA", "BETA", "WORLD"}) s.destroyed[world] = s.opened[world] = many(3000);
+       }},
+      {"5000 switches",
+       [](SaveGameSnapshot& s) {
+         for (int i = 0; i < 5000; ++i) s.switchStates["WORLD"][i] = i % 2 == 0;
+       }},
+      {"5000 shop items",
+       [](SaveGameSnapshot& s) {
+         for (int i = 0; i < 5000; ++i) s.shopPurchases["ROOM"][{i % 7, i % 5}].insert(i);
+       }},
+      {"2000 cards",
+       [](SaveGameSnapshot& s) {
+         for (int i = 0; i < 2000; ++i) s.cards["C" + std::to_string(i)] = {kCardCash, "C" + std::to_string(i), i};
+       }},
+      {"2000 story variables",
+       [](SaveGameSnapshot& s) {
+         for (int i = 0; i < 2000; ++i) s.storyVariables["Tank" + std::to_string(i)] = "1";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveGameSnapshot s = FullSnapshot();
+    c.fill(s);
+    SinkStream file;
+    const uint64_t before = ByteBuffer::BytesCopiedByGrowth();
+    ASSERT_TRUE(WriteSaveGame(s, file));
+    const uint64_t copied = ByteBuffer::BytesCopiedByGrowth() - before;
+    EXPECT_GT(file.written, 20000u);
+    EXPECT_LE(copied, 3 * file.written) << "bytes copied for a file of " << file.written;
+  }
+}
+
 TEST(SaveGameFileTest, UnknownChunkIsLoggedAndSkipped) {
   Chunk extra(0x1020);
   extra.bytes.AppendU32(77);
@@ -317,6 +380,70 @@ TEST(SaveGameFileTest, UnknownChunkIsLoggedAndSkipped) {
   ASSERT_TRUE(ReadBack(bytes, s));
   EXPECT_TRUE(log.Contains("Error while loading, unknown chunk type 1020"));
   EXPECT_EQ(s, FullSnapshot());
+}
+
+namespace {
+
+// `times` copies of the chunk behind the file's bytes, laid into room taken once.
+ByteBuffer WithCopies(ByteBuffer file, const Chunk& chunk, uint32_t times) {
+  file.Reserve(file.Size() + times * (kChunkHeaderSize + chunk.bytes.Size()));
+  for (uint32_t i = 0; i < times; ++i) {
+    file.AppendU16(chunk.Id());
+    file.AppendU32(chunk.bytes.Size());
+    file.AppendBuffer(chunk.bytes);
+  }
+  return file;
+}
+
+}  // namespace
+
+// A savegame may hold chunks of kinds this version does not know: each kind is logged once with
+// its count. A file with more of them than a savegame can hold is none: it is refused, having
+// read no more of them than that, with one line.
+TEST(SaveGameFileTest, UnknownChunksAreLoggedOncePerKindAndAFloodIsRefused) {
+  const ByteBuffer game = Written(FullSnapshot());
+  Chunk a(0x1020);
+  Chunk b(0x1030);
+  u32s(b.bytes, {5});
+  const auto unknownLines = [](const LogCapture& log) {
+    return std::count_if(log.Lines().begin(), log.Lines().end(),
+                         [](const std::string& line) { return line.find("unknown chunk type") != std::string::npos; });
+  };
+  {
+    LogCapture log;
+    SaveGameSnapshot s;
+    ASSERT_TRUE(ReadBack(WithCopies(WithCopies(game, a, 3), b, 2), s));
+    EXPECT_EQ(s, FullSnapshot());
+    EXPECT_EQ(unknownLines(log), 2);
+    EXPECT_TRUE(log.Contains("Error while loading, unknown chunk type 1020 (3 chunks)"));
+    EXPECT_TRUE(log.Contains("Error while loading, unknown chunk type 1030 (2 chunks)"));
+  }
+  {
+    LogCapture log;
+    SaveGameSnapshot s;
+    EXPECT_TRUE(ReadBack(WithCopies(game, a, kMaxUnknownSaveChunks), s));
+    EXPECT_EQ(unknownLines(log), 1);
+  }
+  for (uint32_t flood : {kMaxUnknownSaveChunks + 1, 100000u}) {
+    SCOPED_TRACE(flood);
+    const ByteBuffer file = [&] {
+      ByteBuffer f = WithCopies(ByteBuffer(), a, flood);
+      f.AppendBuffer(game);
+      return f;
+    }();
+    LogCapture log;
+    CountingStream in(file.Data(), file.Size(), kStreamRead);
+    SaveGameSnapshot s;
+    EXPECT_FALSE(ReadSaveGame(in, s));
+    EXPECT_LE(in.taken, (kMaxUnknownSaveChunks + 1) * kChunkHeaderSize);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("more than 64 unknown chunks (the first of type 1020)"));
+  }
+  // Known kinds count too: no savegame holds a chunk of one kind many times over.
+  LogCapture log;
+  SaveGameSnapshot s;
+  EXPECT_FALSE(ReadBack(WithCopies(game, ListedHeader(), kMaxSaveGameChunks), s));
+  EXPECT_TRUE(log.Contains("more than 72 chunks"));
 }
 
 TEST(SaveGameFileTest, LegacyCardMovesToItsNewCode) {
@@ -432,13 +559,15 @@ TEST(SaveGameInfoTest, HeaderOfAFileAndOfBadFiles) {
   EXPECT_EQ(ReadSaveGameInfo(folder.File("missing.sav")), SaveGameInfo());
   EXPECT_EQ(ReadSaveGameInfo(folder.Write("junk.sav", "\x00\x10\xFF\xFF\xFF\x7F junk")), SaveGameInfo());
   EXPECT_EQ(ReadSaveGameInfo(folder.Write("empty.sav", "")), SaveGameInfo());
-  // A header whose strings run past its chunk is no header.
+  // A header whose strings run past its chunk keeps its numbers; the reserved word is read as
+  // the float of its bits.
   Chunk cut(kSaveChunkHeader);
-  for (int i = 0; i < 7; ++i) cut.bytes.AppendU32(1);
+  for (int i = 0; i < 6; ++i) cut.bytes.AppendU32(1);
+  cut.bytes.AppendFloat(0.5f);
   cut.bytes.AppendU32(1000);
   const ByteBuffer cutBytes = WithChunk(ByteBuffer(), cut);
   EXPECT_EQ(ReadSaveGameInfo(folder.Write("cut.sav", TextOf(cutBytes))),
-            SaveGameInfo());
+            (SaveGameInfo{"", "", 1, 1, 1, 1, 1, 1, 0.5f}));
   // The header survives a damaged chunk behind it.
   const std::string tail = TextOf(bytes) + "\x01\x10\xFF\xFF";
   EXPECT_EQ(ReadSaveGameInfo(folder.Write("tail.sav", tail)), s.header);
@@ -567,6 +696,8 @@ TEST_F(GameSaveTest, AFailedLoadLeavesTheGameAsItWas) {
   ASSERT_TRUE(WriteSaveGame(elsewhere, out));
   const ByteBuffer good = Written(game->TakeSnapshot("Good"));
   const std::string cut(reinterpret_cast<const char*>(good.Data()), good.Size() - 3);
+  ByteBuffer flood = WithCopies(ByteBuffer(), Chunk(0x1020), 10000);  // a sound game behind it
+  flood.AppendBuffer(good);
 
   GameObject* player = game->Scene().playerData.player;
   GameObject* ship = game->Scene().playerData.ship;
@@ -576,7 +707,7 @@ TEST_F(GameSaveTest, AFailedLoadLeavesTheGameAsItWas) {
   for (const std::string& path :
        {folder.File("missing.sav"), folder.Write("cut.sav", cut),
         folder.Write("nowhere.sav", std::string(reinterpret_cast<const char*>(nowhere.Data()), nowhere.Size())),
-        folder.Write("junk.sav", "not a savegame")}) {
+        folder.Write("junk.sav", "not a savegame"), folder.Write("flood.sav", TextOf(flood))}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(game->LoadGame(path));
     EXPECT_EQ(game->Scene().playerData.player, player);
@@ -746,18 +877,6 @@ TEST_F(GameSaveTest, IdsOfTheSavegameNeverTakeTheObjectsOfPlay) {
 
 namespace {
 
-// Counts the bytes the reader takes from the stream.
-class CountingStream : public MemoryStream {
- public:
-  using MemoryStream::MemoryStream;
-  uint32_t Read(void* buffer, uint32_t count) override {
-    const uint32_t got = MemoryStream::Read(buffer, count);
-    taken += got;
-    return got;
-  }
-  uint64_t taken = 0;
-};
-
 // The header chunk alone.
 std::string HeaderOnlyFile() {
   const Chunk header = ListedHeader();
@@ -769,16 +888,28 @@ const SaveGameInfo kListedHeader{"Listed", "Landing field", 1, 2, 2026, 3, 4, 5,
 }  // namespace
 
 // The list walks every chunk to the end of the file: a header wherever it stands is found, the
-// last sound one wins, and the other chunks' payloads are passed over by their sizes, not read.
-TEST(SaveGameInfoTest, EveryChunkIsWalkedAndTheLastSoundHeaderWins) {
+// last one wins, and the other chunks' payloads are passed over by their sizes, not read. A
+// header is read as far as its chunk holds it: a number it lacks is 0, a string it cuts short
+// keeps what the chunk holds.
+TEST(SaveGameInfoTest, EveryChunkIsWalkedAndTheLastHeaderWins) {
   const Chunk listed = ListedHeader();
   Chunk later(0x1000);
   u32s(later.bytes, {9, 10, 2027, 11, 12, 13, 0});
   later.bytes.AppendString("Later");
   later.bytes.AppendString("Core");
   const SaveGameInfo kLaterHeader{"Later", "Core", 9, 10, 2027, 11, 12, 13, 0.0f};
-  Chunk damaged(0x1000);  // its name runs past the chunk
+  Chunk damaged(0x1000);  // its name runs past the chunk, its location is missing
   u32s(damaged.bytes, {1, 1, 1, 1, 1, 1, 0, 1000});
+  const SaveGameInfo kDamagedHeader{"", "", 1, 1, 1, 1, 1, 1, 0.0f};
+  Chunk cutName(0x1000);  // the name's count says 10, three characters follow
+  u32s(cutName.bytes, {2, 3, 2028, 4, 5, 6, 0, 10});
+  cutName.bytes.Append("Cut", 3);
+  const SaveGameInfo kCutNameHeader{"Cut", "", 2, 3, 2028, 4, 5, 6, 0.0f};
+  Chunk numbersOnly(0x1000);  // ends inside the year
+  u32s(numbersOnly.bytes, {7, 8});
+  numbersOnly.bytes.Append("\x01\x02", 2);
+  const SaveGameInfo kNumbersOnlyHeader{"", "", 7, 8, 0, 0, 0, 0, 0.0f};
+  const Chunk empty(0x1000);
   Chunk bulky(0x1001);  // passed over by its size
   const std::string filler(5000, '\x55');
   bulky.bytes.Append(filler.data(), static_cast<uint32_t>(filler.size()));
@@ -793,8 +924,12 @@ TEST(SaveGameInfoTest, EveryChunkIsWalkedAndTheLastSoundHeaderWins) {
       {"header second", FileOf({&bulky, &listed}), kListedHeader},
       {"header last", FileOf({&unknown, &bulky, &unknown, &listed}), kListedHeader},
       {"two headers", FileOf({&listed, &bulky, &later}), kLaterHeader},
-      {"a damaged header after a sound one", FileOf({&listed, &damaged}), kListedHeader},
-      {"only a damaged header", FileOf({&bulky, &damaged}), SaveGameInfo()},
+      {"a damaged header after a sound one", FileOf({&listed, &damaged}), kDamagedHeader},
+      {"a sound header after a damaged one", FileOf({&damaged, &bulky, &listed}), kListedHeader},
+      {"only a damaged header", FileOf({&bulky, &damaged}), kDamagedHeader},
+      {"a name cut short", FileOf({&listed, &cutName}), kCutNameHeader},
+      {"a header ending inside its numbers", FileOf({&listed, &numbersOnly}), kNumbersOnlyHeader},
+      {"an empty header", FileOf({&listed, &empty}), SaveGameInfo()},
       {"no header", FileOf({&bulky, &unknown}), SaveGameInfo()},
   };
   TempFolder folder;
@@ -811,6 +946,44 @@ TEST(SaveGameInfoTest, EveryChunkIsWalkedAndTheLastSoundHeaderWins) {
   EXPECT_EQ(in.taken, kChunkHeaderSize + kChunkHeaderSize + listed.bytes.Size());
 }
 
+// A savegame holds a handful of chunks. However many a file holds, the list reads no more of
+// it than the most a savegame can hold; a file with more is listed with an empty header, so a
+// folder of such files lists at once. The game's own savegames are read to their end.
+TEST(SaveGameInfoTest, TheListReadsNoMoreChunksOfAFileThanASavegameHolds) {
+  const Chunk listed = ListedHeader();
+  const Chunk unknown(0x1020);
+  Chunk smallHeader(0x1000);
+  u32s(smallHeader.bytes, {1, 1, 2026, 1, 1, 1, 0, 0, 0});
+  // `times` copies of `chunk`, then the listed header.
+  const auto repeated = [&](const Chunk& chunk, uint32_t times) {
+    return WithCopies(WithCopies(ByteBuffer(), chunk, times), listed, 1);
+  };
+  const struct {
+    const char* what;
+    ByteBuffer file;
+    bool listed;
+  } cases[] = {
+      {"the most chunks a savegame holds, the header last", repeated(unknown, kMaxSaveGameChunks - 1), true},
+      {"one chunk more", repeated(unknown, kMaxSaveGameChunks), false},
+      {"100000 empty chunks before the header", repeated(unknown, 100000), false},
+      {"100000 small header chunks, the listed one last", repeated(smallHeader, 100000), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountingStream in(c.file.Data(), c.file.Size(), kStreamRead);
+    SaveGameInfo info;
+    LogCapture log;
+    EXPECT_EQ(ReadSaveGameInfo(in, info), c.listed);
+    EXPECT_EQ(info, c.listed ? kListedHeader : SaveGameInfo());
+    EXPECT_LE(in.taken, kMaxSaveGameChunks * (kChunkHeaderSize + smallHeader.bytes.Size()) + listed.bytes.Size());
+    EXPECT_LE(log.Lines().size(), 1u);
+  }
+  // Every savegame the game writes is read to its end.
+  TempFolder folder;
+  const SaveGameSnapshot s = FullSnapshot();
+  EXPECT_EQ(ReadSaveGameInfo(folder.Write("game.sav", TextOf(Written(s)))), s.header);
+}
+
 // A file far larger than any savegame (here a sparse one of 3.75 GB behind a sound header) is
 // refused without being read.
 TEST(SaveGameInfoTest, AFileFarLargerThanASavegameIsRefused) {
@@ -824,9 +997,16 @@ TEST(SaveGameInfoTest, AFileFarLargerThanASavegameIsRefused) {
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_TRUE(log.Contains("ReadSaveGameInfo refused " + path));
 
+  // The largest size is still listed: the header, then one chunk of an unknown kind that fills
+  // the file (its payload sparse), passed over by its size.
+  ByteBuffer bytes;
+  bytes.Append(HeaderOnlyFile().data(), static_cast<uint32_t>(HeaderOnlyFile().size()));
+  bytes.AppendU16(0x1020);
+  bytes.AppendU32(static_cast<uint32_t>(kMaxSaveGameBytes - bytes.Size() - 4));
+  folder.Write("huge.sav", TextOf(bytes));
   std::filesystem::resize_file(path, kMaxSaveGameBytes, error);
   ASSERT_FALSE(error) << error.message();
-  EXPECT_EQ(ReadSaveGameInfo(path), kListedHeader);  // the largest size still listed
+  EXPECT_EQ(ReadSaveGameInfo(path), kListedHeader);
 }
 
 // ---------------------------------------------------------------- a test's own savegames

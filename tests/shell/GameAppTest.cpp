@@ -3,6 +3,10 @@
 // engine.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +129,35 @@ TEST(GameAppTest, InitWithoutARendererEndsWithOneClearLine) {
   EXPECT_FALSE(app.Init());
   EXPECT_TRUE(log.Contains("GameApp::Init No renderer"));
   EXPECT_EQ(app.GetRenderer(), nullptr);
+}
+
+// A write cut short (a program killed while saving) leaves its temporary file beside its
+// target; the start removes those of ended programs in the program folder, the savegames and
+// the world files, and keeps those of programs that still run.
+TEST(GameAppTest, TheStartRemovesTheTemporariesOfEndedWrites) {
+  const std::string ended = "2147483646";  // no process has this id
+  const std::string running = std::to_string(getppid());
+  struct Case {
+    std::string file;
+    bool removed;
+  };
+  const Case cases[] = {
+      {ProgramFolder() + "options.dat.tmp-" + ended + "-1", true},
+      {ProgramFolder() + "savegames/QuickSave.sav.tmp-" + ended + "-2", true},
+      {ProgramFolder() + "data/WORLD.dat.tmp-" + ended + "-3", true},
+      {ProgramFolder() + "data/WORLD.dat.tmp-" + running + "-4", false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(std::filesystem::path(c.file).parent_path());
+    std::ofstream(c.file) << "cut short";
+  }
+  ShellApp app;
+  LogCapture log;
+  EXPECT_FALSE(app.Init());  // no renderer: the cleaning comes first
+  for (const Case& c : cases) {
+    EXPECT_EQ(!std::filesystem::exists(c.file), c.removed) << c.file;
+    std::filesystem::remove(c.file);
+  }
 }
 
 TEST(GameAppTest, DefaultBindingsFallBackToTheirCodesWithoutInput) {

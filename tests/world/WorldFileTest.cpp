@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/ByteBuffer.h"
 #include "engine/core/Stream.h"
 #include "game/world/BlockShapes.h"
 #include "support/LogCapture.h"
+#include "support/SinkStream.h"
 #include "support/TempFolder.h"
 #include "world/WorldTestSupport.h"
 
@@ -123,6 +125,35 @@ TEST_F(WorldFileTest, SaveLoadSaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(sector->tiles.StoredCellCount(), 1u);  // empty tiles take no storage
   EXPECT_EQ(loaded.MinSectorX(), -1);
   EXPECT_EQ(loaded.MaxSectorY(), 2);
+}
+
+// A world is written in pieces: a block at a time into its tile's chunk, an object at a time
+// into the world chunk. However many there are, saving copies each byte of the file a bounded
+// number of times (a payload growing by exactly each piece would copy all before it each time).
+TEST_F(WorldFileTest, SavingCopiesEachByteABoundedNumberOfTimes) {
+  struct Case {
+    const char* what;
+    int blocks;
+    int objects;
+  };
+  const Case cases[] = {
+      {"one tile of 3000 blocks", 3000, 0},
+      {"3000 objects", 0, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    Tile& tile = *world.GetOrCreateSector(0, 0).tiles.EditCell(4, 5);
+    for (int i = 0; i < c.blocks; ++i) tile.AddBlock(FullBlock(i % 22, 1.0f, 0.0f, "T"));
+    for (int i = 0; i < c.objects; ++i)
+      AddPosed(world, kObjectTerminal, Vec3(0.5f + i % 16, 0.5f, 0.0f), 0.0f, 0.0f, i);
+    SinkStream file;
+    const uint64_t before = ByteBuffer::BytesCopiedByGrowth();
+    ASSERT_TRUE(world.Save(file));
+    const uint64_t copied = ByteBuffer::BytesCopiedByGrowth() - before;
+    EXPECT_GT(file.written, 100000u);
+    EXPECT_LE(copied, 3 * file.written) << "bytes copied for a file of " << file.written;
+  }
 }
 
 TEST_F(WorldFileTest, LoadedPoseFacesPlusXTurnedByTheAngles) {
@@ -268,27 +299,28 @@ struct MalformedCase {
   bool loads;
   std::vector<SectorKey> sectors;  // the sectors that survive
   const char* logLine;             // a line the load must log, or null
+  bool whole;                      // the load reports the file read whole
 };
 
 std::string Header() { return FileBytes().Add(WorldChunk("W", {})).Bytes(); }
 
 std::vector<MalformedCase> MalformedCases() {
   std::vector<MalformedCase> cases;
-  cases.push_back({"empty file", "", false, {}, nullptr});
-  cases.push_back({"first chunk not 256", FileBytes().Add(Chunk(300)).AddSector(0, 0).Bytes(), false, {}, nullptr});
-  cases.push_back({"only the world chunk", Header(), true, {}, nullptr});
+  cases.push_back({"empty file", "", false, {}, nullptr, false});
+  cases.push_back({"first chunk not 256", FileBytes().Add(Chunk(300)).AddSector(0, 0).Bytes(), false, {}, nullptr, false});
+  cases.push_back({"only the world chunk", Header(), true, {}, nullptr, true});
   {
     Chunk big(kChunkWorld);
     big.bytes.AppendString("short");
     std::string bytes = FileBytes().Add(big).Bytes();
     bytes[2] = '\x70';  // declares far more payload than the file holds
-    cases.push_back({"world chunk larger than the file", bytes, false, {}, "Chunk::Read"});
+    cases.push_back({"world chunk larger than the file", bytes, false, {}, "Chunk::Read", false});
   }
   cases.push_back({"other children of 256 are skipped",
                    FileBytes().Add(WorldChunk("W", {Chunk(300), ObjectRecord(99, 0, 0, 0)})).AddSector(0, 0).Bytes(),
                    true,
                    {{0, 0}},
-                   nullptr});
+                   nullptr, true});
   {
     FileBytes file;
     file.AddRaw(Header()).AddSector(-2, 0);
@@ -296,83 +328,114 @@ std::vector<MalformedCase> MalformedCases() {
     file.Add(TileRecord(3, {BlockRecord(0, 1, 0), BlockRecord(0, 2, 1)}));
     for (int i = 1; i < 256; ++i) file.Add(TileRecord(0));
     file.AddSector(5, 5);
-    cases.push_back({"tile announces more blocks than it holds", file.Bytes(), true, {{-2, 0}}, "error loading chunk block"});
+    cases.push_back({"tile announces more blocks than it holds", file.Bytes(), true, {{-2, 0}}, "error loading chunk block", false});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).Add(SectorHeader(0, 0)).Add(TileRecord(-1));
-    cases.push_back({"negative block count", file.Bytes(), true, {}, "error loading chunk block"});
+    cases.push_back({"negative block count", file.Bytes(), true, {}, "error loading chunk block", false});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).Add(SectorHeader(0, 0)).Add(TileRecord(1, {Chunk(600)}));
-    cases.push_back({"block chunk of another id", file.Bytes(), true, {}, "invalid chunk type 2"});
+    cases.push_back({"block chunk of another id", file.Bytes(), true, {}, "invalid chunk type 2", false});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).Add(SectorHeader(0, 0)).Add(TileRecord(0)).Add(Chunk(700));
-    cases.push_back({"tile chunk of another id", file.Bytes(), true, {}, "invalid chunk type"});
+    cases.push_back({"tile chunk of another id", file.Bytes(), true, {}, "invalid chunk type", false});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).Add(SectorHeader(0, 0));
     for (int i = 0; i < 20; ++i) file.Add(TileRecord(0));
-    cases.push_back({"file ends inside a sector", file.Bytes(), true, {}, "error loading chunk column 1,4"});
+    cases.push_back({"file ends inside a sector", file.Bytes(), true, {}, "error loading chunk column 1,4", false});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).AddSector(0, 0).Add(SectorHeader(1, 0, 17, 16));
     for (int i = 0; i < 17 * 16; ++i) file.Add(TileRecord(0));
     file.AddSector(2, 0);
-    cases.push_back({"sector not 16 by 16", file.Bytes(), true, {{0, 0}}, "is 17 by 16 tiles"});
+    cases.push_back({"sector not 16 by 16", file.Bytes(), true, {{0, 0}}, "is 17 by 16 tiles", false});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).Add(SectorHeader(0, 0, 100000, 100000));
-    cases.push_back({"huge sector", file.Bytes(), true, {}, "is 100000 by 100000 tiles"});
+    cases.push_back({"huge sector", file.Bytes(), true, {}, "is 100000 by 100000 tiles", false});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).Add(SectorHeader(0, 0, 0, -3));
-    cases.push_back({"empty sector size", file.Bytes(), true, {}, "is 0 by -3 tiles"});
+    cases.push_back({"empty sector size", file.Bytes(), true, {}, "is 0 by -3 tiles", false});
   }
   for (int32_t number : {134217728, -134217729, std::numeric_limits<int32_t>::max()}) {
     FileBytes file;
     file.AddRaw(Header()).AddSector(3, 3).AddSector(number, 0).AddSector(4, 4);
-    cases.push_back({"sector number overflowing its tiles", file.Bytes(), true, {{3, 3}}, "lies beyond the tile range"});
+    cases.push_back({"sector number overflowing its tiles", file.Bytes(), true, {{3, 3}}, "lies beyond the tile range", false});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).AddSector(134217727, -134217728);
-    cases.push_back({"sector numbers at the ends of the range", file.Bytes(), true, {{134217727, -134217728}}, nullptr});
+    cases.push_back({"sector numbers at the ends of the range", file.Bytes(), true, {{134217727, -134217728}}, nullptr, true});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).AddSector(0, 0, 1).AddSector(0, 0, 2);
-    cases.push_back({"a later sector replaces an earlier one", file.Bytes(), true, {{0, 0}}, nullptr});
+    cases.push_back({"a later sector replaces an earlier one", file.Bytes(), true, {{0, 0}}, nullptr, true});
   }
   {
     std::string bytes = FileBytes().AddRaw(Header()).AddSector(0, 0).Bytes();
     bytes.resize(bytes.size() - 3);  // the last tile chunk is cut short
-    cases.push_back({"last tile chunk cut short", bytes, true, {}, "Chunk::Read"});
+    cases.push_back({"last tile chunk cut short", bytes, true, {}, "Chunk::Read", false});
   }
   {
     // A string count that claims more than the file holds reads as what is there.
     Chunk world(kChunkWorld);
     world.bytes.AppendU32(0x7FFFFFFF);
     world.bytes.Append("abc", 3);
-    cases.push_back({"description longer than its chunk", FileBytes().Add(world).Bytes(), true, {}, nullptr});
+    cases.push_back({"description longer than its chunk", FileBytes().Add(world).Bytes(), true, {}, nullptr, true});
   }
+  {
+    FileBytes file;
+    file.AddRaw(Header()).Add(SectorHeader(0, 0));
+    file.Add(TileRecord(1, {BlockRecord(0, 1, 0), BlockRecord(0, 2, 1)}));  // one block behind its count
+    for (int i = 1; i < 256; ++i) file.Add(TileRecord(0));
+    cases.push_back({"blocks behind a tile's count", file.Bytes(), true, {{0, 0}}, nullptr, false});
+  }
+  {
+    Chunk shortBlock(kChunkBlock);
+    shortBlock.bytes.AppendS32(0);
+    FileBytes file;
+    file.AddRaw(Header()).Add(SectorHeader(0, 0)).Add(TileRecord(1, {shortBlock}));
+    for (int i = 1; i < 256; ++i) file.Add(TileRecord(0));
+    // Its missing fields read as 0: nothing of the file is lost.
+    cases.push_back({"a block cut short inside its chunk", file.Bytes(), true, {{0, 0}}, nullptr, true});
+  }
+  {
+    Chunk world = WorldChunk("W", {Chunk(300)});
+    world.bytes.Append("\x00\x03\xFF", 3);  // a child header cut short at the payload's end
+    cases.push_back({"a world chunk whose last child is cut short", FileBytes().Add(world).AddSector(0, 0).Bytes(),
+                     true, {{0, 0}}, nullptr, false});
+  }
+  cases.push_back({"bytes behind the last sector",
+                   FileBytes().AddRaw(Header()).AddSector(0, 0).AddRaw("\x01\x02").Bytes(), true, {{0, 0}}, nullptr,
+                   false});
+  cases.push_back({"two whole sectors", FileBytes().AddRaw(Header()).AddSector(0, 0, 2).AddSector(1, 0).Bytes(), true,
+                   {{0, 0}, {1, 0}}, nullptr, true});
   return cases;
 }
 
+// A damaged file loads what is sound before the damage and says that it was read only in part.
 TEST_F(WorldFileTest, MalformedFilesLoadWhatIsSoundAndStop) {
   for (const MalformedCase& c : MalformedCases()) {
     SCOPED_TRACE(c.name);
     LogCapture capture;
     World world;
     world.AddObject(PlainObject(kObjectCard, Vec3(1, 1, 0)));  // a load starts from an empty world
-    EXPECT_EQ(LoadBytes(world, c.bytes), c.loads);
+    MemoryStream in(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), kStreamRead);
+    bool whole = !c.whole;
+    EXPECT_EQ(world.Load(in, &whole), c.loads);
+    EXPECT_EQ(whole, c.whole);
     std::vector<SectorKey> keys;
     for (const auto& entry : world.Sectors()) keys.push_back(entry.first);
     EXPECT_EQ(keys, c.sectors);
