@@ -248,10 +248,7 @@ void PlayInteractions::UseObject(GameObject& object) {
       if (card->id != 0) playerData.collected[scene_.worldName].insert(card->id);
       const std::string message = play::CardCollectedMessage(card->card.type, card->card.code);
       if (!message.empty()) scene_.AddMessage(message, kUseMessageSeconds);
-      CardInfo kept = card->card;
-      // A negative balance would take credits away when the card is drawn at the ATM.
-      kept.value = play::NonNegative(kept.value);
-      playerData.cards[kept.code] = kept;
+      playerData.cards[card->card.code] = card->card;
       return;
     }
     case kObjectATM: {

@@ -430,8 +430,8 @@ TEST_F(GameUpdateTest, CardIsCollectedOnceWithItsMessage) {
   EXPECT_EQ(game->Scene().messages.front().text, "Cashcard C9 collected");
   EXPECT_EQ(game->Scene().messages.front().seconds, 5.0f);
   EXPECT_EQ(game->Scene().playerData.collected["WORLD"].count(77), 1u);
-  // A negative balance is kept as none: drawing the card never takes credits away.
-  EXPECT_EQ(game->Scene().playerData.cards.at("C9"), (CardInfo{kCardCash, "C9", 0}));
+  // The card as it lay, its balance as the level gave it (the cash machine reads it unsigned).
+  EXPECT_EQ(game->Scene().playerData.cards.at("C9"), (CardInfo{kCardCash, "C9", -40}));
   Frame();
   EXPECT_EQ(CountOf(kObjectCard), 1u);  // the fixture's own card is all that is left
 }
