@@ -388,6 +388,24 @@ TEST_F(GameUpdateTest, WalkingForwardsThroughADoorSideEntersItsWorld) {
   EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), Player()), sector->objects.end());
 }
 
+// The crossing sets the view at the eyes, straight along the walker's heading: the look up or
+// down it had comes back with the frame's own placement of the camera, not with the crossing.
+TEST_F(GameUpdateTest, ADoorCrossingLooksStraightAheadFromTheEyes) {
+  Stand(Vec3(3.5f, 20.5f, 0.0f), Vec3(1, 0, 0));
+  auto* walker = dynamic_cast<class Player*>(Player());
+  ASSERT_NE(walker, nullptr);
+  walker->viewPitch = 20.0f;
+  game->Walk().PlaceCameraAtEyes();
+  ASSERT_GT(std::fabs(game->Scene().camera.GetDirection().z), 0.1f);
+  game->Walk().WalkThroughDoor(GridToTilePos(4, 20));
+  ASSERT_EQ(game->Scene().worldName, "ROOM");
+  const Camera& camera = game->Scene().camera;
+  EXPECT_EQ(camera.GetPosition(), Vec3(2.5f, 2.5f, Walking::kEyeHeight));
+  EXPECT_EQ(camera.GetTarget(), Vec3(3.5f, 2.5f, Walking::kEyeHeight));
+  EXPECT_EQ(camera.GetUp(), Player()->GetUp());
+  EXPECT_EQ(camera.GetDirection(), Vec3(1, 0, 0));
+}
+
 TEST_F(GameUpdateTest, BackingOrStrafingThroughADoorSideChangesNothing) {
   struct Case {
     Vec3 facing;
