@@ -423,16 +423,23 @@ TEST_F(GameUpdateTest, BackingOrStrafingThroughADoorSideChangesNothing) {
   }
 }
 
+// A door side is crossed whatever its block names; one into no world that can be entered stays
+// shut, and the walk ends at it: walked into at a slant, the walker does not slide along it.
 TEST_F(GameUpdateTest, DoorIntoAWorldThatIsNoPlainNameStaysShut) {
-  Block door(2.0f, 0.0f, kShapeSquare);
-  door.flags = kBlockDoorW;
-  door.doorTarget = "../ROOM";
-  playtest::PutBlock(game->Scene().world, 4, 26, door);
-  Stand(Vec3(3.5f, 26.5f, 0.0f), Vec3(1, 0, 0));
-  Hold(kKeyUp);
-  for (int i = 0; i < 20; ++i) Frame();
-  EXPECT_EQ(game->Scene().worldName, "WORLD");
-  EXPECT_LT(Player()->GetX(), 4.0f);
+  for (const char* target : {"../ROOM", ""}) {
+    SCOPED_TRACE(target);
+    Block door(2.0f, 0.0f, kShapeSquare);
+    door.flags = kBlockDoorW;
+    door.doorTarget = target;
+    playtest::PutBlock(game->Scene().world, 4, 26, door);
+    Stand(Vec3(3.5f, 26.5f, 0.0f), Vec3(1.0f, 0.3f, 0.0f));
+    Hold(kKeyUp);
+    for (int i = 0; i < 20; ++i) Frame();
+    Let(kKeyUp);
+    EXPECT_EQ(game->Scene().worldName, "WORLD");
+    EXPECT_LT(Player()->GetX(), 4.0f);
+    EXPECT_LT(Player()->GetY(), 26.7f) << "it slid along the door";
+  }
 }
 
 // ---------------------------------------------------------------- the use key
