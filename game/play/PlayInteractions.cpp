@@ -347,15 +347,6 @@ void PlayInteractions::ProcessActions() {
     else
       ship->SetPosition(target);
   }
-  // On foot the walker would keep the coordinates it had in the old world: a trigger that
-  // names a target puts it there, on the floor, through the world.
-  const bool onFoot = scene_.controlled != nullptr && scene_.controlled != scene_.playerData.ship;
-  if (onFoot && (action.count("TargetX") > 0 || action.count("TargetY") > 0)) {
-    Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), 0.0f);
-    target.z = scene_.world.FloorHeightAt(target);
-    walking_.PlaceControlled(target, scene_.controlled->GetDirection());
-    walking_.PlaceCameraAtEyes();
-  }
 }
 
 bool PlayInteractions::SpawnFighter() {
