@@ -5,6 +5,7 @@
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
+#include "engine/app/StateStack.h"
 #include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
 #include "engine/gui/Button.h"
@@ -355,6 +356,8 @@ void GSOptions::Execute(Command command) {
       event.text = "GSSaveGame";
       LendOn<GameState>(Params(), Objects(), "GSGame", event.params, event.objects);
       event.params.SetInt("InGame", Params().GetInt("InGame"));
+      // A state made by name takes the parameters its text names.
+      event.text = FormatStateText(event.text, event.params);
       leave_.Change(*this, event);
       break;
     }
