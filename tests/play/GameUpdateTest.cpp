@@ -426,19 +426,24 @@ TEST_F(GameUpdateTest, BackingOrStrafingThroughADoorSideChangesNothing) {
 // A door side is crossed whatever its block names; one into no world that can be entered stays
 // shut, and the walk ends at it: walked into at a slant, the walker does not slide along it.
 TEST_F(GameUpdateTest, DoorIntoAWorldThatIsNoPlainNameStaysShut) {
-  for (const char* target : {"../ROOM", ""}) {
-    SCOPED_TRACE(target);
+  const struct {
+    const char* target;
+    int32_t row;  // a door of its own for each case
+  } cases[] = {{"../ROOM", 26}, {"", 28}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
     Block door(2.0f, 0.0f, kShapeSquare);
     door.flags = kBlockDoorW;
-    door.doorTarget = target;
-    playtest::PutBlock(game->Scene().world, 4, 26, door);
-    Stand(Vec3(3.5f, 26.5f, 0.0f), Vec3(1.0f, 0.3f, 0.0f));
+    door.doorTarget = c.target;
+    playtest::PutBlock(game->Scene().world, 4, c.row, door);
+    const float y = static_cast<float>(c.row) + 0.5f;
+    Stand(Vec3(3.5f, y, 0.0f), Vec3(1.0f, 0.3f, 0.0f));
     Hold(kKeyUp);
     for (int i = 0; i < 20; ++i) Frame();
     Let(kKeyUp);
     EXPECT_EQ(game->Scene().worldName, "WORLD");
     EXPECT_LT(Player()->GetX(), 4.0f);
-    EXPECT_LT(Player()->GetY(), 26.7f) << "it slid along the door";
+    EXPECT_LT(Player()->GetY(), y + 0.2f) << "it slid along the door";
   }
 }
 
