@@ -261,7 +261,7 @@ class GlRenderer : public IRenderer {
   void ApplyFogClip(float depth);
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count, bool alphaMayBeZero = true);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
-                     uint32_t argb, bool inSpace);
+                     uint32_t argb);
 
   // ---- textures and assets (GlTexture.cpp, GlAssets.cpp)
   GlTexture* LiveTexture(Texture* texture) const;

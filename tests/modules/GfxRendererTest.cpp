@@ -905,23 +905,29 @@ TEST_F(GfxRenderer, ScreenshotFileHoldsTheScreenTopRowFirstAndSaysSo) {
   EXPECT_EQ(first[0], 0x00);
 }
 
-TEST_F(GfxRenderer, TextInSpaceStartsAtItsPositionAndRunsRightAndDown) {
+// Text in space is laid out as on the screen, its rows and lines along +y; this view shows +y
+// upwards, so from its position the text runs right and up.
+TEST_F(GfxRenderer, TextInSpaceStartsAtItsPositionAndRunsAlongXAndY) {
   LookFromFront();
   r->SetBlendMode(kBlendAlpha);
   ClearTo(kBlack);
-  r->DrawText3D(r->GetSystemFont(), Vec3(0, 0, 0), "HHHH", Vec3(0.02f, 0.02f, 1), kColourWhite);
+  r->DrawText3D(r->GetSystemFont(), Vec3(0, 0, 0), "HHHH\nHHHH", Vec3(0.02f, 0.02f, 1), kColourWhite);
   int ox = 0, oy = 0;
   Project(Vec3(0, 0, 0), ox, oy);
-  int lit = 0, misplaced = 0;
-  for (int y = oy - 40; y < oy + 40; ++y) {
+  int lit = 0, misplaced = 0, top = oy;
+  for (int y = oy - 80; y < oy + 80; ++y) {
     for (int x = ox - 40; x < ox + 80; ++x) {
       if (Pixel(x, y) == 0) continue;
       ++lit;
-      if (x < ox - 1 || y < oy - 1) ++misplaced;
+      top = std::min(top, y);
+      if (x < ox - 1 || y > oy + 1) ++misplaced;
     }
   }
-  EXPECT_GT(lit, 20);
+  EXPECT_GT(lit, 40);
   EXPECT_EQ(misplaced, 0);
+  int lineEnd = 0;
+  Project(Vec3(0, 0.02f * float(r->GetSystemFont()->GetTextHeight("")), 0), ox, lineEnd);
+  EXPECT_LT(top, lineEnd) << "the second line is not beyond the first along +y";
 }
 
 // The drawable's pixel at (x, y) from the top left, for a drawable `height` pixels high.
