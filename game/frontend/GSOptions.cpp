@@ -351,12 +351,12 @@ void GSOptions::Execute(Command command) {
       leave_.Pop(*this);
       break;
     case Command::kSave: {
-      // The save screen is made by name; the game is lent to it beside its name in the map.
+      // The save screen is made by name and takes the parameters its text names; the game is
+      // lent to it beside its address there.
       QueueEvent event;
       event.text = "GSSaveGame";
       LendOn<GameState>(Params(), Objects(), "GSGame", event.params, event.objects);
       event.params.SetInt("InGame", Params().GetInt("InGame"));
-      // A state made by name takes the parameters its text names.
       event.text = FormatStateText(event.text, event.params);
       leave_.Change(*this, event);
       break;
