@@ -6,12 +6,6 @@
 #include "engine/core/EventNames.h"
 #include "engine/core/Log.h"
 
-namespace {
-void MergeParams(ParamMap& into, const ParamMap& from) {
-  for (const auto& [key, value] : from) into[key] = value;
-}
-}  // namespace
-
 void TarnixApp::OnStateEvent(const QueueEvent& event) {
   if (event.id == changeId_) {
     HandleStateRequest(event, false);
@@ -34,10 +28,10 @@ void TarnixApp::HandleStateRequest(const QueueEvent& event, bool push) {
     return;
   }
   if (state != nullptr) {
-    // The poster may have set parameters on the object itself; the event's own map adds to
-    // them (and wins on a shared key), so an event without parameters keeps the state's.
-    MergeParams(state->Params(), event.params);
-    state->Objects().MergeFrom(event.objects);
+    // A handed state takes the event's parameters in place of its own, an empty map too; what
+    // it was lent goes with them, as the parameters name it.
+    state->SetParams(event.params);
+    state->Objects() = event.objects;
     if (push)
       PushStateAndInit(state.release());
     else
@@ -63,10 +57,10 @@ void TarnixApp::HandleStateRequest(const QueueEvent& event, bool push) {
     return;
   }
   object.release();
-  // The event's map and lent objects come beside what the text names.
-  MergeParams(params, event.params);
+  // A state made by name takes the parameters its text names; the objects lent with the
+  // event are those the text names by address.
   made->SetParams(params);
-  made->Objects().MergeFrom(event.objects);
+  made->Objects() = event.objects;
   if (push)
     PushStateAndInit(made);
   else

@@ -14,6 +14,28 @@ class Texture {
   virtual int32_t GetHeight() const = 0;
   // The `ImageFormat` number the texture was created with.
   virtual int32_t GetFormat() const = 0;
+
+  // Counts up with every texture made in the process, so that textures kept in order are kept
+  // in the order they were made: the same in every run, where their addresses are not.
+  uint64_t CreationNumber() const { return creationNumber_; }
+
+ protected:
+  Texture();
+  // A copy is a texture of its own, made now.
+  Texture(const Texture& other);
+  Texture& operator=(const Texture&) { return *this; }
+
+ private:
+  uint64_t creationNumber_;
+};
+
+// Orders texture handles by their textures' creation, the missing texture (null) first. The
+// textures compared must still exist.
+struct TextureCreationOrder {
+  bool operator()(const Texture* a, const Texture* b) const {
+    if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
+    return a->CreationNumber() < b->CreationNumber();
+  }
 };
 
 struct ImageSection {

@@ -5,6 +5,7 @@
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/EngineContext.h"
+#include "engine/app/StateStack.h"
 #include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
 #include "engine/gui/Button.h"
@@ -350,11 +351,13 @@ void GSOptions::Execute(Command command) {
       leave_.Pop(*this);
       break;
     case Command::kSave: {
-      // The save screen is made by name; the game is lent to it beside its name in the map.
+      // The save screen is made by name and takes the parameters its text names; the game is
+      // lent to it beside its address there.
       QueueEvent event;
       event.text = "GSSaveGame";
       LendOn<GameState>(Params(), Objects(), "GSGame", event.params, event.objects);
       event.params.SetInt("InGame", Params().GetInt("InGame"));
+      event.text = FormatStateText(event.text, event.params);
       leave_.Change(*this, event);
       break;
     }

@@ -248,10 +248,7 @@ void PlayInteractions::UseObject(GameObject& object) {
       if (card->id != 0) playerData.collected[scene_.worldName].insert(card->id);
       const std::string message = play::CardCollectedMessage(card->card.type, card->card.code);
       if (!message.empty()) scene_.AddMessage(message, kUseMessageSeconds);
-      CardInfo kept = card->card;
-      // A negative balance would take credits away when the card is drawn at the ATM.
-      kept.value = play::NonNegative(kept.value);
-      playerData.cards[kept.code] = kept;
+      playerData.cards[card->card.code] = card->card;
       return;
     }
     case kObjectATM: {
@@ -349,15 +346,6 @@ void PlayInteractions::ProcessActions() {
       scene_.world.SetObjectPosition(ship, target);
     else
       ship->SetPosition(target);
-  }
-  // On foot the walker would keep the coordinates it had in the old world: a trigger that
-  // names a target puts it there, on the floor, through the world.
-  const bool onFoot = scene_.controlled != nullptr && scene_.controlled != scene_.playerData.ship;
-  if (onFoot && (action.count("TargetX") > 0 || action.count("TargetY") > 0)) {
-    Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), 0.0f);
-    target.z = scene_.world.FloorHeightAt(target);
-    walking_.PlaceControlled(target, scene_.controlled->GetDirection());
-    walking_.PlaceCameraAtEyes();
   }
 }
 

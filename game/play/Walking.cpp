@@ -89,5 +89,9 @@ void Walking::WalkThroughDoor(const TilePos& doorTile) {
   Vec3 target(static_cast<float>(block.doorX) + 0.5f, static_cast<float>(block.doorY) + 0.5f, 0.0f);
   target.z = place.height != 0.0f ? place.height : scene_.world.FloorHeightAt(Vec3(target.x, target.y, 0.0f));
   PlaceControlled(target, heading);
-  PlaceCameraAtEyes();
+  // The new world is first seen straight ahead at eye height; the frame's look up or down
+  // comes with the camera's next placement at the eyes.
+  const Vec3 eyes(0.0f, 0.0f, kEyeHeight);
+  const Vec3 feet = scene_.controlled->GetPosition();
+  scene_.camera.SetLookAt(feet + eyes, feet + scene_.controlled->GetDirection() + eyes, scene_.controlled->GetUp());
 }

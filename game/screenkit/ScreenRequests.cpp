@@ -38,10 +38,11 @@ bool ChangeToStateNamed(const GameState& from, const std::string& name, const Pa
     LogError("%s::ChangeState no state is registered as %s", from.GetName().c_str(), name.c_str());
     return false;
   }
-  state->SetParams(params);
-  state->Objects().MergeFrom(objects);
   made.release();
+  // The engine gives a handed state the request's parameters in place of its own.
   QueueEvent request;
+  request.params = params;
+  request.objects = objects;
   request.owned = HandedOwnership(std::unique_ptr<GameState>(state));
   engine->Events().Post(event_name::kChangeState, request);
   return true;

@@ -8,11 +8,6 @@
 #include "engine/gui/Label.h"
 #include "game/world/GameObject.h"
 
-namespace {
-// A "SetVar" value is a story variable's text; longer ones are no variable values.
-constexpr size_t kMaxVariableValue = 256;
-}  // namespace
-
 void GSTerminal::LoadScript(const std::string& text) {
   TerminalScript script;
   LoadTerminalScript(text, script);
@@ -83,14 +78,8 @@ void GSTerminal::HandleChoice(const GUIEvent& event) {
     const std::string value = choice.GetString("Value");
     if (playerData == nullptr) {
       Log("GSTerminal::HandleChoice %s without a progress record", action.c_str());
-    } else if (!IsScriptVariableName(key)) {
-      Log("GSTerminal::HandleChoice %s refused: variable name empty or longer than %zu", action.c_str(),
-          terminal_limits::kMaxVariableName);
     } else if (action == "SetVar") {
-      if (value.size() > kMaxVariableValue)
-        Log("GSTerminal::HandleChoice SetVar refused: value longer than %zu", kMaxVariableValue);
-      else
-        playerData->storyVariables[key] = value;
+      playerData->storyVariables[key] = value;
     } else {
       const int32_t now = ParamMap::GetInt(playerData->storyVariables, key);
       ParamMap::SetInt(playerData->storyVariables, key, now != 0 ? 0 : 1);

@@ -32,7 +32,6 @@ std::string ResolveBlock(const std::string& block, const ParamMap& storyVariable
   const size_t colon = block.find(':');
   if (equals == std::string::npos || colon == std::string::npos) return std::string();
   const std::string name = block.substr(0, equals);
-  if (!IsScriptVariableName(name)) return std::string();
   const size_t valueEnd = block.find(':', equals + 1);
   const std::string value = block.substr(equals + 1, valueEnd == std::string::npos
                                                          ? std::string::npos
@@ -43,10 +42,6 @@ std::string ResolveBlock(const std::string& block, const ParamMap& storyVariable
 }
 
 }  // namespace
-
-bool IsScriptVariableName(const std::string& name) {
-  return !name.empty() && name.size() <= terminal_limits::kMaxVariableName;
-}
 
 bool LoadTerminalScript(const std::string& text, TerminalScript& script) {
   script = TerminalScript();
@@ -89,9 +84,7 @@ std::string ParseText(const std::string& text, const ParamMap& storyVariables) {
       return result;
     }
     result.append(text, pos, open - pos);
-    const size_t length = close - open - 1;
-    if (length <= terminal_limits::kMaxBracketText)
-      result += ResolveBlock(text.substr(open + 1, length), storyVariables);
+    result += ResolveBlock(text.substr(open + 1, close - open - 1), storyVariables);
     pos = close + 1;
   }
 }

@@ -6,7 +6,7 @@
 // the variable Name holds Value.
 //
 // Scripts are level data written by hand, so every reader here takes any text: broken XML,
-// unclosed brackets and oversized blocks are logged and leave a usable (possibly empty)
+// unclosed brackets and oversized scripts are logged and leave a usable (possibly empty)
 // result. The state that shows the screens is GSTerminal; this file knows no GUI.
 //
 // Depends on: engine/core (XML, ParamMap, Log).
@@ -35,12 +35,10 @@ struct TerminalScript {
 };
 
 namespace terminal_limits {
-// A script is a few screens of menu; anything far larger is not a terminal script.
+// A script is a few screens of menu; anything far larger is not a terminal script. Within it
+// names, values and captions are as long as the level writes them.
 inline constexpr size_t kMaxScriptBytes = 256 * 1024;
 inline constexpr size_t kMaxScriptElements = 4096;
-// The text between one pair of brackets, and a story variable's name.
-inline constexpr size_t kMaxBracketText = 256;
-inline constexpr size_t kMaxVariableName = 64;
 }  // namespace terminal_limits
 
 // Reads `text` (the script without its wrapping "Script" element) into `script`, which is
@@ -49,10 +47,5 @@ inline constexpr size_t kMaxVariableName = 64;
 bool LoadTerminalScript(const std::string& text, TerminalScript& script);
 
 // The caption with its bracket blocks resolved against the story variables. An unclosed
-// bracket ends the caption before the plain text that precedes it (one log line); a block
-// longer than kMaxBracketText or naming a variable longer than kMaxVariableName is dropped.
+// bracket ends the caption before the plain text that precedes it (one log line).
 std::string ParseText(const std::string& text, const ParamMap& storyVariables);
-
-// Whether a story variable of this name may be read or written by a script: not empty and
-// at most kMaxVariableName characters.
-bool IsScriptVariableName(const std::string& name);

@@ -98,8 +98,9 @@ SectionUV OrientSectionUV(const ImageSection& section);
 // Appends the face to `mesh` (AddQuad or AddTriangle) with the corners' coordinates from `uv`.
 void AppendFace(const ShapeFace& face, const SectionUV& uv, XMesh& mesh);
 
-// All triangles drawn with one texture, per texture handle (null: no texture), in handle order.
-using TextureBatchMap = std::map<Texture*, XMesh>;
+// All triangles drawn with one texture, per texture handle (null: no texture), in the order the
+// textures were made (null first).
+using TextureBatchMap = std::map<Texture*, XMesh, TextureCreationOrder>;
 
 struct Block;
 class EngineContext;

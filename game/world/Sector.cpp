@@ -7,7 +7,7 @@ Sector::Sector() : Sector(0, 0) {}
 Sector::Sector(int32_t x, int32_t y) : sectorX(x), sectorY(y) { tiles.Create(kSectorTiles, kSectorTiles); }
 
 void Sector::ClearGeometry(IRenderer* renderer) {
-  for (SectorBatches* batches : {&opaqueBatches, &alphaBatches, &animatedBatches}) {
+  for (SectorBatchMap* batches : {&opaqueBatches, &alphaBatches, &animatedBatches}) {
     if (renderer)
       for (const auto& entry : *batches)
         if (entry.second != 0) renderer->ReleaseVertexBuffer(entry.second);

@@ -7,24 +7,24 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
+#include <map>
 #include <vector>
 
 #include "engine/graphics/BoundingBox.h"
+#include "engine/graphics/ImageSection.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/world/TileGrid.h"
 
 class EngineContext;
 class GameObject;
 class Stream;
-class Texture;
 struct SectorGeometryScratch;
 
 // Texture -> the vertex buffer of all the sector's triangles drawn with it, in the order the
-// sector's faces first use the textures, which is the order they are drawn in. Where two
-// batches meet at one depth (a wall where it goes into the ground) the one drawn first shows;
-// in the order of the textures' addresses that would change with the allocator's history.
-using SectorBatches = std::vector<std::pair<Texture*, VertexBufferHandle>>;
+// textures were made, which is the order they are drawn in. Where two batches meet at one
+// depth (a wall where it goes into the ground) the one drawn first shows; in the order of the
+// textures' addresses that would change with the allocator's history.
+using SectorBatchMap = std::map<Texture*, VertexBufferHandle, TextureCreationOrder>;
 
 class Sector {
  public:
@@ -36,9 +36,9 @@ class Sector {
   int32_t sectorY = 0;
   int32_t thirdValue = 0;  // kept from the world file unchanged; nothing interprets it
   TileGrid tiles;          // 16 x 16, no wrap
-  SectorBatches opaqueBatches;
-  SectorBatches alphaBatches;
-  SectorBatches animatedBatches;
+  SectorBatchMap opaqueBatches;
+  SectorBatchMap alphaBatches;
+  SectorBatchMap animatedBatches;
   // The objects whose position lies in this sector. While a walk of the world is open an entry
   // may be null (an object taken out during the walk); see World::WalkScope.
   std::vector<GameObject*> objects;

@@ -286,7 +286,7 @@ class World {
   // true otherwise (doorFlag 0), and the walker is set onto the floor under it.
   bool MoveWalker(GameObject* walker, const Vec3& displacement, uint8_t& doorFlag, TilePos& doorTile);
   // One 0.1-unit step of a walk; true = blocked. Only a block with a door side facing the step
-  // and a door target sets doorFlag, always together with doorTile.
+  // sets doorFlag, always together with doorTile; where the door leads is the caller's.
   bool WalkBlocked(GameObject* walker, const BoundingBox& box, uint8_t& doorFlag, int32_t dx, int32_t dy,
                    TilePos& doorTile);
   // May a walker standing on `stood` in `from` step (dx, dy) into `to`? The sector of `to` is
@@ -296,8 +296,8 @@ class World {
   // A fence with a barrier at height `height` on the edge between the two tiles (both sectors
   // are made when absent).
   bool FenceBetween(const TilePos& from, const TilePos& to, int32_t dx, int32_t dy, float height);
-  // The first block of the tile with a door side and a door target whose bottom lies within 0.5
-  // of the height (any height for -200); an empty block (0, 0, -1) when none.
+  // The first block of the tile with a door side whose bottom lies within 0.5 of the height
+  // (any height for -200); an empty block (0, 0, -1) when none.
   Block FindDoorBlock(const TilePos& tile, float height) const;
   // Walk-solid shapes (0..5, 10..13, 21).
   static bool IsWalkSolidShape(int32_t shape);

@@ -6,7 +6,6 @@
 //
 // Built once after a world is loaded and again for one sector after every editor change;
 // nothing here runs while drawing.
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,7 +65,7 @@ void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int
 namespace {
 
 // Which batch a texture's triangles are drawn in.
-SectorBatches& BatchFor(Sector& sector, Texture* texture, Texture* animated) {
+SectorBatchMap& BatchFor(Sector& sector, Texture* texture, Texture* animated) {
   if (texture != nullptr && texture == animated) return sector.animatedBatches;
   if (texture != nullptr && ImageFormatHasAlpha(texture->GetFormat())) return sector.alphaBatches;
   return sector.opaqueBatches;
@@ -109,10 +108,9 @@ bool WallHidden(const TileGrid& tiles, int32_t x, int32_t y, const Block& block,
   return false;
 }
 
-// The block's faces as BuildBlockGeometry appends them, less the hidden walls; each texture
-// the faces use for the first time is added to `firstUse`.
+// The block's faces as BuildBlockGeometry appends them, less the hidden walls.
 void BuildDrawnBlockGeometry(const TileGrid& tiles, const Block& block, TextureBatchMap& map, int32_t x, int32_t y,
-                             SectionCache& sections, std::vector<ShapeFace>& faces, std::vector<Texture*>& firstUse) {
+                             SectionCache& sections, std::vector<ShapeFace>& faces) {
   faces.clear();
   AppendShapeFaces(block.shape, block.top, block.bottom, static_cast<float>(x), static_cast<float>(y), faces);
   for (const ShapeFace& face : faces) {
@@ -120,8 +118,6 @@ void BuildDrawnBlockGeometry(const TileGrid& tiles, const Block& block, TextureB
     if (name.empty() && !face.evenWithoutSection) continue;
     if (WallHidden(tiles, x, y, block, face.surface, sections)) continue;
     const ImageSection& section = sections.Get(name);
-    if (std::find(firstUse.begin(), firstUse.end(), section.texture) == firstUse.end())
-      firstUse.push_back(section.texture);
     AppendFace(face, OrientSectionUV(section), map[section.texture]);
   }
 }
@@ -146,7 +142,6 @@ struct SectorGeometryScratch {
   TextureBatchMap sectorMeshes;
   TextureBatchMap tileMeshes;
   TextureBatchMap drawnTileMeshes;  // the tile's meshes less its hidden walls
-  std::vector<Texture*> drawOrder;  // the sector's textures as its drawn faces first use them
   std::vector<ShapeFace> faces;
   // The box of each texture's faces, hidden walls included, point by point in the order the
   // vertices are added.
@@ -166,8 +161,6 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
   TextureBatchMap& drawnTileMeshes = scratch.drawnTileMeshes;
   std::vector<ShapeFace>& faces = scratch.faces;
   for (auto& entry : sectorMeshes) entry.second.ClearKeepingStorage();
-  std::vector<Texture*>& drawOrder = scratch.drawOrder;
-  drawOrder.clear();
   std::map<Texture*, BoundingBox>& batchBoxes = scratch.batchBoxes;
   batchBoxes.clear();
   bool anyFaces = false;
@@ -198,8 +191,7 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
     tile.geometry.ComputeBounds();
     if (renderer == nullptr) return;
     for (auto& entry : drawnTileMeshes) entry.second.ClearKeepingStorage();
-    for (const Block& block : tile.blocks)
-      BuildDrawnBlockGeometry(tiles, block, drawnTileMeshes, x, y, sections, faces, drawOrder);
+    for (const Block& block : tile.blocks) BuildDrawnBlockGeometry(tiles, block, drawnTileMeshes, x, y, sections, faces);
     const Vec3 none;
     for (auto& [texture, mesh] : drawnTileMeshes) {
       if (mesh.GetFaceCount() == 0) continue;
@@ -213,13 +205,12 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
   Texture* animated = engine != nullptr ? engine->Texture("Animated.1") : nullptr;
   for (const auto& entry : batchBoxes) bounds.AddBox(entry.second);
   if (renderer == nullptr) return;
-  for (Texture* texture : drawOrder) {
-    XMesh& mesh = sectorMeshes[texture];
+  for (auto& [texture, mesh] : sectorMeshes) {
     if (mesh.GetFaceCount() == 0) continue;
     mesh.ComputeNormals();
     const VertexBufferHandle buffer = renderer->CreateVertexBuffer(mesh, kVertexFormatMesh);
     // A buffer the renderer could not make is left out: there is nothing to draw.
-    if (buffer != 0) BatchFor(*this, texture, animated).emplace_back(texture, buffer);
+    if (buffer != 0) BatchFor(*this, texture, animated)[texture] = buffer;
   }
 }
 

@@ -31,7 +31,7 @@ SectorRange RangeAround(const Camera& camera) {
                      centre.sectorY + kSectorReach};
 }
 
-void DrawBatches(IRenderer& renderer, const SectorBatches& batches) {
+void DrawBatches(IRenderer& renderer, const SectorBatchMap& batches) {
   for (const auto& [texture, buffer] : batches) {
     renderer.SetTexture(0, texture);
     renderer.DrawVertexBuffer(buffer);

@@ -2,7 +2,7 @@
 // crosses into the next tile only onto a walkable block that meets the one it stands on edge to
 // edge, is stopped by solid blocks only when they reach more than 0.3 into its height and by
 // fences along their walled sides, and reports a door crossing when it walks into a door side
-// of a block that leads somewhere. After each walk it is set onto the floor under it.
+// of a block. After each walk it is set onto the floor under it.
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -167,9 +167,9 @@ bool World::WalkBlocked(GameObject* walker, const BoundingBox& box, uint8_t& doo
                                      if (!IsWalkSolidShape(block.shape)) continue;
                                      if (!(block.top - kWalkOverlap > lo.z && block.bottom + kWalkOverlap < hi.z))
                                        continue;
-                                     // The first solid block in the way decides; only a door that
-                                     // leads somewhere is a crossing, any other block a wall.
-                                     if ((block.flags & doorSide) && !block.doorTarget.empty()) {
+                                     // The first solid block in the way decides: entered through
+                                     // its door side it is a crossing, else a wall.
+                                     if (block.flags & doorSide) {
                                        doorFlag = 1;
                                        doorTile = tile;
                                      }
@@ -268,7 +268,7 @@ bool World::MoveWalker(GameObject* walker, const Vec3& displacement, uint8_t& do
 
 Block World::FindDoorBlock(const TilePos& tile, float height) const {
   for (const Block& block : TileAt(tile).blocks) {
-    if (!(block.flags & kBlockDoorSides) || block.doorTarget.empty()) continue;
+    if (!(block.flags & kBlockDoorSides)) continue;
     if (height == kAnyDoorHeight || std::fabs(block.bottom - height) <= kDoorHeightTolerance) return block;
   }
   return Block(0.0f, 0.0f, kBlockNoShape);

@@ -251,48 +251,57 @@ TEST_F(StateEventTest, NamedStatesAreMadeByTheFactoryWithTheirParameters) {
   EXPECT_EQ(app.States().size(), 1u);
 }
 
-// A poster that set parameters on the object and posted it with an empty map keeps them; the
-// event's map adds to them and wins on a shared key.
-TEST_F(StateEventTest, AStateObjectKeepsItsParamsAndTakesTheEventsOnTop) {
-  EventApp app;
-  auto* state = new RecordingState("Handed");
-  state->Params().SetString("old", "1");
-  QueueEvent event;
-  event.owned = HandedOwnership(std::unique_ptr<GameState>(state));
-  CEventQueue::Instance().Post("App.PushState", event);
-  Dispatch();
-  ASSERT_EQ(app.TopState(), state);
-  EXPECT_EQ(state->Params(), (ParamMap{{"old", "1"}}));
-
-  auto* second = new RecordingState("Second");
-  second->Params().SetString("old", "1");
-  second->Params().SetString("kept", "2");
-  QueueEvent withParams;
-  withParams.owned = HandedOwnership(std::unique_ptr<GameState>(second));
-  withParams.params.SetString("old", "9");
-  withParams.params.SetString("new", "3");
-  CEventQueue::Instance().Post("App.ChangeState", withParams);
-  Dispatch();
-  ASSERT_EQ(app.TopState(), second);
-  EXPECT_EQ(second->Params(), (ParamMap{{"kept", "2"}, {"new", "3"}, {"old", "9"}}));
+// A handed state's params become a copy of the event's, its own dropped, also when the event's
+// map is empty; what it was lent goes the same way.
+TEST_F(StateEventTest, AStateObjectTakesTheEventsParamsInPlaceOfItsOwn) {
+  struct Case {
+    const char* event;
+    ParamMap own;
+    ParamMap posted;
+  };
+  const Case cases[] = {
+      {"App.PushState", {{"old", "1"}}, {}},
+      {"App.ChangeState", {{"old", "1"}, {"kept", "2"}}, {{"old", "9"}, {"new", "3"}}},
+  };
+  int ownObject = 0;
+  int postedObject = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    EventApp app;
+    auto* state = new RecordingState("Handed");
+    state->SetParams(c.own);
+    state->Objects().Set("Own", &ownObject);
+    QueueEvent event;
+    event.owned = HandedOwnership(std::unique_ptr<GameState>(state));
+    event.params = c.posted;
+    event.objects.Set("Posted", &postedObject);
+    CEventQueue::Instance().Post(c.event, event);
+    Dispatch();
+    ASSERT_EQ(app.TopState(), state);
+    EXPECT_EQ(state->Params(), c.posted);
+    EXPECT_FALSE(state->Objects().Has("Own"));
+    EXPECT_EQ(state->Objects().Get<int>("Posted"), &postedObject);
+  }
 }
 
-// An address handed to a state made by name travels in the event's map as full pointer-sized
-// text, beside the parameters of the state text; an object lent with the event reaches the
-// state as the type it was lent as.
-TEST_F(StateEventTest, ANamedStateTakesTheEventsParamsBesideItsText) {
-  EventApp app;
-  int object = 0;
-  QueueEvent event;
-  event.text = "TestStateA(level=3)";
-  event.params.SetPointer("PlayerData", &object);
-  event.objects.Set("PlayerData", &object);
-  CEventQueue::Instance().Post("App.PushState", event);
-  Dispatch();
-  ASSERT_NE(app.TopState(), nullptr);
-  EXPECT_EQ(app.TopState()->Params().GetString("level"), "3");
-  EXPECT_EQ(app.TopState()->Params().GetPointer("PlayerData"), &object);
-  EXPECT_EQ(app.TopState()->Objects().Get<int>("PlayerData"), &object);
+// A state made by name takes the parameters its text names, not the event's map; an object
+// lent with the event reaches the state as the type it was lent as.
+TEST_F(StateEventTest, ANamedStateTakesTheParamsOfItsText) {
+  for (const char* name : {"App.PushState", "App.ChangeState"}) {
+    SCOPED_TRACE(name);
+    EventApp app;
+    int object = 0;
+    QueueEvent event;
+    event.text = "TestStateA(level=3)";
+    event.params.SetPointer("PlayerData", &object);
+    event.params.SetString("level", "9");
+    event.objects.Set("PlayerData", &object);
+    CEventQueue::Instance().Post(name, event);
+    Dispatch();
+    ASSERT_NE(app.TopState(), nullptr);
+    EXPECT_EQ(app.TopState()->Params(), (ParamMap{{"level", "3"}}));
+    EXPECT_EQ(app.TopState()->Objects().Get<int>("PlayerData"), &object);
+  }
 }
 
 TEST_F(StateEventTest, RefusedRequestsLeaveTheStackAndLogOneWarning) {

@@ -48,6 +48,8 @@ constexpr float kPadTop = 6.0f;
 constexpr float kRoofTop = 9.0f;
 const Vec3 kPadCentre(-4.5f, -1.5f, kPadTop);
 constexpr float kShipHalfHeight = 0.4f;
+// The ground's tiles, inclusive.
+constexpr int32_t kGroundX0 = -48, kGroundX1 = 63, kGroundY0 = -16, kGroundY1 = 79;
 
 
 float HorizontalDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -497,9 +499,10 @@ TEST_F(OutdoorWorldTest, TurretsAndTheEnemyBaseStandAwayFromTheRoute) {
   const int32_t bx = static_cast<int32_t>(std::floor(base.x)), by = static_cast<int32_t>(std::floor(base.y));
   for (int32_t x = bx - 11; x <= bx + 11; ++x)
     for (int32_t y = by - 11; y <= by + 11; ++y) {
-      const Block* ground = TopBlock(x, y);
-      ASSERT_NE(ground, nullptr) << x << "," << y;
-      EXPECT_LE(ground->top, base.z + 0.5f) << x << "," << y;
+      // Walkable or not (the outermost tiles are not).
+      const Tile& tile = world().TileAt(GridToTilePos(x, y));
+      ASSERT_FALSE(tile.blocks.empty()) << x << "," << y;
+      for (const Block& block : tile.blocks) EXPECT_LE(block.top, base.z + 0.5f) << x << "," << y;
     }
 }
 
@@ -557,6 +560,58 @@ TEST_F(OutdoorWorldTest, TheShipMeetsAnEdgeTriggerAtEveryHeightTowardEveryEdge) 
     }
   }
   EXPECT_EQ(flights, 4 * 20);
+}
+
+// The outermost tiles are not walkable: beyond them, where no sector is, nothing would stop a
+// walker. A walker on any tile next to them, walked out toward the edge, stops at them, and no
+// trigger's box meets its own (the box contacts are found by) on the way, so no edge trigger
+// takes it anywhere; the test above shows that they still catch a ship at every height.
+TEST_F(OutdoorWorldTest, AWalkerStopsShortOfTheEdgeAndNoEdgeTriggerMeetsIt) {
+  const std::vector<GameObject*> triggers = Objects(kObjectTrigger);
+  ASSERT_FALSE(triggers.empty());
+  GameObject* walker = world().AddObject(CreateObject(kObjectPlayer, &engine));
+  ASSERT_NE(walker, nullptr);
+  struct Edge {
+    const char* name;
+    int32_t dx, dy;
+  };
+  const Edge edges[] = {{"west", -1, 0}, {"east", 1, 0}, {"north", 0, -1}, {"south", 0, 1}};
+  int walks = 0;
+  for (const Edge& edge : edges) {
+    // The tiles next to the outermost ones, corners left out (they lie on two edges).
+    const int32_t first = edge.dx != 0 ? kGroundY0 + 1 : kGroundX0 + 1;
+    const int32_t last = edge.dx != 0 ? kGroundY1 - 1 : kGroundX1 - 1;
+    for (int32_t i = first; i <= last; ++i) {
+      const int32_t tx = edge.dx < 0 ? kGroundX0 + 1 : edge.dx > 0 ? kGroundX1 - 1 : i;
+      const int32_t ty = edge.dy < 0 ? kGroundY0 + 1 : edge.dy > 0 ? kGroundY1 - 1 : i;
+      SCOPED_TRACE(testing::Message() << edge.name << " edge, from tile " << tx << "," << ty);
+      Vec3 feet(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f, 100.0f);
+      feet.z = world().FloorHeightAt(feet);  // the top surface
+      const Vec3 out(static_cast<float>(edge.dx), static_cast<float>(edge.dy), 0.0f);
+      world().SetObjectPosition(walker, feet);
+      walker->SetLookAt(feet, feet + out, Vec3(0.0f, 0.0f, 1.0f));
+      for (int step = 0; step < 20; ++step) {
+        uint8_t door = 0;
+        TilePos doorTile;
+        world().MoveWalker(walker, out * 0.1f, door, doorTile);
+        for (GameObject* trigger : triggers)
+          ASSERT_FALSE(walker->GetCollisionBox().Intersects(trigger->GetCollisionBox()))
+              << "at " << walker->GetX() << "," << walker->GetY() << "," << walker->GetZ();
+      }
+      // It stands in its tile, the box it walks with less than a step short of the outermost
+      // tile.
+      EXPECT_EQ(WorldToTilePos(walker->GetPosition()), GridToTilePos(tx, ty));
+      const BoundingBox box = walker->GetBounds();
+      const float gap = edge.dx < 0   ? box.GetMin().x - static_cast<float>(kGroundX0 + 1)
+                        : edge.dx > 0 ? static_cast<float>(kGroundX1) - box.GetMax().x
+                        : edge.dy < 0 ? box.GetMin().y - static_cast<float>(kGroundY0 + 1)
+                                      : static_cast<float>(kGroundY1) - box.GetMax().y;
+      EXPECT_GT(gap, 0.0f);
+      EXPECT_LT(gap, 0.11f);
+      ++walks;
+    }
+  }
+  EXPECT_EQ(walks, 2 * (kGroundX1 - kGroundX0 - 1) + 2 * (kGroundY1 - kGroundY0 - 1));
 }
 
 }  // namespace

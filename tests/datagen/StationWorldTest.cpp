@@ -206,7 +206,9 @@ TEST_P(StationWorldTest, EveryWayOutLeadsOntoFreeFloorOfAWorldThatExists) {
     for (int32_t y = 0; y < sector.tiles.Height(); ++y)
       for (int32_t x = 0; x < sector.tiles.Width(); ++x)
         for (const Block& block : sector.tiles.GetCell(x, y).blocks) {
-          if ((block.flags & kBlockDoorSides) == 0 || block.doorTarget.empty()) continue;
+          // A door side is a crossing whether it names a world or not: one naming none is a
+          // dead end that stops the walker where it could have slid along a wall.
+          if ((block.flags & kBlockDoorSides) == 0) continue;
           ++wayOuts;
           SCOPED_TRACE(block.doorTarget);
           EXPECT_NE(block.doorTarget, "STATION");

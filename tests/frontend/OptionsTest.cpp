@@ -176,10 +176,9 @@ TEST_F(OptionsTest, SaveGameLendsTheGameToTheSaveScreen) {
   FindByCaption(inGame->PageScreen(GSOptions::Page::kGame), "Save Game")->Notify(gui_evt::kClicked);
   const std::vector<QueueEvent> changes = game.EventsOf(event_name::kChangeState);
   ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(changes[0].text, "GSSaveGame");
+  // A state made by name takes the parameters its text names.
+  EXPECT_EQ(changes[0].text, "GSSaveGame(GSGame=1234,InGame=1)");
   EXPECT_EQ(changes[0].objects.Get<GameState>("GSGame"), &running);
-  EXPECT_EQ(changes[0].params.GetString("GSGame"), "1234");
-  EXPECT_EQ(changes[0].params.GetInt("InGame"), 1);
 }
 
 TEST_F(OptionsTest, TabsShowOnePageAndTravelWithIt) {

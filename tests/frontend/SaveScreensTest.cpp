@@ -84,10 +84,12 @@ class SaveScreenTest : public ScreenFixture {
   }
   // The state handed over by the one change request posted so far; null (and a failure) when
   // there is not exactly one.
-  std::unique_ptr<GameState> TheStateChangedTo() {
+  // The one change requested: the state it hands over (owned) with the parameters and the
+  // lent objects the engine gives that state in place of its own.
+  QueueEvent TheChangeRequested() {
     const std::vector<QueueEvent> changes = Posted(event_name::kChangeState);
     EXPECT_EQ(changes.size(), 1u);
-    return changes.size() == 1 ? changes[0].owned.Take<GameState>() : nullptr;
+    return changes.size() == 1 ? changes[0] : QueueEvent();
   }
 
   FakeSaveAccess access;
@@ -142,10 +144,11 @@ TEST_F(SaveScreenTest, LoadingUsesTheRowsOwnFileNotTheNameInside) {
   EXPECT_EQ(screen->SaveListControl()->GetCellText(0, 2), "Original");
   screen->SaveListControl()->Select(0);
   screen->Load();
-  std::unique_ptr<GameState> state = TheStateChangedTo();
+  QueueEvent change = TheChangeRequested();
+  std::unique_ptr<GameState> state = change.owned.Take<GameState>();
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->GetName(), "GSGame");
-  EXPECT_EQ(ToNativePath(state->Params().GetString("LoadSavedGame")), folder + "Renamed.sav");
+  EXPECT_EQ(ToNativePath(change.params.GetString("LoadSavedGame")), folder + "Renamed.sav");
 }
 
 namespace {
@@ -257,9 +260,9 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   gui.SetRenderer(nullptr);
   ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
   screen->Load();
-  std::unique_ptr<GameState> state = TheStateChangedTo();
-  ASSERT_NE(state, nullptr);
-  EXPECT_EQ(ToNativePath(state->Params().GetString("LoadSavedGame")), folder + "huge.sav");
+  QueueEvent change = TheChangeRequested();
+  ASSERT_NE(change.owned.Take<GameState>(), nullptr);
+  EXPECT_EQ(ToNativePath(change.params.GetString("LoadSavedGame")), folder + "huge.sav");
   game.saveGames = &access;
   game.renderer = &game.recordingRenderer;
 }
@@ -295,11 +298,12 @@ class SaveGameScreenTest : public SaveScreenTest {
 TEST_F(SaveGameScreenTest, BackLendsTheGameOnToTheOptionsScreen) {
   GSSaveGame* screen = Open();
   screen->BackToOptions();
-  std::unique_ptr<GameState> options = TheStateChangedTo();
+  QueueEvent change = TheChangeRequested();
+  std::unique_ptr<GameState> options = change.owned.Take<GameState>();
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(options->GetName(), "GSOptions");
-  EXPECT_EQ(options->Objects().Get<GameState>("GSGame"), &running);
-  EXPECT_EQ(options->Params().GetString("InGame"), "1");
+  EXPECT_EQ(change.objects.Get<GameState>("GSGame"), &running);
+  EXPECT_EQ(change.params.GetString("InGame"), "1");
 }
 
 TEST_F(SaveGameScreenTest, RefusedNamesWriteNothingAndKeepTheScreen) {

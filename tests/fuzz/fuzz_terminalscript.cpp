@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadTerminalScript(text, script);
   ParamMap variables;
   for (const auto& [name, screen] : script.screens) {
-    for (const ParamMap& choice : screen.choices) {
-      const std::string key = choice.GetString("Key");
-      if (IsScriptVariableName(key)) variables[key] = choice.GetString("Value");
-    }
+    for (const ParamMap& choice : screen.choices) variables[choice.GetString("Key")] = choice.GetString("Value");
   }
   for (const auto& [name, screen] : script.screens) {
     (void)ParseText(screen.title, variables);

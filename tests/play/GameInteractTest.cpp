@@ -306,23 +306,25 @@ TEST_F(InteractTest, TriggerWorldChangeLoadsTheUpperCasedWorldAndPlacesTheShipTh
   EXPECT_EQ(game->Scene().world.SectorObjectCount(), 1u + 1u + 1u);  // the light, the walking player, the ship
 }
 
-TEST_F(InteractTest, TriggerWorldChangeOnFootPlacesTheWalkerAtTheTargetThroughTheWorld) {
+// A trigger's target is the ship's: a walker that set it off enters the world where it stood,
+// and the ship, which follows the change, goes to the target.
+TEST_F(InteractTest, TriggerWorldChangeOnFootMovesOnlyTheShip) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
   trigger->extradataId = game->Scene().world.NewExtradataId();
   game->Scene().world.SetExtradata(trigger->extradataId,
                            playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=5.5\nTargetY=6.5"));
   GameObject* walker = game->Scene().playerData.player;
   ASSERT_EQ(game->Scene().controlled, walker);
+  const Vec3 stood = walker->GetPosition();
+  const Vec3 cameraAt = game->Scene().camera.GetPosition();
+  GameObject* ship = game->Scene().playerData.ship;
+  const float shipZ = ship->GetZ();
   game->Interactions().OnContact(walker, trigger);
   game->Interactions().ProcessActions();
   EXPECT_EQ(game->Scene().worldName, "ROOM");
-  EXPECT_EQ(walker->GetX(), 5.5f);
-  EXPECT_EQ(walker->GetY(), 6.5f);
-  EXPECT_EQ(walker->GetZ(), game->Scene().world.FloorHeightAt(walker->GetPosition()));
-  const TilePos tile = WorldToTilePos(walker->GetPosition());
-  const Sector* sector = game->Scene().world.FindSector(tile.sectorX, tile.sectorY);
-  ASSERT_NE(sector, nullptr);
-  EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), walker), sector->objects.end());
+  EXPECT_EQ(walker->GetPosition(), stood);
+  EXPECT_EQ(game->Scene().camera.GetPosition(), cameraAt);
+  EXPECT_EQ(ship->GetPosition(), Vec3(5.5f, 6.5f, shipZ));
 }
 
 TEST_F(InteractTest, TriggerIntoAWorldThatIsNoPlainNameChangesNothing) {

@@ -422,6 +422,24 @@ TEST_F(GameUpdateTest, WalkingForwardsThroughADoorSideEntersItsWorld) {
   EXPECT_NE(std::find(sector->objects.begin(), sector->objects.end(), Player()), sector->objects.end());
 }
 
+// The crossing sets the view at the eyes, straight along the walker's heading: the look up or
+// down it had comes back with the frame's own placement of the camera, not with the crossing.
+TEST_F(GameUpdateTest, ADoorCrossingLooksStraightAheadFromTheEyes) {
+  Stand(Vec3(3.5f, 20.5f, 0.0f), Vec3(1, 0, 0));
+  auto* walker = dynamic_cast<class Player*>(Player());
+  ASSERT_NE(walker, nullptr);
+  walker->viewPitch = 20.0f;
+  game->Walk().PlaceCameraAtEyes();
+  ASSERT_GT(std::fabs(game->Scene().camera.GetDirection().z), 0.1f);
+  game->Walk().WalkThroughDoor(GridToTilePos(4, 20));
+  ASSERT_EQ(game->Scene().worldName, "ROOM");
+  const Camera& camera = game->Scene().camera;
+  EXPECT_EQ(camera.GetPosition(), Vec3(2.5f, 2.5f, Walking::kEyeHeight));
+  EXPECT_EQ(camera.GetTarget(), Vec3(3.5f, 2.5f, Walking::kEyeHeight));
+  EXPECT_EQ(camera.GetUp(), Player()->GetUp());
+  EXPECT_EQ(camera.GetDirection(), Vec3(1, 0, 0));
+}
+
 TEST_F(GameUpdateTest, BackingOrStrafingThroughADoorSideChangesNothing) {
   struct Case {
     Vec3 facing;
@@ -439,16 +457,28 @@ TEST_F(GameUpdateTest, BackingOrStrafingThroughADoorSideChangesNothing) {
   }
 }
 
+// A door side is crossed whatever its block names; one into no world that can be entered stays
+// shut, and the walk ends at it: walked into at a slant, the walker does not slide along it.
 TEST_F(GameUpdateTest, DoorIntoAWorldThatIsNoPlainNameStaysShut) {
-  Block door(2.0f, 0.0f, kShapeSquare);
-  door.flags = kBlockDoorW;
-  door.doorTarget = "../ROOM";
-  playtest::PutBlock(game->Scene().world, 4, 26, door);
-  Stand(Vec3(3.5f, 26.5f, 0.0f), Vec3(1, 0, 0));
-  Hold(kKeyUp);
-  for (int i = 0; i < 20; ++i) Frame();
-  EXPECT_EQ(game->Scene().worldName, "WORLD");
-  EXPECT_LT(Player()->GetX(), 4.0f);
+  const struct {
+    const char* target;
+    int32_t row;  // a door of its own for each case
+  } cases[] = {{"../ROOM", 26}, {"", 28}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    Block door(2.0f, 0.0f, kShapeSquare);
+    door.flags = kBlockDoorW;
+    door.doorTarget = c.target;
+    playtest::PutBlock(game->Scene().world, 4, c.row, door);
+    const float y = static_cast<float>(c.row) + 0.5f;
+    Stand(Vec3(3.5f, y, 0.0f), Vec3(1.0f, 0.3f, 0.0f));
+    Hold(kKeyUp);
+    for (int i = 0; i < 20; ++i) Frame();
+    Let(kKeyUp);
+    EXPECT_EQ(game->Scene().worldName, "WORLD");
+    EXPECT_LT(Player()->GetX(), 4.0f);
+    EXPECT_LT(Player()->GetY(), y + 0.2f) << "it slid along the door";
+  }
 }
 
 // ---------------------------------------------------------------- the use key
@@ -464,8 +494,8 @@ TEST_F(GameUpdateTest, CardIsCollectedOnceWithItsMessage) {
   EXPECT_EQ(game->Scene().messages.front().text, "Cashcard C9 collected");
   EXPECT_EQ(game->Scene().messages.front().seconds, 5.0f);
   EXPECT_EQ(game->Scene().playerData.collected["WORLD"].count(77), 1u);
-  // A negative balance is kept as none: drawing the card never takes credits away.
-  EXPECT_EQ(game->Scene().playerData.cards.at("C9"), (CardInfo{kCardCash, "C9", 0}));
+  // The card as it lay, its balance as the level gave it (the cash machine reads it unsigned).
+  EXPECT_EQ(game->Scene().playerData.cards.at("C9"), (CardInfo{kCardCash, "C9", -40}));
   Frame();
   EXPECT_EQ(CountOf(kObjectCard), 1u);  // the fixture's own card is all that is left
 }

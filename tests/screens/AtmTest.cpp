@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/gui/Label.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/screens/GSATM.h"
@@ -14,13 +16,14 @@ class AtmTest : public ScreenTest {
   void Type(const std::string& text) {
     for (char c : text) game.scriptedInput.Send(kInputEventChar, 0, 0, static_cast<unsigned char>(c));
   }
-  // Moves the mouse over card i and clicks.
-  void ClickCard(size_t i) {
-    const GSATM::CardArea area = atm.CardHitArea(i);
+  // Moves the mouse over card i of `machine` (the fixture's by default) and clicks.
+  void ClickCard(size_t i) { ClickCard(atm, i); }
+  void ClickCard(GSATM& machine, size_t i) {
+    const GSATM::CardArea area = machine.CardHitArea(i);
     game.scriptedInput.mouseX = area.left;
     game.scriptedInput.mouseY = area.bottom - 1;
     game.scriptedInput.Press(kKeyMouseButton1);
-    atm.Update(0.05f);
+    machine.Update(0.05f);
     game.scriptedInput.Update(0.05f);
   }
   GSATM atm;
@@ -108,6 +111,34 @@ TEST_F(AtmTest, WithdrawMovesBalanceAndTakesCard) {
   EXPECT_EQ(player.credits, 260u);
   atm.Back();
   EXPECT_EQ(atm.CurrentPage(), GSATM::kCardPage);
+}
+
+// The balance is added as an unsigned 32-bit number: the record's credits take every bit of it.
+TEST_F(AtmTest, WithdrawAddsTheBalanceReadAsUnsigned) {
+  const struct {
+    int32_t value;
+    uint64_t credits;
+  } cases[] = {
+      {1, 11u},
+      {INT32_MAX, 10u + 2147483647ull},
+      {-1, 10u + 4294967295ull},
+      {INT32_MIN, 10u + 2147483648ull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    player.credits = 10;
+    player.cards.clear();
+    AddCash("1789", c.value);
+    GSATM machine;
+    Open(machine);
+    ClickCard(machine, 0);
+    Type("1789");
+    ASSERT_EQ(machine.CurrentPage(), GSATM::kAccountPage);
+    machine.Withdraw();
+    EXPECT_EQ(player.credits, c.credits);
+    EXPECT_EQ(player.cards.count("1789"), 0u);
+    machine.Exit();
+  }
 }
 
 TEST_F(AtmTest, EmptyBalanceIsNotWithdrawn) {

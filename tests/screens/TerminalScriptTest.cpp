@@ -54,16 +54,16 @@ TEST(ParseText, AnUnclosedBracketEndsTheCaptionWithOneLogLine) {
   EXPECT_TRUE(log.Contains("Fehler bei ParseText, missing closing bracket"));
 }
 
-TEST(ParseText, OversizedBlocksAndNamesAreDropped) {
+// Names and conditional texts are as long as the caption writes them.
+TEST(ParseText, LongNamesAndTextsResolveLikeShortOnes) {
   ParamMap variables;
-  const std::string longName(terminal_limits::kMaxVariableName + 1, 'n');
+  const std::string longName(300, 'n');
   variables[longName] = "1";
-  EXPECT_EQ(ParseText("x[" + longName + "=1:yes]y", variables), "xy");
-  const std::string longText(terminal_limits::kMaxBracketText, 't');
+  EXPECT_EQ(ParseText("x[" + longName + "=1:yes]y", variables), "xyesy");
+  const std::string longText(1000, 't');
   variables["V"] = "1";
-  EXPECT_EQ(ParseText("[V=1:" + longText + "]", variables), "") << "a block over the bound";
-  const std::string fits(terminal_limits::kMaxBracketText - 4, 't');
-  EXPECT_EQ(ParseText("[V=1:" + fits + "]", variables), fits);
+  EXPECT_EQ(ParseText("[V=1:" + longText + "]", variables), longText);
+  EXPECT_EQ(ParseText("[V=2:" + longText + "]", variables), "");
 }
 
 // ---------------------------------------------------------------- loading

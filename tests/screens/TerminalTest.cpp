@@ -509,20 +509,19 @@ TEST_F(TerminalTest, AButtonThatHoldsNoChoiceOnlyLogs) {
   EXPECT_EQ(Pops(), 0u) << "an address that is none of its choices is not followed";
 }
 
-TEST_F(TerminalTest, VariableNamesAndValuesAreBounded) {
-  const std::string longName(terminal_limits::kMaxVariableName + 1, 'k');
-  const std::string longValue(300, 'v');
-  LogCapture log;
+// "SetVar" stores the value's text as it stands and "ToggleVar" flips the variable, whatever
+// the length of the name or the value; a choice without "Key" names the variable "".
+TEST_F(TerminalTest, VariableNamesAndValuesAreTakenAsTheScriptWritesThem) {
+  const std::string longName(300, 'k');
+  const std::string longValue(1000, 'v');
   GSTerminal& terminal = Open(1, "<Screen Name=\"Start\">"
-                                 "<Choice Action=\"SetVar\" Key=\"" + longName + "\" Value=\"1\">A</Choice>"
-                                 "<Choice Action=\"ToggleVar\" Key=\"" + longName + "\">B</Choice>"
-                                 "<Choice Action=\"SetVar\" Key=\"V\" Value=\"" + longValue + "\">C</Choice>"
-                                 "<Choice Action=\"ToggleVar\">D</Choice></Screen>");
-  const ParamMap before = record.storyVariables;
-  for (int i = 0; i < 4; ++i) Choose(terminal, i);
-  EXPECT_EQ(record.storyVariables, before);
-  EXPECT_TRUE(log.Contains("GSTerminal::HandleChoice SetVar refused"));
-  EXPECT_TRUE(log.Contains("GSTerminal::HandleChoice ToggleVar refused"));
+                                 "<Choice Action=\"SetVar\" Key=\"" + longName + "\" Value=\"" + longValue + "\">A</Choice>"
+                                 "<Choice Action=\"ToggleVar\" Key=\"" + longName + "x\">B</Choice>"
+                                 "<Choice Action=\"ToggleVar\">C</Choice></Screen>");
+  for (int i = 0; i < 3; ++i) Choose(terminal, i);
+  EXPECT_EQ(record.storyVariables.GetString(longName), longValue);
+  EXPECT_EQ(record.storyVariables.GetString(longName + "x"), "1");
+  EXPECT_EQ(record.storyVariables.GetString(""), "1");
 }
 
 TEST_F(TerminalTest, ASixChoiceScreenShowsFourAndAClickThroughTheGuiRunsTheChoice) {

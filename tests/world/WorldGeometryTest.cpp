@@ -16,11 +16,6 @@ using geometrytest::Put;
 using geometrytest::SectionEngine;
 using worldtest::TexturedBlock;
 
-// How many of the batches are drawn with `texture`.
-size_t BatchesWith(const SectorBatches& batches, const ::Texture* texture) {
-  return static_cast<size_t>(std::ranges::count(batches, texture, &SectorBatches::value_type::first));
-}
-
 class SectorGeometry : public ::testing::Test {
  protected:
   void SetUp() override { world.SetEngine(&engine); }
@@ -53,7 +48,7 @@ TEST_F(SectorGeometry, SquareWithAllSectionsAddsTwelveTrianglesInTileCoordinates
   EXPECT_EQ(geometry.GetFaces()[2].Normal(0), Vec3(0, -1, 0));
   // One opaque batch; the sector bounds are the box over x 3..4, y 4..5 in sector coordinates.
   EXPECT_EQ(sector.opaqueBatches.size(), 1u);
-  EXPECT_EQ(BatchesWith(sector.opaqueBatches, &engine.opaque), 1u);
+  EXPECT_EQ(sector.opaqueBatches.count(&engine.opaque), 1u);
   EXPECT_TRUE(sector.alphaBatches.empty());
   EXPECT_TRUE(sector.animatedBatches.empty());
   EXPECT_EQ(sector.bounds.GetMin(), Vec3(3, 4, 0.5f));
@@ -191,12 +186,12 @@ TEST_F(SectorGeometry, EachTextureGoesToItsBatch) {
   Put(world, 0, 0, 4, 0, TexturedBlock(1, 0, kShapeSquare, "Missing"));  // no texture: opaque
   Sector& sector = Build();
   EXPECT_EQ(sector.opaqueBatches.size(), 2u);
-  EXPECT_EQ(BatchesWith(sector.opaqueBatches, &engine.opaque), 1u);
-  EXPECT_EQ(BatchesWith(sector.opaqueBatches, nullptr), 1u);
+  EXPECT_EQ(sector.opaqueBatches.count(&engine.opaque), 1u);
+  EXPECT_EQ(sector.opaqueBatches.count(nullptr), 1u);
   EXPECT_EQ(sector.alphaBatches.size(), 1u);
-  EXPECT_EQ(BatchesWith(sector.alphaBatches, &engine.alpha), 1u);
+  EXPECT_EQ(sector.alphaBatches.count(&engine.alpha), 1u);
   EXPECT_EQ(sector.animatedBatches.size(), 1u);
-  EXPECT_EQ(BatchesWith(sector.animatedBatches, &engine.animated), 1u);
+  EXPECT_EQ(sector.animatedBatches.count(&engine.animated), 1u);
   EXPECT_EQ(renderer.Count("CreateVertexBuffer(338)"), 4u);
   // Each name is looked up once per build, and "Animated.1" once.
   EXPECT_EQ(engine.sectionLookups.size(), 5u);
@@ -246,7 +241,7 @@ TEST_F(SectorGeometry, WithoutEngineOrRendererTheTileGeometryIsStillBuilt) {
   const Sector& sector = *bare.FindSector(2, -1);
   EXPECT_EQ(sector.tiles.GetCell(7, 7).geometry.GetFaceCount(), 8u);
   EXPECT_EQ(sector.opaqueBatches.size(), 1u);
-  EXPECT_EQ(BatchesWith(sector.opaqueBatches, nullptr), 1u);
+  EXPECT_EQ(sector.opaqueBatches.count(nullptr), 1u);
 
   World noRenderer;
   noRenderer.SetEngine(&engine);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,30 +124,49 @@ TEST_F(WorldRender, EachSectorDrawsOpaqueAlphaThenAnimatedUnderItsTranslation) {
 }
 
 // Where two of a sector's batches meet at one depth (a wall where it goes into the ground) the
-// one drawn first shows, so they are drawn in the order the sector's tiles first use their
-// textures, whatever the textures' addresses (that of the untextured batch, null, is the lowest).
-TEST_F(WorldRender, ASectorsBatchesAreDrawnAsItsTilesFirstUseTheirTextures) {
+// one drawn first shows, so they are drawn in the order their textures were made, the
+// untextured batch (null) first: neither the order the tiles use them in nor their addresses.
+TEST_F(WorldRender, ASectorsBatchesAreDrawnInTheOrderTheirTexturesWereMade) {
+  // The texture made first lies at the higher address (members lie in declaration order).
+  struct {
+    std::optional<fakes::FakeTexture> madeSecond;
+    std::optional<fakes::FakeTexture> madeFirst;
+  } textures;
+  std::optional<fakes::FakeTexture>& madeFirst = textures.madeFirst;
+  std::optional<fakes::FakeTexture>& madeSecond = textures.madeSecond;
+  madeFirst.emplace(64, 64, kFormatX8R8G8B8);
+  madeSecond.emplace(64, 64, kFormatX8R8G8B8);
+  ASSERT_LT(static_cast<void*>(&*madeSecond), static_cast<void*>(&*madeFirst));
+  engine.sections["MadeFirst"] = ImageSection(&*madeFirst, 0, 0, 64, 64);
+  engine.sections["MadeSecond"] = ImageSection(&*madeSecond, 0, 0, 64, 64);
   const struct Case {
-    const char* first;
-    const char* second;
-    std::vector<std::string> textures;  // as set for the batches, in order
+    const char* tile0;
+    const char* tile1;
+    std::vector<::Texture*> drawn;
   } cases[] = {
-      {"Opaque", "Missing", {"SetTexture(0,tex)", "SetTexture(0,null)"}},
-      {"Missing", "Opaque", {"SetTexture(0,null)", "SetTexture(0,tex)"}},
+      {"MadeSecond", "MadeFirst", {&*madeFirst, &*madeSecond}},
+      {"MadeFirst", "MadeSecond", {&*madeFirst, &*madeSecond}},
+      {"MadeFirst", "Missing", {nullptr, &*madeFirst}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.first) + " first");
+    SCOPED_TRACE(std::string(c.tile0) + " on the first tile, " + c.tile1 + " on the second");
     World field;
     field.SetEngine(&engine);
-    Put(field, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, c.first));
-    Put(field, 0, 0, 1, 0, TexturedBlock(1, 0, kShapeSquare, c.second));
+    Put(field, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, c.tile0));
+    Put(field, 0, 0, 1, 0, TexturedBlock(1, 0, kShapeSquare, c.tile1));
     field.BuildGeometry(&renderer);
+    const SectorBatchMap& batches = field.FindSector(0, 0)->opaqueBatches;
+    std::vector<std::string> expected;
+    for (::Texture* texture : c.drawn) {
+      ASSERT_EQ(batches.count(texture), 1u);
+      expected.push_back("DrawVertexBuffer(" + std::to_string(batches.at(texture)) + ")");
+    }
     renderer.ClearCalls();
     field.Render(LookingFrom(Vec3(0, 8, 0), Vec3(0, 0, -1)), &renderer);
-    std::vector<std::string> textures;
+    std::vector<std::string> draws;
     for (const std::string& call : BatchCalls())
-      if (call.rfind("SetTexture", 0) == 0) textures.push_back(call);
-    EXPECT_EQ(textures, c.textures);
+      if (call.rfind("DrawVertexBuffer", 0) == 0) draws.push_back(call);
+    EXPECT_EQ(draws, expected);
   }
 }
 

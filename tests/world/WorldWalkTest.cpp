@@ -76,16 +76,24 @@ TEST_F(WorldWalk, AFenceStopsTheWalkerOnlyAlongAWalledSide) {
   EXPECT_GT(walker_->GetX(), 2.0f);
 }
 
+// A door side is a crossing whatever its block names: where it leads is the caller's to find.
 TEST_F(WorldWalk, WalkingIntoADoorSideReportsTheDoorTile) {
-  walker_->SetPosition(Vec3(1.5f, 1.5f, 0.05f));
-  Block door(2.0f, 0.0f, kShapeSquare);
-  door.flags = kBlockDoorW;
-  door.doorTarget = "LEVEL2";
-  TileOf(2, 1).AddBlock(door);
-  EXPECT_FALSE(Walk(Vec3(1.0f, 0.0f, 0.0f)));
-  EXPECT_EQ(doorFlag_, 1);
-  EXPECT_EQ(doorTile_, (TilePos{0, 0, 2, 1}));
-  EXPECT_FLOAT_EQ(walker_->GetZ(), 0.05f);  // not set onto the floor
+  for (const char* target : {"LEVEL2", ""}) {
+    SCOPED_TRACE(target);
+    walker_->SetPosition(Vec3(1.5f, 1.5f, 0.05f));
+    Block door(2.0f, 0.0f, kShapeSquare);
+    door.flags = kBlockDoorW;
+    door.doorTarget = target;
+    TileOf(2, 1).blocks = {Block(0.0f, -1.0f, kShapeSquare), door};
+    doorTile_ = TilePos{-9, -9, -9, -9};
+    // Along y as well: the walk ends at the door, where a wall would let the y motion go on
+    // to 1.8.
+    EXPECT_FALSE(Walk(Vec3(1.0f, 0.3f, 0.0f)));
+    EXPECT_EQ(doorFlag_, 1);
+    EXPECT_EQ(doorTile_, (TilePos{0, 0, 2, 1}));
+    EXPECT_LT(walker_->GetY(), 1.75f);
+    EXPECT_FLOAT_EQ(walker_->GetZ(), 0.05f);  // not set onto the floor
+  }
 }
 
 TEST_F(WorldWalk, ASolidBlockWithoutADoorOnlyEndsTheMotionAlongItsAxis) {
@@ -93,8 +101,8 @@ TEST_F(WorldWalk, ASolidBlockWithoutADoorOnlyEndsTheMotionAlongItsAxis) {
     uint32_t flags;
     const char* target;
   };
-  // No door sides; a door side facing elsewhere; a facing door side that leads nowhere.
-  for (const Case& c : {Case{0, "LEVEL2"}, Case{kBlockDoorE, "LEVEL2"}, Case{kBlockDoorW, ""}}) {
+  // No door sides; a door side facing elsewhere.
+  for (const Case& c : {Case{0, "LEVEL2"}, Case{kBlockDoorE, "LEVEL2"}}) {
     walker_->SetPosition(Vec3(1.5f, 1.5f, 0.0f));
     Block wall(2.0f, 0.0f, kShapeSquare);
     wall.flags = c.flags;
@@ -136,7 +144,6 @@ TEST_F(WorldWalk, ADoorFlagIsReportedOnlyWithItsTile) {
   EXPECT_EQ(door, 0);
   EXPECT_EQ(tile, (TilePos{-9, -9, -9, -9}));
   TileOf(2, 1).EditBlock(1)->flags = kBlockDoorW;
-  TileOf(2, 1).EditBlock(1)->doorTarget = "LEVEL2";
   EXPECT_TRUE(world_.WalkBlocked(walker_, box, door, 1, 0, tile));
   EXPECT_EQ(door, 1);
   EXPECT_EQ(tile, (TilePos{0, 0, 2, 1}));
@@ -163,12 +170,19 @@ TEST_F(WorldWalk, FindDoorBlockByHeight) {
   Block high(3.0f, 1.2f, kShapeSquare);
   high.flags = kBlockDoorS;
   high.doorTarget = "HIGH,2";
-  Block nowhere(2.0f, 1.0f, kShapeSquare);
-  nowhere.flags = kBlockDoorE;  // a door side without a target leads nowhere
-  TileOf(3, 3).blocks = {Block(0.0f, -1.0f, kShapeSquare), nowhere, low, high};
+  Block wall(5.0f, 3.0f, kShapeSquare);  // no door side
+  wall.doorTarget = "WALL";
+  Block unnamed(7.0f, 5.0f, kShapeSquare);  // a door side that names no world is a door block too
+  unnamed.flags = kBlockDoorE;
+  TileOf(3, 3).blocks = {Block(0.0f, -1.0f, kShapeSquare), low, high, wall, unnamed};
   const TilePos tile{0, 0, 3, 3};
   EXPECT_EQ(world_.FindDoorBlock(tile, -200.0f).doorTarget, "LOW");
   EXPECT_EQ(world_.FindDoorBlock(tile, 1.0f).doorTarget, "HIGH,2");
+  EXPECT_EQ(world_.FindDoorBlock(tile, 3.0f).shape, kBlockNoShape);
+  const Block found = world_.FindDoorBlock(tile, 5.2f);
+  EXPECT_EQ(found.shape, kShapeSquare);
+  EXPECT_EQ(found.bottom, 5.0f);
+  EXPECT_TRUE(found.doorTarget.empty());
   const Block none = world_.FindDoorBlock(TilePos{7, 7, 0, 0}, -200.0f);
   EXPECT_EQ(none.shape, kBlockNoShape);
   EXPECT_TRUE(none.doorTarget.empty());

@@ -37,7 +37,8 @@
 //                       grass round them lie beyond that
 //   mesa                tiles x -35..-27, y 28..36, flat Square at 2.0: somewhere else to land
 //   edge triggers       the outermost tile ring, one per sector side: back to (-10, 30) on the
-//                       field, the ship at the height it flew
+//                       field, the ship at the height it flew; the ring's ground is not
+//                       walkable, so that no walker reaches a trigger or steps off the map
 // The hangar's walls keep the fighters off a ship parked on its pad: a fighter follows the
 // ship's height at no more than about 1.2 units a second while it flies 15, so coming over the
 // walls (9.0) it cannot sink onto a ship standing at 6.4 before it meets the far wall.
@@ -93,6 +94,10 @@ constexpr float kPadTop = 6.0f;
 constexpr float kWallTop = 3.0f;
 constexpr float kTerraceStep = 0.5f;
 constexpr const char* kFieldName = "Landing Field";
+
+// The outermost tile ring: the ship flies over it into the edge triggers, a walker stays off
+// it (beyond it, where no sector is, nothing would stop a walker).
+bool OnTheEdge(int32_t x, int32_t y) { return x == kMinX || x == kMaxX || y == kMinY || y == kMaxY; }
 
 bool InClearArea(int32_t x, int32_t y) {
   for (const TileRect& area : kClearAreas)
@@ -327,10 +332,17 @@ void BuildTerrain(World& world) {
       const char* face = kGrass;
       if (kRepairPad.Holds(x, y)) face = kRepair;
       else if (kLandingField.Holds(x, y)) face = "Block.Floor";
-      Put(world, x, y, GroundBlock(map, x, y, height, -1.0f, kShapeSquare, kRock, face));
+      const uint32_t walk = OnTheEdge(x, y) ? kBlockNotWalkable : 0u;
+      Block ground = GroundBlock(map, x, y, height, -1.0f, kShapeSquare, kRock, face);
+      ground.flags |= walk;
+      Put(world, x, y, ground);
       int32_t shape = kShapeSquare;
       float top = height;
-      if (RampOf(map, x, y, shape, top)) Put(world, x, y, GroundBlock(map, x, y, top, height, shape, kRock, kGrass));
+      if (RampOf(map, x, y, shape, top)) {
+        Block ramp = GroundBlock(map, x, y, top, height, shape, kRock, kGrass);
+        ramp.flags |= walk;
+        Put(world, x, y, ramp);
+      }
     }
 }
 
@@ -368,6 +380,26 @@ const char* const kShipLog =
     "in the wall.\n"
     "Hangar: on roof.";
 
+// A trigger whose box, as the game sizes and turns it when the world loads, spans lo..hi. The
+// record's extents along the trigger's right and up are whole units and only the one forward
+// is not, so the trigger faces along the box's thin side, east or north: its right then points
+// along +y or +x, and its position, the box's corner nearest -x and +y, lies in the sector the
+// box begins in. The exact placement is found by the trigger's own box rule.
+void PlaceTrigger(World& world, const Vec3& lo, const Vec3& hi, const std::string& action) {
+  const Vec3 size = hi - lo;
+  const bool thinAlongY = size.x > size.y;
+  const float forward = thinAlongY ? size.y : size.x;
+  const float right = thinAlongY ? size.x : size.y;
+  const Extradata record = Record(action, static_cast<int32_t>(std::lround(right)),
+                                  static_cast<int32_t>(std::lround(size.z)), forward);
+  const Vec3 corner(lo.x, thinAlongY ? hi.y : lo.y, lo.z);
+  GameObject* trigger =
+      Place(world, kObjectTrigger, corner, &record, TurnFor(thinAlongY ? Facing::kNorth : Facing::kEast));
+  if (trigger == nullptr) return;
+  trigger->OnLoaded(world);
+  world.SetObjectPosition(trigger, trigger->GetPosition() + (lo - trigger->GetCollisionBox().GetMin()));
+}
+
 void PlaceObjects(World& world) {
   const Extradata card = Record("1234", kCardKey);
   Place(world, kObjectCard, Vec3(-7.5f, 23.2f, kTableHeight), &card);
@@ -401,27 +433,26 @@ void PlaceObjects(World& world) {
   Place(world, kObjectEnemyBase, Vec3(52.5f, 68.5f, 2.5f));
 
   // One trigger per sector along each edge: an object meets the objects of the sectors round
-  // its own only, so one long box would catch nothing far from its corner. The corners sit a
-  // little inside their tile: a position on a negative tile edge counts as the tile before it.
-  // A trigger's box is measured in its own frame (x right, y up, z forward), and a trigger
-  // placed unturned faces +x with its right along +y: the record gives the box's extent along
-  // world y, then z, then x. Each box reaches from below the ground to the ceiling plane, so
-  // that it catches the ship at every height it can fly.
+  // its own only, so one long box would catch nothing far from its corner. Across the ring each
+  // box keeps a hundredth clear of the ring tile's sides (a position on a negative tile edge
+  // counts as the tile before it), off the inner tiles a walker's box may reach up to; along it
+  // the boxes follow on from sector to sector. Each reaches from below the ground to the
+  // ceiling plane, to catch the ship at every height it can fly.
   const std::string back = "Action=ChangeWorld\nWorld=world\nTargetX=-10\nTargetY=30\n";
-  constexpr int32_t kTriggerHeight = 21;  // z -1 .. 20
-  const Extradata westEast = Record(back, kSectorSide, kTriggerHeight, 1.0f);
-  const Extradata northSouth = Record(back, 1, kTriggerHeight, static_cast<float>(kSectorSide));
-  constexpr float kInside = 0.01f;
-  auto corner = [](int32_t x, int32_t y) {
-    return Vec3(static_cast<float>(x) + kInside, static_cast<float>(y) + kInside, -1.0f);
-  };
+  constexpr float kClear = 0.01f;
+  constexpr float kLow = -1.0f, kHigh = 20.0f;
+  const float side = static_cast<float>(kSectorSide);
   for (int32_t y = kMinY; y <= kMaxY; y += kSectorSide) {
-    Place(world, kObjectTrigger, corner(kMinX, y), &westEast);
-    Place(world, kObjectTrigger, corner(kMaxX, y), &westEast);
+    const float y0 = static_cast<float>(y) + kClear;
+    for (int32_t x : {kMinX, kMaxX})
+      PlaceTrigger(world, Vec3(static_cast<float>(x) + kClear, y0, kLow),
+                   Vec3(static_cast<float>(x + 1) - kClear, y0 + side, kHigh), back);
   }
   for (int32_t x = kMinX; x <= kMaxX; x += kSectorSide) {
-    Place(world, kObjectTrigger, corner(x, kMinY), &northSouth);
-    Place(world, kObjectTrigger, corner(x, kMaxY), &northSouth);
+    const float x0 = static_cast<float>(x) + kClear;
+    for (int32_t y : {kMinY, kMaxY})
+      PlaceTrigger(world, Vec3(x0, static_cast<float>(y) + kClear, kLow),
+                   Vec3(x0 + side, static_cast<float>(y + 1) - kClear, kHigh), back);
   }
 }
 
