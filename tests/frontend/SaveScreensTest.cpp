@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -289,6 +290,60 @@ class SaveGameScreenTest : public SaveScreenTest {
   }
   StandInGame running;
 };
+
+// Both screens list the savegames oldest first by the whole time of saving: each pair below is
+// decided by one field while every later field says the opposite, and the file names run the
+// other way round.
+TEST_F(SaveGameScreenTest, BothListsShowTheSavegamesOldestFirstByEachFieldOfTheTime) {
+  struct Time {
+    int year, month, day, hour, minute, second;
+  };
+  const Time oldestFirst[] = {
+      {2021, 12, 31, 23, 59, 59}, {2022, 1, 1, 0, 0, 0},     // the year decides
+      {2022, 3, 31, 23, 59, 59},  {2022, 4, 1, 0, 0, 0},     // the month
+      {2022, 4, 1, 23, 59, 59},   {2022, 4, 2, 0, 0, 0},     // the day
+      {2022, 4, 2, 7, 59, 59},    {2022, 4, 2, 8, 0, 0},     // the hour
+      {2022, 4, 2, 8, 6, 59},     {2022, 4, 2, 8, 7, 0},     // the minute
+      {2022, 4, 2, 8, 7, 5},      {2022, 4, 2, 8, 7, 6},     // the second
+  };
+  std::vector<std::string> names, dates;
+  const size_t count = std::size(oldestFirst);
+  for (size_t i = 0; i < count; ++i) {
+    const Time& t = oldestFirst[i];
+    const std::string name = "Save" + std::to_string(10 + i);
+    const std::string file = std::string(1, char('z' - i)) + ".sav";
+    access.headers[file] = Header(name, t.day, t.month, t.year, t.hour, t.minute, t.second);
+    MakeSavegame(file);
+    names.push_back(name);
+    dates.push_back(SaveDateText(access.headers[file]));
+  }
+  EXPECT_EQ(dates.front(), "31.12.2021 23:59:59");
+  struct ListScreen {
+    const char* what;
+    std::function<ListCtrl*()> open;
+  };
+  const ListScreen screens[] = {
+      {"load screen",
+       [this]() -> ListCtrl* {
+         auto* screen = new GSLoadGame();
+         stack.PushStateAndInit(screen);
+         return screen->SaveListControl();
+       }},
+      {"save screen", [this]() -> ListCtrl* { return Open()->SaveListControl(); }},
+  };
+  for (const ListScreen& s : screens) {
+    SCOPED_TRACE(s.what);
+    ListCtrl* list = s.open();
+    ASSERT_EQ(list->GetRowCount(), static_cast<int32_t>(count));
+    std::vector<std::string> shownNames, shownDates;
+    for (int32_t row = 0; row < list->GetRowCount(); ++row) {
+      shownDates.push_back(list->GetCellText(row, 0));
+      shownNames.push_back(list->GetCellText(row, 2));
+    }
+    EXPECT_EQ(shownNames, names);
+    EXPECT_EQ(shownDates, dates);
+  }
+}
 
 // "Back" hands the options screen what it was given: the game, lent as the state it is, and
 // "InGame".

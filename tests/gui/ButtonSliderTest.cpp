@@ -50,6 +50,43 @@ TEST_F(ControlsTest, ButtonReleasedAwayGivesNoClickAndFreesTheMouse) {
   EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
 }
 
+// A press becomes a click only when it began on the button, held the mouse, and ended over it;
+// the raised edge is part of the button for both ends of the press.
+TEST_F(ControlsTest, APressBecomesAClickOnlyWhenItBeganAndEndsOverTheButton) {
+  struct Move {
+    int x, y, buttons;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Move> moves;  // the button covers 100..179 x 100..129, its edge the outer 2 pixels
+    std::vector<int32_t> events;
+  };
+  const Case cases[] = {
+      {"pressed and released inside", {{120, 110, 0}, {120, 110, 1}, {121, 111, 0}}, {0x3001, 0x3000}},
+      {"pressed on the edge, released inside", {{100, 100, 0}, {100, 100, 1}, {120, 110, 0}}, {0x3001, 0x3000}},
+      {"pressed inside, released on the edge", {{120, 110, 0}, {120, 110, 1}, {179, 129, 0}}, {0x3001, 0x3000}},
+      {"pressed beside it, released over it", {{90, 110, 0}, {90, 110, 1}, {120, 110, 1}, {120, 110, 0}}, {}},
+      {"pressed over it, released beside it", {{120, 110, 0}, {120, 110, 1}, {180, 110, 1}, {180, 110, 0}},
+       {0x3001, 0x3002}},
+      {"released beside it after coming back and leaving again",
+       {{120, 110, 0}, {120, 110, 1}, {180, 110, 1}, {120, 110, 1}, {60, 110, 1}, {60, 110, 0}},
+       {0x3001, 0x3002, 0x3001, 0x3002}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* button = new DefaultButton(100, 100, 80, 30, "OK", 1, 0);
+    manager.AddChild(button);
+    recorder.Clear();
+    for (const Move& m : c.moves) Mouse(m.x, m.y, m.buttons);
+    EXPECT_EQ(Clicks(button), c.events);
+    EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
+    EXPECT_FALSE(button->IsPressed());
+    Mouse(-1000, -1000, 0);
+    manager.Destroy(button);
+    manager.Update(0.0f);
+  }
+}
+
 TEST_F(ControlsTest, ButtonKeysWhileFocused) {
   auto* button = new DefaultButton(0, 0, 80, 30, "OK", 1, 0);
   manager.AddChild(button);
@@ -102,6 +139,15 @@ TEST_F(ControlsTest, CheckBoxTogglesAndReportsTheNewState) {
   EXPECT_TRUE(box->IsChecked());
   EXPECT_EQ(recorder.Count(gui_evt::kClicked), 0u);
   Key(kKeySpace);  // no key toggles it
+  EXPECT_TRUE(box->IsChecked());
+  // A press that left the box is over: coming back and releasing toggles nothing.
+  recorder.Clear();
+  Mouse(10, 10, 0);
+  Mouse(10, 10, 1);
+  Mouse(300, 300, 1);
+  Mouse(10, 10, 1);
+  Mouse(10, 10, 0);
+  EXPECT_EQ(Clicks(box), (std::vector<int32_t>{0x3001, 0x3002}));
   EXPECT_TRUE(box->IsChecked());
 }
 

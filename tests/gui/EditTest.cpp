@@ -35,6 +35,49 @@ TEST_F(EditTest, TypingRespectsTheMaximumLengthAndReplacesASelection) {
   EXPECT_GE(recorder.Count(gui_evt::kTextChanged), 6u);
 }
 
+// The limit counts the characters of one line, however they come in, and a character it refuses
+// changes nothing and tells nothing; -1 is no limit, 0 a field that takes none.
+TEST_F(EditTest, TheLengthLimitHoldsEachLineHoweverTheTextComesIn) {
+  enum How { kTyped, kPasted, kCaption };
+  struct Case {
+    const char* what;
+    uint32_t style;
+    int32_t limit;
+    How how;
+    std::string text;
+    std::vector<std::string> lines;
+    size_t changes;  // text-changed events
+  };
+  const std::string long300(300, 'q');
+  const Case cases[] = {
+      {"typed up to the limit", 0, 5, kTyped, "abcde", {"abcde"}, 5},
+      {"typed past the limit", 0, 5, kTyped, "abcdefg", {"abcde"}, 5},
+      {"a limit of one", 0, 1, kTyped, "ab", {"a"}, 1},
+      {"a limit of none", 0, 0, kTyped, "ab", {""}, 0},
+      {"no limit", 0, -1, kTyped, long300, {long300}, 300},
+      {"pasted past the limit", 0, 5, kPasted, "abcdefgh", {"abcde"}, 1},
+      {"a caption past the limit", 0, 5, kCaption, "abcdefgh", {"abcde"}, 0},
+      {"a caption with a limit of none", 0, 0, kCaption, "ab", {""}, 0},
+      {"each line of several", edit_style::kMultiLine, 3, kCaption, "ab\ncdef", {"ab", "cde"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefaultEdit* edit = Make(c.style, 200, (c.style & edit_style::kMultiLine) != 0 ? 100 : 24);
+    edit->SetMaxLength(c.limit);
+    recorder.Clear();
+    if (c.how == kTyped) Type(c.text);
+    if (c.how == kPasted) {
+      system.clipboard = c.text;
+      Key(kKeyV, kCtrl);
+    }
+    if (c.how == kCaption) edit->SetCaption(c.text);
+    EXPECT_EQ(edit->Lines(), c.lines);
+    EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), c.changes);
+    manager.Destroy(edit);
+    manager.Update(0.0f);
+  }
+}
+
 TEST_F(EditTest, FilterNumberModesAndCase) {
   struct Case {
     uint32_t style;

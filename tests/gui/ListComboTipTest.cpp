@@ -93,6 +93,11 @@ TEST_F(ListTest, KeysMoveTheSelectionAndPassOnAtTheEnds) {
       {kKeyPadHome, 0, false},
       {kKeyHome, 0, true},
       {kKeyPadEnd, 9, false},
+      {kKeyPadPageUp, 3, false},
+      {kKeyPageUp, 0, false},  // held at the first
+      {kKeyPadPageDown, 6, false},
+      {kKeyPageDown, 9, false},  // held at the last
+      {kKeyPageDown, 9, false},
   };
   for (const Step& s : steps) {
     recorder.Clear();
@@ -298,6 +303,13 @@ TEST_F(ListTest, ListControlKeysMoveOneRowAtATimeAndPassOnAtTheEnds) {
       {kKeyPadUp, 12, false},
       {kKeyHome, 0, false},
       {kKeyHome, 0, true},
+      {kKeyPadPageDown, 16, false},
+      {kKeyPageDown, 29, false},  // no row 32: the last
+      {kKeyPadPageDown, 29, false},
+      {kKeyPageUp, 13, false},
+      {kKeyPadPageUp, 0, false},  // held at the first
+      {kKeyPadEnd, 29, false},
+      {kKeyPadHome, 0, false},
   };
   for (const Step& s : steps) {
     recorder.Clear();
