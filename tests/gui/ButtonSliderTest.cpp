@@ -91,6 +91,9 @@ TEST_F(ControlsTest, ButtonKeysWhileFocused) {
   auto* button = new DefaultButton(0, 0, 80, 30, "OK", 1, 0);
   manager.AddChild(button);
   button->TakeFocus();
+  KeyUp(kKeySpace);  // its key went down elsewhere: no press to end
+  KeyUp(kKeyEnter);
+  EXPECT_TRUE(Clicks(button).empty());
   Key(kKeyEnter);
   EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3000}));
   recorder.Clear();

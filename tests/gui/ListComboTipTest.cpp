@@ -98,6 +98,8 @@ TEST_F(ListTest, KeysMoveTheSelectionAndPassOnAtTheEnds) {
       {kKeyPadPageDown, 6, false},
       {kKeyPageDown, 9, false},  // held at the last
       {kKeyPageDown, 9, false},
+      {kKeyUpArrow, 8, false},
+      {kKeyPadDown, 9, false},  // into the last
   };
   for (const Step& s : steps) {
     recorder.Clear();
@@ -309,6 +311,8 @@ TEST_F(ListTest, ListControlKeysMoveOneRowAtATimeAndPassOnAtTheEnds) {
       {kKeyPageUp, 13, false},
       {kKeyPadPageUp, 0, false},  // held at the first
       {kKeyPadEnd, 29, false},
+      {kKeyPadUp, 28, false},
+      {kKeyDownArrow, 29, false},  // into the last
       {kKeyPadHome, 0, false},
   };
   for (const Step& s : steps) {
