@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/gui/Button.h"
+#include "engine/gui/GameLooks.h"
 #include "engine/gui/Slider.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -224,6 +225,9 @@ TEST_F(ControlsTest, SliderValueAndThumbStayInRange) {
   negative.SetRange(-50, 20);
   negative.SetValue(-80);
   EXPECT_EQ(negative.GetValue(), -50);
+  DefaultSlider unsized(0, 0, 200, 20, slider_style::kHorizontal, 0);
+  unsized.SetRange(100, 0);  // a thumb length of 0 means 20
+  EXPECT_EQ(unsized.GetThumbLength(), 20);
 }
 
 TEST_F(ControlsTest, DraggingTheThumbClampsAtBothEnds) {
@@ -240,6 +244,13 @@ TEST_F(ControlsTest, DraggingTheThumbClampsAtBothEnds) {
   Mouse(-300, 110, 0);
   EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
   EXPECT_EQ(slider->Style & slider_style::kDragging, 0u);
+  // Held by its middle, the thumb keeps that point under the pointer.
+  Mouse(110, 110, 0);
+  Mouse(110, 110, 1);  // 10 pixels into the thumb at 0
+  Mouse(200, 110, 1);
+  EXPECT_EQ(slider->GetThumbPos(), 90);
+  EXPECT_EQ(slider->GetValue(), 50);
+  Mouse(200, 110, 0);
 }
 
 TEST_F(ControlsTest, SliderPagesTowardAPressBesideTheThumbAndStepsWithTheWheel) {
@@ -306,6 +317,33 @@ TEST_F(ControlsTest, ArrowsMoveByOneAndTheWheelByThree) {
   EXPECT_EQ(bar->GetPosition(), 53);
   Wheel(10, 100, -1);
   EXPECT_EQ(bar->GetPosition(), 50);
+}
+
+// The framed bar of the terminal moves thirty positions a wheel notch, one an arrow click.
+TEST_F(ControlsTest, AFramedScrollBarStepsThirtyWithTheWheel) {
+  auto* bar = new FramedScrollbar(0, 0, 20, 200, 0, 9);
+  manager.AddChild(bar);
+  bar->SetRange(0, 100, 10);
+  Wheel(10, 100, 1);
+  EXPECT_EQ(bar->GetPosition(), 30);
+  Click(10, 190);
+  EXPECT_EQ(bar->GetPosition(), 31);
+}
+
+// The thumb is the share of the track (the bar less its two 20-pixel arrows) that a page is of
+// the range and the page together, either way round.
+TEST_F(ControlsTest, AScrollBarsThumbIsThePagesShareOfTheTrack) {
+  struct Case {
+    int32_t minimum, maximum, page;
+    int32_t length;  // of the 160-pixel track
+  };
+  const Case cases[] = {{0, 100, 10, 160 * 10 / 110}, {0, 100, 0, 160 * 20 / 120}, {100, 0, 10, 160 * 10 / 110},
+                        {0, 10, 30, 160 * 30 / 40}};
+  for (const Case& c : cases) {
+    DefaultScrollbar bar(0, 0, 20, 200, 0, 9);
+    bar.SetRange(c.minimum, c.maximum, c.page);
+    EXPECT_EQ(bar.Thumb()->GetThumbLength(), c.length) << c.minimum << ".." << c.maximum << "/" << c.page;
+  }
 }
 
 TEST_F(ControlsTest, ResizingAScrollBarKeepsTheWholeRangeReachable) {

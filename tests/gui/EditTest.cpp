@@ -143,8 +143,16 @@ TEST_F(EditTest, BackspaceDeleteAndEnter) {
   edit->SetCaption("ab\ncd");
   EXPECT_EQ(edit->Lines().size(), 2u);
   EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
+  EXPECT_EQ(edit->CaretRow(), 1);  // a caption leaves the caret at the start of its last line
+  EXPECT_EQ(edit->CaretColumn(), 0);
   edit->SetCaret(0, 0);
   Key(kKeyBackspace);  // at column 0: nothing
+  EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
+  edit->SetCaret(2, 1);
+  Key(kKeyBackspace);  // the character before the caret, and the caret with it
+  EXPECT_EQ(edit->GetCaption(), "ab\r\nc");
+  EXPECT_EQ(edit->CaretColumn(), 1);
+  Type("d");
   EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
   edit->SetCaret(2, 0);
   Key(kKeyPadDelete);  // at the line's end: joins the next line
@@ -192,12 +200,15 @@ TEST_F(EditTest, HomeAndEndWithCtrlInSeveralLines) {
   DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
   edit->SetCaption("one\ntwo\nthree");
   edit->SetCaret(0, 0);
+  recorder.Clear();
   Key(kKeyPadEnd, kCtrl);
   EXPECT_EQ(edit->CaretRow(), 2);
   EXPECT_EQ(edit->CaretColumn(), 5);
+  EXPECT_EQ(recorder.Count(gui_evt::kKeyDown), 0u);  // End is the field's own
   Key(kKeyPadUp);
   EXPECT_EQ(edit->CaretRow(), 1);
   EXPECT_EQ(edit->CaretColumn(), 3);
+  EXPECT_EQ(recorder.Count(gui_evt::kKeyDown), 1u);  // Up moves the caret and is passed on
   Key(kKeyPadHome, kCtrl);
   EXPECT_EQ(edit->CaretRow(), 0);
   EXPECT_EQ(edit->CaretColumn(), 0);
@@ -219,6 +230,31 @@ TEST_F(EditTest, FollowModeScrollsToKeepTheCaretVisible) {
   EXPECT_LT(edit->CaretX(), 100);
   Key(kKeyPadHome);
   EXPECT_EQ(edit->FirstColumn(), 0);
+  // The view steps three columns at a time while the caret would reach 100 - 2 x 8 pixels:
+  // at the 17th character the caret sits 11 characters into a view from column 6, too far.
+  Key(kKeyPadEnd);
+  Type("q");
+  EXPECT_EQ(edit->CaretColumn(), 17);
+  EXPECT_EQ(edit->FirstColumn(), 9);
+  EXPECT_EQ(edit->CaretX(), 8 * (17 - 9));
+  // A caption leaves the caret where the text ended in follow mode.
+  edit->SetCaption("xyz");
+  EXPECT_EQ(edit->CaretColumn(), 3);
+}
+
+// Four 16-pixel rows fit above the horizontal bar: ten lines scroll by up to six, and the wheel
+// over the text moves the view as the bar would.
+TEST_F(EditTest, TheVerticalBarReachesTheLastLineAndTakesTheWheel) {
+  DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "line" + std::to_string(i) + (i < 9 ? "\n" : "");
+  edit->SetCaption(text);
+  edit->VerticalBar()->SetPosition(100);
+  EXPECT_EQ(edit->VerticalBar()->GetPosition(), 6);
+  EXPECT_EQ(edit->FirstRow(), 6);
+  edit->VerticalBar()->SetPosition(0);
+  Wheel(50, 40, 1);
+  EXPECT_EQ(edit->FirstRow(), 3);
 }
 
 TEST_F(EditTest, AClickInAScrolledFieldPutsTheCaretOnTheClickedRow) {
