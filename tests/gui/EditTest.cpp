@@ -148,11 +148,11 @@ TEST_F(EditTest, BackspaceDeleteAndEnter) {
   edit->SetCaret(0, 0);
   Key(kKeyBackspace);  // at column 0: nothing
   EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
-  edit->SetCaret(2, 1);
+  edit->SetCaret(1, 1);
   Key(kKeyBackspace);  // the character before the caret, and the caret with it
-  EXPECT_EQ(edit->GetCaption(), "ab\r\nc");
-  EXPECT_EQ(edit->CaretColumn(), 1);
-  Type("d");
+  EXPECT_EQ(edit->GetCaption(), "ab\r\nd");
+  EXPECT_EQ(edit->CaretColumn(), 0);
+  Type("c");
   EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
   edit->SetCaret(2, 0);
   Key(kKeyPadDelete);  // at the line's end: joins the next line

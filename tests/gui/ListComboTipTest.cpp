@@ -332,9 +332,11 @@ TEST_F(ListTest, AListControlThatDoesNotSelectWithTheMouseReportsTheRowClick) {
   manager.AddChild(ctrl);
   Click(50, 2 + 12 + 4);  // row 1, column 0
   EXPECT_EQ(ListCodes(ctrl), (std::vector<int32_t>{gui_evt::kListRowClick}));
-  EXPECT_EQ(recorder.With(gui_evt::kListRowClick)[0].p1, 1);
-  EXPECT_EQ(recorder.With(gui_evt::kListRowClick)[0].p2, 0);
   EXPECT_EQ(ctrl->GetSelected(), -1);
+  const auto clicks = recorder.With(gui_evt::kListRowClick);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].p1, 1);
+  EXPECT_EQ(clicks[0].p2, 0);
 }
 
 // A font sets the rows to its height and the header two pixels higher.
