@@ -122,6 +122,8 @@ TEST_F(SaveScreenTest, LoadScreenWithoutSavegamesHasAnEmptyListAndNoLoad) {
   stack.PushStateAndInit(screen);
   EXPECT_EQ(screen->SaveListControl()->GetRowCount(), 0);
   EXPECT_FALSE(screen->LoadButton()->IsEnabled());
+  screen->SaveListControl()->Notify(gui_evt::kListRowClick, -1, -1);  // a click beside every row
+  EXPECT_FALSE(screen->LoadButton()->IsEnabled());
   screen->Load();
   EXPECT_TRUE(Posted(event_name::kChangeState).empty());
 }
@@ -321,6 +323,7 @@ TEST_F(SaveGameScreenTest, BothListsShowTheSavegamesOldestFirstByEachFieldOfTheT
   struct ListScreen {
     const char* what;
     std::function<ListCtrl*()> open;
+    Rect place;  // left, top, right, bottom on the screen
   };
   const ListScreen screens[] = {
       {"load screen",
@@ -328,12 +331,25 @@ TEST_F(SaveGameScreenTest, BothListsShowTheSavegamesOldestFirstByEachFieldOfTheT
          auto* screen = new GSLoadGame();
          stack.PushStateAndInit(screen);
          return screen->SaveListControl();
-       }},
-      {"save screen", [this]() -> ListCtrl* { return Open()->SaveListControl(); }},
+       },
+       Rect{60, 60, 740, 480}},
+      {"save screen", [this]() -> ListCtrl* { return Open()->SaveListControl(); }, Rect{60, 240, 740, 560}},
   };
   for (const ListScreen& s : screens) {
     SCOPED_TRACE(s.what);
     ListCtrl* list = s.open();
+    const Rect at = list->GetRootRect();
+    EXPECT_EQ((std::vector<int32_t>{at.left, at.top, at.right, at.bottom}),
+              (std::vector<int32_t>{s.place.left, s.place.top, s.place.right, s.place.bottom}));
+    EXPECT_EQ(list->Style, 7u);  // selects with the mouse, a header, no bar while all fit
+    // "Save Date" 220 and "Location" 200 wide, "Saved Name" the rest.
+    ASSERT_EQ(list->Columns().size(), 3u);
+    EXPECT_EQ(list->Columns()[0].caption, "Save Date");
+    EXPECT_EQ(list->Columns()[0].requested, 220);
+    EXPECT_EQ(list->Columns()[1].caption, "Location");
+    EXPECT_EQ(list->Columns()[1].requested, 200);
+    EXPECT_EQ(list->Columns()[2].caption, "Saved Name");
+    EXPECT_EQ(list->Columns()[2].requested, -1);
     ASSERT_EQ(list->GetRowCount(), static_cast<int32_t>(count));
     std::vector<std::string> shownNames, shownDates;
     for (int32_t row = 0; row < list->GetRowCount(); ++row) {
@@ -343,6 +359,12 @@ TEST_F(SaveGameScreenTest, BothListsShowTheSavegamesOldestFirstByEachFieldOfTheT
     EXPECT_EQ(shownNames, names);
     EXPECT_EQ(shownDates, dates);
   }
+}
+
+// The save screen's columns are left-aligned and centred in their height.
+TEST_F(SaveGameScreenTest, TheSaveListsColumnsAreLeftAlignedAndVerticallyCentred) {
+  GSSaveGame* screen = Open();
+  for (const ListColumn& column : screen->SaveListControl()->Columns()) EXPECT_EQ(column.alignment, 13u) << column.caption;
 }
 
 // "Back" hands the options screen what it was given: the game, lent as the state it is, and
