@@ -293,10 +293,10 @@ class SaveGameScreenTest : public SaveScreenTest {
   StandInGame running;
 };
 
-// Both screens list the savegames oldest first by the whole time of saving: each pair below is
-// decided by one field while every later field says the opposite, and the file names run the
-// other way round.
-TEST_F(SaveGameScreenTest, BothListsShowTheSavegamesOldestFirstByEachFieldOfTheTime) {
+// Both screens put their list in its place with its three columns and list the savegames oldest
+// first by the whole time of saving: each pair below is decided by one field while every later
+// field says the opposite, and the file names run the other way round.
+TEST_F(SaveGameScreenTest, BothListsStandInTheirPlacesAndShowTheSavegamesOldestFirstByEachFieldOfTheTime) {
   struct Time {
     int year, month, day, hour, minute, second;
   };

@@ -140,6 +140,11 @@ TEST_F(DrawTest, FramesByEdgeBits) {
        {"SetBlendMode(6)", "SetTexture(0,null)", fill(0, 0, 19, 1, c22), fill(0, 0, 1, 9, c22),
         fill(1, 1, 18, 1, c20), fill(1, 1, 1, 8, c20), fill(18, 2, 1, 8, c16), fill(2, 8, 18, 1, c16),
         fill(19, 1, 1, 9, c21), fill(1, 9, 19, 1, c21)}},
+      // Sunken: the same lines with the lit and the shaded side's colours exchanged.
+      {gui_edge::kSunken, 2,
+       {"SetBlendMode(6)", "SetTexture(0,null)", fill(0, 0, 19, 1, c21), fill(0, 0, 1, 9, c21),
+        fill(1, 1, 18, 1, c16), fill(1, 1, 1, 8, c16), fill(18, 2, 1, 8, c22), fill(2, 8, 18, 1, c22),
+        fill(19, 1, 1, 9, c20), fill(1, 9, 19, 1, c20)}},
       {gui_edge::kFlat, 1, {}},
   };
   for (const Case& k : cases) {
@@ -183,6 +188,32 @@ TEST_F(DrawTest, BackgroundFillFollowsEdgeAndAlpha) {
                                                       "SetTexture(0,null)",
                                                       "FillRect(5,5,20,10,0x80FFFFFF)",
                                                       "SetBlendMode(6)"}));
+}
+
+// A shadow is the text once more in black, a pixel right and down, drawn first; a block of lines
+// set to the right or the bottom puts each line's end at the right edge and the block's foot 20
+// pixels a line above the bottom, the lines a font's height apart.
+TEST_F(DrawTest, ShadowsAndBlocksSetToTheRightOrTheBottom) {
+  DefaultLabel label(0, 0, 200, 100, "", 0);
+  label.SetFont(&font);  // 8 x 16
+  struct Case {
+    uint32_t bits;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {1 | 4 | gui_align::kShadow, {"DrawText(Fixed,11,21,ab,0xFF000000)", "DrawText(Fixed,10,20,ab,0xFFFFFFFF)"}},
+      {gui_align::kMultiLine | 2 | 4, {"DrawText(Fixed,194,20,ab,0xFFFFFFFF)", "DrawText(Fixed,178,36,cdef,0xFFFFFFFF)"}},
+      {gui_align::kMultiLine | 1 | 8, {"DrawText(Fixed,10,80,ab,0xFFFFFFFF)", "DrawText(Fixed,10,96,cdef,0xFFFFFFFF)"}},
+  };
+  for (const Case& c : cases) {
+    renderer.ClearCalls();
+    const Rect r{10, 20, 210, 120};
+    label.DrawText(&renderer, 0, 0, (c.bits & gui_align::kMultiLine) != 0 ? "ab\\ncdef" : "ab", c.bits, 0xFFFFFFFF, &r);
+    std::vector<std::string> texts;
+    for (const std::string& call : renderer.calls)
+      if (call.rfind("DrawText(", 0) == 0) texts.push_back(call);
+    EXPECT_EQ(texts, c.calls) << c.bits;
+  }
 }
 
 TEST_F(DrawTest, BlockOfLinesIsCentredByTwentyPixelsPerLine) {
