@@ -244,13 +244,27 @@ TEST_F(ControlsTest, DraggingTheThumbClampsAtBothEnds) {
   Mouse(-300, 110, 0);
   EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
   EXPECT_EQ(slider->Style & slider_style::kDragging, 0u);
-  // Held by its middle, the thumb keeps that point under the pointer.
+  // Held by its middle, the thumb keeps that point under the pointer; the end of the drag is
+  // told to the slider's own listeners only.
   Mouse(110, 110, 0);
   Mouse(110, 110, 1);  // 10 pixels into the thumb at 0
   Mouse(200, 110, 1);
   EXPECT_EQ(slider->GetThumbPos(), 90);
   EXPECT_EQ(slider->GetValue(), 50);
+  guitest::EventRecorder own;
+  slider->AddListener(&own);
+  recorder.Clear();
   Mouse(200, 110, 0);
+  EXPECT_EQ(own.Count(gui_evt::kSliderDragEnded), 1u);
+  EXPECT_EQ(recorder.Count(gui_evt::kSliderDragEnded), 0u);
+  slider->RemoveListener(&own);
+  // The wheel turns only a slider under the pointer.
+  GUIMessage wheel;
+  wheel.type = gui_msg::kWheel;
+  wheel.value = 1;
+  Mouse(600, 500, 0);
+  slider->HandleMessage(wheel);
+  EXPECT_EQ(slider->GetValue(), 50);
 }
 
 TEST_F(ControlsTest, SliderPagesTowardAPressBesideTheThumbAndStepsWithTheWheel) {
@@ -302,6 +316,8 @@ TEST_F(ControlsTest, ScrollBarPositionIsClampedAndReportedOnChange) {
   bar->SetRange(10, 20, 5);
   bar->SetPosition(0);
   EXPECT_EQ(bar->GetPosition(), 10);
+  bar->SetPosition(15);  // reported as a position of the range, not of the thumb
+  EXPECT_EQ(recorder.With(gui_evt::kScrollPosition).back().p1, 15);
 }
 
 TEST_F(ControlsTest, ArrowsMoveByOneAndTheWheelByThree) {
@@ -371,8 +387,8 @@ TEST_F(ControlsTest, ScrollBarKeysWhenFocusedFollowTheRangeDirection) {
   auto* reversed = new DefaultScrollbar(100, 0, 20, 200, 0, 2);
   manager.AddChild(normal);
   manager.AddChild(reversed);
-  normal->SetRange(0, 100, 10);
-  reversed->SetRange(100, 0, 10);
+  normal->SetRange(0, 100, 7);  // the page keys go ten positions, whatever the page
+  reversed->SetRange(100, 0, 7);
   for (Scrollbar* bar : {static_cast<Scrollbar*>(normal), static_cast<Scrollbar*>(reversed)}) {
     bar->SetPosition(50);
     bar->TakeFocus();
@@ -383,6 +399,10 @@ TEST_F(ControlsTest, ScrollBarKeysWhenFocusedFollowTheRangeDirection) {
   }
   reversed->SetPosition(50);
   Wheel(110, 100, 1);  // the wheel's sign swaps as well
+  EXPECT_EQ(reversed->GetPosition(), 47);
+  Click(110, 5);  // and the arrows': the first one goes up the reversed range
+  EXPECT_EQ(reversed->GetPosition(), 48);
+  Click(110, 190);
   EXPECT_EQ(reversed->GetPosition(), 47);
 }
 

@@ -573,6 +573,8 @@ TEST_F(TreeTest, AComponentDestroyedDuringACallbackGoesAfterTheWalk) {
   });
   victim->Move(1, 1);
   EXPECT_TRUE(victim->IsDead());
+  EXPECT_NE(victim->Flags & gui_flag::kDisabled, 0u);  // disabled and hidden until it goes
+  EXPECT_FALSE(victim->IsVisible());
   EXPECT_EQ(manager.Children().size(), 1u);
   manager.Update(0.0f);
   EXPECT_TRUE(manager.Children().empty());

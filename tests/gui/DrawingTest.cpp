@@ -216,6 +216,20 @@ TEST_F(DrawTest, ShadowsAndBlocksSetToTheRightOrTheBottom) {
   }
 }
 
+// A label writes its caption in its colour 8 inside its client area less its margins.
+TEST_F(DrawTest, ALabelWritesItsCaptionInsideItsMargins) {
+  DefaultLabel label(0, 0, 100, 40, "ab", 0);
+  manager.AddChild(&label);
+  label.SetMargins(5, 6, 7, 8);
+  label.SetTextAlignment(gui_align::kRight | gui_align::kBottom);
+  label.SetColor(gui_color::kWindowText, 0xFF112233);
+  label.SetColor(gui_color::kHighlightText, 0xFF445566);
+  renderer.ClearCalls();
+  label.DrawAt(&renderer, 0, 0);
+  EXPECT_EQ(renderer.Count("DrawText("), 1u);
+  EXPECT_EQ(renderer.Count("DrawText(Fixed,77,16,ab,0xFF112233)"), 1u);  // (100 - 7 - 16, 40 - 8 - 16)
+}
+
 TEST_F(DrawTest, BlockOfLinesIsCentredByTwentyPixelsPerLine) {
   DefaultLabel label(0, 0, 200, 100, "", 0);
   label.SetFont(&font);  // 16 pixels high, yet the block counts 20 per line

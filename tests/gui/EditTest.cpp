@@ -124,6 +124,48 @@ TEST_F(EditTest, ArrowKeysNeverTypeAndKeepTheFocus) {
   EXPECT_EQ(manager.GetFocus(), edit);
 }
 
+// The keys that move the caret along one line or take a character out of it.
+TEST_F(EditTest, KeysAlongALine) {
+  struct Case {
+    uint16_t key;
+    int32_t from;
+    std::string text;
+    int32_t caret;
+    size_t changes;
+  };
+  const Case cases[] = {
+      {kKeyLeftArrow, 2, "hello", 1, 0}, {kKeyPadLeft, 0, "hello", 0, 0}, {kKeyRightArrow, 2, "hello", 3, 0},
+      {kKeyPadRight, 5, "hello", 5, 0},  {kKeyHome, 3, "hello", 0, 0},    {kKeyPadEnd, 1, "hello", 5, 0},
+      {kKeyDelete, 1, "hllo", 1, 1},     {kKeyPadDelete, 5, "hello", 5, 0}, {kKeyBackspace, 2, "hllo", 1, 1},
+      {kKeyBackspace, 0, "hello", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.from));
+    DefaultEdit* edit = Make(0);
+    edit->SetCaption("hello");
+    edit->SetCaret(c.from, 0);
+    recorder.Clear();
+    Key(c.key);
+    EXPECT_EQ(edit->GetCaption(), c.text);
+    EXPECT_EQ(edit->CaretColumn(), c.caret);
+    EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), c.changes);
+    manager.Destroy(edit);
+    manager.Update(0.0f);
+  }
+}
+
+// Home also brings the view back to the first column, however it was scrolled.
+TEST_F(EditTest, HomeShowsTheFirstColumnAgain) {
+  DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
+  edit->SetCaption("abcdefghij");
+  edit->SetCaret(8, 0);
+  edit->HorizontalBar()->SetPosition(5);
+  ASSERT_EQ(edit->FirstColumn(), 5);
+  Key(kKeyHome);
+  EXPECT_EQ(edit->FirstColumn(), 0);
+  EXPECT_EQ(edit->CaretColumn(), 0);
+}
+
 TEST_F(EditTest, ShiftSelectsAndAPlainMoveOnlyDropsTheSelection) {
   DefaultEdit* edit = Make(0);
   Type("hello");
@@ -136,6 +178,13 @@ TEST_F(EditTest, ShiftSelectsAndAPlainMoveOnlyDropsTheSelection) {
   EXPECT_EQ(edit->CaretColumn(), 1);
   Key(kKeyPadRight);
   EXPECT_EQ(edit->CaretColumn(), 2);
+  // Shift on an empty line anchors nothing: moving on from it selects nothing.
+  DefaultEdit* lines = Make(edit_style::kMultiLine, 200, 100);
+  lines->SetCaption("\nab");
+  lines->SetCaret(0, 0);
+  Key(kKeyPadDown, kShift);
+  EXPECT_EQ(lines->CaretRow(), 1);
+  EXPECT_FALSE(lines->HasSelection());
 }
 
 TEST_F(EditTest, BackspaceDeleteAndEnter) {
@@ -171,9 +220,19 @@ TEST_F(EditTest, EnterInASingleLineField) {
   EXPECT_EQ(plain->GetCaption(), "x");
   EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), 0u);
   EXPECT_EQ(recorder.Count(gui_evt::kEnterPressed), 0u);
-  Make(edit_style::kEnterEvent);
+  DefaultEdit* named = Make(edit_style::kEnterEvent);
   Key(kKeyPadEnter);
   EXPECT_EQ(recorder.Count(gui_evt::kEnterPressed), 1u);
+  // With a selection, Enter takes it out first: the change, then the Enter.
+  Type("abc");
+  named->SetSelection(1, 0, 2, 0);
+  recorder.Clear();
+  Key(kKeyEnter);
+  EXPECT_EQ(named->GetCaption(), "ac");
+  std::vector<int32_t> codes;
+  for (int32_t code : recorder.Codes(named))
+    if (code == gui_evt::kTextChanged || code == gui_evt::kEnterPressed) codes.push_back(code);
+  EXPECT_EQ(codes, (std::vector<int32_t>{gui_evt::kTextChanged, gui_evt::kEnterPressed}));
 }
 
 TEST_F(EditTest, ClipboardCutCopyPaste) {
@@ -183,8 +242,15 @@ TEST_F(EditTest, ClipboardCutCopyPaste) {
   edit->SetSelection(1, 0, 3, 0);
   Key(kKeyC, kCtrl);
   EXPECT_EQ(system.clipboard, "el");
+  recorder.Clear();
   Key(kKeyX, kCtrl);
   EXPECT_EQ(edit->GetCaption(), "hlo");
+  EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), 1u);
+  // A caption is taken as it stands: a backslash and an n stay two characters.
+  DefaultEdit* caption = Make(0);
+  caption->SetCaption("a\\nb");
+  EXPECT_EQ(caption->Lines(), std::vector<std::string>{"a\\nb"});
+  edit->TakeFocus();
   system.clipboard = "a?b";
   Key(kKeyV, kCtrl);
   EXPECT_EQ(edit->GetCaption(), "hablo");  // the question mark is not in the filter
@@ -333,6 +399,8 @@ TEST_F(EditTest, CaretBlinks) {
   DefaultEdit* edit = Make(0);
   Rect r;
   EXPECT_TRUE(edit->GetCaretRect(r));
+  // Two pixels wide, a line high, centred in the height of a field of one line (20 - 16) / 2.
+  EXPECT_EQ((std::vector<int32_t>{r.left, r.top, r.right, r.bottom}), (std::vector<int32_t>{0, 2, 2, 18}));
   edit->Update(0.6f);
   EXPECT_FALSE(edit->GetCaretRect(r));
   edit->Update(0.5f);  // wraps past 1

@@ -482,6 +482,38 @@ TEST_F(ComboTest, TheFocusGoingElsewhereClosesTheList) {
   combo->DropDown();
   other->TakeFocus();
   EXPECT_FALSE(combo->IsDropped());
+  // The focus going to a part of the combo box itself leaves the list open.
+  Mouse(120, 110, 0);  // the pointer over it, no button held: armed again
+  combo->DropDown();
+  ASSERT_TRUE(combo->IsDropped());
+  Component* dropButton = nullptr;
+  for (Component* part : combo->Children())
+    if (dynamic_cast<DefaultButton*>(part) != nullptr) dropButton = part;
+  ASSERT_NE(dropButton, nullptr);
+  dropButton->TakeFocus();
+  EXPECT_TRUE(combo->IsDropped());
+}
+
+// Choosing nothing empties the field and reports index -1 with data 0; disabling the combo box
+// disables its parts and its list.
+TEST_F(ComboTest, SelectingNothingEmptiesTheFieldAndDisablingReachesEveryPart) {
+  DefaultComboBox* combo = MakeCombo(100, 3);
+  combo->Select(1);
+  EXPECT_EQ(combo->GetEdit()->GetCaption(), "choice1");
+  recorder.Clear();
+  combo->Select(-1);
+  EXPECT_EQ(combo->GetEdit()->GetCaption(), "");
+  const auto picked = recorder.With(gui_evt::kComboSelection);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].p1, -1);
+  EXPECT_EQ(picked[0].p2, 0);
+  combo->Enable(false);
+  std::vector<Component*> parts = combo->Children();  // its field and its drop button
+  parts.push_back(combo->GetList());
+  ASSERT_EQ(parts.size(), 3u);
+  for (Component* part : parts) EXPECT_NE(part->Flags & gui_flag::kDisabled, 0u) << part->GetName();
+  combo->Enable(true);
+  for (Component* part : parts) EXPECT_EQ(part->Flags & gui_flag::kDisabled, 0u) << part->GetName();
 }
 
 TEST_F(ComboTest, DestroyedWhileDroppedItTakesItsListAlong) {
@@ -621,6 +653,24 @@ TEST_F(TipTest, InsideAPanelStaysOnTheScreen) {
   ASSERT_TRUE(tip->IsVisible());
   tip->Reposition();
   EXPECT_EQ(tip->GetRootRect().left, 10);
+}
+
+// A tip of one centred line is its text and 2 pixels all round; a disabled tip does not stay.
+TEST_F(TipTest, ACentredTipIsItsTextWithAMarginAndADisabledOneHides) {
+  auto* button = new DefaultButton(300, 300, 100, 30, "Go", 0, 0);
+  manager.AddChild(button);
+  auto* tip = new DefaultHottip("Start", 0);
+  manager.AddChild(tip);
+  tip->SetTarget(button);
+  tip->SetTextAlignment(15);
+  EXPECT_EQ(tip->Width, 5 * 8 + 4);
+  EXPECT_EQ(tip->Height, 16 + 4);
+  Mouse(320, 310, 0);
+  manager.Update(1.0f);
+  ASSERT_TRUE(tip->IsVisible());
+  tip->Enable(false);
+  manager.Update(0.01f);
+  EXPECT_FALSE(tip->IsVisible());
 }
 
 TEST_F(TipTest, NeverTakesTheMouse) {
