@@ -38,6 +38,7 @@ const char* kProject =
     "  <AssetGroup Type=\"Animation\">\r\n"
     "    <Animation Name=\"Blink\">\r\n"
     "      <Frame Section=\"Eye.Open\" Length=\"0.5\"/>\r\n"
+    "      <Still Section=\"Eye.Half\" Length=\"1\"/>\r\n"
     "      <Frame Section=\"Eye.Shut\" Length=\"0.25\"/>\r\n"
     "    </Animation>\r\n"
     "  </AssetGroup>\r\n"
@@ -145,6 +146,13 @@ TEST_F(AssetTest, SplinePointsTakeTheirControlPointsFromTheirOwnAttributes) {
   EXPECT_EQ(loaded.c2, Vec3(7, 5, 0));  // 2P - C1
   EXPECT_TRUE(loaded.autoDirection);
   EXPECT_TRUE(loaded.autoDistance);
+  // The same point under an element of another name is no spline; what was loaded goes.
+  XMLElement other("Path");
+  auto* stray = new XMLElement("Point");
+  other.AddChild(stray);
+  stray->SetAttribute("X", "4");
+  EXPECT_FALSE(spline.LoadFromXML(&other));
+  EXPECT_TRUE(spline.Points().empty());
 }
 
 // Each of the two rules alone, then both: C2 turned onto the line from C1 through P keeping its

@@ -138,6 +138,30 @@ TEST(TiledImage, TilesGoColumnByColumnAndEachIsDrawnAtItsPlace) {
   EXPECT_EQ(renderer.calls[9], "DrawSection(768,0,tex,0,0,32,256,0xFFFFFFFF,-1,-1)");
 }
 
+// Tiles wider than high: each is drawn a tile's width to the right and a tile's height down, and
+// a part tile in a larger texture shows only its own share of it.
+TEST(TiledImage, TilesThatAreNotSquareAndPartTilesInLargerTextures) {
+  TempFolder folder;
+  const std::string path = WritePicture(folder, 300, 200);
+  PowerOfTwoRenderer renderer;
+  TiledImage picture(&renderer, nullptr);
+  ASSERT_TRUE(picture.Load(path, 128, 64));
+  EXPECT_EQ(picture.Columns(), 3);  // 128, 128, 44
+  EXPECT_EQ(picture.Rows(), 4);     // 64, 64, 64, 8
+  ASSERT_EQ(picture.Tiles().size(), 12u);
+  const ImageSection& lastColumn = picture.Tiles()[0 + 2 * 4];  // 44 wide in a 64-wide texture
+  EXPECT_FLOAT_EQ(lastColumn.u1, 44.0f / 64.0f);
+  EXPECT_FLOAT_EQ(lastColumn.v1, 1.0f);
+  const ImageSection& lastRow = picture.Tiles()[3 + 0 * 4];  // 8 high in an 8-high texture
+  EXPECT_FLOAT_EQ(lastRow.u1, 1.0f);
+  EXPECT_FLOAT_EQ(lastRow.v1, 1.0f);
+  renderer.ClearCalls();
+  picture.Draw(&renderer, 5, 7);
+  ASSERT_EQ(renderer.Count("DrawSection("), 12u);
+  EXPECT_EQ(renderer.calls[1], "DrawSection(5,71,tex,0,0,128,64,0xFFFFFFFF,-1,-1)");
+  EXPECT_EQ(renderer.calls[11], "DrawSection(261,199,tex,0,0,44,8,0xFFFFFFFF,-1,-1)");
+}
+
 TEST(TiledImage, ExactWidthsFailuresAndNoRenderer) {
   TempFolder folder;
   const std::string path = WritePicture(folder, 512, 10);

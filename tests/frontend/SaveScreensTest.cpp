@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,6 +123,8 @@ TEST_F(SaveScreenTest, LoadScreenWithoutSavegamesHasAnEmptyListAndNoLoad) {
   auto* screen = new GSLoadGame();
   stack.PushStateAndInit(screen);
   EXPECT_EQ(screen->SaveListControl()->GetRowCount(), 0);
+  EXPECT_FALSE(screen->LoadButton()->IsEnabled());
+  screen->SaveListControl()->Notify(gui_evt::kListRowClick, -1, -1);  // a click beside every row
   EXPECT_FALSE(screen->LoadButton()->IsEnabled());
   screen->Load();
   EXPECT_TRUE(Posted(event_name::kChangeState).empty());
@@ -292,6 +295,80 @@ class SaveGameScreenTest : public SaveScreenTest {
   }
   StandInGame running;
 };
+
+// Both screens put their list in its place with its three columns and list the savegames oldest
+// first by the whole time of saving: each pair below is decided by one field while every later
+// field says the opposite, and the file names run the other way round.
+TEST_F(SaveGameScreenTest, BothListsStandInTheirPlacesAndShowTheSavegamesOldestFirstByEachFieldOfTheTime) {
+  struct Time {
+    int year, month, day, hour, minute, second;
+  };
+  const Time oldestFirst[] = {
+      {2021, 12, 31, 23, 59, 59}, {2022, 1, 1, 0, 0, 0},     // the year decides
+      {2022, 3, 31, 23, 59, 59},  {2022, 4, 1, 0, 0, 0},     // the month
+      {2022, 4, 1, 23, 59, 59},   {2022, 4, 2, 0, 0, 0},     // the day
+      {2022, 4, 2, 7, 59, 59},    {2022, 4, 2, 8, 0, 0},     // the hour
+      {2022, 4, 2, 8, 6, 59},     {2022, 4, 2, 8, 7, 0},     // the minute
+      {2022, 4, 2, 8, 7, 5},      {2022, 4, 2, 8, 7, 6},     // the second
+  };
+  std::vector<std::string> names, dates;
+  const size_t count = std::size(oldestFirst);
+  for (size_t i = 0; i < count; ++i) {
+    const Time& t = oldestFirst[i];
+    const std::string name = "Save" + std::to_string(10 + i);
+    const std::string file = std::string(1, char('z' - i)) + ".sav";
+    access.headers[file] = Header(name, t.day, t.month, t.year, t.hour, t.minute, t.second);
+    MakeSavegame(file);
+    names.push_back(name);
+    dates.push_back(SaveDateText(access.headers[file]));
+  }
+  EXPECT_EQ(dates.front(), "31.12.2021 23:59:59");
+  struct ListScreen {
+    const char* what;
+    std::function<ListCtrl*()> open;
+    Rect place;  // left, top, right, bottom on the screen
+  };
+  const ListScreen screens[] = {
+      {"load screen",
+       [this]() -> ListCtrl* {
+         auto* screen = new GSLoadGame();
+         stack.PushStateAndInit(screen);
+         return screen->SaveListControl();
+       },
+       Rect{60, 60, 740, 480}},
+      {"save screen", [this]() -> ListCtrl* { return Open()->SaveListControl(); }, Rect{60, 240, 740, 560}},
+  };
+  for (const ListScreen& s : screens) {
+    SCOPED_TRACE(s.what);
+    ListCtrl* list = s.open();
+    const Rect at = list->GetRootRect();
+    EXPECT_EQ((std::vector<int32_t>{at.left, at.top, at.right, at.bottom}),
+              (std::vector<int32_t>{s.place.left, s.place.top, s.place.right, s.place.bottom}));
+    EXPECT_EQ(list->Style, 7u);  // selects with the mouse, a header, no bar while all fit
+    // "Save Date" 220 and "Location" 200 wide, "Saved Name" the rest.
+    ASSERT_EQ(list->Columns().size(), 3u);
+    EXPECT_EQ(list->Columns()[0].caption, "Save Date");
+    EXPECT_EQ(list->Columns()[0].requested, 220);
+    EXPECT_EQ(list->Columns()[1].caption, "Location");
+    EXPECT_EQ(list->Columns()[1].requested, 200);
+    EXPECT_EQ(list->Columns()[2].caption, "Saved Name");
+    EXPECT_EQ(list->Columns()[2].requested, -1);
+    ASSERT_EQ(list->GetRowCount(), static_cast<int32_t>(count));
+    std::vector<std::string> shownNames, shownDates;
+    for (int32_t row = 0; row < list->GetRowCount(); ++row) {
+      shownDates.push_back(list->GetCellText(row, 0));
+      shownNames.push_back(list->GetCellText(row, 2));
+    }
+    EXPECT_EQ(shownNames, names);
+    EXPECT_EQ(shownDates, dates);
+  }
+}
+
+// The save screen's columns are left-aligned and centred in their height.
+TEST_F(SaveGameScreenTest, TheSaveListsColumnsAreLeftAlignedAndVerticallyCentred) {
+  GSSaveGame* screen = Open();
+  for (const ListColumn& column : screen->SaveListControl()->Columns()) EXPECT_EQ(column.alignment, 13u) << column.caption;
+}
 
 // "Back" hands the options screen what it was given: the game, lent as the state it is, and
 // "InGame".

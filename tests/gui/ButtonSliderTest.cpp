@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/gui/Button.h"
+#include "engine/gui/GameLooks.h"
 #include "engine/gui/Slider.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -50,10 +51,50 @@ TEST_F(ControlsTest, ButtonReleasedAwayGivesNoClickAndFreesTheMouse) {
   EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
 }
 
+// A press becomes a click only when it began on the button, held the mouse, and ended over it;
+// the raised edge is part of the button for both ends of the press.
+TEST_F(ControlsTest, APressBecomesAClickOnlyWhenItBeganAndEndsOverTheButton) {
+  struct Move {
+    int x, y, buttons;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Move> moves;  // the button covers 100..179 x 100..129, its edge the outer 2 pixels
+    std::vector<int32_t> events;
+  };
+  const Case cases[] = {
+      {"pressed and released inside", {{120, 110, 0}, {120, 110, 1}, {121, 111, 0}}, {0x3001, 0x3000}},
+      {"pressed on the edge, released inside", {{100, 100, 0}, {100, 100, 1}, {120, 110, 0}}, {0x3001, 0x3000}},
+      {"pressed inside, released on the edge", {{120, 110, 0}, {120, 110, 1}, {179, 129, 0}}, {0x3001, 0x3000}},
+      {"pressed beside it, released over it", {{90, 110, 0}, {90, 110, 1}, {120, 110, 1}, {120, 110, 0}}, {}},
+      {"pressed over it, released beside it", {{120, 110, 0}, {120, 110, 1}, {180, 110, 1}, {180, 110, 0}},
+       {0x3001, 0x3002}},
+      {"released beside it after coming back and leaving again",
+       {{120, 110, 0}, {120, 110, 1}, {180, 110, 1}, {120, 110, 1}, {60, 110, 1}, {60, 110, 0}},
+       {0x3001, 0x3002, 0x3001, 0x3002}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* button = new DefaultButton(100, 100, 80, 30, "OK", 1, 0);
+    manager.AddChild(button);
+    recorder.Clear();
+    for (const Move& m : c.moves) Mouse(m.x, m.y, m.buttons);
+    EXPECT_EQ(Clicks(button), c.events);
+    EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
+    EXPECT_FALSE(button->IsPressed());
+    Mouse(-1000, -1000, 0);
+    manager.Destroy(button);
+    manager.Update(0.0f);
+  }
+}
+
 TEST_F(ControlsTest, ButtonKeysWhileFocused) {
   auto* button = new DefaultButton(0, 0, 80, 30, "OK", 1, 0);
   manager.AddChild(button);
   button->TakeFocus();
+  KeyUp(kKeySpace);  // its key went down elsewhere: no press to end
+  KeyUp(kKeyEnter);
+  EXPECT_TRUE(Clicks(button).empty());
   Key(kKeyEnter);
   EXPECT_EQ(Clicks(button), (std::vector<int32_t>{0x3000}));
   recorder.Clear();
@@ -102,6 +143,15 @@ TEST_F(ControlsTest, CheckBoxTogglesAndReportsTheNewState) {
   EXPECT_TRUE(box->IsChecked());
   EXPECT_EQ(recorder.Count(gui_evt::kClicked), 0u);
   Key(kKeySpace);  // no key toggles it
+  EXPECT_TRUE(box->IsChecked());
+  // A press that left the box is over: coming back and releasing toggles nothing.
+  recorder.Clear();
+  Mouse(10, 10, 0);
+  Mouse(10, 10, 1);
+  Mouse(300, 300, 1);
+  Mouse(10, 10, 1);
+  Mouse(10, 10, 0);
+  EXPECT_EQ(Clicks(box), (std::vector<int32_t>{0x3001, 0x3002}));
   EXPECT_TRUE(box->IsChecked());
 }
 
@@ -175,6 +225,9 @@ TEST_F(ControlsTest, SliderValueAndThumbStayInRange) {
   negative.SetRange(-50, 20);
   negative.SetValue(-80);
   EXPECT_EQ(negative.GetValue(), -50);
+  DefaultSlider unsized(0, 0, 200, 20, slider_style::kHorizontal, 0);
+  unsized.SetRange(100, 0);  // a thumb length of 0 means 20
+  EXPECT_EQ(unsized.GetThumbLength(), 20);
 }
 
 TEST_F(ControlsTest, DraggingTheThumbClampsAtBothEnds) {
@@ -191,6 +244,27 @@ TEST_F(ControlsTest, DraggingTheThumbClampsAtBothEnds) {
   Mouse(-300, 110, 0);
   EXPECT_EQ(manager.GetCaptureHolder(), nullptr);
   EXPECT_EQ(slider->Style & slider_style::kDragging, 0u);
+  // Held by its middle, the thumb keeps that point under the pointer; the end of the drag is
+  // told to the slider's own listeners only.
+  Mouse(110, 110, 0);
+  Mouse(110, 110, 1);  // 10 pixels into the thumb at 0
+  Mouse(200, 110, 1);
+  EXPECT_EQ(slider->GetThumbPos(), 90);
+  EXPECT_EQ(slider->GetValue(), 50);
+  guitest::EventRecorder own;
+  slider->AddListener(&own);
+  recorder.Clear();
+  Mouse(200, 110, 0);
+  EXPECT_EQ(own.Count(gui_evt::kSliderDragEnded), 1u);
+  EXPECT_EQ(recorder.Count(gui_evt::kSliderDragEnded), 0u);
+  slider->RemoveListener(&own);
+  // The wheel turns only a slider under the pointer.
+  GUIMessage wheel;
+  wheel.type = gui_msg::kWheel;
+  wheel.value = 1;
+  Mouse(600, 500, 0);
+  slider->HandleMessage(wheel);
+  EXPECT_EQ(slider->GetValue(), 50);
 }
 
 TEST_F(ControlsTest, SliderPagesTowardAPressBesideTheThumbAndStepsWithTheWheel) {
@@ -242,6 +316,8 @@ TEST_F(ControlsTest, ScrollBarPositionIsClampedAndReportedOnChange) {
   bar->SetRange(10, 20, 5);
   bar->SetPosition(0);
   EXPECT_EQ(bar->GetPosition(), 10);
+  bar->SetPosition(15);  // reported as a position of the range, not of the thumb
+  EXPECT_EQ(recorder.With(gui_evt::kScrollPosition).back().p1, 15);
 }
 
 TEST_F(ControlsTest, ArrowsMoveByOneAndTheWheelByThree) {
@@ -257,6 +333,33 @@ TEST_F(ControlsTest, ArrowsMoveByOneAndTheWheelByThree) {
   EXPECT_EQ(bar->GetPosition(), 53);
   Wheel(10, 100, -1);
   EXPECT_EQ(bar->GetPosition(), 50);
+}
+
+// The framed bar of the terminal moves thirty positions a wheel notch, one an arrow click.
+TEST_F(ControlsTest, AFramedScrollBarStepsThirtyWithTheWheel) {
+  auto* bar = new FramedScrollbar(0, 0, 20, 200, 0, 9);
+  manager.AddChild(bar);
+  bar->SetRange(0, 100, 10);
+  Wheel(10, 100, 1);
+  EXPECT_EQ(bar->GetPosition(), 30);
+  Click(10, 190);
+  EXPECT_EQ(bar->GetPosition(), 31);
+}
+
+// The thumb is the share of the track (the bar less its two 20-pixel arrows) that a page is of
+// the range and the page together, either way round.
+TEST_F(ControlsTest, AScrollBarsThumbIsThePagesShareOfTheTrack) {
+  struct Case {
+    int32_t minimum, maximum, page;
+    int32_t length;  // of the 160-pixel track
+  };
+  const Case cases[] = {{0, 100, 10, 160 * 10 / 110}, {0, 100, 0, 160 * 20 / 120}, {100, 0, 10, 160 * 10 / 110},
+                        {0, 10, 30, 160 * 30 / 40}};
+  for (const Case& c : cases) {
+    DefaultScrollbar bar(0, 0, 20, 200, 0, 9);
+    bar.SetRange(c.minimum, c.maximum, c.page);
+    EXPECT_EQ(bar.Thumb()->GetThumbLength(), c.length) << c.minimum << ".." << c.maximum << "/" << c.page;
+  }
 }
 
 TEST_F(ControlsTest, ResizingAScrollBarKeepsTheWholeRangeReachable) {
@@ -284,8 +387,8 @@ TEST_F(ControlsTest, ScrollBarKeysWhenFocusedFollowTheRangeDirection) {
   auto* reversed = new DefaultScrollbar(100, 0, 20, 200, 0, 2);
   manager.AddChild(normal);
   manager.AddChild(reversed);
-  normal->SetRange(0, 100, 10);
-  reversed->SetRange(100, 0, 10);
+  normal->SetRange(0, 100, 7);  // the page keys go ten positions, whatever the page
+  reversed->SetRange(100, 0, 7);
   for (Scrollbar* bar : {static_cast<Scrollbar*>(normal), static_cast<Scrollbar*>(reversed)}) {
     bar->SetPosition(50);
     bar->TakeFocus();
@@ -296,6 +399,10 @@ TEST_F(ControlsTest, ScrollBarKeysWhenFocusedFollowTheRangeDirection) {
   }
   reversed->SetPosition(50);
   Wheel(110, 100, 1);  // the wheel's sign swaps as well
+  EXPECT_EQ(reversed->GetPosition(), 47);
+  Click(110, 5);  // and the arrows': the first one goes up the reversed range
+  EXPECT_EQ(reversed->GetPosition(), 48);
+  Click(110, 190);
   EXPECT_EQ(reversed->GetPosition(), 47);
 }
 

@@ -1,6 +1,7 @@
 // Component tree: routing, focus traversal, deferred destruction and event delivery.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ TEST_F(TreeTest, MessagesReachTheChildUnderThePointInItsOwnCoordinates) {
       {145, 145, 5, "A", 5, 33, 33},        // overlap: A was added first
       {180, 180, 5, "B", 5, 38, 38},        // only B
       {111, 111, 5, "A", 10, 0, 0},         // A's border: frame point, border message
+      {121, 160, 5, "A", 10, 10, 49},       // A's bottom border row, just below its client area
       {250, 250, 5, "panel", 5, 149, 149},  // the panel itself
   };
   for (const Case& c : cases) {
@@ -170,8 +172,11 @@ TEST_F(TreeTest, ButtonMaskChangesBecomePressesAndReleasesBeforeTheMove) {
 TEST_F(TreeTest, ModalChildBlocksItsSiblings) {
   auto* a = new Probe("A", 0, 0, 100, 100);
   auto* dialog = new Probe("dialog", 200, 0, 100, 100);
+  auto* owned = new Probe("owned", 400, 0, 100, 100);  // a list the dialog dropped onto the root
   manager.AddChild(a);
   manager.AddChild(dialog);
+  manager.AddChild(owned);
+  owned->SetOwner(dialog);
   manager.SetModal(dialog);
   Mouse(50, 50, 0);
   Mouse(50, 50, 1);
@@ -179,6 +184,27 @@ TEST_F(TreeTest, ModalChildBlocksItsSiblings) {
   Mouse(250, 50, 0);
   Mouse(250, 50, 1);
   EXPECT_EQ(Last(5).who, "dialog");
+  Mouse(450, 50, 0);
+  Mouse(450, 50, 1);
+  EXPECT_EQ(Last(5).who, "owned");
+}
+
+// A plain component's border: 1 pixel with the flat bit, else 2 with the sunken or raised bit,
+// else 1.
+TEST_F(TreeTest, APlainComponentsBorderFollowsItsEdgeBits) {
+  struct Case {
+    uint32_t edge;
+    int32_t border;
+  };
+  const Case cases[] = {{0, 1}, {1, 2}, {4, 2}, {2, 1}, {2 | 4, 1}, {1 | 2, 1}, {8, 1}};
+  for (const Case& c : cases) {
+    Component plain(0, 0, 100, 50, 0);
+    plain.SetEdge(c.edge, 0xFF);
+    EXPECT_EQ(plain.GetClientOrigin().x, c.border) << c.edge;
+    EXPECT_EQ(plain.GetClientOrigin().y, c.border) << c.edge;
+    EXPECT_EQ(plain.GetClientRect().right, 100 - 2 * c.border) << c.edge;
+    EXPECT_EQ(plain.GetClientRect().bottom, 50 - 2 * c.border) << c.edge;
+  }
 }
 
 TEST_F(TreeTest, CaptureChangesAreToldToTheOldAndTheNewHolder) {
@@ -359,6 +385,12 @@ TEST_F(TreeTest, TabTakesTheNextStopAsItIsPassesHiddenOnesAndWraps) {
   Key(kKeyTab);
   EXPECT_EQ(manager.GetFocus()->ID, 5);
   manager.UseEngine(nullptr);
+
+  // Going round, a disabled stop is passed over: the first stop that can take the focus.
+  c[0]->Enable(false);
+  c[4]->TakeFocus();
+  Key(kKeyTab);
+  EXPECT_EQ(manager.GetFocus()->ID, 3);
 }
 
 // A plain component that took the focus with a click is searched for its first stop, as any
@@ -417,6 +449,59 @@ TEST_F(TreeTest, ArrowCharactersMoveTheFocusToTheNearestTargetInThatDirection) {
   centre->TakeFocus();
   Char(kKeyUpArrow);
   EXPECT_EQ(manager.GetFocus(), disabled);
+}
+
+// Each arrow looks within 45 degrees of its own direction and takes the nearest stop there, the
+// earlier of two as near; a nearer stop just outside the cone is passed over.
+TEST_F(TreeTest, EachArrowTakesTheNearestStopWithinItsConeAndTheEarlierOfTwoAsNear) {
+  struct Arrow {
+    uint16_t key;
+    float degrees;  // 0 right, counter-clockwise, y down on the screen
+  };
+  const Arrow arrows[] = {{kKeyRightArrow, 0}, {kKeyUpArrow, 90}, {kKeyLeftArrow, 180}, {kKeyDownArrow, 270}};
+  struct Stop {
+    float offset;  // degrees from the arrow's direction
+    int distance;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Stop> stops;  // ids 1, 2, ... in this order
+    int32_t expected;         // 0: the focus stays
+  };
+  const Case cases[] = {
+      {"inside at 40 degrees beats a nearer one at 50 and a farther straight one", {{40, 100}, {-50, 60}, {0, 200}}, 1},
+      {"two as near: the earlier", {{10, 150}, {-10, 150}}, 1},
+      {"two as near the other way round: the earlier", {{-10, 150}, {10, 150}}, 1},
+      {"nothing within the cone", {{50, 60}, {-50, 60}, {180, 60}}, 0},
+  };
+  constexpr int kCx = 400, kCy = 300;  // centre of the focus; every stop is 40 x 20
+  for (const Arrow& arrow : arrows) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " / " + std::to_string(arrow.key));
+      auto* page = new Component(0, 0, 800, 600, 0);
+      manager.AddChild(page);
+      auto make = [&](int cx, int cy, int id) {
+        auto* stop = new Component(cx - 20, cy - 10, 40, 20, id);
+        stop->Flags |= gui_flag::kFocusTarget;
+        page->AddChild(stop);
+        return stop;
+      };
+      Component* centre = make(kCx, kCy, 100);
+      for (size_t i = 0; i < c.stops.size(); ++i) {
+        const double a = (arrow.degrees + c.stops[i].offset) * 3.14159265358979 / 180.0;
+        // Rounded by size, so that stops mirrored about the arrow lie exactly as far.
+        const auto along = [](double v) { return static_cast<int>(v < 0 ? -std::lround(-v) : std::lround(v)); };
+        make(kCx + along(std::cos(a) * c.stops[i].distance), kCy - along(std::sin(a) * c.stops[i].distance),
+             static_cast<int>(i) + 1);
+      }
+      centre->TakeFocus();
+      Char(arrow.key);
+      EXPECT_EQ(manager.GetFocus()->ID, c.expected != 0 ? c.expected : 100);
+      manager.SetFocus(nullptr);
+      manager.Destroy(page);
+      manager.Update(0.0f);
+    }
+  }
 }
 
 TEST_F(TreeTest, HidingTheFocusMovesItOnAndClickingTakesIt) {
@@ -488,6 +573,8 @@ TEST_F(TreeTest, AComponentDestroyedDuringACallbackGoesAfterTheWalk) {
   });
   victim->Move(1, 1);
   EXPECT_TRUE(victim->IsDead());
+  EXPECT_NE(victim->Flags & gui_flag::kDisabled, 0u);  // disabled and hidden until it goes
+  EXPECT_FALSE(victim->IsVisible());
   EXPECT_EQ(manager.Children().size(), 1u);
   manager.Update(0.0f);
   EXPECT_TRUE(manager.Children().empty());

@@ -1,6 +1,9 @@
 // Layout attributes of components: written and read back, clamped on reading.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/XML.h"
 #include "engine/gui/Component.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -20,6 +23,10 @@ TEST_F(GuiTest, LayoutRoundTripKeepsPublicStateOnly) {
   original.SaveToXML(element);
   EXPECT_EQ(element.Attribute("Class"), "Component");
   EXPECT_EQ(element.Attribute("Style"), "-2147483647");
+  std::vector<std::string> order;
+  for (size_t i = 0; i < element.AttributeCount(); ++i) order.push_back(element.AttributeName(i));
+  EXPECT_EQ(order, (std::vector<std::string>{"ID", "HottipID", "Class", "X", "Y", "Width", "Height", "Caption", "Edge",
+                                             "Style", "Flags", "TextAlignment"}));
 
   Component copy(0);
   copy.LoadFromXML(element);

@@ -80,6 +80,43 @@ TEST_F(DrawTest, AComponentOffScreenDrawsNothingNorDoItsChildren) {
   EXPECT_TRUE(manager.IsNothingVisible() || Viewports().back() == "SetViewport(0,0,800,600)");
 }
 
+// A control that writes down each update it gets, with its time.
+class Ticker : public Panel {
+ public:
+  Ticker(int32_t x, int32_t y, std::vector<std::string>* log, std::string name) : Panel(x, y, 50, 50, log, name) {}
+  void DrawAt(IRenderer*, int32_t, int32_t) override {}
+  void Update(float seconds) override {
+    char at[16];
+    std::snprintf(at, sizeof at, "%.2f", seconds);
+    log->push_back(name + "@" + at);
+  }
+};
+
+// The update walk reaches every component, parents before their children, hidden ones too; the
+// draw walk updates again with the same time each one it comes to, so the components that count
+// time count it twice a drawn frame.
+TEST_F(DrawTest, EveryComponentIsUpdatedParentFirstOnceByTheUpdateAndAgainByTheDrawWalk) {
+  auto* top = new Ticker(0, 0, &drawn, "top");
+  auto* child = new Ticker(10, 10, &drawn, "child");
+  auto* grandchild = new Ticker(5, 5, &drawn, "grandchild");
+  auto* hidden = new Ticker(20, 20, &drawn, "hidden");
+  auto* underHidden = new Ticker(1, 1, &drawn, "underHidden");
+  top->AddChild(child);
+  child->AddChild(grandchild);
+  top->AddChild(hidden);
+  hidden->AddChild(underHidden);
+  hidden->Show(false);
+  manager.AddChild(top);
+  manager.SetRenderer(&renderer);
+  manager.Update(0.25f);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"top@0.25", "child@0.25", "grandchild@0.25", "hidden@0.25",
+                                             "underHidden@0.25"}));
+  drawn.clear();
+  manager.Render();
+  EXPECT_EQ(drawn, (std::vector<std::string>{"top@0.25", "child@0.25", "grandchild@0.25", "hidden@0.25"}));
+  manager.SetRenderer(nullptr);
+}
+
 TEST_F(DrawTest, RenderWithoutARendererDoesNothing) {
   manager.AddChild(new Panel(0, 0, 10, 10, &drawn, "p"));
   manager.Render();
@@ -103,6 +140,11 @@ TEST_F(DrawTest, FramesByEdgeBits) {
        {"SetBlendMode(6)", "SetTexture(0,null)", fill(0, 0, 19, 1, c22), fill(0, 0, 1, 9, c22),
         fill(1, 1, 18, 1, c20), fill(1, 1, 1, 8, c20), fill(18, 2, 1, 8, c16), fill(2, 8, 18, 1, c16),
         fill(19, 1, 1, 9, c21), fill(1, 9, 19, 1, c21)}},
+      // Sunken: the same lines with the lit and the shaded side's colours exchanged.
+      {gui_edge::kSunken, 2,
+       {"SetBlendMode(6)", "SetTexture(0,null)", fill(0, 0, 19, 1, c21), fill(0, 0, 1, 9, c21),
+        fill(1, 1, 18, 1, c16), fill(1, 1, 1, 8, c16), fill(18, 2, 1, 8, c22), fill(2, 8, 18, 1, c22),
+        fill(19, 1, 1, 9, c20), fill(1, 9, 19, 1, c20)}},
       {gui_edge::kFlat, 1, {}},
   };
   for (const Case& k : cases) {
@@ -148,6 +190,46 @@ TEST_F(DrawTest, BackgroundFillFollowsEdgeAndAlpha) {
                                                       "SetBlendMode(6)"}));
 }
 
+// A shadow is the text once more in black, a pixel right and down, drawn first; a block of lines
+// set to the right or the bottom puts each line's end at the right edge and the block's foot 20
+// pixels a line above the bottom, the lines a font's height apart.
+TEST_F(DrawTest, ShadowsAndBlocksSetToTheRightOrTheBottom) {
+  DefaultLabel label(0, 0, 200, 100, "", 0);
+  label.SetFont(&font);  // 8 x 16
+  struct Case {
+    uint32_t bits;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {1 | 4 | gui_align::kShadow, {"DrawText(Fixed,11,21,ab,0xFF000000)", "DrawText(Fixed,10,20,ab,0xFFFFFFFF)"}},
+      {gui_align::kMultiLine | 2 | 4, {"DrawText(Fixed,194,20,ab,0xFFFFFFFF)", "DrawText(Fixed,178,36,cdef,0xFFFFFFFF)"}},
+      {gui_align::kMultiLine | 1 | 8, {"DrawText(Fixed,10,80,ab,0xFFFFFFFF)", "DrawText(Fixed,10,96,cdef,0xFFFFFFFF)"}},
+  };
+  for (const Case& c : cases) {
+    renderer.ClearCalls();
+    const Rect r{10, 20, 210, 120};
+    label.DrawText(&renderer, 0, 0, (c.bits & gui_align::kMultiLine) != 0 ? "ab\\ncdef" : "ab", c.bits, 0xFFFFFFFF, &r);
+    std::vector<std::string> texts;
+    for (const std::string& call : renderer.calls)
+      if (call.rfind("DrawText(", 0) == 0) texts.push_back(call);
+    EXPECT_EQ(texts, c.calls) << c.bits;
+  }
+}
+
+// A label writes its caption in its colour 8 inside its client area less its margins.
+TEST_F(DrawTest, ALabelWritesItsCaptionInsideItsMargins) {
+  DefaultLabel label(0, 0, 100, 40, "ab", 0);
+  manager.AddChild(&label);
+  label.SetMargins(5, 6, 7, 8);
+  label.SetTextAlignment(gui_align::kRight | gui_align::kBottom);
+  label.SetColor(gui_color::kWindowText, 0xFF112233);
+  label.SetColor(gui_color::kHighlightText, 0xFF445566);
+  renderer.ClearCalls();
+  label.DrawAt(&renderer, 0, 0);
+  EXPECT_EQ(renderer.Count("DrawText("), 1u);
+  EXPECT_EQ(renderer.Count("DrawText(Fixed,77,16,ab,0xFF112233)"), 1u);  // (100 - 7 - 16, 40 - 8 - 16)
+}
+
 TEST_F(DrawTest, BlockOfLinesIsCentredByTwentyPixelsPerLine) {
   DefaultLabel label(0, 0, 200, 100, "", 0);
   label.SetFont(&font);  // 16 pixels high, yet the block counts 20 per line
@@ -170,6 +252,44 @@ TEST_F(DrawTest, CheckBoxSixteenHighDrawsATwelvePixelBox) {
   EXPECT_EQ(renderer.Count("FillRect(2,2,12,12,"), 1u);
 }
 
+// The box is the height less 4, at most 20, centred in the height; the caption starts 4 pixels
+// after it, or at the left with the box on the right; a tick is the box's two diagonals.
+TEST_F(DrawTest, CheckBoxPlacesItsBoxCaptionAndTick) {
+  struct Case {
+    const char* what;
+    int32_t height;
+    uint32_t style;
+    const char* box;      // the box's fill, the first rectangle drawn
+    const char* caption;  // colours left out
+    std::vector<std::string> tick;
+  };
+  const Case cases[] = {
+      {"16 high", 16, 0, "FillRect(2,2,12,12,", "DrawText(Fixed,18,0,Sound,", {}},
+      {"30 high: the box stops at 20", 30, 0, "FillRect(5,5,20,20,", "DrawText(Fixed,29,7,Sound,", {}},
+      {"box on the right", 16, checkbox_style::kBoxOnRight, "FillRect(90,2,12,12,", "DrawText(Fixed,0,0,Sound,", {}},
+      {"checked", 16, checkbox_style::kChecked, "FillRect(2,2,12,12,", "DrawText(Fixed,18,0,Sound,",
+       {"DrawLine(2,2,13,13,", "DrawLine(2,13,13,2,"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefaultCheckBox box(0, 0, 100, c.height, "Sound", 0, c.style);
+    manager.AddChild(&box);  // for the GUI's font
+    renderer.ClearCalls();
+    box.DrawAt(&renderer, 0, 0);
+    std::string fill;
+    std::vector<std::string> captions, tick;
+    for (const std::string& call : renderer.calls) {
+      const std::string head = call.substr(0, call.rfind(',') + 1);
+      if (call.rfind("FillRect(", 0) == 0 && fill.empty()) fill = head;
+      if (call.rfind("DrawText(", 0) == 0) captions.push_back(head);
+      if (call.rfind("DrawLine(", 0) == 0) tick.push_back(head);
+    }
+    EXPECT_EQ(fill, c.box);
+    EXPECT_EQ(captions, std::vector<std::string>{c.caption});
+    EXPECT_EQ(tick, c.tick);
+  }
+}
+
 TEST_F(DrawTest, ImageSliderDrawsCapsAndWholeMiddlePieces) {
   for (auto [width, sections] : {std::pair{320, 6u}, std::pair{100, 2u}}) {
     ImageSlider slider(0, 0, width, 64, slider_style::kHorizontal, 0);
@@ -177,6 +297,14 @@ TEST_F(DrawTest, ImageSliderDrawsCapsAndWholeMiddlePieces) {
     slider.DrawBackgroundAt(&renderer, 0, 0);
     EXPECT_EQ(renderer.Count("DrawSection("), sections) << width;
   }
+  // Left cap, right cap, then the middle pieces every 64 pixels, all 16 below the top.
+  ImageSlider slider(0, 0, 320, 64, slider_style::kHorizontal, 0);
+  renderer.ClearCalls();
+  slider.DrawBackgroundAt(&renderer, 10, 100);
+  std::vector<std::string> places;
+  for (const std::string& call : renderer.calls)
+    if (call.rfind("DrawSection(", 0) == 0) places.push_back(call.substr(12, call.find(",null") - 12));
+  EXPECT_EQ(places, (std::vector<std::string>{"10,116", "298,116", "42,116", "106,116", "170,116", "234,116"}));
 }
 
 TEST_F(DrawTest, MenuButtonGlowsOnlyWhileHovered) {
@@ -186,10 +314,20 @@ TEST_F(DrawTest, MenuButtonGlowsOnlyWhileHovered) {
   renderer.ClearCalls();
   button.DrawAt(&renderer, 0, 0);
   EXPECT_EQ(renderer.Count("DrawText(Fixed"), 2u);  // shadow and caption
+  EXPECT_EQ(renderer.Count("DrawText(Fixed,85,13,Play,0xFF000000)"), 1u);
+  EXPECT_EQ(renderer.calls.back(), "DrawText(Fixed,84,12,Play,0xFF4AA6D5)");
   button.Flags |= gui_flag::kHovered;
   renderer.ClearCalls();
   button.DrawAt(&renderer, 0, 0);
   EXPECT_EQ(renderer.Count("DrawText(Fixed"), 7u);
+  EXPECT_EQ(renderer.Count("DrawText(Fixed,85,13,Play,0xFF000000)"), 1u);
+  EXPECT_EQ(renderer.calls.back(), "DrawText(Fixed,84,12,Play,0xFFFFFFFF)");
+  // Disabled: white, without the shadow.
+  button.Flags &= ~gui_flag::kHovered;
+  button.Enable(false);
+  renderer.ClearCalls();
+  button.DrawAt(&renderer, 0, 0);
+  EXPECT_EQ(renderer.Count("DrawText(Fixed"), 1u);
   EXPECT_EQ(renderer.calls.back(), "DrawText(Fixed,84,12,Play,0xFFFFFFFF)");
 }
 
@@ -347,10 +485,13 @@ TEST_F(DrawTest, DefaultButtonPicksItsImageByStateAndMovesWhilePressed) {
     const char* icon;  // where the icon goes
     const char* caption;
   };
+  button.SetColor(gui_color::kWindowText, 0xFF0000AA);
+  button.SetColor(gui_color::kHighlightText, 0xFF00AA00);
+  button.SetColor(gui_color::kBackground, 0xFFAA0000);
   const Case cases[] = {
-      {false, false, 10, "DrawSection(0,0,null,10000", "DrawText(Fixed,30,2,OK,"},
-      {false, true, 11, "DrawSection(0,0,null,10000", "DrawText(Fixed,30,2,OK,"},
-      {true, true, 12, "DrawSection(1,1,null,10000", "DrawText(Fixed,31,3,OK,"},
+      {false, false, 10, "DrawSection(0,0,null,10000", "DrawText(Fixed,30,2,OK,0xFF0000AA)"},
+      {false, true, 11, "DrawSection(0,0,null,10000", "DrawText(Fixed,30,2,OK,0xFF00AA00)"},
+      {true, true, 12, "DrawSection(1,1,null,10000", "DrawText(Fixed,31,3,OK,0xFF00AA00)"},
   };
   for (const Case& c : cases) {
     button.Style = c.pressed ? button_style::kPressed : 0;
@@ -361,7 +502,20 @@ TEST_F(DrawTest, DefaultButtonPicksItsImageByStateAndMovesWhilePressed) {
     EXPECT_EQ(renderer.Count(c.icon), 1u) << c.image;
     EXPECT_EQ(renderer.Count(c.caption), 1u) << c.image;
     EXPECT_EQ(button.Edge & gui_edge::kBorderMask, c.pressed ? gui_edge::kSunken : gui_edge::kRaised);
+    EXPECT_EQ(renderer.Count("FillRect("), 0u) << "no focus, no outline";
   }
+  // Focused: the caption in the hover colour and the outline one pixel inside the client area
+  // (76 x 20 inside the raised edge).
+  button.Style = 0;
+  button.Flags = (button.Flags & ~gui_flag::kHovered) | gui_flag::kFocused;
+  renderer.ClearCalls();
+  button.DrawAt(&renderer, 0, 0);
+  EXPECT_EQ(renderer.Count("DrawText(Fixed,30,2,OK,0xFF00AA00)"), 1u);
+  std::vector<std::string> outline;
+  for (const std::string& call : renderer.calls)
+    if (call.rfind("FillRect(", 0) == 0) outline.push_back(call);
+  EXPECT_EQ(outline, (std::vector<std::string>{"FillRect(1,1,1,18,0xFFAA0000)", "FillRect(1,1,74,1,0xFFAA0000)",
+                                               "FillRect(74,1,1,18,0xFFAA0000)", "FillRect(1,18,74,1,0xFFAA0000)"}));
 }
 
 }  // namespace

@@ -35,6 +35,49 @@ TEST_F(EditTest, TypingRespectsTheMaximumLengthAndReplacesASelection) {
   EXPECT_GE(recorder.Count(gui_evt::kTextChanged), 6u);
 }
 
+// The limit counts the characters of one line, however they come in, and a character it refuses
+// changes nothing and tells nothing; -1 is no limit, 0 a field that takes none.
+TEST_F(EditTest, TheLengthLimitHoldsEachLineHoweverTheTextComesIn) {
+  enum How { kTyped, kPasted, kCaption };
+  struct Case {
+    const char* what;
+    uint32_t style;
+    int32_t limit;
+    How how;
+    std::string text;
+    std::vector<std::string> lines;
+    size_t changes;  // text-changed events
+  };
+  const std::string long300(300, 'q');
+  const Case cases[] = {
+      {"typed up to the limit", 0, 5, kTyped, "abcde", {"abcde"}, 5},
+      {"typed past the limit", 0, 5, kTyped, "abcdefg", {"abcde"}, 5},
+      {"a limit of one", 0, 1, kTyped, "ab", {"a"}, 1},
+      {"a limit of none", 0, 0, kTyped, "ab", {""}, 0},
+      {"no limit", 0, -1, kTyped, long300, {long300}, 300},
+      {"pasted past the limit", 0, 5, kPasted, "abcdefgh", {"abcde"}, 1},
+      {"a caption past the limit", 0, 5, kCaption, "abcdefgh", {"abcde"}, 0},
+      {"a caption with a limit of none", 0, 0, kCaption, "ab", {""}, 0},
+      {"each line of several", edit_style::kMultiLine, 3, kCaption, "ab\ncdef", {"ab", "cde"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefaultEdit* edit = Make(c.style, 200, (c.style & edit_style::kMultiLine) != 0 ? 100 : 24);
+    edit->SetMaxLength(c.limit);
+    recorder.Clear();
+    if (c.how == kTyped) Type(c.text);
+    if (c.how == kPasted) {
+      system.clipboard = c.text;
+      Key(kKeyV, kCtrl);
+    }
+    if (c.how == kCaption) edit->SetCaption(c.text);
+    EXPECT_EQ(edit->Lines(), c.lines);
+    EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), c.changes);
+    manager.Destroy(edit);
+    manager.Update(0.0f);
+  }
+}
+
 TEST_F(EditTest, FilterNumberModesAndCase) {
   struct Case {
     uint32_t style;
@@ -81,6 +124,48 @@ TEST_F(EditTest, ArrowKeysNeverTypeAndKeepTheFocus) {
   EXPECT_EQ(manager.GetFocus(), edit);
 }
 
+// The keys that move the caret along one line or take a character out of it.
+TEST_F(EditTest, KeysAlongALine) {
+  struct Case {
+    uint16_t key;
+    int32_t from;
+    std::string text;
+    int32_t caret;
+    size_t changes;
+  };
+  const Case cases[] = {
+      {kKeyLeftArrow, 2, "hello", 1, 0}, {kKeyPadLeft, 0, "hello", 0, 0}, {kKeyRightArrow, 2, "hello", 3, 0},
+      {kKeyPadRight, 5, "hello", 5, 0},  {kKeyHome, 3, "hello", 0, 0},    {kKeyPadEnd, 1, "hello", 5, 0},
+      {kKeyDelete, 1, "hllo", 1, 1},     {kKeyPadDelete, 5, "hello", 5, 0}, {kKeyBackspace, 2, "hllo", 1, 1},
+      {kKeyBackspace, 0, "hello", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.from));
+    DefaultEdit* edit = Make(0);
+    edit->SetCaption("hello");
+    edit->SetCaret(c.from, 0);
+    recorder.Clear();
+    Key(c.key);
+    EXPECT_EQ(edit->GetCaption(), c.text);
+    EXPECT_EQ(edit->CaretColumn(), c.caret);
+    EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), c.changes);
+    manager.Destroy(edit);
+    manager.Update(0.0f);
+  }
+}
+
+// Home also brings the view back to the first column, however it was scrolled.
+TEST_F(EditTest, HomeShowsTheFirstColumnAgain) {
+  DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
+  edit->SetCaption("abcdefghij");
+  edit->SetCaret(8, 0);
+  edit->HorizontalBar()->SetPosition(5);
+  ASSERT_EQ(edit->FirstColumn(), 5);
+  Key(kKeyHome);
+  EXPECT_EQ(edit->FirstColumn(), 0);
+  EXPECT_EQ(edit->CaretColumn(), 0);
+}
+
 TEST_F(EditTest, ShiftSelectsAndAPlainMoveOnlyDropsTheSelection) {
   DefaultEdit* edit = Make(0);
   Type("hello");
@@ -93,6 +178,13 @@ TEST_F(EditTest, ShiftSelectsAndAPlainMoveOnlyDropsTheSelection) {
   EXPECT_EQ(edit->CaretColumn(), 1);
   Key(kKeyPadRight);
   EXPECT_EQ(edit->CaretColumn(), 2);
+  // Shift on an empty line anchors nothing: moving on from it selects nothing.
+  DefaultEdit* lines = Make(edit_style::kMultiLine, 200, 100);
+  lines->SetCaption("\nab");
+  lines->SetCaret(0, 0);
+  Key(kKeyPadDown, kShift);
+  EXPECT_EQ(lines->CaretRow(), 1);
+  EXPECT_FALSE(lines->HasSelection());
 }
 
 TEST_F(EditTest, BackspaceDeleteAndEnter) {
@@ -100,8 +192,16 @@ TEST_F(EditTest, BackspaceDeleteAndEnter) {
   edit->SetCaption("ab\ncd");
   EXPECT_EQ(edit->Lines().size(), 2u);
   EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
+  EXPECT_EQ(edit->CaretRow(), 1);  // a caption leaves the caret at the start of its last line
+  EXPECT_EQ(edit->CaretColumn(), 0);
   edit->SetCaret(0, 0);
   Key(kKeyBackspace);  // at column 0: nothing
+  EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
+  edit->SetCaret(1, 1);
+  Key(kKeyBackspace);  // the character before the caret, and the caret with it
+  EXPECT_EQ(edit->GetCaption(), "ab\r\nd");
+  EXPECT_EQ(edit->CaretColumn(), 0);
+  Type("c");
   EXPECT_EQ(edit->GetCaption(), "ab\r\ncd");
   edit->SetCaret(2, 0);
   Key(kKeyPadDelete);  // at the line's end: joins the next line
@@ -120,9 +220,19 @@ TEST_F(EditTest, EnterInASingleLineField) {
   EXPECT_EQ(plain->GetCaption(), "x");
   EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), 0u);
   EXPECT_EQ(recorder.Count(gui_evt::kEnterPressed), 0u);
-  Make(edit_style::kEnterEvent);
+  DefaultEdit* named = Make(edit_style::kEnterEvent);
   Key(kKeyPadEnter);
   EXPECT_EQ(recorder.Count(gui_evt::kEnterPressed), 1u);
+  // With a selection, Enter takes it out first: the change, then the Enter.
+  Type("abc");
+  named->SetSelection(1, 0, 2, 0);
+  recorder.Clear();
+  Key(kKeyEnter);
+  EXPECT_EQ(named->GetCaption(), "ac");
+  std::vector<int32_t> codes;
+  for (int32_t code : recorder.Codes(named))
+    if (code == gui_evt::kTextChanged || code == gui_evt::kEnterPressed) codes.push_back(code);
+  EXPECT_EQ(codes, (std::vector<int32_t>{gui_evt::kTextChanged, gui_evt::kEnterPressed}));
 }
 
 TEST_F(EditTest, ClipboardCutCopyPaste) {
@@ -132,8 +242,15 @@ TEST_F(EditTest, ClipboardCutCopyPaste) {
   edit->SetSelection(1, 0, 3, 0);
   Key(kKeyC, kCtrl);
   EXPECT_EQ(system.clipboard, "el");
+  recorder.Clear();
   Key(kKeyX, kCtrl);
   EXPECT_EQ(edit->GetCaption(), "hlo");
+  EXPECT_EQ(recorder.Count(gui_evt::kTextChanged), 1u);
+  // A caption is taken as it stands: a backslash and an n stay two characters.
+  DefaultEdit* caption = Make(0);
+  caption->SetCaption("a\\nb");
+  EXPECT_EQ(caption->Lines(), std::vector<std::string>{"a\\nb"});
+  edit->TakeFocus();
   system.clipboard = "a?b";
   Key(kKeyV, kCtrl);
   EXPECT_EQ(edit->GetCaption(), "hablo");  // the question mark is not in the filter
@@ -149,12 +266,15 @@ TEST_F(EditTest, HomeAndEndWithCtrlInSeveralLines) {
   DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
   edit->SetCaption("one\ntwo\nthree");
   edit->SetCaret(0, 0);
+  recorder.Clear();
   Key(kKeyPadEnd, kCtrl);
   EXPECT_EQ(edit->CaretRow(), 2);
   EXPECT_EQ(edit->CaretColumn(), 5);
+  EXPECT_EQ(recorder.Count(gui_evt::kKeyDown), 0u);  // End is the field's own
   Key(kKeyPadUp);
   EXPECT_EQ(edit->CaretRow(), 1);
   EXPECT_EQ(edit->CaretColumn(), 3);
+  EXPECT_EQ(recorder.Count(gui_evt::kKeyDown), 1u);  // Up moves the caret and is passed on
   Key(kKeyPadHome, kCtrl);
   EXPECT_EQ(edit->CaretRow(), 0);
   EXPECT_EQ(edit->CaretColumn(), 0);
@@ -176,6 +296,31 @@ TEST_F(EditTest, FollowModeScrollsToKeepTheCaretVisible) {
   EXPECT_LT(edit->CaretX(), 100);
   Key(kKeyPadHome);
   EXPECT_EQ(edit->FirstColumn(), 0);
+  // The view steps three columns at a time while the caret would reach 100 - 2 x 8 pixels:
+  // at the 17th character the caret sits 11 characters into a view from column 6, too far.
+  Key(kKeyPadEnd);
+  Type("q");
+  EXPECT_EQ(edit->CaretColumn(), 17);
+  EXPECT_EQ(edit->FirstColumn(), 9);
+  EXPECT_EQ(edit->CaretX(), 8 * (17 - 9));
+  // A caption leaves the caret where the text ended in follow mode.
+  edit->SetCaption("xyz");
+  EXPECT_EQ(edit->CaretColumn(), 3);
+}
+
+// Four 16-pixel rows fit above the horizontal bar: ten lines scroll by up to six, and the wheel
+// over the text moves the view as the bar would.
+TEST_F(EditTest, TheVerticalBarReachesTheLastLineAndTakesTheWheel) {
+  DefaultEdit* edit = Make(edit_style::kMultiLine, 200, 100);
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "line" + std::to_string(i) + (i < 9 ? "\n" : "");
+  edit->SetCaption(text);
+  edit->VerticalBar()->SetPosition(100);
+  EXPECT_EQ(edit->VerticalBar()->GetPosition(), 6);
+  EXPECT_EQ(edit->FirstRow(), 6);
+  edit->VerticalBar()->SetPosition(0);
+  Wheel(50, 40, 1);
+  EXPECT_EQ(edit->FirstRow(), 3);
 }
 
 TEST_F(EditTest, AClickInAScrolledFieldPutsTheCaretOnTheClickedRow) {
@@ -254,6 +399,8 @@ TEST_F(EditTest, CaretBlinks) {
   DefaultEdit* edit = Make(0);
   Rect r;
   EXPECT_TRUE(edit->GetCaretRect(r));
+  // Two pixels wide, a line high, centred in the height of a field of one line (20 - 16) / 2.
+  EXPECT_EQ((std::vector<int32_t>{r.left, r.top, r.right, r.bottom}), (std::vector<int32_t>{0, 2, 2, 18}));
   edit->Update(0.6f);
   EXPECT_FALSE(edit->GetCaretRect(r));
   edit->Update(0.5f);  // wraps past 1

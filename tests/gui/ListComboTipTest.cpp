@@ -59,6 +59,44 @@ TEST_F(ListTest, ClickSelectsAndASecondClickInTimeIsADoubleClick) {
   ClickRow(1);
   EXPECT_EQ(recorder.Count(gui_evt::kListDoubleClick), 0u);
   EXPECT_EQ(recorder.Count(gui_evt::kListSelection), 1u);
+  // The double-click time is the longest gap that still counts.
+  for (auto [gap, doubleClick] : {std::pair{500u, true}, std::pair{501u, false}}) {
+    system.now += gap;
+    recorder.Clear();
+    ClickRow(1);
+    EXPECT_EQ(recorder.Count(gui_evt::kListDoubleClick), doubleClick ? 1u : 0u) << gap;
+  }
+  // The pointer passing below the last item forgets the first click.
+  system.now += 2000;
+  ClickRow(1);
+  Mouse(20, 2 + 4 * 16 + 4, 0);  // past the third item
+  system.now += 100;
+  recorder.Clear();
+  ClickRow(1);
+  EXPECT_EQ(ListCodes(list), (std::vector<int32_t>{gui_evt::kListSelection}));
+}
+
+// A click picks the row shown under it, in a scrolled list and below a list control's header.
+TEST_F(ListTest, AClickPicksTheRowShownUnderItInAScrolledListAndBelowAHeader) {
+  DefaultListBox* box = MakeList(20);  // six 16-pixel rows shown
+  box->Select(15);
+  ASSERT_EQ(box->GetFirstItem(), 10);
+  ClickRow(2);
+  EXPECT_EQ(box->GetSelected(), 12);
+  manager.Destroy(box);
+  manager.Update(0.0f);
+
+  // 12-pixel rows under a 12-pixel header: 15 rows shown.
+  auto* ctrl = new DefaultListCtrl(0, 0, 304, 200, listctrl_style::kMouseSelects | listctrl_style::kHeader, 0);
+  ctrl->AddColumn("Name", 100, 13);
+  ctrl->AddColumn("Rest", -1, 13);
+  for (int i = 0; i < 30; ++i) ctrl->AddRow("row" + std::to_string(i), i);
+  manager.AddChild(ctrl);
+  Click(150, 2 + 12 + 12 + 4);  // the second row shown
+  EXPECT_EQ(ctrl->GetSelected(), 1);
+  ctrl->Select(29);
+  Click(150, 2 + 12 + 4);  // the first row shown is now 29 - 15 + 1
+  EXPECT_EQ(ctrl->GetSelected(), 15);
 }
 
 TEST_F(ListTest, DraggingDoesNotSelectUntilTheButtonWasReleased) {
@@ -93,6 +131,13 @@ TEST_F(ListTest, KeysMoveTheSelectionAndPassOnAtTheEnds) {
       {kKeyPadHome, 0, false},
       {kKeyHome, 0, true},
       {kKeyPadEnd, 9, false},
+      {kKeyPadPageUp, 3, false},
+      {kKeyPageUp, 0, false},  // held at the first
+      {kKeyPadPageDown, 6, false},
+      {kKeyPageDown, 9, false},  // held at the last
+      {kKeyPageDown, 9, false},
+      {kKeyUpArrow, 8, false},
+      {kKeyPadDown, 9, false},  // into the last
   };
   for (const Step& s : steps) {
     recorder.Clear();
@@ -211,6 +256,10 @@ TEST_F(ListTest, ListControlColumnsAndRows) {
   ctrl.AddColumn("Rest", -1, 13);
   EXPECT_EQ(ctrl.Columns()[1].width, 180);
   EXPECT_EQ(ctrl.Columns()[1].x, 100);
+  ctrl.AddColumn("More", -1, 13);  // only the first column asking for the rest takes it
+  EXPECT_EQ(ctrl.Columns()[1].width, 180);
+  EXPECT_EQ(ctrl.Columns()[2].width, 0);
+  EXPECT_EQ(ctrl.Columns()[2].x, 280);
   EXPECT_EQ(ctrl.AddRow("a", 7), 0);
   ctrl.SetCellText(0, 1, "b");
   EXPECT_EQ(ctrl.GetCellText(0, 1), "b");
@@ -310,6 +359,35 @@ TEST_F(ListTest, ListControlSecondClickGivesRowClickAndDoubleClickButNoSecondSel
   EXPECT_EQ(recorder.With(gui_evt::kListEnter).back().p1, 1);
 }
 
+// Without mouse selection a list control only tells which row was clicked.
+TEST_F(ListTest, AListControlThatDoesNotSelectWithTheMouseReportsTheRowClick) {
+  auto* ctrl = new DefaultListCtrl(0, 0, 304, 200, 0, 0);
+  ctrl->AddColumn("Name", 100, 13);
+  ctrl->AddColumn("Rest", -1, 13);
+  for (int i = 0; i < 3; ++i) ctrl->AddRow("row" + std::to_string(i), i);
+  manager.AddChild(ctrl);
+  Click(50, 2 + 12 + 4);  // row 1, column 0
+  EXPECT_EQ(ListCodes(ctrl), (std::vector<int32_t>{gui_evt::kListRowClick}));
+  EXPECT_EQ(ctrl->GetSelected(), -1);
+  const auto clicks = recorder.With(gui_evt::kListRowClick);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].p1, 1);
+  EXPECT_EQ(clicks[0].p2, 0);
+}
+
+// A font sets the rows to its height and the header two pixels higher.
+TEST_F(ListTest, AListControlsFontSetsItsRowAndHeaderHeights) {
+  DefaultListCtrl ctrl(0, 0, 304, 200, listctrl_style::kHeader, 0);
+  fakes::FixedFont tall{8, 21, "Tall"};
+  ctrl.SetFont(&tall);
+  EXPECT_EQ(ctrl.GetRowHeight(), 21);
+  EXPECT_EQ(ctrl.GetHeaderHeight(), 23);
+  fakes::FixedFont tiny{8, 2, "Tiny"};
+  ctrl.SetFont(&tiny);
+  EXPECT_EQ(ctrl.GetRowHeight(), 4);
+  EXPECT_EQ(ctrl.GetHeaderHeight(), 6);
+}
+
 TEST_F(ListTest, ListControlKeysMoveOneRowAtATimeAndPassOnAtTheEnds) {
   auto* ctrl = new DefaultListCtrl(0, 0, 304, 200, listctrl_style::kMouseSelects, 0);  // 16 rows of 12 fit
   ctrl->AddColumn("Name", 100, 13);
@@ -334,6 +412,15 @@ TEST_F(ListTest, ListControlKeysMoveOneRowAtATimeAndPassOnAtTheEnds) {
       {kKeyPadUp, 12, false},
       {kKeyHome, 0, false},
       {kKeyHome, 0, true},
+      {kKeyPadPageDown, 16, false},
+      {kKeyPageDown, 29, false},  // no row 32: the last
+      {kKeyPadPageDown, 29, false},
+      {kKeyPageUp, 13, false},
+      {kKeyPadPageUp, 0, false},  // held at the first
+      {kKeyPadEnd, 29, false},
+      {kKeyPadUp, 28, false},
+      {kKeyDownArrow, 29, false},  // into the last
+      {kKeyPadHome, 0, false},
   };
   for (const Step& s : steps) {
     recorder.Clear();
@@ -431,6 +518,38 @@ TEST_F(ComboTest, TheFocusGoingElsewhereClosesTheList) {
   combo->DropDown();
   other->TakeFocus();
   EXPECT_FALSE(combo->IsDropped());
+  // The focus going to a part of the combo box itself leaves the list open.
+  Mouse(120, 110, 0);  // the pointer over it, no button held: armed again
+  combo->DropDown();
+  ASSERT_TRUE(combo->IsDropped());
+  Component* dropButton = nullptr;
+  for (Component* part : combo->Children())
+    if (dynamic_cast<DefaultButton*>(part) != nullptr) dropButton = part;
+  ASSERT_NE(dropButton, nullptr);
+  dropButton->TakeFocus();
+  EXPECT_TRUE(combo->IsDropped());
+}
+
+// Choosing nothing empties the field and reports index -1 with data 0; disabling the combo box
+// disables its parts and its list.
+TEST_F(ComboTest, SelectingNothingEmptiesTheFieldAndDisablingReachesEveryPart) {
+  DefaultComboBox* combo = MakeCombo(100, 3);
+  combo->Select(1);
+  EXPECT_EQ(combo->GetEdit()->GetCaption(), "choice1");
+  recorder.Clear();
+  combo->Select(-1);
+  EXPECT_EQ(combo->GetEdit()->GetCaption(), "");
+  const auto picked = recorder.With(gui_evt::kComboSelection);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].p1, -1);
+  EXPECT_EQ(picked[0].p2, 0);
+  combo->Enable(false);
+  std::vector<Component*> parts = combo->Children();  // its field and its drop button
+  parts.push_back(combo->GetList());
+  ASSERT_EQ(parts.size(), 3u);
+  for (Component* part : parts) EXPECT_NE(part->Flags & gui_flag::kDisabled, 0u) << part->GetName();
+  combo->Enable(true);
+  for (Component* part : parts) EXPECT_EQ(part->Flags & gui_flag::kDisabled, 0u) << part->GetName();
 }
 
 TEST_F(ComboTest, DestroyedWhileDroppedItTakesItsListAlong) {
@@ -482,6 +601,15 @@ TEST_F(TipTest, ShowsCentredAboveItsTargetAfterTheDelay) {
   EXPECT_EQ(tip->Y, 300 - 20 - 2);
   Mouse(600, 500, 0);  // leaves
   EXPECT_FALSE(tip->IsVisible());
+  // Coming back counts the delay from the start again.
+  Mouse(320, 310, 0);
+  manager.Update(0.25f);
+  Mouse(600, 500, 0);
+  Mouse(320, 310, 0);
+  manager.Update(0.25f);
+  EXPECT_FALSE(tip->IsVisible());
+  manager.Update(0.25f);
+  EXPECT_TRUE(tip->IsVisible());
 }
 
 TEST_F(TipTest, StaysInsideTheScreenAndHidesWithItsTarget) {
@@ -498,6 +626,20 @@ TEST_F(TipTest, StaysInsideTheScreenAndHidesWithItsTarget) {
   corner->Enable(false);
   manager.Update(0.01f);
   EXPECT_FALSE(tip->IsVisible());
+  // Near the bottom: once the tip's foot passes 30 pixels above it, the tip sits 20 above it.
+  struct Case {
+    int32_t targetTop;
+    int32_t tipTop;
+  };
+  for (const Case c : {Case{570, 548}, Case{572, 550}, Case{573, 560}, Case{590, 560}}) {
+    auto* low = new DefaultButton(300, c.targetTop, 20, 10, "l", 0, 0);
+    manager.AddChild(low);
+    tip->SetTarget(low);  // 20 high: above the target it would start at targetTop - 22
+    EXPECT_EQ(tip->Y, c.tipTop) << c.targetTop;
+    tip->SetTarget(nullptr);
+    manager.Destroy(low);
+    manager.Update(0.0f);
+  }
 }
 
 // The delay counts whole milliseconds: each update adds its time cut to the millisecond.
@@ -547,6 +689,24 @@ TEST_F(TipTest, InsideAPanelStaysOnTheScreen) {
   ASSERT_TRUE(tip->IsVisible());
   tip->Reposition();
   EXPECT_EQ(tip->GetRootRect().left, 10);
+}
+
+// A tip of one centred line is its text and 2 pixels all round; a disabled tip does not stay.
+TEST_F(TipTest, ACentredTipIsItsTextWithAMarginAndADisabledOneHides) {
+  auto* button = new DefaultButton(300, 300, 100, 30, "Go", 0, 0);
+  manager.AddChild(button);
+  auto* tip = new DefaultHottip("Start", 0);
+  manager.AddChild(tip);
+  tip->SetTarget(button);
+  tip->SetTextAlignment(15);
+  EXPECT_EQ(tip->Width, 5 * 8 + 4);
+  EXPECT_EQ(tip->Height, 16 + 4);
+  Mouse(320, 310, 0);
+  manager.Update(1.0f);
+  ASSERT_TRUE(tip->IsVisible());
+  tip->Enable(false);
+  manager.Update(0.01f);
+  EXPECT_FALSE(tip->IsVisible());
 }
 
 TEST_F(TipTest, NeverTakesTheMouse) {

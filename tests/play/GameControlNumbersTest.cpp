@@ -14,6 +14,7 @@
 #include "game/world/ObjectFactory.h"
 #include "game/world/objects/Mechanics.h"
 #include "game/world/objects/Player.h"
+#include "game/world/objects/Scenery.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -302,6 +303,62 @@ TEST_F(ControlNumbers, IndoorLightWeighsTheNearestLampByItsDistance) {
   }
 }
 
+
+// A lamp counts only while it is lit: in its dark flicker phase the light comes from the next
+// lamp. Lamps in the sectors on every side of the camera's count like those in its own.
+TEST_F(ControlNumbers, IndoorLightPassesOverALampInItsDarkPhaseAndLooksIntoTheNeighbourSectors) {
+  ASSERT_TRUE(game->ChangeWorld("ROOM", false));  // its steady lamp stands at (2.5, 2.5, 2)
+  World& world = game->Scene().world;
+  const uint32_t diffuse = world.DiffuseColour();
+  auto lightAt = [&](const Vec3& eye) {
+    game->Scene().camera.SetLookAt(eye, eye + Vec3(1, 0, 0), Vec3(0, 0, 1));
+    engine.recordingRenderer.ClearCalls();
+    game->UpdateLight();
+    return engine.recordingRenderer.calls.empty() ? std::string() : engine.recordingRenderer.calls.back();
+  };
+  // The diffuse part of light 0 for a weight: (0x40 x t + world x (255 - t)) / 255 per channel.
+  auto lightOfWeight = [&](uint32_t t) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const uint32_t grey = (0xFF404040u >> shift) & 0xFF;
+      const uint32_t own = (diffuse >> shift) & 0xFF;
+      out |= ((grey * t + own * (255 - t)) / 255) << shift;
+    }
+    return "SetLight(0,3," + fakes::Hex(out) + ",";
+  };
+  auto* lamp = static_cast<Light*>(playtest::PlaceObject(world, kObjectLight, Vec3(4.5f, 2.5f, 2.0f)));
+  ASSERT_NE(lamp, nullptr);
+  lamp->mode = Light::kFlickering;
+  const Vec3 eye(5.5f, 2.5f, 2.0f);  // 1 from the flickering lamp, 3 from the steady one
+  EXPECT_EQ(lightAt(eye).rfind(lightOfWeight(51), 0), 0u) << "lit";
+  lamp->Update(world, 0.05f);  // its first flicker
+  ASSERT_EQ(lamp->GetMeshName(), "Light.Dark");
+  EXPECT_EQ(lightAt(eye).rfind(lightOfWeight(153), 0), 0u) << "dark";
+  lamp->Update(world, 0.15f);
+  lamp->Update(world, 0.1f);  // the fifth of a second is over
+  ASSERT_EQ(lamp->GetMeshName(), "Light");
+  EXPECT_EQ(lightAt(eye).rfind(lightOfWeight(51), 0), 0u) << "lit again";
+  world.RemoveObject(lamp);
+
+  struct Case {
+    const char* side;
+    Vec3 eye, lamp;  // one unit apart, across a sector edge
+  };
+  const Case cases[] = {
+      {"west", Vec3(0.5f, 0.5f, 2.0f), Vec3(-0.5f, 0.5f, 2.0f)},
+      {"south", Vec3(0.5f, 0.5f, 2.0f), Vec3(0.5f, -0.5f, 2.0f)},
+      {"east", Vec3(15.5f, 15.5f, 2.0f), Vec3(16.5f, 15.5f, 2.0f)},
+      {"north", Vec3(15.5f, 15.5f, 2.0f), Vec3(15.5f, 16.5f, 2.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    GameObject* neighbour = playtest::PlaceObject(world, kObjectLight, c.lamp);
+    const TilePos lampTile = WorldToTilePos(c.lamp), eyeTile = WorldToTilePos(c.eye);
+    ASSERT_TRUE(lampTile.sectorX != eyeTile.sectorX || lampTile.sectorY != eyeTile.sectorY);
+    EXPECT_EQ(lightAt(c.eye).rfind(lightOfWeight(51), 0), 0u);
+    world.RemoveObject(neighbour);
+  }
+}
 
 TEST_F(ControlNumbers, ADoorNamingASwitchVariableOpensOnEntryWhenItIsSet) {
   struct Case {
