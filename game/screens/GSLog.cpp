@@ -69,42 +69,39 @@ void GSLog::Init() {
 }
 
 void GSLog::Update(float elapsed) {
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input != nullptr) {
-    GameContext* game = GameContext::Of(*this);
-    const bool use = game != nullptr && input->WasKeyPressed(game->Settings().bindings[kBindFire]);
-    if (input->WasKeyPressed(kKeyEscape) || use) closing_.Pop(*this);
-  }
+  IInput& input = InputOf(Engine());
+  GameContext* game = GameContext::Of(*this);
+  const bool use = game != nullptr && input.WasKeyPressed(game->Settings().bindings[kBindFire]);
+  if (input.WasKeyPressed(kKeyEscape) || use) closing_.Pop(*this);
   PlaceCamera();
   swayTime_ += elapsed;
 }
 
-void GSLog::Render(IRenderer* renderer) {
+void GSLog::Render(IRenderer& renderer) {
   EngineContext* engine = Engine();
-  if (renderer == nullptr || engine == nullptr || logData_ == nullptr) return;
-  renderer->SetBlendMode(kBlendOpaque);
-  renderer->Clear(kClearDepthOnly, 1.0f);
-  screen_kit::UsePerspective(*renderer);
-  renderer->SetTransform(kTransformView, camera_.GetViewMatrix());
+  if (engine == nullptr || logData_ == nullptr) return;
+  renderer.SetBlendMode(kBlendOpaque);
+  renderer.Clear(kClearDepthOnly, 1.0f);
+  screen_kit::UsePerspective(renderer);
+  renderer.SetTransform(kTransformView, camera_.GetViewMatrix());
   matrix4 identity;
   identity.SetIdentity();
-  renderer->SetTransform(kTransformWorld, identity);
-  renderer->SetRenderState(kRenderStateNoDepth, 0);
-  renderer->SetRenderState(kRenderStateNoLighting, 0);
-  renderer->SetTexture(0, nullptr);
-  if (const intptr_t book = engine->VertexBuffer("Diary")) renderer->DrawVertexBuffer(book);
+  renderer.SetTransform(kTransformWorld, identity);
+  renderer.SetRenderState(kRenderStateNoDepth, 0);
+  renderer.SetRenderState(kRenderStateNoLighting, 0);
+  renderer.SetTexture(0, nullptr);
+  if (const intptr_t book = engine->VertexBuffer("Diary")) renderer.DrawVertexBuffer(book);
 
-  renderer->SetBlendMode(kBlendAlpha);
-  renderer->SetRenderState(kRenderStateNoLighting, 1);
-  renderer->SetRenderState(kRenderStateNoDepth, 1);
+  renderer.SetBlendMode(kBlendAlpha);
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
+  renderer.SetRenderState(kRenderStateNoDepth, 1);
   IFont* font = engine->Font("Big");
   if (font == nullptr) return;
   // The renderer writes text in space along +x with its lines running down the -y axis. The
   // page's plane is turned so that its +y is up on the screen, and the lines step down it.
   PositionedObject page;
   page.SetLookAt(kPagePosition, kPageTarget, kPageUp);
-  renderer->SetTransform(kTransformWorld, page.GetTransform());
+  renderer.SetTransform(kTransformWorld, page.GetTransform());
   const float size = WritingSize(*font, engine->MeshBounds("Diary"));
   const Vec3 scale(kTextScale * size, kTextScale * size, kTextScale * size);
   const float shadow = kShadowStep * size, pitch = kLinePitch * size;
@@ -113,7 +110,7 @@ void GSLog::Render(IRenderer* renderer) {
     const float p = static_cast<float>(pass);
     for (size_t k = 0; k < lines_.size(); ++k) {
       const Vec3 at(kTextLeft - shadow * p, kTextTop + shadow * p - pitch * static_cast<float>(k), 0.0f);
-      renderer->DrawText3D(font, at, lines_[k], scale, colour);
+      renderer.DrawText3D(font, at, lines_[k], scale, colour);
     }
   }
 }

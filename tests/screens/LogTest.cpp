@@ -21,7 +21,7 @@ TEST_F(LogTest, WrapsTextAtInitAndDrawsEveryLine) {
   Open(log, &record);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"first", "second", "third"}));
   game.recordingRenderer.ClearCalls();
-  log.Render(game.renderer);
+  log.Render(*game.renderer);
   std::vector<std::string> texts;
   for (const std::string& call : game.recordingRenderer.calls)
     if (call.rfind("DrawText3D", 0) == 0) texts.push_back(call);
@@ -66,7 +66,7 @@ TEST_F(LogTest, OpensWithoutThePlayersRecord) {
   EXPECT_TRUE(capture.Lines().empty());
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"Login word: VIRGO"});
   game.recordingRenderer.ClearCalls();
-  log.Render(game.renderer);
+  log.Render(*game.renderer);
   size_t drawn = 0;
   for (const std::string& call : game.recordingRenderer.calls)
     drawn += call.find("Login word: VIRGO") != std::string::npos && call.rfind("DrawText3D", 0) == 0;
@@ -77,7 +77,7 @@ TEST_F(LogTest, WithoutRecordLogsAndCloses) {
   LogCapture capture;
   Open(log);
   log.Update(0.05f);
-  log.Render(game.renderer);
+  log.Render(*game.renderer);
   EXPECT_EQ(Pops(), 1u);
   EXPECT_TRUE(capture.Contains("GSLog::Init no ExtraData"));
 }

@@ -78,7 +78,7 @@ TEST(MusicTest, WithoutAMusicPlugInNothingHappens) {
 class TickingState : public GameState {
  public:
   Prototype* Clone() const override { return CloneState(this, "Ticking"); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
   void Tick() override { ++ticks; }
   int ticks = 0;
 };
@@ -96,7 +96,7 @@ TEST(GameAppTest, TheTopStateTicksTwicePerFixedStep) {
 class GuiState : public GameState {
  public:
   Prototype* Clone() const override { return CloneState(this, "Gui"); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
   bool OnGUIEvent(const GUIEvent& event) override {
     codes.push_back(event.code);
     return false;
@@ -124,7 +124,29 @@ TEST(GameAppTest, InitWithoutARendererEndsWithOneClearLine) {
   LogCapture log;
   EXPECT_FALSE(app.Init());
   EXPECT_TRUE(log.Contains("GameApp::Init No renderer"));
-  EXPECT_EQ(app.GetRenderer(), nullptr);
+  EXPECT_EQ(&app.GetRenderer(), &NullRenderer::Instance());
+}
+
+TEST(GameAppTest, TheRendererStandInReportsTheSettingsDisplayModeAfterEverySwitch) {
+  // The options screen shows the display mode the renderer reports; while none runs, the stand-in
+  // must report the settings' own.
+  const struct {
+    bool fullscreen, vsync;
+  } settings[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+  for (const auto& c : settings) {
+    SCOPED_TRACE(std::to_string(c.fullscreen) + "," + std::to_string(c.vsync));
+    fakes::RecordingRenderer renderer;
+    ShellApp app;
+    app.UseFakes({.renderer = &renderer});
+    app.AppEvents().AddListener(&app);
+    app.Settings().Fullscreen = c.fullscreen;
+    app.Settings().VSync = c.vsync;
+    app.SwitchRenderer(nullptr);
+    app.AppEvents().ProcessListenerQueues();
+    EXPECT_EQ(app.GetRenderer().IsFullscreen(), c.fullscreen);
+    EXPECT_EQ(app.GetRenderer().GetVSync(), c.vsync);
+    app.AppEvents().RemoveListener(&app);
+  }
 }
 
 TEST(GameAppTest, DefaultBindingsFallBackToTheirCodesWithoutInput) {
@@ -143,7 +165,7 @@ TEST(GameAppTest, ItsStatesReachTheEngineAndTheSettingsThroughTheGameContext) {
   app.PushState(state);
   GameContext* game = GameContext::Of(*state);
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->Input(), &input);
+  EXPECT_EQ(&game->Input(), &input);
   EXPECT_EQ(&game->Settings(), &app.Settings());
   game->Settings().MusicVolume = 7;
   EXPECT_EQ(app.Settings().MusicVolume, 7);
@@ -188,7 +210,7 @@ class SplashTest : public ::testing::Test {
   }
   // One frame of the splash as the loop runs it: draw, then update.
   void Frame(float elapsed) {
-    splash->Render(&renderer);
+    splash->Render(renderer);
     splash->Update(elapsed);
   }
   // Whether the change to the title menu was asked for, and only that.
@@ -207,7 +229,7 @@ class SplashTest : public ::testing::Test {
 };
 
 TEST_F(SplashTest, DrawsThePromptCentredUnderThePicture) {
-  splash->Render(&renderer);
+  splash->Render(renderer);
   EXPECT_EQ(renderer.calls, (std::vector<std::string>{"SetBlendMode(1)", "SetBlendMode(3)",
                                                        "DrawText(font,249,565,Press any key to continue,0xFF404040)"}));
 }
@@ -293,7 +315,7 @@ TEST_F(SplashTest, ACloneMakesItsOwnTexturesAndBothGiveBackOnlyTheirOwn) {
 }
 
 TEST_F(SplashTest, WithoutInputTheSplashStillRunsItsTime) {
-  engine.input = nullptr;
+  engine.input = &NullInputDevice::Instance();
   for (int i = 0; i < 3; ++i) Frame(0.0f);
   Frame(5.0f);
   EXPECT_TRUE(ChangePosted());

@@ -20,7 +20,7 @@ class SectionEngine : public FakeEngineContext {
  public:
   // The world tests hand their renderer in themselves: the engine has none.
   SectionEngine() {
-    renderer = nullptr;
+    renderer = &NullRenderer::Instance();
     textures["Animated.1"] = &animated;
     sections["Opaque"] = ImageSection(&opaque, 0, 0, 64, 64);
     sections["Opaque.Half"] = ImageSection(&opaque, 32, 0, 32, 64);
