@@ -244,8 +244,10 @@ TEST_F(WorldRender, DrawsOnlyThroughTheRendererItIsGiven) {
   Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   world.BuildGeometry(&renderer);
   renderer.ClearCalls();
-  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), NullRenderer::Instance());
+  fakes::RecordingRenderer standIn;
+  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), standIn);
   EXPECT_TRUE(renderer.calls.empty());
+  EXPECT_FALSE(standIn.calls.empty());
 }
 
 TEST_F(WorldRender, WithoutEngineTheFloorIsDrawnWithTheEmptySection) {
