@@ -220,6 +220,8 @@ void GameApp::SetMusicVolume(float volume) {
 void GameApp::Tick() { TickTopState(); }
 
 void GameApp::PlayMusic(const std::string& name, bool immediately) {
+  // Without a music plug-in the request is not even remembered: nothing plays, nothing fades.
+  if (!PluginRuns(PluginKind::kMusic)) return;
   if (name == currentMusic_) return;
   currentMusic_ = name;
   if (immediately) {
