@@ -31,6 +31,13 @@ void GSSplashScreen::Init() {
   leave_.Rearm();
   attachedRenderer_ = &CurrentRenderer();
   picture_->Attach(attachedRenderer_, nullptr);
+  CutPicture();
+}
+
+void GSSplashScreen::CutPicture() {
+  // A renderer without a screen (the stand-in while none runs) makes no textures: the picture
+  // is not even read for it, and no failure is logged.
+  if (attachedRenderer_->GetWidth() <= 0) return;
   // A missing picture leaves the screen without it; the state still works.
   picture_->Load(AppPath("images\\splash800x600.png"), 256, 256);
 }
@@ -44,7 +51,7 @@ void GSSplashScreen::FollowRenderer() {
   picture_ = std::make_unique<TiledImage>();
   attachedRenderer_ = current;
   picture_->Attach(current, nullptr);
-  picture_->Load(AppPath("images\\splash800x600.png"), 256, 256);
+  CutPicture();
 }
 
 void GSSplashScreen::Exit() {

@@ -36,6 +36,8 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
   IRenderer& CurrentRenderer() const;
   // Re-cuts the picture for the application's renderer when it was switched meanwhile.
   void FollowRenderer();
+  // Cuts the splash picture into tiles of the attached renderer.
+  void CutPicture();
 
   float timer_ = 0.0f;
   uint32_t framesDrawn_ = 0;

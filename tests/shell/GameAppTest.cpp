@@ -314,6 +314,18 @@ TEST_F(SplashTest, ACloneMakesItsOwnTexturesAndBothGiveBackOnlyTheirOwn) {
   EXPECT_EQ(renderer.liveTextures, 0);
 }
 
+TEST_F(SplashTest, AfterItsRendererWentTheSplashGivesNothingBackAndCutsNothingForTheStandIn) {
+  RegisteredSplashPicture picture;
+  splash->Init();
+  ASSERT_EQ(renderer.liveTextures, 4);
+  engine.SwitchRendererOff();
+  LogCapture log;
+  splash->Exit();
+  EXPECT_EQ(renderer.liveTextures, 4) << "the gone renderer's tiles are forgotten, not handed back";
+  EXPECT_TRUE(splash->Picture().Tiles().empty());
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
 TEST_F(SplashTest, WithoutInputTheSplashStillRunsItsTime) {
   engine.input = &NullInputDevice::Instance();
   for (int i = 0; i < 3; ++i) Frame(0.0f);
