@@ -95,7 +95,9 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   IMusic& GetMusic() const { return *music_; }
   IInput& GetInput() const { return *input_; }
   // Whether a plug-in of `kind` runs rather than its stand-in. Only what cannot do without one
-  // asks: start-up (no renderer, no game), the frame's drawing and the window's own painting.
+  // asks: start-up (no renderer, no game; a line for a missing input or music plug-in), the
+  // frame's drawing, the window's own painting, and the game's music, which remembers no track
+  // that nothing plays.
   bool PluginRuns(PluginKind kind) const;
   // Each unloads the current plug-in first; null `fileName` only unloads and leaves the
   // stand-in. A file name from the console must be a plain name in the program folder (no path).
