@@ -46,10 +46,10 @@ namespace {
 class BenchEngine : public ProjectEngineContextOf<FakeEngineContext> {
  public:
   BenchEngine() : ProjectEngineContextOf(loader) {
-    renderer = nullptr;
-    input = nullptr;
-    sound = nullptr;
-    music = nullptr;
+    renderer = &NullRenderer::Instance();
+    input = &NullInputDevice::Instance();
+    sound = &NullSoundDevice::Instance();
+    music = &NullMusicPlayer::Instance();
   }
 
   AssetLoader loader;
@@ -182,7 +182,7 @@ void GameFrame(Scene& s, int frame) {
   s.game->Update(kFrameSeconds);
   if (frame % 3 != 0) s.game->Tick();  // 40 ticks a second
   IRenderer& r = *s.renderer;
-  ClearDrawSwap(r, [&] { s.game->Render(&r); });
+  ClearDrawSwap(r, [&] { s.game->Render(r); });
   s.engine.Events().Dispatch();
 }
 

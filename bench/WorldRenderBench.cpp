@@ -37,9 +37,9 @@ constexpr uint32_t kBackground = 0xFF000000;
 // Sections by name over the bench's textures; no input, sound or music.
 struct BenchEngine : FakeEngineContext {
   BenchEngine() {
-    input = nullptr;
-    sound = nullptr;
-    music = nullptr;
+    input = &NullInputDevice::Instance();
+    sound = &NullSoundDevice::Instance();
+    music = &NullMusicPlayer::Instance();
   }
 };
 
@@ -238,7 +238,7 @@ void PluginFrame(Scene& s) {
     r->SetTransform(kTransformProjection, s.projection);
     r->SetTransform(kTransformView, s.camera.GetViewMatrix());
     r->SetLight(0, s.light);
-    s.world.Render(s.camera, r);
+    s.world.Render(s.camera, *r);
   });
 }
 

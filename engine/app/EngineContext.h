@@ -8,13 +8,15 @@
 // the game's application hands out in its place. Nothing else in game code looks services
 // up by name, reaches for a singleton or casts a state's owner.
 //
-// Every plug-in accessor may answer null (a plug-in that failed to load, a test without
-// one), except SoundDevice once start-up has run: it falls back to the silent device.
+// Every plug-in accessor answers a plug-in: while none runs (a library missing, refused or
+// unloaded, a test without one) its stand-in (NullRenderer, NullInputDevice, NullSoundDevice,
+// NullMusicPlayer in the contract headers) draws, hears and plays nothing and answers every
+// question with a neutral value, so game code calls it untested.
 // Asset lookups answer null or an empty value for a name the project lacks, and log it.
 //
 // The application implements it (TarnixAppContext in TarnixApp.h, set on the state stack
 // with SetEngine; an application of its own replaces it with TarnixApp::UseContext); tests
-// hand in a fake of their own (tests/support/FakeEngineContext.h, FakeGameContext.h). The interface is abstract and header-only, so code
+// hand in a fake of their own (tests/support/FakeEngineContext.h, FakeGameContext.h). The interface is abstract, so code
 // that uses it links without the application.
 #pragma once
 
@@ -57,10 +59,10 @@ class EngineContext {
   virtual ~EngineContext() = default;
 
   // ------------------------------------------------------------ plug-ins
-  virtual IRenderer* Renderer() const = 0;
-  virtual IInput* Input() const = 0;
-  virtual ISound* SoundDevice() const = 0;
-  virtual IMusic* Music() const = 0;
+  virtual IRenderer& Renderer() const = 0;
+  virtual IInput& Input() const = 0;
+  virtual ISound& SoundDevice() const = 0;
+  virtual IMusic& Music() const = 0;
 
   // ------------------------------------------------------------ assets by name
   virtual ::Texture* Texture(const std::string& name) = 0;
@@ -86,3 +88,10 @@ class EngineContext {
   virtual void AddPluginObserver(PluginObserver* /*observer*/) {}
   virtual void RemovePluginObserver(PluginObserver* /*observer*/) {}
 };
+
+// The plug-ins of `engine`, or their stand-ins where there is none (a state on no stack, a world
+// a tool made): code that may run without an engine calls them untested too.
+IRenderer& RendererOf(const EngineContext* engine);
+IInput& InputOf(const EngineContext* engine);
+ISound& SoundOf(const EngineContext* engine);
+IMusic& MusicOf(const EngineContext* engine);

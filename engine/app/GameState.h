@@ -32,7 +32,8 @@ class GameState : public Prototype {
   virtual void Init() {}
   // Called when the state is popped, before it is deleted.
   virtual void Exit() {}
-  virtual void Render(IRenderer* renderer) = 0;
+  // Drawn only while a real renderer runs.
+  virtual void Render(IRenderer& renderer) = 0;
   // Real elapsed seconds for the top state, 0 for the states beneath it.
   virtual void Update(float /*elapsedSeconds*/) {}
   // One fixed step of 0.05 seconds (top state only).

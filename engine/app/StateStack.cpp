@@ -112,7 +112,7 @@ void StateStack::UpdateStates(float elapsed) {
     states_[i]->Update(i + 1 == count ? elapsed : 0.0f);
 }
 
-void StateStack::RenderStates(IRenderer* renderer) {
+void StateStack::RenderStates(IRenderer& renderer) {
   for (size_t i = 0; i < states_.size(); ++i) states_[i]->Render(renderer);
 }
 

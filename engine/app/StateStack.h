@@ -51,7 +51,7 @@ class StateStack {
 
   // Update to every state bottom to top: `elapsed` for the top, 0 for the others.
   void UpdateStates(float elapsed);
-  void RenderStates(IRenderer* renderer);
+  void RenderStates(IRenderer& renderer);
   void TickTopState();
 
   // The engine as the stack's states reach it (GameState::Engine()); null until set. The

@@ -39,7 +39,12 @@ void TarnixApp::SetCurrent(TarnixApp* app) { g_currentApp = app; }
 
 // ---------------------------------------------------------------- construction
 
-TarnixApp::TarnixApp() : context_(std::make_unique<TarnixAppContext<>>(this)) {
+TarnixApp::TarnixApp()
+    : renderer_(&NullRenderer::Instance()),
+      sound_(&NullSoundDevice::Instance()),
+      music_(&NullMusicPlayer::Instance()),
+      input_(&NullInputDevice::Instance()),
+      context_(std::make_unique<TarnixAppContext<>>(this)) {
   SetEngine(context_.get());
   // A file-size limit must refuse a write (a screenshot, the options), not end the program.
   platform::IgnoreFileSizeSignal();
@@ -238,9 +243,10 @@ void TarnixApp::RunFrame() {
   lastFrameUs_ = now;
 
   const float elapsed = static_cast<float>(static_cast<double>(elapsedUs) / 1e6);
-  if (input_ != nullptr) input_->Update(elapsed);
+  input_->Update(elapsed);
 
-  if (renderer_ != nullptr && input_ != nullptr && input_->WasKeyPressed(kKeyF3)) {
+  // Only a running renderer counts its screenshots.
+  if (PluginRuns(PluginKind::kRenderer) && input_->WasKeyPressed(kKeyF3)) {
     ++screenshotCounter_;
     renderer_->SaveScreenshot(ToNativePath(AppPath("shot%d.tga", screenshotCounter_)));
   }
@@ -253,8 +259,8 @@ void TarnixApp::RunFrame() {
 }
 
 void TarnixApp::DrawFrame() {
-  if (renderer_ == nullptr || !renderer_->BeginScene()) return;
-  Render(renderer_);
+  if (!PluginRuns(PluginKind::kRenderer) || !renderer_->BeginScene()) return;
+  Render(*renderer_);
   if (consoleOpen_) DrawConsole();
   renderer_->EndScene();
   renderer_->Present();
@@ -302,6 +308,16 @@ void TarnixApp::RemovePluginObserver(PluginObserver* observer) {
                          pluginObservers_.end());
 }
 
+bool TarnixApp::PluginRuns(PluginKind kind) const {
+  switch (kind) {
+    case PluginKind::kRenderer: return renderer_ != &NullRenderer::Instance();
+    case PluginKind::kInput: return input_ != &NullInputDevice::Instance();
+    case PluginKind::kSound: return sound_ != &NullSoundDevice::Instance();
+    case PluginKind::kMusic: return music_ != &NullMusicPlayer::Instance();
+  }
+  return false;
+}
+
 void TarnixApp::UnloadPlugins() {
   UnloadRenderer();
   UnloadSound();
@@ -310,42 +326,42 @@ void TarnixApp::UnloadPlugins() {
 }
 
 void TarnixApp::UnloadRenderer() {
-  if (renderer_ != nullptr) {
+  if (PluginRuns(PluginKind::kRenderer)) {
     // A renderer is stopped before it is released, so that it gives back its assets.
     renderer_->Shutdown();
     renderer_->Release();
     TellPluginObservers([this](PluginObserver& o) { o.OnRendererGoing(renderer_); });
     RemoveServiceIfOwned("Renderer", renderer_);
-    renderer_ = nullptr;
+    renderer_ = &NullRenderer::Instance();
   }
   consoleFont_ = nullptr;
   rendererLibrary_.Close();
 }
 
 void TarnixApp::UnloadSound() {
-  if (sound_ != nullptr) {
+  if (PluginRuns(PluginKind::kSound)) {
     RemoveServiceIfOwned("Sound", sound_);
     sound_->Shutdown();
-    sound_ = nullptr;
+    sound_ = &NullSoundDevice::Instance();
   }
   soundLibrary_.Close();
 }
 
 void TarnixApp::UnloadMusic() {
-  if (music_ != nullptr) {
+  if (PluginRuns(PluginKind::kMusic)) {
     music_->Shutdown();
     RemoveServiceIfOwned("Music", music_);
-    music_ = nullptr;
+    music_ = &NullMusicPlayer::Instance();
   }
   musicLibrary_.Close();
 }
 
 void TarnixApp::UnloadInput() {
-  if (input_ != nullptr) {
+  if (PluginRuns(PluginKind::kInput)) {
     TellPluginObservers([this](PluginObserver& o) { o.OnInputGoing(input_); });
     RemoveServiceIfOwned("Input", input_);
     input_->Shutdown();
-    input_ = nullptr;
+    input_ = &NullInputDevice::Instance();
   }
   inputLibrary_.Close();
 }

@@ -32,6 +32,7 @@
 #include "engine/core/EventQueue.h"
 #include "engine/graphics/BoundingBox.h"
 #include "engine/graphics/ImageSection.h"
+#include "engine/interfaces/PluginInterface.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformWindow.h"
 
@@ -57,7 +58,8 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   // Called on WM_DESTROY.
   virtual void Shutdown() {}
   virtual int32_t Run();
-  virtual void Render(IRenderer* renderer) = 0;
+  // Only while a real renderer runs.
+  virtual void Render(IRenderer& renderer) = 0;
   virtual void Update(float elapsedSeconds) = 0;
   // The application's own per-step hook.
   virtual void Tick() {}
@@ -85,13 +87,20 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   const platform::Rect& CursorClip() const { return clipRect_; }
 
   // ------------------------------------------------------------ plug-ins
-  IRenderer* GetRenderer() const { return renderer_; }
-  // Never null once start-up has loaded sound (a plug-in or the NullSoundDevice).
-  ISound* GetSound() const { return sound_; }
-  IMusic* GetMusic() const { return music_; }
-  IInput* GetInput() const { return input_; }
-  // Each unloads the current plug-in first; null `fileName` only unloads. A file name from
-  // the console must be a plain name in the program folder (no path).
+  // Each is the plug-in, or its stand-in (NullRenderer, NullInputDevice, NullSoundDevice,
+  // NullMusicPlayer) while none runs: from construction on, and whenever one is missing, fails
+  // to start or is unloaded.
+  IRenderer& GetRenderer() const { return *renderer_; }
+  ISound& GetSound() const { return *sound_; }
+  IMusic& GetMusic() const { return *music_; }
+  IInput& GetInput() const { return *input_; }
+  // Whether a plug-in of `kind` runs rather than its stand-in. Only what cannot do without one
+  // asks: start-up (no renderer, no game; a line for a missing input or music plug-in), the
+  // frame's drawing, the window's own painting, and the game's music, which remembers no track
+  // that nothing plays.
+  bool PluginRuns(PluginKind kind) const;
+  // Each unloads the current plug-in first; null `fileName` only unloads and leaves the
+  // stand-in. A file name from the console must be a plain name in the program folder (no path).
   IRenderer* SwitchRenderer(const char* fileName);
   ISound* SwitchSound(const char* fileName);
   IMusic* SwitchMusic(const char* fileName);
@@ -164,11 +173,12 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   void DrawFrame();
   void SetProjectPath(const std::string& path) { projectPath_ = path; }
 
-  // Plug-in objects; tests put fakes here directly (no library is then freed).
-  IRenderer* renderer_ = nullptr;
-  ISound* sound_ = nullptr;
-  IMusic* music_ = nullptr;
-  IInput* input_ = nullptr;
+  // Plug-in objects, never null (the stand-ins when none runs); tests put fakes here directly
+  // (no library is then freed) and the stand-ins back.
+  IRenderer* renderer_;
+  ISound* sound_;
+  IMusic* music_;
+  IInput* input_;
 
  private:
   class StateEventListener : public QueueListener {
@@ -253,10 +263,10 @@ template <class Interface = EngineContext>
 class TarnixAppContext : public Interface {
  public:
   explicit TarnixAppContext(TarnixApp* app) : app_(app) {}
-  IRenderer* Renderer() const override { return app_->GetRenderer(); }
-  IInput* Input() const override { return app_->GetInput(); }
-  ISound* SoundDevice() const override { return app_->GetSound(); }
-  IMusic* Music() const override { return app_->GetMusic(); }
+  IRenderer& Renderer() const override { return app_->GetRenderer(); }
+  IInput& Input() const override { return app_->GetInput(); }
+  ISound& SoundDevice() const override { return app_->GetSound(); }
+  IMusic& Music() const override { return app_->GetMusic(); }
   ::Texture* Texture(const std::string& name) override { return app_->Texture(name); }
   ImageSection Section(const std::string& name) override { return app_->Section(name); }
   std::vector<std::string> SectionNames() override { return app_->SectionNames(); }

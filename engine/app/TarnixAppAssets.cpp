@@ -65,7 +65,7 @@ bool TarnixApp::CreateAssetObjects() {
       entry.object = animation;
     }
   }
-  if (renderer_ != nullptr) FireDisplaySize();
+  FireDisplaySize();
   return true;
 }
 

@@ -5,7 +5,9 @@
 // is the kind and contract version asked for, starts and registers it, and announces the
 // switch with an AppEvent. The platform's library loader maps the ".dll" names to the ".so"
 // files beside the program. Every refusal is one log line with its reason; a refused library
-// is treated as a missing one.
+// is treated as a missing one. Whatever is missing, refused, fails to start or is unloaded
+// leaves its stand-in (NullRenderer, NullInputDevice, NullSoundDevice, NullMusicPlayer) in
+// its place, so nobody tests a plug-in for null; the loaders still answer null then.
 #include <string>
 
 #include "engine/interfaces/IInput.h"
@@ -78,22 +80,23 @@ IRenderer* TarnixApp::SwitchRenderer(const char* fileName) {
     return nullptr;
   }
   std::string why;
-  renderer_ = OpenPlugin<IRenderer>(rendererLibrary_, fileName,
-                                    {PluginKind::kRenderer, kRendererContractVersion}, &why);
-  if (renderer_ != nullptr)
-    IEnvironment::Instance().SetService("Renderer", renderer_);
-  else
+  IRenderer* renderer =
+      OpenPlugin<IRenderer>(rendererLibrary_, fileName, {PluginKind::kRenderer, kRendererContractVersion}, &why);
+  if (renderer != nullptr) {
+    renderer_ = renderer;
+    IEnvironment::Instance().SetService("Renderer", renderer);
+  } else {
     LogRefused("SwitchRenderer", fileName, why, "");
+  }
   appEvents_.Fire(AppEvent(kAppEventRendererSwitched, 0, 0));
-  return renderer_;
+  return renderer;
 }
 
 ISound* TarnixApp::SwitchSound(const char* fileName) {
   console_.Print("SwitchSound %s", Printable(fileName));
   UnloadSound();
   if (fileName == nullptr) {
-    // Every caller uses the sound interface untested: the silent device stands in.
-    sound_ = &NullSoundDevice::Instance();
+    // The unload left the silent device in place.
     RepaintWindow();
     appEvents_.Fire(AppEvent(kAppEventSoundSwitched, 0, 0));
     return nullptr;

@@ -55,7 +55,7 @@ LRESULT TarnixApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE:
     case WM_EXITSIZEMOVE:
-      if (renderer_ != nullptr) {
+      if (PluginRuns(PluginKind::kRenderer)) {
         renderer_->ResetDisplay();
         consoleFont_ = nullptr;
         FireDisplaySize();
@@ -67,7 +67,7 @@ LRESULT TarnixApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
       if (!IsRectEmpty(clipRect_)) ClipCursor(active_ ? &clipRect_ : nullptr);
       return defaultResult();
     case WM_PAINT:
-      if (renderer_ != nullptr) {
+      if (PluginRuns(PluginKind::kRenderer)) {
         DrawFrame();
         ValidateRect(window_);
         return defaultResult();
@@ -83,7 +83,7 @@ LRESULT TarnixApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
       RequestQuit(0);
       return 0;
     case WM_ERASEBKGND:
-      return renderer_ != nullptr ? 1 : defaultResult();
+      return PluginRuns(PluginKind::kRenderer) ? 1 : defaultResult();
     case WM_SETCURSOR:
       if (LoWord(static_cast<uintptr_t>(lParam)) == HTCLIENT) {
         SetCursor(cursorVisible_ ? ArrowCursor() : nullptr);
@@ -97,16 +97,16 @@ LRESULT TarnixApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KEYDOWN:
       if (wParam == VK_F11) ToggleConsole();
-      if (renderer_ == nullptr) RepaintWindow();
+      if (!PluginRuns(PluginKind::kRenderer)) RepaintWindow();
       return defaultResult();
     case WM_CHAR:
       if (consoleOpen_) {
         OnConsoleChar(static_cast<uint32_t>(wParam));
-        if (renderer_ == nullptr) RepaintWindow();
+        if (!PluginRuns(PluginKind::kRenderer)) RepaintWindow();
       }
       return defaultResult();
     case WM_SYSKEYDOWN:
-      if (wParam == VK_RETURN && renderer_ != nullptr) {
+      if (wParam == VK_RETURN && PluginRuns(PluginKind::kRenderer)) {
         renderer_->ToggleFullscreen();
         if (!IsRectEmpty(clipRect_)) {
           Rect client{0, 0, clipRect_.Width(), clipRect_.Height()};
@@ -150,7 +150,7 @@ void TarnixApp::OnCopyData(LPARAM lParam) {
 }
 
 void TarnixApp::FireDisplaySize() {
-  if (renderer_ == nullptr) return;
+  if (!PluginRuns(PluginKind::kRenderer)) return;
   DeviceEvent event;
   event.type = kDeviceEventDisplaySize;
   event.a = renderer_->GetWidth();
@@ -243,15 +243,15 @@ void TarnixApp::ToggleConsole() {
   consoleOpen_ = !consoleOpen_;
   if (consoleOpen_) {
     // Keys reach the window as characters while the input device is released.
-    if (input_ != nullptr) input_->Shutdown();
-    if (renderer_ == nullptr) RepaintWindow();
-  } else if (input_ != nullptr) {
+    input_->Shutdown();
+    if (!PluginRuns(PluginKind::kRenderer)) RepaintWindow();
+  } else {
     input_->Init(&IEnvironment::Instance(), window_);
   }
 }
 
 void TarnixApp::DrawConsole() {
-  if (renderer_ == nullptr) {
+  if (!PluginRuns(PluginKind::kRenderer)) {
     DrawConsoleOnWindow();
     return;
   }

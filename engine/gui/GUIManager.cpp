@@ -122,7 +122,7 @@ void GUIManagerBase::UseEngine(EngineContext* engine) {
   engine_ = engine;
   if (engine_ == nullptr) return;
   engine_->AddPluginObserver(this);
-  AttachInput(engine_->Input());
+  AttachInput(&engine_->Input());
 }
 
 void GUIManagerBase::OnRendererGoing(IRenderer* renderer) {

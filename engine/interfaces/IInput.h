@@ -19,6 +19,10 @@
 //   4. `Shutdown` releases the device: when the console opens (Init follows when it closes),
 //      on a switch and at exit; then the service is removed and the library freed.
 //
+// When no input plug-in runs the application installs `NullInputDevice`: nothing is held or
+// pressed, the mouse rests in the middle of the screen, and no event is ever fired, so no caller
+// tests for a missing device.
+//
 // Depends on: engine/core/EventBroadcaster.h, engine/core/Service.h,
 // engine/interfaces/PluginInterface.h.
 #pragma once
@@ -108,3 +112,39 @@ class IInput : public PluginInterface, public EventBroadcaster<InputEvent>, publ
 };
 
 using GetInputInterfaceFn = IInput* (*)();
+
+// The stand-in when no input plug-in runs; one process-wide object, never registered as a
+// service. Listeners may join it; it never fires.
+class NullInputDevice final : public IInput {
+ public:
+  static NullInputDevice& Instance();
+
+  // Where play puts the pointer when it takes the mouse: a resting mouse turns and steers nothing.
+  static constexpr int32_t kRestingMouseX = 400;
+  static constexpr int32_t kRestingMouseY = 300;
+
+  void Update(float) override {}
+  bool Init(IEnvironment*, platform::PlatformWindow*) override { return true; }
+  void Shutdown() override {}
+  void SetMouseMode(int32_t, int32_t, int32_t) override {}
+  int32_t GetLastPressed() override { return 0; }
+  bool IsKeyDown(int32_t) override { return false; }
+  bool WasKeyReleased(int32_t) override { return false; }
+  bool WasKeyPressed(int32_t) override { return false; }
+  int32_t MakeBinding(int32_t code) override { return code; }
+  bool IsBindingDown(int32_t) override { return false; }
+  bool WasBindingPressed(int32_t) override { return false; }
+  bool IsBindable(int32_t) override { return false; }
+  // Without a device to name them, a binding is shown as its code.
+  std::string GetBindingName(int32_t binding) override { return std::to_string(binding); }
+  bool IsShiftDown() override { return false; }
+  bool IsControlDown() override { return false; }
+  int32_t GetMouseX() override { return kRestingMouseX; }
+  int32_t GetMouseY() override { return kRestingMouseY; }
+  InputPoint& GetMousePosition(InputPoint& point) override {
+    point.x = kRestingMouseX;
+    point.y = kRestingMouseY;
+    return point;
+  }
+  int32_t GetButtonState() override { return 0; }
+};

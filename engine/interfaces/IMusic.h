@@ -11,6 +11,9 @@
 //      when it fails the application unloads it again (Shutdown, service removed);
 //   3. at exit or on a switch: `Shutdown`, the service is removed, the library freed.
 //
+// When no music plug-in runs the application installs `NullMusicPlayer`, which plays nothing,
+// so no caller tests for a missing one.
+//
 // Depends on: engine/core/Service.h, engine/interfaces/PluginInterface.h.
 #pragma once
 
@@ -43,3 +46,17 @@ class IMusic : public PluginInterface, public Service {
 };
 
 using GetMusicInterfaceFn = IMusic* (*)();
+
+// The stand-in when no music plug-in runs; one process-wide object, never registered as a
+// service. It opens no track.
+class NullMusicPlayer final : public IMusic {
+ public:
+  static NullMusicPlayer& Instance();
+
+  bool Init(IEnvironment*, platform::PlatformWindow*) override { return true; }
+  void Shutdown() override {}
+  void SetVolume(int32_t) override {}
+  bool Load(const std::string&) override { return false; }
+  void Play(int32_t) override {}
+  void Stop() override {}
+};

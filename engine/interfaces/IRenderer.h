@@ -18,6 +18,11 @@
 //      entries back to null), then Release, the service is removed, and only then is the
 //      library freed. Nobody keeps a pointer into the library after that.
 //
+// When no renderer runs (its library is missing or refused, or it was unloaded) the application
+// installs `NullRenderer` in its place: it draws nothing, makes nothing and answers every
+// question with a neutral value, so no caller tests for a missing renderer. Only start-up and
+// the frame loop ask the application whether a real one runs.
+//
 // Depends on: engine/core/Service.h, engine/interfaces/PluginInterface.h, and names the plain
 // graphics types it passes (vectors, matrices, boxes, meshes, images, sections), which lie in
 // engine/graphics below this folder; types passed by reference only are declared here.
@@ -307,4 +312,69 @@ class IRenderer : public PluginInterface, public Service {
   void DrawSection(int32_t x, int32_t y, const ImageSection& section) {
     DrawSection(x, y, section, kColourWhite, -1, -1);
   }
+};
+
+// The stand-in when no renderer runs; one process-wide object, never registered as a service.
+// It has no display: its screen is 0 x 0, it makes no textures, buffers or fonts and BeginScene
+// refuses every frame. It keeps the display mode it is asked for (windowed without vertical
+// sync until then), as a renderer reports its own, so a program that shows its display settings
+// to the stand-in when it takes over reads them back from it.
+class NullRenderer final : public IRenderer {
+ public:
+  static NullRenderer& Instance();
+
+  bool Init(int32_t, int32_t, int32_t, platform::PlatformWindow*, int32_t, IEnvironment*) override { return false; }
+  void Shutdown() override {}
+  void Release() override {}
+  void ResetDisplay() override {}
+  bool BeginScene() override { return false; }
+  void EndScene() override {}
+  void Present() override {}
+  void Clear(uint32_t, float) override {}
+  bool SaveScreenshot(const std::string&) override { return false; }
+  void ToggleFullscreen() override { fullscreen_ = !fullscreen_; }
+  bool IsFullscreen() override { return fullscreen_; }
+  bool GetVSync() override { return vsync_; }
+  void SetVSync(bool on) override { vsync_ = on; }
+  int32_t GetWidth() override { return 0; }
+  int32_t GetHeight() override { return 0; }
+  void SetRenderState(int32_t, uint32_t) override {}
+  void SetBlendMode(int32_t) override {}
+  void SetDefaults(const RenderDefaults&) override {}
+  void SetLight(int32_t, const LightRecord&) override {}
+  void SetTransform(int32_t, const matrix4&) override {}
+  // `out` stays as the caller made it.
+  matrix4& GetTransform(matrix4& out, int32_t) override { return out; }
+  void SetViewport(const Viewport&) override {}
+  void GetViewport(Viewport&) override {}
+  Vec3& Unproject(Vec3& point, const Viewport&, const matrix4&, const matrix4&, const matrix4&) override {
+    return point;
+  }
+  Texture* CreateTexture(int32_t, int32_t, int32_t) override { return nullptr; }
+  void ReleaseTexture(Texture*) override {}
+  bool UploadImage(Texture*, const ImageData&) override { return false; }
+  void SetTexture(int32_t, Texture*) override {}
+  VertexBufferHandle CreateVertexBuffer(const XMesh&, uint32_t) override { return 0; }
+  void ReleaseVertexBuffer(VertexBufferHandle) override {}
+  void DrawVertexBuffer(VertexBufferHandle) override {}
+  IFont* GetSystemFont() override { return nullptr; }
+  void DrawText(IFont*, int32_t, int32_t, const std::string&, uint32_t) override {}
+  void DrawTextScaled(IFont*, int32_t, int32_t, const std::string&, float, float, uint32_t) override {}
+  void DrawText3D(IFont*, const Vec3&, const std::string&, const Vec3&, uint32_t) override {}
+  void DrawLine(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+  void FillRect(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+  void FillRectGradient(int32_t, int32_t, int32_t, int32_t, const uint32_t[4]) override {}
+  void DrawSection(int32_t, int32_t, const ImageSection&, uint32_t, int32_t, int32_t) override {}
+  void DrawQuad3D(const Vec3&, const Vec3&, const Vec3&, const Vec3&, const ImageSection&,
+                  const uint32_t[4]) override {}
+  void DrawColoredQuad3D(const Vec3&, const Vec3&, const Vec3&, const Vec3&, const uint32_t[4]) override {}
+  void DrawBoundingBox(const BoundingBox&, uint32_t) override {}
+  void DrawBox(const Vec3&, const Vec3&, uint32_t) override {}
+  using IRenderer::DrawColoredQuad3D;
+  using IRenderer::DrawQuad3D;
+  using IRenderer::DrawSection;
+
+ private:
+  bool fullscreen_ = false;
+  bool vsync_ = false;
 };

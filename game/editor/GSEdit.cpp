@@ -148,15 +148,9 @@ GSEdit::~GSEdit() = default;
 
 Prototype* GSEdit::Clone() const { return CloneState(this, "GSEdit"); }
 
-IRenderer* GSEdit::CurrentRenderer() const {
-  EngineContext* engine = Engine();
-  return engine != nullptr ? engine->Renderer() : nullptr;
-}
+IRenderer& GSEdit::CurrentRenderer() const { return RendererOf(Engine()); }
 
-IInput* GSEdit::CurrentInput() const {
-  EngineContext* engine = Engine();
-  return engine != nullptr ? engine->Input() : nullptr;
-}
+IInput& GSEdit::CurrentInput() const { return InputOf(Engine()); }
 
 void GSEdit::Init() {
   // The game's music fades out: the editor plays none.
@@ -188,20 +182,18 @@ void GSEdit::Init() {
 
   camera.SetLookAt(Vec3(0.0f, 0.0f, 5.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, -5.0f, 0.0f));
 
-  IRenderer* renderer = CurrentRenderer();
+  IRenderer& renderer = CurrentRenderer();
   Sector& sector = world.GetOrCreateSector(0, 0);
   if (Tile* start = sector.tiles.EditCell(0, 0)) start->AddBlock(Block(0.0f, 0.0f, kBlockNoShape));
-  world.BuildGeometry(renderer);
-  if (renderer != nullptr) renderer->SetRenderState(kRenderStateNoLighting, 1);
+  world.BuildGeometry(&renderer);
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
 
   ShowCursorStatus();
   selectedBlock = -1;
   FillBlockList();
 
-  if (renderer != nullptr) {
-    renderer->SetLight(0, EditorLight(kStartDiffuse, kStartAmbient, 1.0f, 1.2f, -3.0f));
-    renderer->SetRenderState(kRenderStateSpecular, 0);
-  }
+  renderer.SetLight(0, EditorLight(kStartDiffuse, kStartAmbient, 1.0f, 1.2f, -3.0f));
+  renderer.SetRenderState(kRenderStateSpecular, 0);
 }
 
 void GSEdit::Exit() {

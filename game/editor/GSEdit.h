@@ -90,7 +90,7 @@ class GSEdit : public GameState, public EditorWorkspace, public EventListener<GU
   Prototype* Clone() const override;
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float dt) override;
   bool OnEvent(const GUIEvent&) override { return false; }
 
@@ -200,9 +200,9 @@ class GSEdit : public GameState, public EditorWorkspace, public EventListener<GU
   // C copies the cursor rectangle; V pastes it over the tiles at the cursor, B on top of their blocks.
   void HandleClipboardKeys(IInput& input);
   void DrawTileBox(IRenderer& renderer, const TilePos& tile, uint32_t argb);
-  // The renderer and input device of the engine, or null.
-  IRenderer* CurrentRenderer() const;
-  IInput* CurrentInput() const;
+  // The renderer and input device of the engine (their stand-ins without one).
+  IRenderer& CurrentRenderer() const;
+  IInput& CurrentInput() const;
 
  public:
   // ---------------- commands (GSEditCommands.cpp)

@@ -142,13 +142,13 @@ void ShowBlockFields(GSEdit& edit, int32_t index) {
 }
 
 // The colour, indoor and description fields show the world's, and light 0 follows its colours.
-void ShowWorldSettings(GSEdit& edit, IRenderer* renderer) {
+void ShowWorldSettings(GSEdit& edit, IRenderer& renderer) {
   UpdatingScope updating(edit);
   SetText(edit.diffuseColourEdit, FormatPositional("%0x1:8%", edit.world.DiffuseColour()));
   SetText(edit.ambientColourEdit, FormatPositional("%0x1:8%", edit.world.AmbientColour()));
   SetChecked(edit.indoorCheck, (edit.world.Flags() & kWorldIndoor) != 0);
   SetText(edit.descriptionEdit, edit.world.Description());
-  if (renderer != nullptr) renderer->SetLight(0, WorldLight(edit.world.DiffuseColour(), edit.world.AmbientColour()));
+  renderer.SetLight(0, WorldLight(edit.world.DiffuseColour(), edit.world.AmbientColour()));
 }
 
 std::string WorldFolder(const GSEdit& edit) {
@@ -191,7 +191,7 @@ void GSEdit::LoadWorld() {
   selectedBlock = -1;
   FillBlockList();
   ShowBlockFields(*this, selectedBlock);
-  world.BuildGeometry(CurrentRenderer());
+  world.BuildGeometry(&CurrentRenderer());
   ShowWorldSettings(*this, CurrentRenderer());
   NoteWorldFileRead(path, whole);
 }
@@ -211,7 +211,7 @@ void GSEdit::EnterDoor() {
   }
   selectedObject = nullptr;
   dragging = 0;
-  world.BuildGeometry(CurrentRenderer());
+  world.BuildGeometry(&CurrentRenderer());
   flyCamera = 0;
   const float cx = static_cast<float>(x) + 0.5f;
   const float cy = static_cast<float>(y) + 0.5f;
@@ -228,7 +228,7 @@ void GSEdit::EnterDoor() {
 
 // ---------------------------------------------------------------- repair and check
 
-void GSEdit::AutoFix() { editcmd::AutoFix(world, CurrentRenderer()); }
+void GSEdit::AutoFix() { editcmd::AutoFix(world, &CurrentRenderer()); }
 
 void GSEdit::Validate() { editcmd::Validate(world); }
 
@@ -264,28 +264,28 @@ void ChangeSelectedBlock(GSEdit& edit, IRenderer* renderer, bool rebuild, Change
 
 void GSEdit::OnTopHeightChanged() {
   const float value = TypedFloat(topHeightEdit);
-  ChangeSelectedBlock(*this, CurrentRenderer(), true, [&](Block& block) { block.top = value; });
+  ChangeSelectedBlock(*this, &CurrentRenderer(), true, [&](Block& block) { block.top = value; });
 }
 
 void GSEdit::OnBottomHeightChanged() {
   const float value = TypedFloat(bottomHeightEdit);
-  ChangeSelectedBlock(*this, CurrentRenderer(), true, [&](Block& block) { block.bottom = value; });
+  ChangeSelectedBlock(*this, &CurrentRenderer(), true, [&](Block& block) { block.bottom = value; });
 }
 
 void GSEdit::OnShapeChanged() {
   int32_t shape = kBlockNoShape;
   if (!SelectedData(shapeCombo, shape)) return;
-  ChangeSelectedBlock(*this, CurrentRenderer(), true, [&](Block& block) { block.shape = shape; });
+  ChangeSelectedBlock(*this, &CurrentRenderer(), true, [&](Block& block) { block.shape = shape; });
 }
 
 void GSEdit::OnCeilingSectionChanged() {
   const std::string name = SelectedText(ceilingSectionCombo);
-  ChangeSelectedBlock(*this, CurrentRenderer(), true, [&](Block& block) { block.ceilingSection = name; });
+  ChangeSelectedBlock(*this, &CurrentRenderer(), true, [&](Block& block) { block.ceilingSection = name; });
 }
 
 void GSEdit::OnFloorSectionChanged() {
   const std::string name = SelectedText(floorSectionCombo);
-  ChangeSelectedBlock(*this, CurrentRenderer(), true, [&](Block& block) { block.floorSection = name; });
+  ChangeSelectedBlock(*this, &CurrentRenderer(), true, [&](Block& block) { block.floorSection = name; });
 }
 
 namespace {
@@ -297,16 +297,16 @@ void ChangeWallSection(GSEdit& edit, IRenderer* renderer, int wall) {
 
 }  // namespace
 
-void GSEdit::OnNorthWallSectionChanged() { ChangeWallSection(*this, CurrentRenderer(), kWallNorth); }
-void GSEdit::OnEastWallSectionChanged() { ChangeWallSection(*this, CurrentRenderer(), kWallEast); }
-void GSEdit::OnSouthWallSectionChanged() { ChangeWallSection(*this, CurrentRenderer(), kWallSouth); }
-void GSEdit::OnWestWallSectionChanged() { ChangeWallSection(*this, CurrentRenderer(), kWallWest); }
+void GSEdit::OnNorthWallSectionChanged() { ChangeWallSection(*this, &CurrentRenderer(), kWallNorth); }
+void GSEdit::OnEastWallSectionChanged() { ChangeWallSection(*this, &CurrentRenderer(), kWallEast); }
+void GSEdit::OnSouthWallSectionChanged() { ChangeWallSection(*this, &CurrentRenderer(), kWallSouth); }
+void GSEdit::OnWestWallSectionChanged() { ChangeWallSection(*this, &CurrentRenderer(), kWallWest); }
 
 void GSEdit::OnDoorTargetChanged() {
   const std::string target = TextOf(doorTargetEdit);
   const int32_t x = TypedInt32(doorTargetXEdit);
   const int32_t y = TypedInt32(doorTargetYEdit);
-  ChangeSelectedBlock(*this, CurrentRenderer(), false, [&](Block& block) {
+  ChangeSelectedBlock(*this, &CurrentRenderer(), false, [&](Block& block) {
     block.doorTarget = target;
     block.doorX = x;
     block.doorY = y;
@@ -319,7 +319,7 @@ void GSEdit::OnBlockFlagsChanged() {
   const bool south = IsChecked(doorSideChecks[2]);
   const bool west = IsChecked(doorSideChecks[3]);
   const bool notWalkable = IsChecked(notWalkableCheck);
-  ChangeSelectedBlock(*this, CurrentRenderer(), false, [&](Block& block) {
+  ChangeSelectedBlock(*this, &CurrentRenderer(), false, [&](Block& block) {
     block.flags = editcmd::BlockFlagsWith(block.flags, north, east, south, west, notWalkable);
   });
 }
@@ -340,26 +340,26 @@ void GSEdit::OnRemoveBlock() {
     --selectedBlock;
   ShowBlockFields(*this, selectedBlock);
   FillBlockList();
-  world.BuildSectorGeometry(cursor, CurrentRenderer());
+  world.BuildSectorGeometry(cursor, &CurrentRenderer());
 }
 
 void GSEdit::OnLowerArea() {
-  editcmd::ShiftArea(world, editcmd::CursorArea(cursor, secondCorner), -editcmd::kAreaStep, CurrentRenderer());
+  editcmd::ShiftArea(world, editcmd::CursorArea(cursor, secondCorner), -editcmd::kAreaStep, &CurrentRenderer());
   ShowBlockFields(*this, selectedBlock);
 }
 
 void GSEdit::OnRaiseArea() {
-  editcmd::ShiftArea(world, editcmd::CursorArea(cursor, secondCorner), editcmd::kAreaStep, CurrentRenderer());
+  editcmd::ShiftArea(world, editcmd::CursorArea(cursor, secondCorner), editcmd::kAreaStep, &CurrentRenderer());
   ShowBlockFields(*this, selectedBlock);
 }
 
 void GSEdit::OnRotateLeft() {
-  editcmd::RotateWallsLeft(world, cursor, CurrentRenderer());
+  editcmd::RotateWallsLeft(world, cursor, &CurrentRenderer());
   ShowBlockFields(*this, selectedBlock);
 }
 
 void GSEdit::OnRotateRight() {
-  editcmd::RotateWallsRight(world, cursor, CurrentRenderer());
+  editcmd::RotateWallsRight(world, cursor, &CurrentRenderer());
   ShowBlockFields(*this, selectedBlock);
 }
 
@@ -450,8 +450,7 @@ void GSEdit::OnColorChanged() {
   if (updating) return;
   world.SetAmbientColour(static_cast<uint32_t>(StringToIntChecked(TextOf(ambientColourEdit), 16)));
   world.SetDiffuseColour(static_cast<uint32_t>(StringToIntChecked(TextOf(diffuseColourEdit), 16)));
-  if (IRenderer* renderer = CurrentRenderer())
-    renderer->SetLight(0, WorldLight(world.DiffuseColour(), world.AmbientColour()));
+  CurrentRenderer().SetLight(0, WorldLight(world.DiffuseColour(), world.AmbientColour()));
 }
 
 void GSEdit::OnIndoorChanged() {

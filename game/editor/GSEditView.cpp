@@ -48,22 +48,23 @@ bool GSEdit::TextFieldHasFocus() const {
 }
 
 bool GSEdit::BuildPickRay(Vec3& start, Vec3& end) {
-  IRenderer* renderer = CurrentRenderer();
-  IInput* input = CurrentInput();
-  if (renderer == nullptr || input == nullptr) return false;
+  IRenderer& renderer = CurrentRenderer();
+  IInput& input = CurrentInput();
+  // A renderer with no screen (the stand-in while none runs) has no view to pick through.
+  const int32_t height = renderer.GetHeight();
+  if (height <= 0) return false;
   Viewport viewport;
-  renderer->GetViewport(viewport);
-  const int32_t height = renderer->GetHeight();
-  const float aspect = height != 0 ? static_cast<float>(renderer->GetWidth()) / static_cast<float>(height) : 1.0f;
+  renderer.GetViewport(viewport);
+  const float aspect = static_cast<float>(renderer.GetWidth()) / static_cast<float>(height);
   const matrix4 projection = matrix4::Perspective(45.0f, aspect, 1.0f, 100.0f);
   const matrix4 viewMatrix = camera.GetViewMatrix();
   const matrix4 identity;
-  const float mx = static_cast<float>(input->GetMouseX());
-  const float my = static_cast<float>(input->GetMouseY());
+  const float mx = static_cast<float>(input.GetMouseX());
+  const float my = static_cast<float>(input.GetMouseY());
   start = Vec3(mx, my, 0.0f);
   end = Vec3(mx, my, 1.0f);
-  renderer->Unproject(start, viewport, projection, viewMatrix, identity);
-  renderer->Unproject(end, viewport, projection, viewMatrix, identity);
+  renderer.Unproject(start, viewport, projection, viewMatrix, identity);
+  renderer.Unproject(end, viewport, projection, viewMatrix, identity);
   return true;
 }
 
@@ -110,12 +111,11 @@ void GSEdit::MoveOverviewCamera(IInput& input, float dt) {
 // ---------------------------------------------------------------- update
 
 void GSEdit::Update(float dt) {
-  EngineContext* engine = Engine();
-  IInput* input = CurrentInput();
-  if (engine == nullptr || input == nullptr) return;
+  if (Engine() == nullptr) return;
+  IInput& input = CurrentInput();
 
   // Escape typed into a text field belongs to the field, not to the editor.
-  if (input->WasKeyPressed(kKeyEscape) && !TextFieldHasFocus()) leave_.Change(*this, "GSMenu");
+  if (input.WasKeyPressed(kKeyEscape) && !TextFieldHasFocus()) leave_.Change(*this, "GSMenu");
 
   if (dragging != 0) {
     UpdateDrag();
@@ -124,23 +124,22 @@ void GSEdit::Update(float dt) {
 
   const bool viewActive = view != nullptr && view->HasFocus() && view->IsHovered();
   if (viewActive) {
-    if (input->WasKeyPressed(kKeyMouseButton1)) {
+    if (input.WasKeyPressed(kKeyMouseButton1)) {
       if (objectMode != 0)
         PickObject();
       else
         PickBlock();
     }
     if (flyCamera != 0)
-      MoveFlyCamera(*input, dt);
+      MoveFlyCamera(input, dt);
     else
-      MoveOverviewCamera(*input, dt);
+      MoveOverviewCamera(input, dt);
   }
-  if (view != nullptr && view->HasFocus() && input->IsControlDown() && objectMode == 0) HandleClipboardKeys(*input);
+  if (view != nullptr && view->HasFocus() && input.IsControlDown() && objectMode == 0) HandleClipboardKeys(input);
 }
 
 void GSEdit::UpdateDrag() {
-  IInput* input = CurrentInput();
-  if (input == nullptr || selectedObject == nullptr || input->WasKeyReleased(kKeyMouseButton1)) {
+  if (selectedObject == nullptr || CurrentInput().WasKeyReleased(kKeyMouseButton1)) {
     dragging = 0;
     return;
   }
@@ -168,9 +167,8 @@ void GSEdit::PickObject() {
       winner = &object;
     }
   });
-  IInput* input = CurrentInput();
   if (winner != nullptr && winner == selectedObject && dragging == 0) {
-    if (input != nullptr && input->IsControlDown()) {
+    if (CurrentInput().IsControlDown()) {
       if (GameObject* copy = editcmd::DuplicateObject(world, *winner, Engine())) {
         winner = copy;
         ShowObject(winner);
@@ -197,8 +195,7 @@ void GSEdit::PickBlock() {
     tile = WorldToTilePos(ground);
     blockIndex = 0;
   }
-  IInput* input = CurrentInput();
-  if (input != nullptr && input->IsShiftDown()) {
+  if (CurrentInput().IsShiftDown()) {
     // The rectangle stays within kMaxAreaSide of the cursor on each side it grows to.
     const int64_t x = std::min<int64_t>(tile.AbsoluteX(), cursor.AbsoluteX() + editcmd::kMaxAreaSide - 1);
     const int64_t y = std::min<int64_t>(tile.AbsoluteY(), cursor.AbsoluteY() + editcmd::kMaxAreaSide - 1);
@@ -222,7 +219,7 @@ void GSEdit::HandleClipboardKeys(IInput& input) {
   // V replaces the target tiles' blocks with the clipboard's, B puts them on top.
   const bool replace = input.WasKeyPressed(kKeyV);
   if (!replace && !input.WasKeyPressed(kKeyB)) return;
-  editcmd::PasteTiles(world, cursor, clipboard, !replace, CurrentRenderer());
+  editcmd::PasteTiles(world, cursor, clipboard, !replace, &CurrentRenderer());
   selectedBlock = -1;
   OnBlockSelected();
   FillBlockList();
@@ -240,25 +237,24 @@ void GSEdit::DrawTileBox(IRenderer& renderer, const TilePos& tile, uint32_t argb
   renderer.DrawBoundingBox(box, argb);
 }
 
-void GSEdit::Render(IRenderer* renderer) {
-  if (renderer == nullptr) return;
-  renderer->SetBlendMode(kBlendOpaque);
-  renderer->SetTransform(kTransformView, camera.GetViewMatrix());
-  screen_kit::UsePerspective(*renderer);
-  renderer->SetTransform(kTransformWorld, matrix4());
-  renderer->SetRenderState(kRenderStateNoDepth, 0);
+void GSEdit::Render(IRenderer& renderer) {
+  renderer.SetBlendMode(kBlendOpaque);
+  renderer.SetTransform(kTransformView, camera.GetViewMatrix());
+  screen_kit::UsePerspective(renderer);
+  renderer.SetTransform(kTransformWorld, matrix4());
+  renderer.SetRenderState(kRenderStateNoDepth, 0);
   world.Render(camera, renderer);
 
-  renderer->SetTransform(kTransformWorld, matrix4());
-  renderer->SetBlendMode(kBlendOpaque);
-  renderer->SetTexture(0, nullptr);
-  DrawTileBox(*renderer, secondCorner, kSecondCornerColour);
-  DrawTileBox(*renderer, cursor, kCursorColour);
+  renderer.SetTransform(kTransformWorld, matrix4());
+  renderer.SetBlendMode(kBlendOpaque);
+  renderer.SetTexture(0, nullptr);
+  DrawTileBox(renderer, secondCorner, kSecondCornerColour);
+  DrawTileBox(renderer, cursor, kCursorColour);
   if (selectedObject != nullptr) {
     // The renderer draws a box from its min and max, and those of the world box are the
     // object's local ones (only its corners are carried into the world): drawn under the
     // object's own transform, the box stands around the object where it stands, turned with it.
-    renderer->SetTransform(kTransformWorld, selectedObject->GetTransform());
-    renderer->DrawBoundingBox(selectedObject->GetWorldBox(), kSelectionColour);
+    renderer.SetTransform(kTransformWorld, selectedObject->GetTransform());
+    renderer.DrawBoundingBox(selectedObject->GetWorldBox(), kSelectionColour);
   }
 }

@@ -36,19 +36,16 @@ void GSExtro::Init() {
   scroll_ = 0.0f;
   leave_.Rearm();
 
-  EngineContext* engine = Engine();
-  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
-  if (renderer != nullptr) {
-    Camera camera;
-    camera.SetLookAt(Vec3(0, -1, 6), Vec3(0, -1, 0), Vec3(0, -1, 0));
-    renderer->SetTransform(kTransformView, camera.GetViewMatrix());
-    screen_kit::UsePerspective(*renderer);
-    matrix4 identity;
-    identity.SetIdentity();
-    renderer->SetTransform(kTransformWorld, identity);
-    renderer->SetRenderState(kRenderStateNoLighting, 1);
-    renderer->SetRenderState(kRenderStateClearColour, 0xFFFF00FF);
-  }
+  IRenderer& renderer = RendererOf(Engine());
+  Camera camera;
+  camera.SetLookAt(Vec3(0, -1, 6), Vec3(0, -1, 0), Vec3(0, -1, 0));
+  renderer.SetTransform(kTransformView, camera.GetViewMatrix());
+  screen_kit::UsePerspective(renderer);
+  matrix4 identity;
+  identity.SetIdentity();
+  renderer.SetTransform(kTransformWorld, identity);
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
+  renderer.SetRenderState(kRenderStateClearColour, 0xFFFF00FF);
 
   const std::string q = "\"";
   lines_ = {"Relieved faces move towards you.",
@@ -77,11 +74,7 @@ void GSExtro::Init() {
             "Music thanks to the composer of the soundtrack."};
 }
 
-void GSExtro::Exit() {
-  EngineContext* engine = Engine();
-  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
-  if (renderer != nullptr) renderer->SetRenderState(kRenderStateClearColour, kDefaultClearColour);
-}
+void GSExtro::Exit() { RendererOf(Engine()).SetRenderState(kRenderStateClearColour, kDefaultClearColour); }
 
 void GSExtro::Update(float elapsed) {
   if (SequenceSkipPressed(*this)) {
@@ -119,12 +112,11 @@ int32_t GSExtro::LineY(int32_t k, float scroll) {
   return kRowHeight * k - static_cast<int32_t>(scroll - 600.0f);
 }
 
-void GSExtro::Render(IRenderer* renderer) {
-  if (renderer == nullptr) return;
-  RenderWall(*renderer);
-  if (phase_ != kDoorOpening) RenderMan(*renderer);
-  RenderLight(*renderer);
-  if (phase_ == kScrolling) RenderText(*renderer);
+void GSExtro::Render(IRenderer& renderer) {
+  RenderWall(renderer);
+  if (phase_ != kDoorOpening) RenderMan(renderer);
+  RenderLight(renderer);
+  if (phase_ == kScrolling) RenderText(renderer);
 }
 
 void GSExtro::RenderWall(IRenderer& renderer) const {

@@ -28,7 +28,7 @@ class GSExtro : public GameState {
   // Puts the renderer's clear colour back, which Init changed: the states after this one
   // clear with it.
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
 
   // The first line drawn and where line k stands, at a scroll.

@@ -101,26 +101,25 @@ void GSGameOver::Update(float elapsed) {
   }
 }
 
-void GSGameOver::Render(IRenderer* renderer) {
-  if (renderer == nullptr) return;
-  renderer->SetTransform(kTransformView, camera_.GetViewMatrix());
-  screen_kit::UsePerspective(*renderer);
+void GSGameOver::Render(IRenderer& renderer) {
+  renderer.SetTransform(kTransformView, camera_.GetViewMatrix());
+  screen_kit::UsePerspective(renderer);
   matrix4 identity;
   identity.SetIdentity();
-  renderer->SetTransform(kTransformWorld, identity);
-  renderer->SetBlendMode(kBlendCustom);
-  renderer->SetRenderState(kRenderStateNoLighting, 1);
+  renderer.SetTransform(kTransformWorld, identity);
+  renderer.SetBlendMode(kBlendCustom);
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
 
   const matrix4 stretch = matrix4::Scaling(1, 1, 2);
   for (const std::unique_ptr<Deco>& letter : letters_) {
-    renderer->SetTransform(kTransformWorld, stretch * letter->GetTransform());
-    letter->Render(*renderer);
+    renderer.SetTransform(kTransformWorld, stretch * letter->GetTransform());
+    letter->Render(renderer);
   }
 
   if (fade_ > 0.0f) {
-    renderer->SetRenderState(kRenderStateNoLighting, 1);
-    renderer->SetBlendMode(kBlendTranslucent);
-    renderer->SetTexture(0, nullptr);
-    renderer->FillRect(0, 0, 800, 600, BlendColor(0xFFFFFFFF, 0x00FFFFFF, static_cast<int>(fade_ * 127.5f)));
+    renderer.SetRenderState(kRenderStateNoLighting, 1);
+    renderer.SetBlendMode(kBlendTranslucent);
+    renderer.SetTexture(0, nullptr);
+    renderer.FillRect(0, 0, 800, 600, BlendColor(0xFFFFFFFF, 0x00FFFFFF, static_cast<int>(fade_ * 127.5f)));
   }
 }

@@ -34,7 +34,7 @@ class GSGameOver : public GameState {
   Prototype* Clone() const override { return CloneState(this, "GSGameOver"); }
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
 
   const std::vector<std::unique_ptr<Deco>>& Letters() const { return letters_; }

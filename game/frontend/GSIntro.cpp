@@ -90,17 +90,16 @@ void GSIntro::Update(float elapsed) {
   }
 }
 
-void GSIntro::Render(IRenderer* renderer) {
-  if (renderer == nullptr) return;
+void GSIntro::Render(IRenderer& renderer) {
   switch (phase_) {
     case kWarp:
-      RenderWarp(*renderer);
+      RenderWarp(renderer);
       break;
     case kRadio:
-      RenderRadio(*renderer);
+      RenderRadio(renderer);
       break;
     case kArrival:
-      RenderArrival(*renderer);
+      RenderArrival(renderer);
       break;
   }
 }

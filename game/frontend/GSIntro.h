@@ -37,7 +37,7 @@ class GSIntro : public GameState {
 
   Prototype* Clone() const override { return CloneState(this, "GSIntro"); }
   void Init() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   void Tick() override { speed_ += 0.01f; }
 

@@ -59,14 +59,12 @@ void GSLoadGame::Exit() {
   loadButton_ = nullptr;
 }
 
-void GSLoadGame::Render(IRenderer* renderer) {
-  if (renderer != nullptr) screen_kit::DrawBackdrop(*renderer, Engine());
+void GSLoadGame::Render(IRenderer& renderer) {
+  screen_kit::DrawBackdrop(renderer, Engine());
 }
 
 void GSLoadGame::Update(float) {
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) leave_.Change(*this, "GSMenu");
+  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) leave_.Change(*this, "GSMenu");
 }
 
 void GSLoadGame::Load() {

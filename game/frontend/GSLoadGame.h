@@ -23,7 +23,7 @@ class GSLoadGame : public GameState, public EventListener<GUIEvent> {
   Prototype* Clone() const override { return CloneState(this, "GSLoadGame"); }
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   bool OnEvent(const GUIEvent&) override { return false; }
 

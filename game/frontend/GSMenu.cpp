@@ -143,39 +143,39 @@ void GSMenu::OnUncovered() {
   if (screen_ != nullptr) screen_->Show(true);
 }
 
-void GSMenu::Render(IRenderer* renderer) {
-  if (renderer == nullptr || covered_) return;
-  screen_kit::DrawBackdrop(*renderer, Engine());
+void GSMenu::Render(IRenderer& renderer) {
+  if (covered_) return;
+  screen_kit::DrawBackdrop(renderer, Engine());
 
-  renderer->SetTransform(kTransformView, camera_.GetViewMatrix());
-  screen_kit::UsePerspective(*renderer);
-  renderer->SetTransform(kTransformWorld, matrix4());
+  renderer.SetTransform(kTransformView, camera_.GetViewMatrix());
+  screen_kit::UsePerspective(renderer);
+  renderer.SetTransform(kTransformWorld, matrix4());
 
-  renderer->SetBlendMode(kBlendCustom);
-  renderer->SetRenderState(kRenderStateColourOp, kTextureOpBlendAlpha);
-  renderer->SetRenderState(kRenderStateAlphaOp, kTextureOpAdd);
-  renderer->SetRenderState(kRenderStateNoLighting, 1);
+  renderer.SetBlendMode(kBlendCustom);
+  renderer.SetRenderState(kRenderStateColourOp, kTextureOpBlendAlpha);
+  renderer.SetRenderState(kRenderStateAlphaOp, kTextureOpAdd);
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
   const matrix4 stretch = matrix4::Scaling(1.0f, 1.0f, 2.0f);
   for (const auto& letter : titleLetters2_) {
-    renderer->SetTransform(kTransformWorld, stretch * letter->GetTransform());
-    letter->Render(*renderer);
+    renderer.SetTransform(kTransformWorld, stretch * letter->GetTransform());
+    letter->Render(renderer);
   }
-  renderer->SetBlendMode(kBlendOpaque);
+  renderer.SetBlendMode(kBlendOpaque);
   const matrix4 lifted = stretch * matrix4::Translation(0.0f, 0.2f, 0.0f);
   for (const auto& letter : titleLetters_) {
-    renderer->SetTransform(kTransformWorld, lifted * letter->GetTransform());
-    letter->Render(*renderer);
+    renderer.SetTransform(kTransformWorld, lifted * letter->GetTransform());
+    letter->Render(renderer);
   }
   // Both letter layers are drawn with the stages above. They stay set for every later drawing,
   // the credits, the GUI's text and the game's HUD included: left on "add" alpha, every glyph
   // and icon would cover its whole box.
-  renderer->SetRenderState(kRenderStateColourOp, kTextureOpModulate);
-  renderer->SetRenderState(kRenderStateAlphaOp, kTextureOpModulate);
+  renderer.SetRenderState(kRenderStateColourOp, kTextureOpModulate);
+  renderer.SetRenderState(kRenderStateAlphaOp, kTextureOpModulate);
   DrawCredits(renderer);
 }
 
-void GSMenu::DrawCredits(IRenderer* renderer) {
-  renderer->SetBlendMode(kBlendAlpha);
+void GSMenu::DrawCredits(IRenderer& renderer) {
+  renderer.SetBlendMode(kBlendAlpha);
   EngineContext* engine = Engine();
   IFont* font = engine != nullptr ? engine->Font("GUI.Default") : nullptr;
   // Without the font there is nothing to measure or draw the credits with.
@@ -193,18 +193,16 @@ void GSMenu::DrawCredits(IRenderer* renderer) {
   };
   for (const Line& line : lines) {
     const int32_t x = line.rightAligned ? line.x - font->GetTextWidth(line.text) : line.x;
-    renderer->DrawText(font, x + 1, line.y + 1, line.text, kCreditShadow);
-    renderer->DrawText(font, x, line.y, line.text, kCreditColour);
+    renderer.DrawText(font, x + 1, line.y + 1, line.text, kCreditShadow);
+    renderer.DrawText(font, x, line.y, line.text, kCreditColour);
   }
 }
 
 void GSMenu::Update(float /*elapsed*/) {
   if (optionsRequested_ || covered_) return;
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input == nullptr) return;
+  IInput& input = InputOf(Engine());
   for (const KeyEntry& key : kKeys)
-    if (input->WasKeyPressed(key.code)) Perform(key.action);
+    if (input.WasKeyPressed(key.code)) Perform(key.action);
 }
 
 void GSMenu::OnButtonClicked(const GUIEvent& event) {
@@ -234,8 +232,7 @@ void GSMenu::Perform(Action action) {
       break;
     case Action::kQuitAtOnce: {
       Post(event_name::kShutDown, "");
-      EngineContext* engine = Engine();
-      if (IMusic* music = engine != nullptr ? engine->Music() : nullptr) music->Stop();
+      MusicOf(Engine()).Stop();
       break;
     }
     case Action::kGameOver:

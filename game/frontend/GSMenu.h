@@ -72,7 +72,7 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
   Prototype* Clone() const override;
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   // Under the test terminal the menu is out of sight and out of reach: it neither draws nor
   // takes keys, and its buttons are hidden from the GUI.
@@ -102,7 +102,7 @@ class GSMenu : public GameState, public EventListener<GUIEvent> {
   void PlayMusic(const std::string& name);
   bool OpenTestTerminal();
   void BuildTitle();
-  void DrawCredits(IRenderer* renderer);
+  void DrawCredits(IRenderer& renderer);
 
   std::vector<std::unique_ptr<Deco>> titleLetters2_;
   std::vector<std::unique_ptr<Deco>> titleLetters_;

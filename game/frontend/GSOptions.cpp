@@ -128,7 +128,7 @@ void GSOptions::BuildSliders() {
 void GSOptions::BuildCheckBoxes() {
   EngineContext* engine = Engine();
   IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
-  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
+  IRenderer& renderer = RendererOf(engine);
   const GameSettings* settings = Settings();
   for (size_t i = 0; i < std::size(kCheckBoxes); ++i) {
     const CheckBoxEntry& entry = kCheckBoxes[i];
@@ -141,10 +141,11 @@ void GSOptions::BuildCheckBoxes() {
     if (big != nullptr) box->SetFont(big);
     box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
     box->SetColor(gui_color::kWindowText, screen_kit::kBackdropText);
-    // The display switches show what the renderer does now, the others the setting.
+    // The display switches show what the renderer does now (the stand-in, while no renderer
+    // runs, does what the settings say), the others the setting.
     bool checked = settings != nullptr && settings->*entry.setting;
-    if (entry.kind == Switch::kFullscreen && renderer != nullptr) checked = renderer->IsFullscreen();
-    if (entry.kind == Switch::kVSync && renderer != nullptr) checked = renderer->GetVSync();
+    if (entry.kind == Switch::kFullscreen) checked = renderer.IsFullscreen();
+    if (entry.kind == Switch::kVSync) checked = renderer.GetVSync();
     box->SetChecked(checked);
     box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(box);
@@ -167,13 +168,12 @@ void GSOptions::BuildBindingList() {
 void GSOptions::FillRows() {
   if (bindingList_ == nullptr) return;
   bindingList_->ClearRows();
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
+  IInput& input = InputOf(Engine());
   const GameSettings* settings = Settings();
   for (const BindingRow& row : kBindingRows) {
     const int32_t index = bindingList_->AddRow(row.caption, row.action);
     const int32_t code = settings != nullptr ? settings->bindings[row.action] : 0;
-    bindingList_->SetCellText(index, 1, input != nullptr ? input->GetBindingName(code) : std::to_string(code));
+    bindingList_->SetCellText(index, 1, input.GetBindingName(code));
   }
 }
 
@@ -194,9 +194,8 @@ void GSOptions::Exit() {
   bindingList_ = nullptr;
 }
 
-void GSOptions::Render(IRenderer* renderer) {
-  if (renderer == nullptr) return;
-  screen_kit::DrawBackdrop(*renderer, Engine());
+void GSOptions::Render(IRenderer& renderer) {
+  screen_kit::DrawBackdrop(renderer, Engine());
 }
 
 // Every control of the screen reports here; the sender says which one it is.
@@ -243,19 +242,17 @@ void GSOptions::OnSlider(size_t index, int32_t value) {
   settings->*entry.setting = value + entry.offset;
   EngineContext* engine = Engine();
   if (engine == nullptr) return;
-  if (entry.setting == &GameSettings::FXVolume) {
-    if (ISound* sound = engine->SoundDevice()) sound->SetVolume(value, 1);
-  } else if (entry.setting == &GameSettings::MusicVolume) {
-    if (IMusic* music = engine->Music()) music->SetVolume(value);
-  }
+  if (entry.setting == &GameSettings::FXVolume)
+    engine->SoundDevice().SetVolume(value, 1);
+  else if (entry.setting == &GameSettings::MusicVolume)
+    engine->Music().SetVolume(value);
 }
 
 void GSOptions::OnCheckBox(size_t index, bool checked) {
   GameSettings* settings = Settings();
   if (settings == nullptr) return;
   const CheckBoxEntry& entry = kCheckBoxes[index];
-  EngineContext* engine = Engine();
-  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
+  IRenderer& renderer = RendererOf(Engine());
   switch (entry.kind) {
     case Switch::kPlain:
       settings->*entry.setting = checked;
@@ -263,12 +260,12 @@ void GSOptions::OnCheckBox(size_t index, bool checked) {
     case Switch::kFullscreen:
       if (checked == settings->Fullscreen) break;
       settings->Fullscreen = checked;
-      if (renderer != nullptr && renderer->IsFullscreen() != checked) renderer->ToggleFullscreen();
+      if (renderer.IsFullscreen() != checked) renderer.ToggleFullscreen();
       break;
     case Switch::kVSync:
       if (checked == settings->VSync) break;
       settings->VSync = checked;
-      if (renderer != nullptr && renderer->GetVSync() != checked) renderer->SetVSync(checked);
+      if (renderer.GetVSync() != checked) renderer.SetVSync(checked);
       break;
   }
 }
@@ -281,9 +278,7 @@ void GSOptions::StartCapture() {
   // The GUI raises the double click while the input device hands out the frame's events, before
   // the states' update of that frame: the click's press still counts as "went down this frame"
   // there and would bind the first button at once.
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  startingClickPending_ = input != nullptr && input->WasKeyPressed(kKeyMouseButton1);
+  startingClickPending_ = InputOf(Engine()).WasKeyPressed(kKeyMouseButton1);
   if (GUIManager* gui = GameContext::GUIOf(*this)) gui->SetInputEnabled(false);
   bindingList_->SetCellText(row, 1, kWaitingText);
 }
@@ -297,10 +292,8 @@ void GSOptions::EndCapture() {
 }
 
 void GSOptions::Update(float /*elapsed*/) {
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input == nullptr) return;
-  if (input->WasKeyPressed(kKeyEscape)) {
+  IInput& input = InputOf(Engine());
+  if (input.WasKeyPressed(kKeyEscape)) {
     if (waitingForKey_) {
       EndCapture();  // the binding stays as it was
       return;
@@ -312,13 +305,13 @@ void GSOptions::Update(float /*elapsed*/) {
     return;
   }
   if (waitingForKey_) {
-    const int32_t code = input->GetLastPressed();
+    const int32_t code = input.GetLastPressed();
     // The click that started the capture is not taken for the first button: it needs a new one,
     // in a later frame than the double click.
     const bool startingClick = startingClickPending_;
     startingClickPending_ = false;
-    const bool fresh = code != kKeyMouseButton1 || (input->WasKeyPressed(kKeyMouseButton1) && !startingClick);
-    if (code != 0 && input->IsBindable(code) && fresh) {
+    const bool fresh = code != kKeyMouseButton1 || (input.WasKeyPressed(kKeyMouseButton1) && !startingClick);
+    if (code != 0 && input.IsBindable(code) && fresh) {
       GameSettings* settings = Settings();
       const int32_t row = bindingList_ != nullptr ? bindingList_->GetSelected() : -1;
       if (settings != nullptr && row >= 0) {
@@ -328,7 +321,7 @@ void GSOptions::Update(float /*elapsed*/) {
       EndCapture();
     }
   }
-  if (InGame() && input->IsKeyDown(kKeyC)) {
+  if (InGame() && input.IsKeyDown(kKeyC)) {
     // Through the game itself: the save screen hands "GSGame" back, nothing else.
     GameState* game = Objects().Get<GameState>("GSGame");
     SaveGameAccess* access = GameContext::SaveGamesOf(*this);

@@ -118,7 +118,7 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   Prototype* Clone() const override { return CloneState(this, "GSOptions"); }
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   bool OnEvent(const GUIEvent& event) override { return OnGUIEvent(event); }
 

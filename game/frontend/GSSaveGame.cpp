@@ -75,14 +75,12 @@ void GSSaveGame::Exit() {
   saveButton_ = nullptr;
 }
 
-void GSSaveGame::Render(IRenderer* renderer) {
-  if (renderer != nullptr) screen_kit::DrawBackdrop(*renderer, Engine());
+void GSSaveGame::Render(IRenderer& renderer) {
+  screen_kit::DrawBackdrop(renderer, Engine());
 }
 
 void GSSaveGame::Update(float) {
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) BackToOptions();
+  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) BackToOptions();
 }
 
 bool GSSaveGame::Save() {

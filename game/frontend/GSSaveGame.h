@@ -32,7 +32,7 @@ class GSSaveGame : public GameState, public EventListener<GUIEvent> {
   Prototype* Clone() const override { return CloneState(this, "GSSaveGame"); }
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   bool OnEvent(const GUIEvent&) override { return false; }
 

@@ -6,12 +6,10 @@
 #include "game/shell/GameContext.h"
 
 bool SequenceSkipPressed(const GameState& state) {
-  EngineContext* engine = state.Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input == nullptr) return false;
-  if (input->WasKeyPressed(kKeyEscape) || input->WasKeyPressed(kKeySpace)) return true;
+  IInput& input = InputOf(state.Engine());
+  if (input.WasKeyPressed(kKeyEscape) || input.WasKeyPressed(kKeySpace)) return true;
   GameContext* game = GameContext::Of(state);
-  return game != nullptr && input->WasKeyPressed(game->Settings().bindings[kBindFire]);
+  return game != nullptr && input.WasKeyPressed(game->Settings().bindings[kBindFire]);
 }
 
 IFont* SequenceFont(const GameState& state, const std::string& name) {

@@ -85,10 +85,7 @@ void GSGame::PlaySoundAt(const std::string& soundName, const Vec3& position) { s
 
 void GSGame::Tick() { interactions_.Tick(); }
 
-IRenderer* GSGame::RendererOrNull() const {
-  EngineContext* engine = Engine();
-  return engine != nullptr ? engine->Renderer() : nullptr;
-}
+IRenderer& GSGame::CurrentRenderer() const { return RendererOf(Engine()); }
 
 void GSGame::ConfineCursor(bool confine) {
   GameContext* game = GameContext::Of(*this);
@@ -128,7 +125,7 @@ void GSGame::Init() {
 
   ConfineCursor(true);
   ShowCursor(false);
-  Walking::CentreMouse(Engine() ? Engine()->Input() : nullptr);
+  Walking::CentreMouse(InputOf(Engine()));
 
   paused = false;
   scene_.skipFrame = true;
@@ -154,19 +151,17 @@ void GSGame::Init() {
   else
     StartNewGame();
 
-  IRenderer* renderer = RendererOrNull();
-  if (renderer != nullptr) renderer->SetRenderState(kRenderStateNoLighting, 1);
+  IRenderer& renderer = CurrentRenderer();
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
 
   if (scene_.controlled != nullptr) scene_.camera.SetLookAt(scene_.controlled->GetPosition(), scene_.controlled->GetTarget(), scene_.controlled->GetUp());
 
-  WorldChange::SetWorldLight(RendererOrNull(), scene_.world.DiffuseColour(), scene_.world.AmbientColour());
-  if (renderer != nullptr) {
-    renderer->SetRenderState(kRenderStateSpecular, 0);
-    renderer->SetRenderState(kRenderStateFogColour, 0xFF000000);
-    renderer->SetRenderState(kRenderStateFogMode, kFogLinear);
-    renderer->SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
-    renderer->SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
-  }
+  WorldChange::SetWorldLight(renderer, scene_.world.DiffuseColour(), scene_.world.AmbientColour());
+  renderer.SetRenderState(kRenderStateSpecular, 0);
+  renderer.SetRenderState(kRenderStateFogColour, 0xFF000000);
+  renderer.SetRenderState(kRenderStateFogMode, kFogLinear);
+  renderer.SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
+  renderer.SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
 }
 
 void GSGame::StartSavedGame(const std::string& path) {
@@ -189,7 +184,7 @@ void GSGame::StartNewGame() {
     LogError("GSGame::Init cannot open the world file of %s; the game starts in an empty world", scene_.worldName.c_str());
   file.Close();
   scene_.playerData.location = scene_.world.Description();
-  scene_.world.BuildGeometry(RendererOrNull());
+  scene_.world.BuildGeometry(&CurrentRenderer());
 
   auto player = std::make_unique<Player>(Engine());
   player->SetLookAt(kNewGamePlayerPosition, kNewGamePlayerTarget, kUpZ);
@@ -209,24 +204,22 @@ void GSGame::StartNewGame() {
 
 void GSGame::Exit() {
   ShowCursor(true);
-  EngineContext* engine = Engine();
-  if (engine != nullptr && engine->SoundDevice() != nullptr) engine->SoundDevice()->StopAll();
+  SoundOf(Engine()).StopAll();
   sounds_.ForgetAmbientLoops();
   // The ship parked in another world is in no world's lists; it goes with the state.
   worlds_.DropParkedShip();
   ConfineCursor(false);
-  IRenderer* renderer = RendererOrNull();
-  if (renderer != nullptr) renderer->SetRenderState(kRenderStateClearColour, 0xFF000000);
+  CurrentRenderer().SetRenderState(kRenderStateClearColour, 0xFF000000);
 }
 
-void GSGame::Render(IRenderer* renderer) {
-  if (screenCovered || renderer == nullptr) return;
+void GSGame::Render(IRenderer& renderer) {
+  if (screenCovered) return;
   ViewReadings readings;
   readings.throttle = flight_.Throttle();
   readings.yawInput = flight_.YawInput();
   readings.liftRideActive = interactions_.GetState().warpActive;
   readings.liftRideTime = interactions_.GetState().warpTime;
-  view_.Render(*renderer, readings);
+  view_.Render(renderer, readings);
 }
 
 void GSGame::OnUncovered() {
@@ -243,7 +236,7 @@ void GSGame::OnUncovered() {
     ConfineCursor(true);
   }
   // The screen's buttons left the pointer somewhere low on the screen.
-  if (resumed) Walking::CentreMouse(Engine() ? Engine()->Input() : nullptr);
+  if (resumed) Walking::CentreMouse(InputOf(Engine()));
 }
 
 // ---------------------------------------------------------------- contacts, removal, light
@@ -289,7 +282,7 @@ void GSGame::UpdateLight() {
     }
   }
   const int c = nearest < kDarkestLightDistance ? static_cast<int>(nearest * 51.0f) : 255;
-  WorldChange::SetWorldLight(RendererOrNull(), BlendColor(kDarkGrey, scene_.world.DiffuseColour(), c), BlendColor(kDarkGrey, scene_.world.AmbientColour(), c));
+  WorldChange::SetWorldLight(CurrentRenderer(), BlendColor(kDarkGrey, scene_.world.DiffuseColour(), c), BlendColor(kDarkGrey, scene_.world.AmbientColour(), c));
 }
 
 // ---------------------------------------------------------------- messages, quick save

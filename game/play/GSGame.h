@@ -130,7 +130,7 @@ class GSGame : public GameState, public PlayHost {
   void Tick() override;
 
   // ---------------- drawing (PlayView), unless a screen covers the game
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
 
   // ---------------- the shared part of play and the screens over it
   PlayScene& Scene() { return scene_; }
@@ -150,7 +150,8 @@ class GSGame : public GameState, public PlayHost {
   void StartSavedGame(const std::string& path);
   void ConfineCursor(bool confine);
   void ShowCursor(bool visible);
-  IRenderer* RendererOrNull() const;
+  // The engine's renderer (the stand-in without an engine or a renderer).
+  IRenderer& CurrentRenderer() const;
   // A new ship that keeps its health in the record, at the placeholder pose.
   std::unique_ptr<GameObject> MakeShip();
 

@@ -47,29 +47,30 @@ void GSGame::Update(float elapsedSeconds) {
   const TilePos centre = scene_.controlled ? WorldToTilePos(scene_.controlled->GetPosition()) : TilePos();
   scene_.world.Update(centre, dt);
 
-  IInput* input = Engine() ? Engine()->Input() : nullptr;
-  if (input && input->WasKeyPressed(kKeyEscape) && HandleEscape()) return;
-  if (!scene_.controlled || !input) return;
+  // Without an input plug-in nothing is held or pressed and the mouse rests in the middle.
+  IInput& input = InputOf(Engine());
+  if (input.WasKeyPressed(kKeyEscape) && HandleEscape()) return;
+  if (!scene_.controlled) return;
 
   const GameSettings& settings = Settings();
-  if (input->WasBindingPressed(settings.bindings[kBindQuickSave])) QuickSave();
+  if (input.WasBindingPressed(settings.bindings[kBindQuickSave])) QuickSave();
   // A loaded game replaces the world and the controlled object; this frame has nothing left to
   // steer (the next one is skipped as after every world change).
-  if (input->WasBindingPressed(settings.bindings[kBindQuickLoad]) && QuickLoad()) return;
+  if (input.WasBindingPressed(settings.bindings[kBindQuickLoad]) && QuickLoad()) return;
   if (!scene_.controlled) return;
 
   if (scene_.shipMode) {
-    flight_.Update(dt, *input, settings);
+    flight_.Update(dt, input, settings);
     // Landed: the walking view takes the mouse from the ship's steering.
     if (!scene_.shipMode) Walking::CentreMouse(input);
     return;
   }
-  if (walk_.Update(dt, *input, settings)) {
+  if (walk_.Update(dt, input, settings)) {
     if (scene_.picked) interactions_.UseObject(*scene_.picked);
     else interactions_.FireHandgun();
   }
   if (scene_.controlled && !scene_.shipMode) {
-    flight_.UpdateBoarding(*input, settings);
+    flight_.UpdateBoarding(input, settings);
     // Boarded: the ship steers by the pointer's offset from the centre, which on foot was where
     // the walker looked; from the centre the ship sets off level instead of diving at once.
     if (scene_.shipMode) Walking::CentreMouse(input);

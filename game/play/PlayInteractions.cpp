@@ -264,7 +264,7 @@ void PlayInteractions::UseObject(GameObject& object) {
       state_.warpTime = 0.0f;
       state_.liftButton = &object;
       if (EngineContext* engine = host_.PlayEngine())
-        if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound("Elevator"), 0);
+        engine->SoundDevice().Play(engine->Sound("Elevator"), 0);
       return;
     case kObjectTerminal:
     case kObjectDiary: {
@@ -306,7 +306,7 @@ void PlayInteractions::UseObject(GameObject& object) {
       if (scene_.controlled) scene_.controlled->SetHealth(100);
       scene_.AddMessage("Injuries tended", kUseMessageSeconds);
       if (EngineContext* engine = host_.PlayEngine())
-        if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound("HealthKit"), 0);
+        engine->SoundDevice().Play(engine->Sound("HealthKit"), 0);
       return;
     default:
       return;

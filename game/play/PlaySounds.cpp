@@ -15,17 +15,16 @@
 
 void PlaySounds::PlaySoundAt(const std::string& soundName, const Vec3& position) {
   EngineContext* engine = host_.PlayEngine();
-  ISound* sound = engine ? engine->SoundDevice() : nullptr;
-  if (!sound) return;
+  if (!engine) return;
   const std::optional<int32_t> volume = play::PositionalVolume((position - scene_.camera.GetPosition()).Length());
   if (!volume) return;
-  sound->PlayEx(engine->Sound(soundName), *volume, 0, 0, false);
+  engine->SoundDevice().PlayEx(engine->Sound(soundName), *volume, 0, 0, false);
 }
 
 void PlaySounds::UpdateAmbientSounds() {
   EngineContext* engine = host_.PlayEngine();
-  ISound* sound = engine ? engine->SoundDevice() : nullptr;
-  if (!sound) return;
+  if (!engine) return;
+  ISound& sound = engine->SoundDevice();
 
   const Vec3 ear = scene_.camera.GetPosition();
   const TilePos centre = WorldToTilePos(ear);
@@ -54,10 +53,10 @@ void PlaySounds::UpdateAmbientSounds() {
     if (playing == ambientLoops_.end()) {
       SoundSample* sample = engine->Sound(name);
       // The sample stands for its loop; a missing one is remembered too, so it is looked up once.
-      if (sample) sound->PlayEx(sample, volume, 0, 0, true);
+      if (sample) sound.PlayEx(sample, volume, 0, 0, true);
       ambientLoops_[name] = reinterpret_cast<intptr_t>(sample);
     } else if (playing->second != 0) {
-      sound->SetChannelVolume(playing->second, volume);
+      sound.SetChannelVolume(playing->second, volume);
     }
   }
   for (auto it = ambientLoops_.begin(); it != ambientLoops_.end();) {
@@ -65,15 +64,13 @@ void PlaySounds::UpdateAmbientSounds() {
       ++it;
       continue;
     }
-    if (it->second != 0) sound->StopChannel(it->second);
+    if (it->second != 0) sound.StopChannel(it->second);
     it = ambientLoops_.erase(it);
   }
 }
 
 void PlaySounds::StopAmbientLoops() {
-  EngineContext* engine = host_.PlayEngine();
-  ISound* sound = engine != nullptr ? engine->SoundDevice() : nullptr;
-  for (const auto& [soundName, handle] : ambientLoops_)
-    if (sound != nullptr) sound->StopChannel(handle);
+  ISound& sound = SoundOf(host_.PlayEngine());
+  for (const auto& [soundName, handle] : ambientLoops_) sound.StopChannel(handle);
   ambientLoops_.clear();
 }

@@ -158,7 +158,7 @@ void PlayView::RenderWorldView(IRenderer& r, float yawInput) {
     view.Roll(-yawInput);
     r.SetTransform(kTransformView, view.GetViewMatrix());
   }
-  scene_.world.Render(view, &r);
+  scene_.world.Render(view, r);
 }
 
 // The cockpit is drawn last, over a cleared depth buffer, so every pixel it covers shows the
@@ -231,7 +231,7 @@ void PlayView::RenderCockpit(IRenderer& r, const ViewReadings& readings) {
                                     : 0;
   RenderCockpitBar(r, kThrottleX0, kThrottleX1, throttleValue, kThrottleBright, kThrottleDim);
   RenderCockpitBar(r, kShipHealthX0, kShipHealthX1, scene_.playerData.shipHealth, kShipHealthBright, kShipHealthDim);
-  DrawRadar(&r);
+  DrawRadar(r);
 }
 
 void PlayView::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value, uint32_t bright, uint32_t dim) {
@@ -247,9 +247,8 @@ void PlayView::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value,
   }
 }
 
-void PlayView::DrawRadar(IRenderer* renderer) {
-  if (renderer == nullptr || scene_.controlled == nullptr) return;
-  IRenderer& r = *renderer;
+void PlayView::DrawRadar(IRenderer& r) {
+  if (scene_.controlled == nullptr) return;
   EngineContext* engine = host_.PlayEngine();
   r.SetTransform(kTransformWorld, radarPlacement_.GetTransform() * scene_.controlled->GetTransform());
   r.SetBlendMode(kBlendAlphaTest);

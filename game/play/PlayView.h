@@ -43,7 +43,7 @@ class PlayView {
   void Render(IRenderer& renderer, const ViewReadings& readings);
   // The cockpit radar: its plate in the ship's frame and a blip for every free Fighter and
   // Guardian within kRadarRange of the controlled object.
-  void DrawRadar(IRenderer* renderer);
+  void DrawRadar(IRenderer& renderer);
 
   // The value as the digit display shows it: zero-padded to kHudDigits, and of a value with more
   // digits its first kHudDigits. Below 0 shows 0: there is no digit section for a '-'.

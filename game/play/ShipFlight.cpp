@@ -64,8 +64,7 @@ void ShipFlight::Update(float dt, IInput& input, const GameSettings& settings) {
   scene_.camera.SetLookAt(ship.GetPosition(), ship.GetTarget(), ship.GetUp());
 
   const bool colliding = scene_.world.BoxCollides(&ship, ship.GetBounds());
-  if (IRenderer* renderer = host_.PlayEngine() ? host_.PlayEngine()->Renderer() : nullptr)
-    renderer->SetRenderState(kRenderStateClearColour, colliding ? kTintCollision : kTintNone);
+  RendererOf(host_.PlayEngine()).SetRenderState(kRenderStateClearColour, colliding ? kTintCollision : kTintNone);
 
   // A landing does not end the frame: a fire press of the same frame still fires the lasers.
   if (controls_.throttle < kLandingThrottle && CanLand(ship)) LandShip();

@@ -18,9 +18,7 @@ constexpr float kPickReach = 1.0f;
 
 const Vec3 Walking::kStandUp(0.0f, 0.0f, 5.0f);
 
-void Walking::CentreMouse(IInput* input) {
-  if (input != nullptr) input->SetMouseMode(kMouseCentreX, -1, kMouseCentreY);
-}
+void Walking::CentreMouse(IInput& input) { input.SetMouseMode(kMouseCentreX, -1, kMouseCentreY); }
 
 void Walking::PlaceControlled(const Vec3& position, const Vec3& facing) {
   if (!scene_.controlled) return;

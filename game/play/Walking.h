@@ -27,8 +27,8 @@ class Walking {
 
   // Play takes the mouse (a game begins, a screen over the game closes, the ship has landed):
   // the pointer goes to the middle, so that the view goes on level and without turning rather
-  // than following wherever a menu left the pointer. Nothing without an input device.
-  static void CentreMouse(IInput* input);
+  // than following wherever a menu left the pointer.
+  static void CentreMouse(IInput& input);
 
   Walking(PlayScene& scene, PlayHost& host) : scene_(scene), host_(host) {}
   Walking(const Walking&) = delete;

@@ -25,8 +25,7 @@ std::string WorldChange::PlainWorldName(const std::string& name) {
   return IsPlainWorldName(upper) ? upper : std::string();
 }
 
-void WorldChange::SetWorldLight(IRenderer* renderer, uint32_t diffuse, uint32_t ambient) {
-  if (renderer == nullptr) return;
+void WorldChange::SetWorldLight(IRenderer& renderer, uint32_t diffuse, uint32_t ambient) {
   LightRecord light;
   light.kind = kLightDirectional;
   light.diffuse = diffuse;
@@ -34,7 +33,7 @@ void WorldChange::SetWorldLight(IRenderer* renderer, uint32_t diffuse, uint32_t 
   light.direction[0] = 1.0f;
   light.direction[1] = 1.2f;
   light.direction[2] = -3.0f;
-  renderer->SetLight(0, light);
+  renderer.SetLight(0, light);
 }
 
 bool WorldChange::OpenWorldFile(const std::string& plainName, FileStream& file) {
@@ -91,7 +90,7 @@ void WorldChange::EnterWorld(FileStream& file, const std::string& plainName, boo
     scene_.world.SetShip(scene_.world.AddObject(std::move(parkedShip_)));
 
   ApplyPersistentWorldState(scene_.world, scene_.playerData, scene_.worldName);
-  scene_.world.BuildGeometry(engine != nullptr ? engine->Renderer() : nullptr);
+  scene_.world.BuildGeometry(&RendererOf(engine));
   scene_.skipFrame = true;
   ApplyWorldAtmosphere();
 }
@@ -107,12 +106,9 @@ void WorldChange::ApplyWorldAtmosphere() {
     diffuse = ModulateColor(diffuse, kIndoorColourScale);
     ambient = ModulateColor(ambient, kIndoorColourScale);
   }
-  EngineContext* engine = host_.PlayEngine();
-  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
-  if (renderer != nullptr) {
-    renderer->SetRenderState(kRenderStateFogStart, RenderStateFloat(fogStart));
-    renderer->SetRenderState(kRenderStateFogEnd, RenderStateFloat(fogEnd));
-  }
+  IRenderer& renderer = RendererOf(host_.PlayEngine());
+  renderer.SetRenderState(kRenderStateFogStart, RenderStateFloat(fogStart));
+  renderer.SetRenderState(kRenderStateFogEnd, RenderStateFloat(fogEnd));
   SetWorldLight(renderer, diffuse, ambient);
 }
 

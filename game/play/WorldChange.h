@@ -29,8 +29,8 @@ class WorldChange {
   static std::string PlainWorldName(const std::string& name);
   // Opens the world file and checks that it starts as a world file; false (logged) otherwise.
   static bool OpenWorldFile(const std::string& plainName, FileStream& file);
-  // Light 0: kind 3 with these colours, direction (1, 1.2, -3); nothing without a renderer.
-  static void SetWorldLight(IRenderer* renderer, uint32_t diffuse, uint32_t ambient);
+  // Light 0: kind 3 with these colours, direction (1, 1.2, -3).
+  static void SetWorldLight(IRenderer& renderer, uint32_t diffuse, uint32_t ambient);
 
   // Loads another world and re-applies the persistent state. The name is raised to upper
   // case; an empty or non-plain name, or a world file that cannot be read, changes nothing

@@ -42,8 +42,7 @@ void DrawCardCode(IRenderer& renderer, IFont* font, int32_t left, int32_t top, c
 }
 
 void UseClearColour(EngineContext* engine, uint32_t colour) {
-  IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr;
-  if (renderer != nullptr) renderer->SetRenderState(kRenderStateClearColour, colour);
+  RendererOf(engine).SetRenderState(kRenderStateClearColour, colour);
 }
 
 }  // namespace screen_kit

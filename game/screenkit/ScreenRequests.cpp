@@ -14,9 +14,8 @@ namespace screen_kit {
 
 void PlaySound(EngineContext* engine, const char* name) {
   if (engine == nullptr) return;
-  ISound* sound = engine->SoundDevice();
   SoundSample* sample = engine->Sound(name);
-  if (sound != nullptr && sample != nullptr) sound->Play(sample, 0);
+  if (sample != nullptr) engine->SoundDevice().Play(sample, 0);
 }
 
 void PlaySelectSound(EngineContext* engine) { PlaySound(engine, "Menu.Select"); }

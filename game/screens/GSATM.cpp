@@ -35,10 +35,7 @@ constexpr const char* kNoCode = "----";
 
 GSATM::GSATM() { SetName("GSATM"); }
 
-IInput* GSATM::Input() const {
-  EngineContext* engine = Engine();
-  return engine != nullptr ? engine->Input() : nullptr;
-}
+IInput& GSATM::Input() const { return InputOf(Engine()); }
 
 std::string GSATM::CardCodeText(const std::string& code) {
   if (code.empty()) return "-";
@@ -56,8 +53,8 @@ void GSATM::Init() {
     closing_.Pop(*this);
     return;
   }
-  listenedInput_ = Input();
-  if (listenedInput_ != nullptr) listenedInput_->AddListener(this);
+  listenedInput_ = &Input();
+  listenedInput_->AddListener(this);
 
   cashCards_.clear();
   for (const auto& [code, card] : playerData_->cards)
@@ -115,16 +112,16 @@ GSATM::CardArea GSATM::CardHitArea(size_t index) const {
 }
 
 void GSATM::Update(float elapsed) {
-  IInput* input = Input();
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) closing_.Pop(*this);
+  IInput& input = Input();
+  if (input.WasKeyPressed(kKeyEscape)) closing_.Pop(*this);
   if (page_ != kCardPage || playerData_ == nullptr) return;
-  if (cashCards_.empty() || input == nullptr) {
+  if (cashCards_.empty()) {
     chosenIndex_ = -1;
     return;
   }
-  const int32_t mx = input->GetMouseX();
-  const int32_t my = input->GetMouseY();
-  const bool clicked = input->WasKeyPressed(kKeyMouseButton1);
+  const int32_t mx = input.GetMouseX();
+  const int32_t my = input.GetMouseY();
+  const bool clicked = input.WasKeyPressed(kKeyMouseButton1);
   bool chosen = false;
   for (size_t i = 0; i < cashCards_.size(); ++i) {
     const CardArea area = CardHitArea(i);
@@ -203,7 +200,7 @@ bool GSATM::OnGUIEvent(const GUIEvent& event) {
 }
 
 void GSATM::Exit() {
-  if (listenedInput_ != nullptr && listenedInput_ == Input()) listenedInput_->RemoveListener(this);
+  if (listenedInput_ != nullptr && listenedInput_ == &Input()) listenedInput_->RemoveListener(this);
   listenedInput_ = nullptr;
   // Pages exist only when Init found the game's GUI.
   GUIManager* gui = cardPage_ != nullptr ? GameContext::GUIOf(*this) : nullptr;
@@ -214,23 +211,23 @@ void GSATM::Exit() {
   screen_kit::UseClearColour(Engine(), screen_kit::kGameClearColour);
 }
 
-void GSATM::Render(IRenderer* renderer) {
+void GSATM::Render(IRenderer& renderer) {
   EngineContext* engine = Engine();
-  if (renderer == nullptr || engine == nullptr || playerData_ == nullptr) return;
-  ScreenFrame::Draw(*renderer, *engine);
-  renderer->SetBlendMode(kBlendAlpha);
+  if (engine == nullptr || playerData_ == nullptr) return;
+  ScreenFrame::Draw(renderer, *engine);
+  renderer.SetBlendMode(kBlendAlpha);
   IFont* font = engine->Font("Big");
   switch (page_) {
     case kCardPage:
-      screen_kit::DrawCentredLine(*renderer, font, 200, "Welcome to TechCorp ATM 2.0");
-      screen_kit::DrawCentredLine(*renderer, font, 300, "Please insert your credit card");
+      screen_kit::DrawCentredLine(renderer, font, 200, "Welcome to TechCorp ATM 2.0");
+      screen_kit::DrawCentredLine(renderer, font, 300, "Please insert your credit card");
       break;
     case kCodePage:
-      screen_kit::DrawCentredLine(*renderer, font, 300, "Please enter your code");
+      screen_kit::DrawCentredLine(renderer, font, 300, "Please enter your code");
       return;
     case kAccountPage:
-      screen_kit::DrawCentredLine(*renderer, font, 300, "Your balance is currently");
-      screen_kit::DrawCentredLine(*renderer, font, 340,
+      screen_kit::DrawCentredLine(renderer, font, 300, "Your balance is currently");
+      screen_kit::DrawCentredLine(renderer, font, 340,
                                   PositionalFormat("%1% credits").Arg(chosenCard_.value).ToString(), false);
       return;
     default:
@@ -241,10 +238,10 @@ void GSATM::Render(IRenderer* renderer) {
   for (size_t i = 0; i < cashCards_.size(); ++i) {
     const CardArea area = CardHitArea(i);
     const int32_t raise = static_cast<int32_t>(cardRaise_[i]);
-    renderer->SetBlendMode(kBlendOpaque);
+    renderer.SetBlendMode(kBlendOpaque);
     const uint32_t tint = MixColorPercent(0xFF808080, 0xFFFFFFFF, static_cast<int>(2.0f * cardRaise_[i]));
-    if (!card.IsEmpty()) renderer->DrawSection(area.left, kCardTop - raise, card, tint, -1, -1);
-    renderer->SetBlendMode(kBlendAlpha);
-    screen_kit::DrawCardCode(*renderer, small, area.left, kCardTop - raise, CardCodeText(cashCards_[i].code));
+    if (!card.IsEmpty()) renderer.DrawSection(area.left, kCardTop - raise, card, tint, -1, -1);
+    renderer.SetBlendMode(kBlendAlpha);
+    screen_kit::DrawCardCode(renderer, small, area.left, kCardTop - raise, CardCodeText(cashCards_[i].code));
   }
 }

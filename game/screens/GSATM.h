@@ -28,7 +28,7 @@ class GSATM : public GameState, public EventListener<GUIEvent>, public InputList
   Prototype* Clone() const override { return CloneState(this, "GSATM"); }
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   bool OnGUIEvent(const GUIEvent& event) override;
   bool OnEvent(const GUIEvent& event) override { return OnGUIEvent(event); }
@@ -65,7 +65,7 @@ class GSATM : public GameState, public EventListener<GUIEvent>, public InputList
   void ShowPage(int32_t page);
   void RefreshCodeLabel();
   void CheckCode();
-  IInput* Input() const;
+  IInput& Input() const;
 
   int32_t page_ = kCardPage;
   Screen* cardPage_ = nullptr;  // the four pages are owned by the GUI manager

@@ -66,47 +66,44 @@ void GSLog::Init() {
 }
 
 void GSLog::Update(float elapsed) {
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input != nullptr) {
-    GameContext* game = GameContext::Of(*this);
-    const bool use = game != nullptr && input->WasKeyPressed(game->Settings().bindings[kBindFire]);
-    if (input->WasKeyPressed(kKeyEscape) || use) closing_.Pop(*this);
-  }
+  IInput& input = InputOf(Engine());
+  GameContext* game = GameContext::Of(*this);
+  const bool use = game != nullptr && input.WasKeyPressed(game->Settings().bindings[kBindFire]);
+  if (input.WasKeyPressed(kKeyEscape) || use) closing_.Pop(*this);
   PlaceCamera();
   swayTime_ += elapsed;
 }
 
-void GSLog::Render(IRenderer* renderer) {
+void GSLog::Render(IRenderer& renderer) {
   EngineContext* engine = Engine();
-  if (renderer == nullptr || engine == nullptr || logData_ == nullptr) return;
-  renderer->SetBlendMode(kBlendOpaque);
-  renderer->Clear(kClearDepthOnly, 1.0f);
-  screen_kit::UsePerspective(*renderer);
-  renderer->SetTransform(kTransformView, camera_.GetViewMatrix());
+  if (engine == nullptr || logData_ == nullptr) return;
+  renderer.SetBlendMode(kBlendOpaque);
+  renderer.Clear(kClearDepthOnly, 1.0f);
+  screen_kit::UsePerspective(renderer);
+  renderer.SetTransform(kTransformView, camera_.GetViewMatrix());
   matrix4 identity;
   identity.SetIdentity();
-  renderer->SetTransform(kTransformWorld, identity);
-  renderer->SetRenderState(kRenderStateNoDepth, 0);
-  renderer->SetRenderState(kRenderStateNoLighting, 0);
-  renderer->SetTexture(0, nullptr);
-  if (const intptr_t book = engine->VertexBuffer("Diary")) renderer->DrawVertexBuffer(book);
+  renderer.SetTransform(kTransformWorld, identity);
+  renderer.SetRenderState(kRenderStateNoDepth, 0);
+  renderer.SetRenderState(kRenderStateNoLighting, 0);
+  renderer.SetTexture(0, nullptr);
+  if (const intptr_t book = engine->VertexBuffer("Diary")) renderer.DrawVertexBuffer(book);
 
-  renderer->SetBlendMode(kBlendAlpha);
-  renderer->SetRenderState(kRenderStateNoLighting, 1);
-  renderer->SetRenderState(kRenderStateNoDepth, 1);
+  renderer.SetBlendMode(kBlendAlpha);
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
+  renderer.SetRenderState(kRenderStateNoDepth, 1);
   IFont* font = engine->Font("Big");
   if (font == nullptr) return;
   PositionedObject page;
   page.SetLookAt(kPagePosition, kPageTarget, kPageUp);
-  renderer->SetTransform(kTransformWorld, page.GetTransform());
+  renderer.SetTransform(kTransformWorld, page.GetTransform());
   const Vec3 scale(kTextScale, kTextScale, kTextScale);
   for (int pass = 0; pass < 2; ++pass) {
     const uint32_t colour = pass == 0 ? 0xFF202020 : 0xFF00FF00;
     const float shadow = kShadowStep * static_cast<float>(pass);
     for (size_t k = 0; k < lines_.size(); ++k) {
       const Vec3 at(kTextLeft - shadow, kTextTop - shadow + kLinePitch * static_cast<float>(k), 0.0f);
-      renderer->DrawText3D(font, at, lines_[k], scale, colour);
+      renderer.DrawText3D(font, at, lines_[k], scale, colour);
     }
   }
 }

@@ -28,7 +28,7 @@ class GSLog : public GameState, public EventListener<GUIEvent> {
   GSLog();
   Prototype* Clone() const override { return CloneState(this, "GSLog"); }
   void Init() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   bool OnEvent(const GUIEvent&) override { return false; }
 

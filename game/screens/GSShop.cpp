@@ -160,9 +160,7 @@ void GSShop::ApplyEffect(const std::string& type) {
 }
 
 void GSShop::Update(float) {
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) closing_.Pop(*this);
+  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) closing_.Pop(*this);
 }
 
 bool GSShop::OnGUIEvent(const GUIEvent& event) {
@@ -177,32 +175,30 @@ void GSShop::Exit() {
   screen_ = nullptr;
   buyButton_ = nullptr;
   nameLabel_ = priceLabel_ = descriptionLabel_ = balanceLabel_ = nullptr;
-  EngineContext* engine = Engine();
-  if (IRenderer* renderer = engine != nullptr ? engine->Renderer() : nullptr) {
-    renderer->SetRenderState(kRenderStateClearColour, screen_kit::kGameClearColour);
-    renderer->SetRenderState(kRenderStateNoLighting, 0);
-  }
+  IRenderer& renderer = RendererOf(Engine());
+  renderer.SetRenderState(kRenderStateClearColour, screen_kit::kGameClearColour);
+  renderer.SetRenderState(kRenderStateNoLighting, 0);
 }
 
-void GSShop::Render(IRenderer* renderer) {
+void GSShop::Render(IRenderer& renderer) {
   EngineContext* engine = Engine();
-  if (renderer == nullptr || engine == nullptr || playerData_ == nullptr) return;
-  ScreenFrame::Draw(*renderer, *engine);
-  renderer->SetBlendMode(kBlendAlpha);
+  if (engine == nullptr || playerData_ == nullptr) return;
+  ScreenFrame::Draw(renderer, *engine);
+  renderer.SetBlendMode(kBlendAlpha);
   IFont* font = engine->Font("Big");
   if (shopData_.param1 == kKindOutOfOrder) {
-    screen_kit::DrawCentredLine(*renderer, font, 200, "Welcome to TechCorp Online 2.1");
-    screen_kit::DrawCentredLine(*renderer, font, 260, "This shop is currently");
-    screen_kit::DrawCentredLine(*renderer, font, 300, "out of order.");
-    screen_kit::DrawCentredLine(*renderer, font, 340, "We apologize for the inconvinience.");
+    screen_kit::DrawCentredLine(renderer, font, 200, "Welcome to TechCorp Online 2.1");
+    screen_kit::DrawCentredLine(renderer, font, 260, "This shop is currently");
+    screen_kit::DrawCentredLine(renderer, font, 300, "out of order.");
+    screen_kit::DrawCentredLine(renderer, font, 340, "We apologize for the inconvinience.");
     return;
   }
-  renderer->SetBlendMode(kBlendAlphaTest);
+  renderer.SetBlendMode(kBlendAlphaTest);
   if (!pictureSection_.empty()) {
     const ImageSection picture = engine->Section(pictureSection_);
-    if (!picture.IsEmpty()) renderer->DrawSection(400, 300, picture, kColourWhite, -1, -1);
+    if (!picture.IsEmpty()) renderer.DrawSection(400, 300, picture, kColourWhite, -1, -1);
   }
-  if (IsCurrentSold()) RenderSoldOut(*renderer);
+  if (IsCurrentSold()) RenderSoldOut(renderer);
 }
 
 void GSShop::RenderSoldOut(IRenderer& renderer) {

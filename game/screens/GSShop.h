@@ -34,7 +34,7 @@ class GSShop : public GameState, public EventListener<GUIEvent> {
   Prototype* Clone() const override { return CloneState(this, "GSShop"); }
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   bool OnGUIEvent(const GUIEvent& event) override;
   bool OnEvent(const GUIEvent& event) override { return OnGUIEvent(event); }

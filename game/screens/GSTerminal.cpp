@@ -93,16 +93,15 @@ void GSTerminal::Init() {
   if (engine != nullptr) {
     observedEngine = engine;
     engine->AddPluginObserver(this);
-    AttachInput(engine->Input());
-  }
-  if (IInput* input = engine != nullptr ? engine->Input() : nullptr) {
+    IInput& input = engine->Input();
+    AttachInput(input);
     // The GUI learns where the mouse is, with the button taken as held, so that the use click
     // that opened the terminal does not also press a control of it.
     InputEvent mouse;
     mouse.type = kInputEventMouse;
-    mouse.b = static_cast<int16_t>(input->GetMouseX());
-    mouse.a = static_cast<int16_t>(input->GetMouseY());
-    mouse.c = input->GetButtonState() | 1;
+    mouse.b = static_cast<int16_t>(input.GetMouseX());
+    mouse.a = static_cast<int16_t>(input.GetMouseY());
+    mouse.c = input.GetButtonState() | 1;
     gui->TranslateInput(mouse);
   }
   BuildPages();
@@ -279,14 +278,13 @@ void GSTerminal::StartTanks() {
 // ---------------------------------------------------------------- per frame
 
 void GSTerminal::Update(float) {
-  EngineContext* engine = Engine();
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input == nullptr || !ready) return;
-  if (input->WasKeyPressed(kKeyEscape)) closing.Pop(*this);
+  if (!ready) return;
+  IInput& input = InputOf(Engine());
+  if (input.WasKeyPressed(kKeyEscape)) closing.Pop(*this);
   if (closing.Left()) return;
-  if (mode != kTerminalCardChoice || !input->WasKeyPressed(kKeyMouseButton1)) return;
+  if (mode != kTerminalCardChoice || !input.WasKeyPressed(kKeyMouseButton1)) return;
   InputPoint mouse;
-  input->GetMousePosition(mouse);
+  input.GetMousePosition(mouse);
   bool chosen = false;
   if (mouse.y >= 500 && mouse.y < 560) {
     for (int32_t i = 0; i < kCardSlots && playerData != nullptr; ++i) {
@@ -421,11 +419,10 @@ std::string GSTerminal::CardCodeText(const std::string& code) {
 }
 
 
-void GSTerminal::AttachInput(IInput* input) {
+void GSTerminal::AttachInput(IInput& input) {
   DetachInput();
-  if (input == nullptr) return;
-  input->AddListener(this);
-  attachedInput = input;
+  input.AddListener(this);
+  attachedInput = &input;
 }
 
 void GSTerminal::DetachInput() {
@@ -438,7 +435,7 @@ void GSTerminal::OnInputGoing(IInput* input) {
 }
 
 void GSTerminal::OnInputCame(IInput* input) {
-  if (ready) AttachInput(input);
+  if (ready) AttachInput(*input);
 }
 
 void GSTerminal::OnEngineGoing() {

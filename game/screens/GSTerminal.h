@@ -106,7 +106,7 @@ class GSTerminal : public GameState,
   Prototype* Clone() const override { return CloneState(this, "GSTerminal"); }
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   bool OnGUIEvent(const GUIEvent& event) override;
 
@@ -170,7 +170,7 @@ class GSTerminal : public GameState,
   void ShowFinalNotice(int32_t finalMode);
   void StartText();
   void StartTanks();
-  void AttachInput(IInput* input);
+  void AttachInput(IInput& input);
   void DetachInput();
   // Code or login entry: one accepted character, or a backspace.
   void TypeCharacter(char ch, int32_t maximum);
@@ -183,9 +183,9 @@ class GSTerminal : public GameState,
   ParamMap* FindChoice(intptr_t address);
 
   // ---------------- drawing (GSTerminalRender.cpp)
-  void DrawCardChoice(IRenderer* renderer, IFont* big);
-  void DrawText(IRenderer* renderer, IFont* big);
-  void DrawTanks(IRenderer* renderer);
+  void DrawCardChoice(IRenderer& renderer, IFont* big);
+  void DrawText(IRenderer& renderer, IFont* big);
+  void DrawTanks(IRenderer& renderer);
 
   // Set once Init built the pages; a terminal that closed itself at once has none.
   bool ready = false;

@@ -23,24 +23,28 @@ GSSplashScreen::GSSplashScreen(const GSSplashScreen& other)
       framesDrawn_(other.framesDrawn_), counting_(other.counting_), picture_(std::make_unique<TiledImage>()) {}
 GSSplashScreen::~GSSplashScreen() = default;
 
-IRenderer* GSSplashScreen::CurrentRenderer() const {
-  EngineContext* engine = Engine();
-  return engine != nullptr ? engine->Renderer() : nullptr;
-}
+IRenderer& GSSplashScreen::CurrentRenderer() const { return RendererOf(Engine()); }
 
 void GSSplashScreen::Init() {
   timer_ = 0.0f;
   framesDrawn_ = 0;
   counting_ = false;
   leave_.Rearm();
-  attachedRenderer_ = CurrentRenderer();
+  attachedRenderer_ = &CurrentRenderer();
   picture_->Attach(attachedRenderer_, nullptr);
+  CutPicture();
+}
+
+void GSSplashScreen::CutPicture() {
+  // A renderer without a screen (the stand-in while none runs) makes no textures: the picture
+  // is not even read for it, and no failure is logged.
+  if (attachedRenderer_->GetWidth() <= 0) return;
   // A missing picture leaves the screen without it; the state still works.
   picture_->Load(AppPath("images\\splash800x600.png"), 256, 256);
 }
 
 void GSSplashScreen::FollowRenderer() {
-  IRenderer* current = CurrentRenderer();
+  IRenderer* current = &CurrentRenderer();
   if (current == attachedRenderer_) return;
   // The tiles' textures went with the old renderer's library: they are forgotten, never
   // handed back to it.
@@ -48,7 +52,7 @@ void GSSplashScreen::FollowRenderer() {
   picture_ = std::make_unique<TiledImage>();
   attachedRenderer_ = current;
   picture_->Attach(current, nullptr);
-  if (current != nullptr) picture_->Load(AppPath("images\\splash800x600.png"), 256, 256);
+  CutPicture();
 }
 
 void GSSplashScreen::Exit() {
@@ -56,17 +60,17 @@ void GSSplashScreen::Exit() {
   picture_->ReleaseTextures();
 }
 
-void GSSplashScreen::Render(IRenderer* renderer) {
+void GSSplashScreen::Render(IRenderer& renderer) {
   if (framesDrawn_ < 5) ++framesDrawn_;
   FollowRenderer();
-  renderer->SetBlendMode(kBlendOpaque);
-  picture_->Draw(renderer, 0, 0);
-  renderer->SetBlendMode(kBlendAlphaTest);
+  renderer.SetBlendMode(kBlendOpaque);
+  picture_->Draw(&renderer, 0, 0);
+  renderer.SetBlendMode(kBlendAlphaTest);
   EngineContext* engine = Engine();
   IFont* font = engine != nullptr ? engine->Font("Big") : nullptr;
   if (font == nullptr) return;
   const int32_t width = font->GetTextWidth(kPrompt);
-  renderer->DrawText(font, (800 - width) / 2, 565, kPrompt, 0xFF404040);
+  renderer.DrawText(font, (800 - width) / 2, 565, kPrompt, 0xFF404040);
 }
 
 void GSSplashScreen::Update(float elapsed) {
@@ -82,11 +86,10 @@ void GSSplashScreen::Update(float elapsed) {
       counting_ = true;
     if (timer_ >= kShowSeconds) leave_.Change(*this, "GSMenu");
   }
-  IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  // Without an input plug-in the splash simply runs its five seconds.
-  if (input == nullptr) return;
+  if (engine == nullptr) return;
+  // Without an input plug-in no key goes down: the splash simply runs its five seconds.
   for (int32_t code : kSkipKeys) {
-    if (input->WasKeyPressed(code)) {
+    if (engine->Input().WasKeyPressed(code)) {
       timer_ = kShowSeconds;
       break;
     }

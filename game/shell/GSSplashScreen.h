@@ -24,7 +24,7 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
   Prototype* Clone() const override { return CloneState(this, "GSSplashScreen"); }
   void Init() override;
   void Exit() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   bool OnEvent(const GUIEvent&) override { return false; }
 
@@ -32,10 +32,12 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
   const TiledImage& Picture() const { return *picture_; }
 
  private:
-  // The engine's renderer now; null without an engine or a renderer.
-  IRenderer* CurrentRenderer() const;
+  // The engine's renderer now (the stand-in while none runs or without an engine).
+  IRenderer& CurrentRenderer() const;
   // Re-cuts the picture for the application's renderer when it was switched meanwhile.
   void FollowRenderer();
+  // Cuts the splash picture into tiles of the attached renderer.
+  void CutPicture();
 
   float timer_ = 0.0f;
   uint32_t framesDrawn_ = 0;

@@ -79,22 +79,23 @@ bool GameApp::Init() {
   AtomicFileStream::RemoveLeftovers(AppPath("data"));  // the editor's world files
   if (!CreateAssetObjects()) return false;
   const std::string rendererFile = PluginFile("gfxmodule.dll");
-  IRenderer* renderer = SwitchRenderer(rendererFile.c_str());
-  if (renderer == nullptr) {
+  SwitchRenderer(rendererFile.c_str());
+  if (!PluginRuns(PluginKind::kRenderer)) {
     LogError("GameApp::Init No renderer: %s cannot be loaded, the program ends", rendererFile.c_str());
     return false;
   }
-  if (!renderer->Init(800, 600, 16, GetWindow(), 0, &IEnvironment::Instance())) {
+  IRenderer& renderer = GetRenderer();
+  if (!renderer.Init(800, 600, 16, GetWindow(), 0, &IEnvironment::Instance())) {
     LogError("GameApp::Init The renderer does not start, the program ends");
     return false;
   }
-  UseGameRendering(*renderer);
+  UseGameRendering(renderer);
 
   SwitchInput(PluginFile("ctlmodule.dll").c_str());
   SwitchSound(PluginFile("sfxmodule.dll").c_str());
   SwitchMusic(PluginFile("musmodule.dll").c_str());
-  if (GetInput() == nullptr) Log("GameApp::Init No input plug-in: keys and mouse do nothing");
-  if (GetMusic() == nullptr) Log("GameApp::Init No music plug-in: the game runs without music");
+  if (!PluginRuns(PluginKind::kInput)) Log("GameApp::Init No input plug-in: keys and mouse do nothing");
+  if (!PluginRuns(PluginKind::kMusic)) Log("GameApp::Init No music plug-in: the game runs without music");
 
   gui_.AddListener(this);
   UseGameLooks(gui_, *Engine());
@@ -108,13 +109,12 @@ bool GameApp::Init() {
   Settings().MusicVolume = fresh.MusicVolume;
   Settings().FXVolume = fresh.FXVolume;
   LoadOptions();
-  GetSound()->SetVolume(Settings().FXVolume, kVolumeEffects);
-  if (GetMusic() != nullptr) GetMusic()->SetVolume(Settings().MusicVolume);
+  GetSound().SetVolume(Settings().FXVolume, kVolumeEffects);
+  GetMusic().SetVolume(Settings().MusicVolume);
 
   LoadItems(AppPath("data\\items.xml"));
 
-  if (renderer->IsFullscreen() != Settings().Fullscreen) renderer->ToggleFullscreen();
-  if (renderer->GetVSync() != Settings().VSync) renderer->SetVSync(Settings().VSync);
+  ShowDisplaySettings(renderer);
 
   PushStateAndInit(new GSSplashScreen());
   return true;
@@ -128,6 +128,11 @@ void GameApp::UseGameRendering(IRenderer& renderer) {
   defaults.flags = 0;
   defaults.ambient = 0xFF808080;
   renderer.SetDefaults(defaults);
+}
+
+void GameApp::ShowDisplaySettings(IRenderer& renderer) {
+  if (renderer.IsFullscreen() != Settings().Fullscreen) renderer.ToggleFullscreen();
+  if (renderer.GetVSync() != Settings().VSync) renderer.SetVSync(Settings().VSync);
 }
 
 void GameApp::UseGameLooks(GUIManager& gui, EngineContext& engine) {
@@ -147,13 +152,18 @@ void GameApp::SetDefaultBindings() {
                                                 kBindFire, kBindLand,  kBindQuickSave, kBindQuickLoad};
   for (int32_t action : kOrder) {
     const int32_t code = kDefaultBindings[action].code;
-    Settings().bindings[action] = GetInput() != nullptr ? GetInput()->MakeBinding(code) : code;
+    Settings().bindings[action] = GetInput().MakeBinding(code);
   }
 }
 
 bool GameApp::OnEvent(const AppEvent& event) {
-  // A renderer switch takes its fonts with it: the GUI must not draw with the old one.
-  if (event.type == kAppEventRendererSwitched) gui_.SetDefaultFont(nullptr);
+  if (event.type == kAppEventRendererSwitched) {
+    // A renderer switch takes its fonts with it: the GUI must not draw with the old one.
+    gui_.SetDefaultFont(nullptr);
+    // The stand-in that may take over reports the display mode it was shown, and the options
+    // screen shows the settings' own while no renderer runs.
+    ShowDisplaySettings(NullRenderer::Instance());
+  }
   return OnAppEvent(event);
 }
 
@@ -164,32 +174,28 @@ void GameApp::Shutdown() {
   PopAllStates();
 }
 
-void GameApp::Render(IRenderer* renderer) {
-  renderer->Clear(kClearColour, 1.0f);
+void GameApp::Render(IRenderer& renderer) {
+  renderer.Clear(kClearColour, 1.0f);
   RenderStates(renderer);
-  gui_.SetRenderer(renderer);
-  gui_.OnDisplayResize(renderer->GetWidth(), renderer->GetHeight());
+  gui_.SetRenderer(&renderer);
+  gui_.OnDisplayResize(renderer.GetWidth(), renderer.GetHeight());
   gui_.Render();
 }
 
 void GameApp::Update(float elapsed) {
   gui_.Update(elapsed);
   if (!fading_) return;
-  IMusic* music = GetMusic();
-  if (music == nullptr) {
-    fading_ = false;
-    return;
-  }
+  IMusic& music = GetMusic();
   const float volume = static_cast<float>(Settings().MusicVolume);
   if (fadeTime_ < 1.0f && fadeTime_ + elapsed >= 1.0f) {
     fadeTime_ += elapsed;
     if (!currentMusic_.empty()) {
-      music->Load(ToNativePath(AppPath("data\\%s", currentMusic_.c_str())));
+      music.Load(ToNativePath(AppPath("data\\%s", currentMusic_.c_str())));
       SetMusicVolume((fadeTime_ - 1.0f) * volume);
-      music->Play(1);
+      music.Play(1);
     } else {
-      music->Stop();
-      music->SetVolume(0);
+      music.Stop();
+      music.SetVolume(0);
       fading_ = false;
     }
     return;
@@ -197,7 +203,7 @@ void GameApp::Update(float elapsed) {
   fadeTime_ += elapsed;
   if (fadeTime_ >= 2.0f) {
     fading_ = false;
-    music->SetVolume(Settings().MusicVolume);
+    music.SetVolume(Settings().MusicVolume);
   } else if (fadeTime_ < 1.0f) {
     SetMusicVolume((1.0f - fadeTime_) * volume);
   } else {
@@ -209,20 +215,21 @@ void GameApp::SetMusicVolume(float volume) {
   // The music volume is options.dat's as it stands, any 32-bit number; a step of the fade
   // may carry it past what an integer holds, which it is held to (truncated toward zero).
   constexpr float kLowest = -2147483648.0f, kHighest = 2147483520.0f;  // the floats inside int32
-  if (IMusic* music = GetMusic()) music->SetVolume(static_cast<int32_t>(std::clamp(volume, kLowest, kHighest)));
+  GetMusic().SetVolume(static_cast<int32_t>(std::clamp(volume, kLowest, kHighest)));
 }
 
 void GameApp::Tick() { TickTopState(); }
 
 void GameApp::PlayMusic(const std::string& name, bool immediately) {
-  IMusic* music = GetMusic();
-  if (music == nullptr) return;
+  // Without a music plug-in the request is not even remembered: nothing plays, nothing fades.
+  if (!PluginRuns(PluginKind::kMusic)) return;
   if (name == currentMusic_) return;
   currentMusic_ = name;
   if (immediately) {
-    music->Load(ToNativePath(AppPath("data\\%s", name.c_str())));
-    music->SetVolume(Settings().MusicVolume);
-    music->Play(1);
+    IMusic& music = GetMusic();
+    music.Load(ToNativePath(AppPath("data\\%s", name.c_str())));
+    music.SetVolume(Settings().MusicVolume);
+    music.Play(1);
     return;
   }
   fading_ = true;

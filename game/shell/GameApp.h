@@ -35,7 +35,7 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   bool Init() override;
   // Saves options.dat and pops every state (on WM_DESTROY).
   void Shutdown() override;
-  void Render(IRenderer* renderer) override;
+  void Render(IRenderer& renderer) override;
   void Update(float elapsedSeconds) override;
   // The top state ticks once more per fixed step.
   void Tick() override;
@@ -62,6 +62,9 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
 
   // The renderer's filters and light defaults as the game draws with them.
   static void UseGameRendering(IRenderer& renderer);
+  // Puts `renderer` in the settings' display mode (full screen, vertical sync): the renderer at
+  // start-up, and the stand-in on every renderer switch.
+  void ShowDisplaySettings(IRenderer& renderer);
   // The GUI as the game shows it: on `engine`, its default font "GUI.Default" and the game's
   // button colours (start-up; tests that draw the game's screens).
   static void UseGameLooks(GUIManager& gui, EngineContext& engine);

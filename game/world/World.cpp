@@ -69,7 +69,8 @@ void World::Clear() {
     Log("World::Clear refused while the world is being walked");
     return;
   }
-  IRenderer* renderer = engine_ ? engine_->Renderer() : nullptr;
+  // The world links without the application (the data-set generator): no engine, no renderer.
+  IRenderer* renderer = engine_ ? &engine_->Renderer() : nullptr;
   for (auto& entry : sectors_) entry.second.ClearGeometry(renderer);
   DeleteAllObjects();
   sectors_.clear();

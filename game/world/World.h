@@ -214,11 +214,11 @@ class World {
   // ---------------- rendering (WorldRender.cpp)
   // Draws the block batches of the 5 x 5 sectors around a point 32 units ahead of the camera,
   // the floor and ceiling planes over those sector squares, then their objects and the free
-  // objects in the layer order 0, 4, 1, 2, 3. Nothing without a renderer.
-  void Render(const Camera& camera, IRenderer* renderer);
+  // objects in the layer order 0, 4, 1, 2, 3.
+  void Render(const Camera& camera, IRenderer& renderer);
   // The objects of one render layer: the free ones, then those of the existing sectors of the
   // range (x outer, y inner), each under its own world matrix.
-  void RenderLayer(IRenderer* renderer, int32_t layer, int32_t firstSectorX, int32_t firstSectorY,
+  void RenderLayer(IRenderer& renderer, int32_t layer, int32_t firstSectorX, int32_t firstSectorY,
                    int32_t lastSectorX, int32_t lastSectorY);
   // The editor and tests place the clock that picks the animated batches' frame; seconds in
   // [0, 1) (the update advances it).

@@ -53,9 +53,7 @@ matrix4 AnimationFrameTransform(float clock) {
 
 }  // namespace
 
-void World::Render(const Camera& camera, IRenderer* renderer) {
-  if (renderer == nullptr) return;
-  IRenderer& r = *renderer;
+void World::Render(const Camera& camera, IRenderer& r) {
   const SectorRange range = RangeAround(camera);
 
   // Block batches, each sector under its own translation.
@@ -95,7 +93,7 @@ void World::Render(const Camera& camera, IRenderer* renderer) {
   }
 
   // Objects, layer by layer.
-  auto layer = [&](int32_t which) { RenderLayer(renderer, which, range.firstX, range.firstY, range.lastX, range.lastY); };
+  auto layer = [&](int32_t which) { RenderLayer(r, which, range.firstX, range.firstY, range.lastX, range.lastY); };
   r.SetBlendMode(kBlendOpaque);
   layer(kLayerOrdinary);
   r.SetRenderState(kRenderStateNoLighting, 1);
@@ -111,13 +109,12 @@ void World::Render(const Camera& camera, IRenderer* renderer) {
   r.SetRenderState(kRenderStateNoDepthWrite, 0);
 }
 
-void World::RenderLayer(IRenderer* renderer, int32_t layer, int32_t firstSectorX, int32_t firstSectorY,
+void World::RenderLayer(IRenderer& renderer, int32_t layer, int32_t firstSectorX, int32_t firstSectorY,
                         int32_t lastSectorX, int32_t lastSectorY) {
-  if (renderer == nullptr) return;
   auto draw = [&](GameObject& object) {
     if (object.renderLayer != layer) return;
-    renderer->SetTransform(kTransformWorld, object.GetTransform());
-    object.Render(*renderer);
+    renderer.SetTransform(kTransformWorld, object.GetTransform());
+    object.Render(renderer);
   };
   // An object's Render may spawn or remove objects; the walk keeps the lists steady meanwhile.
   ForEachFreeObject(draw);

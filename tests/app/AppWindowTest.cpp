@@ -25,7 +25,7 @@ class WindowApp : public fakes::WithFakePlugins<TarnixApp> {
     ClearMessageQueue();
   }
   void UseProject(const std::string& path) { SetProjectPath(path); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
   void Update(float) override { ++updates; }
   void Tick() override { ++ticks; }
   int updates = 0;

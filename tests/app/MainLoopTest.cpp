@@ -21,7 +21,7 @@ class CountingState : public GameState {
  public:
   explicit CountingState(std::string name) { SetName(name); }
   Prototype* Clone() const override { return CloneState(this, "Counting"); }
-  void Render(IRenderer*) override { Note("Render"); }
+  void Render(IRenderer&) override { Note("Render"); }
   void Update(float elapsed) override {
     updates.push_back(elapsed);
     Note("Update");
@@ -41,7 +41,7 @@ class LoopApp : public fakes::WithFakePlugins<TarnixApp> {
  public:
   LoopApp() { UseTestClock(); }
   bool Init() override { return initResult; }
-  void Render(IRenderer*) override {
+  void Render(IRenderer&) override {
     if (g_log) g_log->push_back("App.Render");
     RenderStates(GetRenderer());
   }
@@ -210,8 +210,8 @@ TEST_F(MainLoopTest, ShutdownSequenceStopsPluginsInOrderAndRunsOnce) {
     EXPECT_EQ(sound.calls, (std::vector<std::string>{"Shutdown()"}));
     EXPECT_EQ(music.calls, (std::vector<std::string>{"Shutdown()"}));
     EXPECT_EQ(input.shutdownCalls, 1);
-    EXPECT_EQ(app.GetRenderer(), nullptr);
-    EXPECT_EQ(app.GetInput(), nullptr);
+    EXPECT_EQ(&app.GetRenderer(), &NullRenderer::Instance());
+    EXPECT_EQ(&app.GetInput(), &NullInputDevice::Instance());
     EXPECT_EQ(IEnvironment::Instance().GetService("AssetLoader"), nullptr);
   }
 }

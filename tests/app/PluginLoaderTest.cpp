@@ -13,6 +13,7 @@
 #include "engine/interfaces/ISound.h"
 #include "engine/app/EngineContext.h"
 #include "engine/app/TarnixApp.h"
+#include "engine/graphics/XMesh.h"
 #include "engine/interfaces/PluginInterface.h"
 #include "engine/platform/Platform.h"
 #include "tests/support/FakeApp.h"
@@ -72,6 +73,35 @@ struct Case {
   const char* reason;      // the one log line of a refusal holds this; "" when it loads
 };
 
+// The interface the application holds for `kind` now, and the stand-in it holds without one.
+const void* Held(const LoaderApp& app, Kind kind) {
+  switch (kind) {
+    case kRenderer: return &app.GetRenderer();
+    case kSound: return &app.GetSound();
+    case kMusic: return &app.GetMusic();
+    case kInput: return &app.GetInput();
+  }
+  return nullptr;
+}
+const void* StandIn(Kind kind) {
+  switch (kind) {
+    case kRenderer: return &NullRenderer::Instance();
+    case kSound: return &NullSoundDevice::Instance();
+    case kMusic: return &NullMusicPlayer::Instance();
+    case kInput: return &NullInputDevice::Instance();
+  }
+  return nullptr;
+}
+PluginKind KindOf(Kind kind) {
+  switch (kind) {
+    case kRenderer: return PluginKind::kRenderer;
+    case kSound: return PluginKind::kSound;
+    case kMusic: return PluginKind::kMusic;
+    case kInput: return PluginKind::kInput;
+  }
+  return PluginKind::kRenderer;
+}
+
 void* Switch(LoaderApp& app, Kind kind, const char* file) {
   switch (kind) {
     case kRenderer: return app.SwitchRenderer(file);
@@ -127,10 +157,9 @@ TEST(PluginLoaderTest, EachLoaderHandlesMissingBrokenFailingAndWorkingLibraries)
         EXPECT_EQ(IEnvironment::Instance().GetService(name), nullptr) << name;
       }
     }
-    if (c.kind == kSound) {
-      ASSERT_NE(app.GetSound(), nullptr);
-      EXPECT_EQ(app.GetSound() == &NullSoundDevice::Instance(), !c.loaded);
-    }
+    // What is missing, refused or fails to start leaves the stand-in.
+    EXPECT_EQ(Held(app, c.kind) == StandIn(c.kind), !c.loaded);
+    EXPECT_EQ(app.PluginRuns(KindOf(c.kind)), c.loaded);
     const std::string printed = app.Console().Lines().front();
     EXPECT_NE(printed.find(path), std::string::npos) << printed;
     if (*c.reason) {
@@ -143,6 +172,10 @@ TEST(PluginLoaderTest, EachLoaderHandlesMissingBrokenFailingAndWorkingLibraries)
     } else {
       EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
     }
+    // An unload puts the stand-in back.
+    Switch(app, c.kind, nullptr);
+    EXPECT_EQ(Held(app, c.kind), StandIn(c.kind));
+    EXPECT_FALSE(app.PluginRuns(KindOf(c.kind)));
     app.AppEvents().RemoveListener(&events);
   }
   for (const char* name : {"Renderer", "Sound", "Music", "Input"})
@@ -192,6 +225,9 @@ TEST(PluginInterfaceTest, EveryInterfaceStartsWithItsIdentity) {
       {&sound, &sound, PluginKind::kSound, kSoundContractVersion},
       {&music, &music, PluginKind::kMusic, kMusicContractVersion},
       {&NullSoundDevice::Instance(), &NullSoundDevice::Instance(), PluginKind::kSound, kSoundContractVersion},
+      {&NullRenderer::Instance(), &NullRenderer::Instance(), PluginKind::kRenderer, kRendererContractVersion},
+      {&NullInputDevice::Instance(), &NullInputDevice::Instance(), PluginKind::kInput, kInputContractVersion},
+      {&NullMusicPlayer::Instance(), &NullMusicPlayer::Instance(), PluginKind::kMusic, kMusicContractVersion},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(PluginKindName(static_cast<uint32_t>(c.kind)));
@@ -216,6 +252,73 @@ TEST(NullSoundDeviceTest, AcceptsEveryCall) {
   sound.SetChannelVolume(channel, 10);
   sound.StopAll();
   EXPECT_TRUE(sound.Shutdown());
+}
+
+TEST(NullRendererTest, DrawsAndMakesNothingOnAScreenOfNoSize) {
+  IRenderer& renderer = NullRenderer::Instance();
+  EXPECT_FALSE(renderer.BeginScene()) << "no frame is drawn through it";
+  EXPECT_FALSE(renderer.Init(800, 600, 16, nullptr, 0, nullptr));
+  EXPECT_EQ(renderer.GetWidth(), 0);
+  EXPECT_EQ(renderer.GetHeight(), 0);
+  EXPECT_EQ(renderer.CreateTexture(64, 64, 6), nullptr);
+  EXPECT_EQ(renderer.CreateVertexBuffer(XMesh(), kVertexFormatMesh), 0);
+  EXPECT_EQ(renderer.GetSystemFont(), nullptr);
+  EXPECT_FALSE(renderer.SaveScreenshot("shot1.tga"));
+  // What is handed in comes back as the caller made it.
+  Vec3 point(3.0f, 4.0f, 0.5f);
+  EXPECT_EQ(&renderer.Unproject(point, Viewport(), matrix4(), matrix4(), matrix4()), &point);
+  EXPECT_EQ(point.x, 3.0f);
+  EXPECT_EQ(point.z, 0.5f);
+}
+
+TEST(NullRendererTest, ReportsTheDisplayModeItWasLastAskedFor) {
+  IRenderer& renderer = NullRenderer::Instance();
+  const struct {
+    bool fullscreen, vsync;
+  } asked[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+  for (const auto& a : asked) {
+    if (renderer.IsFullscreen() != a.fullscreen) renderer.ToggleFullscreen();
+    renderer.SetVSync(a.vsync);
+    EXPECT_EQ(renderer.IsFullscreen(), a.fullscreen);
+    EXPECT_EQ(renderer.GetVSync(), a.vsync);
+  }
+}
+
+TEST(NullInputDeviceTest, HoldsNothingAndRestsTheMouseInTheMiddle) {
+  IInput& input = NullInputDevice::Instance();
+  input.Update(0.05f);
+  const int32_t codes[] = {kKeyEscape, kKeyF3, kKeyMouseButton1, kKeyMouseButton2, 30};
+  for (int32_t code : codes) {
+    SCOPED_TRACE(code);
+    EXPECT_FALSE(input.IsKeyDown(code));
+    EXPECT_FALSE(input.WasKeyPressed(code));
+    EXPECT_FALSE(input.WasKeyReleased(code));
+    EXPECT_FALSE(input.IsBindingDown(code));
+    EXPECT_FALSE(input.WasBindingPressed(code));
+    // A binding is its code, and without a device to name it, it shows as that code.
+    EXPECT_EQ(input.MakeBinding(code), code);
+    EXPECT_EQ(input.GetBindingName(code), std::to_string(code));
+  }
+  EXPECT_EQ(input.GetLastPressed(), 0);
+  EXPECT_FALSE(input.IsShiftDown());
+  EXPECT_FALSE(input.IsControlDown());
+  EXPECT_EQ(input.GetButtonState(), 0);
+  InputPoint point;
+  input.GetMousePosition(point);
+  EXPECT_EQ(point.x, 400);
+  EXPECT_EQ(point.y, 300);
+  EXPECT_EQ(input.GetMouseX(), 400);
+  EXPECT_EQ(input.GetMouseY(), 300);
+}
+
+TEST(NullMusicPlayerTest, OpensNoTrack) {
+  IMusic& music = NullMusicPlayer::Instance();
+  EXPECT_TRUE(music.Init(nullptr, nullptr));
+  EXPECT_FALSE(music.Load("data/Title.ogg"));
+  music.SetVolume(50);
+  music.Play(1);
+  music.Stop();
+  music.Shutdown();
 }
 
 }  // namespace
@@ -251,7 +354,7 @@ TEST(PluginObserverTest, ObserversHearOfSwitchesWhileThePlugInIsStillThere) {
     const std::string input = PluginPath("input_ok");
     ASSERT_NE(app.SwitchRenderer(renderer.c_str()), nullptr);
     ASSERT_NE(app.SwitchInput(input.c_str()), nullptr);
-    EXPECT_EQ(engine->Input(), app.GetInput());
+    EXPECT_EQ(&engine->Input(), &app.GetInput());
     app.SwitchRenderer(nullptr);
     app.SwitchInput(nullptr);
     ASSERT_NE(app.SwitchInput(input.c_str()), nullptr);

@@ -26,7 +26,7 @@ class ProbeService : public Service {
 class NotingState : public GameState {
  public:
   Prototype* Clone() const override { return CloneState(this, "Noting"); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
   void Exit() override { g_order.push_back("state Exit"); }
 };
 

@@ -25,7 +25,7 @@ class RecordingState : public GameState {
   Prototype* Clone() const override { return CloneState(this, "Recording"); }
   void Init() override { Note("Init"); }
   void Exit() override { Note("Exit"); }
-  void Render(IRenderer*) override { Note("Render"); }
+  void Render(IRenderer&) override { Note("Render"); }
   void Update(float elapsed) override { Note("Update(" + std::to_string(int(elapsed * 1000)) + ")"); }
   void Tick() override { Note("Tick"); }
   void OnCovered() override { Note("OnCovered"); }
@@ -105,7 +105,7 @@ TEST_F(StateStackTest, UpdateGivesRealTimeOnlyToTheTopAndRenderGoesBottomUp) {
   stack.PushState(new RecordingState("A"));
   stack.PushState(new RecordingState("B"));
   stack.UpdateStates(0.25f);
-  stack.RenderStates(nullptr);
+  stack.RenderStates(NullRenderer::Instance());
   stack.TickTopState();
   EXPECT_EQ(calls, (Calls{"A.Update(0)", "B.Update(250)", "A.Render", "B.Render", "B.Tick"}));
 }

@@ -21,7 +21,7 @@ using namespace platform;
 
 class ProcApp : public fakes::WithFakePlugins<TarnixApp> {
  public:
-  void Render(IRenderer*) override { ++renders; }
+  void Render(IRenderer&) override { ++renders; }
   void Update(float) override {}
   void Shutdown() override { ++shutdowns; }
   bool Init() override { return true; }
@@ -202,7 +202,7 @@ TEST(WindowProcTest, AltLeftShutsTheRendererDownBeforeReleasingIt) {
   app.AppEvents().AddListener(&appEvents);
   EXPECT_EQ(app.WindowProc(WM_SYSKEYDOWN, VK_LEFT, 0), 0);
   EXPECT_EQ(renderer.calls, (std::vector<std::string>{"Shutdown()", "Release()"}));
-  EXPECT_EQ(app.GetRenderer(), nullptr);
+  EXPECT_EQ(&app.GetRenderer(), &NullRenderer::Instance());
   EXPECT_EQ(IEnvironment::Instance().GetService("Renderer"), nullptr);
   ASSERT_EQ(appEvents.events.size(), 1u);
   EXPECT_EQ(appEvents.events[0].type, 1);
@@ -221,7 +221,7 @@ TEST(WindowProcTest, SwitchRendererFromTheConsoleTakesOnlyAPlainFileName) {
   ProcApp app;
   app.OnAppEvent(AppEvent(6, "SwitchRenderer no-such-renderer.dll", 0, 0));
   EXPECT_EQ(app.Console().Lines().back(), std::string("SwitchRenderer ") + ProgramFolder() + "no-such-renderer.dll");
-  EXPECT_EQ(app.GetRenderer(), nullptr);
+  EXPECT_EQ(&app.GetRenderer(), &NullRenderer::Instance());
 }
 
 TEST(WindowProcTest, CommandLineArgumentsAndLogChannels) {

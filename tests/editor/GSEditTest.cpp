@@ -475,7 +475,7 @@ TEST_F(EditorTest, EscapeLeavesOnlyWhenNoTextFieldHasTheFocus) {
 TEST_F(EditorTest, DrawingShowsTheCursorBoxesAndGrowsTheWorldWhereTheCursorGoes) {
   editor.cursor = TilePos{3, 3, 0, 0};
   renderer.calls.clear();
-  editor.Render(&renderer);
+  editor.Render(renderer);
   EXPECT_NE(editor.world.FindSector(3, 3), nullptr);
   size_t boxes = 0;
   for (const std::string& call : renderer.calls)

@@ -92,7 +92,7 @@ class ScreenFixture : public ::testing::Test {
 class StandInGame : public GameState {
  public:
   Prototype* Clone() const override { return CloneState(this, "GSGame"); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
 };
 
 }  // namespace frontendtest

@@ -164,7 +164,7 @@ TEST_F(MenuTest, TestTerminalIsPushedOverTheMenuWithARecordTheMenuKeeps) {
 class CoveringScreen : public GameState {
  public:
   Prototype* Clone() const override { return CloneState(this, "Cover"); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
 };
 
 TEST_F(MenuTest, UnderTheTestTerminalNothingOfTheMenuShowsOrTakesInput) {
@@ -183,7 +183,7 @@ TEST_F(MenuTest, UnderTheTestTerminalNothingOfTheMenuShowsOrTakesInput) {
   stack.PushStateAndInit(new CoveringScreen());
   EXPECT_TRUE(menu->Covered());
   game.recordingRenderer.ClearCalls();
-  stack.RenderStates(&game.recordingRenderer);
+  stack.RenderStates(game.recordingRenderer);
   EXPECT_TRUE(game.recordingRenderer.calls.empty()) << "nothing of the menu shows through";
   clickOptions();
   Input().Press(kKeyO);
@@ -193,7 +193,7 @@ TEST_F(MenuTest, UnderTheTestTerminalNothingOfTheMenuShowsOrTakesInput) {
   stack.PopState();  // the terminal's way out leads back to a live menu
   EXPECT_FALSE(menu->Covered());
   game.recordingRenderer.ClearCalls();
-  menu->Render(&game.recordingRenderer);
+  menu->Render(game.recordingRenderer);
   EXPECT_FALSE(game.recordingRenderer.calls.empty());
   clickOptions();
   EXPECT_EQ(game.PostsOf(event_name::kChangeState), std::vector<std::string>{"GSOptions"});
@@ -204,13 +204,13 @@ TEST_F(MenuTest, UnderTheTestTerminalNothingOfTheMenuShowsOrTakesInput) {
 TEST_F(MenuTest, CreditsAreSkippedWithoutTheirFont) {
   GSMenu* menu = Open();
   game.recordingRenderer.ClearCalls();
-  menu->Render(&game.recordingRenderer);
+  menu->Render(game.recordingRenderer);
   EXPECT_EQ(game.recordingRenderer.Count("DrawText"), 0u);
 
   fakes::FixedFont font{7, 12, "GUI.Default"};
   game.fonts["GUI.Default"] = &font;
   game.recordingRenderer.ClearCalls();
-  menu->Render(&game.recordingRenderer);
+  menu->Render(game.recordingRenderer);
   EXPECT_EQ(game.recordingRenderer.Count("DrawText"), 8u);
 }
 
@@ -220,7 +220,7 @@ TEST_F(MenuTest, CreditsAreSkippedWithoutTheirFont) {
 TEST_F(MenuTest, TitleLettersAreDrawnWithTheirStagesWhichGoBackToModulatingAfterwards) {
   GSMenu* menu = Open();
   game.recordingRenderer.ClearCalls();
-  menu->Render(&game.recordingRenderer);
+  menu->Render(game.recordingRenderer);
   const std::vector<std::string>& calls = game.recordingRenderer.calls;
   const auto prefix = [](int32_t state) { return "SetRenderState(" + std::to_string(state) + ","; };
   const auto stage = [&](int32_t state, uint32_t op) { return prefix(state) + std::to_string(op) + ")"; };

@@ -37,7 +37,7 @@ class SequenceTest : public ScreenFixture {
   std::vector<std::string> ChangeRequests() { return game.PostsOf(event_name::kChangeState); }
   std::vector<std::string>& Draw(GameState& state) {
     game.recordingRenderer.ClearCalls();
-    state.Render(&game.recordingRenderer);
+    state.Render(game.recordingRenderer);
     return game.recordingRenderer.calls;
   }
   static bool Has(const std::vector<std::string>& calls, const std::string& call) {

@@ -51,7 +51,7 @@ TEST_F(TitleLift, TheFrontLayerStandsLiftedOverTheBackAndBothAreStretchedInDepth
   game.renderer = &recorder;
   auto* menu = new GSMenu();
   stack.PushStateAndInit(menu);
-  menu->Render(&recorder);
+  menu->Render(recorder);
   ASSERT_EQ(recorder.draws.size(), 16u) << "eight letters in two layers";
 
   struct Layer {

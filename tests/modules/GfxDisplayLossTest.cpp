@@ -31,13 +31,13 @@ class LosingApp : public fakes::FakeApp {
     if (frames_ == kLossFrame) platform::DisplayLost();
     if (frames_ > kLossFrame + 100) RequestQuit(1);  // hang guard: the loss went unnoticed
   }
-  void Render(IRenderer*) override {
+  void Render(IRenderer&) override {
     if (frames_ >= kLossFrame) ++drawnAfterLoss;
   }
   // As the game's: its states give their textures back here.
   void Shutdown() override {
     shutdownRan = true;
-    if (GetRenderer() != nullptr) GetRenderer()->ReleaseTexture(texture_);
+    GetRenderer().ReleaseTexture(texture_);
   }
 
   static constexpr int kLossFrame = 3;

@@ -87,7 +87,7 @@ class WorldPixels : public GfxFixture {
     ClearTo(kClearColour);
     r->SetTransform(kTransformProjection, projection);
     r->SetTransform(kTransformView, camera.GetViewMatrix());
-    world.Render(camera, r);
+    world.Render(camera, *r);
     glFinish();
   }
 
@@ -131,7 +131,7 @@ TEST_F(WorldPixels, SectorsBehindTheViewCentreAreNotDrawn) {
   ClearTo(kClearColour);
   r->SetTransform(kTransformProjection, projection);
   r->SetTransform(kTransformView, camera.GetViewMatrix());
-  world.Render(ahead, r);
+  world.Render(ahead, *r);
   glFinish();
   EXPECT_TRUE(Near(PixelAt(Vec3(3.5f, 3.5f, 1.0f)), kRed & 0xFFFFFF, 8));
   EXPECT_FALSE(Near(PixelAt(Vec3(-13.5f, 3.5f, 1.0f)), kRed & 0xFFFFFF, 60));

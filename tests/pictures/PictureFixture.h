@@ -146,7 +146,7 @@ class PictureFixture : public GfxFixture {
   // a test looks at.
   void RenderFrame() {
     r->Clear(kClearColour, 1.0f);
-    stack.RenderStates(r);
+    stack.RenderStates(*r);
     GUIManager& gui = GUIManager::Instance();
     gui.SetRenderer(r);
     gui.OnDisplayResize(r->GetWidth(), r->GetHeight());

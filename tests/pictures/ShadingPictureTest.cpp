@@ -97,7 +97,7 @@ class ShadingPicture : public WorldPictureFixture {
     r->SetTransform(kTransformWorld, matrix4());
     for (int32_t state : {kRenderStateNoDepth, kRenderStateNoDepthWrite, kRenderStateNoLighting, kRenderStateNoFog})
       r->SetRenderState(state, 0);
-    world.Render(camera, r);
+    world.Render(camera, *r);
     return Picture::Read(kWidth, kHeight);
   }
 

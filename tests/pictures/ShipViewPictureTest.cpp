@@ -62,7 +62,7 @@ class ShipViewPicture : public PictureFixture {
     r->SetRenderState(kRenderStateFogMode, kFogLinear);
     r->SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
     r->SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
-    WorldChange::SetWorldLight(r, scene.world.DiffuseColour(), scene.world.AmbientColour());
+    WorldChange::SetWorldLight(*r, scene.world.DiffuseColour(), scene.world.AmbientColour());
   }
   void TearDown() override {
     r->SetRenderState(kRenderStateFogMode, kFogNone);

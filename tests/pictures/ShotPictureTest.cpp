@@ -34,7 +34,7 @@ class ShotPicture : public WorldPictureFixture {
     r->SetTransform(kTransformWorld, matrix4());
     for (int32_t state : {kRenderStateNoDepth, kRenderStateNoDepthWrite, kRenderStateNoLighting, kRenderStateNoFog})
       r->SetRenderState(state, 0);
-    world.Render(camera, r);
+    world.Render(camera, *r);
     return Picture::Read(kWidth, kHeight);
   }
 

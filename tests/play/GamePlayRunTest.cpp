@@ -65,7 +65,7 @@ class GamePlayRunTest : public ::testing::Test {
     stack.TickTopState();
     stack.TickTopState();
     stack.UpdateStates(kFrame);
-    stack.RenderStates(engine.renderer);
+    stack.RenderStates(*engine.renderer);
     input().Update(kFrame);
     engine.Events().Dispatch();
   }

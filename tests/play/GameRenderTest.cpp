@@ -105,7 +105,7 @@ class GameRenderTest : public PlayFixture {
     recorder.quadSections.clear();
     recorder.bufferDraws.clear();
     recorder.quadViews.clear();
-    game->Render(&recorder);
+    game->Render(recorder);
   }
   // The calls after the last one equal to `marker`.
   std::vector<std::string> CallsAfter(const std::string& marker) const {
@@ -572,7 +572,6 @@ TEST_F(GameRenderTest, RadarWithoutAControlledObjectDrawsNothing) {
   StartInShip();
   game->Scene().controlled = nullptr;
   recorder.ClearCalls();
-  game->View().DrawRadar(&recorder);
-  game->View().DrawRadar(nullptr);
+  game->View().DrawRadar(recorder);
   EXPECT_TRUE(recorder.calls.empty());
 }

@@ -75,7 +75,7 @@ TEST(ScreenKit, PlaysOnlyASampleTheProjectHasThroughADevice) {
   screen_kit::PlaySound(&engine, "Missing");
   screen_kit::PlaySelectSound(&engine);  // "Menu.Select" is missing too
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"Play(sound,0)"}));
-  engine.sound = nullptr;
+  engine.sound = &NullSoundDevice::Instance();
   screen_kit::PlaySound(&engine, "Button");
   screen_kit::PlaySound(nullptr, "Button");
   EXPECT_EQ(engine.recordingSound.calls.size(), 1u);

@@ -48,7 +48,7 @@ class AtmScreenText : public ScreenTest {
   std::vector<std::string> RenderedCalls(const std::string& prefix) { return RenderedCalls(atm, prefix); }
   std::vector<std::string> RenderedCalls(GSATM& machine, const std::string& prefix) {
     game.recordingRenderer.ClearCalls();
-    machine.Render(game.renderer);
+    machine.Render(*game.renderer);
     std::vector<std::string> found;
     for (const std::string& call : game.recordingRenderer.calls)
       if (call.rfind(prefix, 0) == 0) found.push_back(call);

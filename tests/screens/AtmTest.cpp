@@ -161,7 +161,7 @@ TEST_F(AtmTest, RenderShowsEmptyCodeCardWithoutFault) {
   AddCash("", 3);
   Open(atm);
   game.recordingRenderer.ClearCalls();
-  atm.Render(game.renderer);
+  atm.Render(*game.renderer);
   bool hyphen = false;
   for (const std::string& call : game.recordingRenderer.calls)
     if (call.find(",-,") != std::string::npos) hyphen = true;
@@ -202,7 +202,7 @@ TEST_F(AtmTest, WithoutPlayerDataLogsAndCloses) {
   LogCapture log;
   atm.Init();
   atm.Update(0.05f);
-  atm.Render(game.renderer);
+  atm.Render(*game.renderer);
   atm.Withdraw();
   atm.Exit();
   EXPECT_EQ(Pops(), 1u);

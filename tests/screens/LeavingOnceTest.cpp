@@ -24,7 +24,7 @@ class StandInGame : public GameState {
  public:
   StandInGame() { SetName("GSGame"); }
   Prototype* Clone() const override { return CloneState(this, "GSGame"); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
 };
 
 Component* VisibleByCaption(ComponentContainer& parent, const std::string& caption) {

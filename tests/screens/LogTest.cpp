@@ -52,7 +52,7 @@ TEST_F(LogTest, DrawsEveryLineAtItsPlaceSizeAndPitch) {
     Open(one, &record);
     EXPECT_EQ(one.Lines(), c.lines);
     game.recordingRenderer.ClearCalls();
-    one.Render(game.renderer);
+    one.Render(*game.renderer);
     std::vector<std::string> texts;
     for (const std::string& call : game.recordingRenderer.calls)
       if (call.rfind("DrawText3D", 0) == 0) texts.push_back(call);
@@ -72,7 +72,7 @@ TEST_F(LogTest, DrawsEveryLineAtItsPlaceSizeAndPitch) {
 TEST_F(LogTest, ThePageStandsWhereItsLookAtPutsIt) {
   record.text = "a line";
   Open(log, &record);
-  log.Render(game.renderer);
+  log.Render(*game.renderer);
   matrix4 page;
   game.recordingRenderer.GetTransform(page, kTransformWorld);
   const struct {
@@ -119,7 +119,7 @@ TEST_F(LogTest, OpensWithoutThePlayersRecord) {
   EXPECT_TRUE(capture.Lines().empty());
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"Login word: VIRGO"});
   game.recordingRenderer.ClearCalls();
-  log.Render(game.renderer);
+  log.Render(*game.renderer);
   size_t drawn = 0;
   for (const std::string& call : game.recordingRenderer.calls)
     drawn += call.find("Login word: VIRGO") != std::string::npos && call.rfind("DrawText3D", 0) == 0;
@@ -130,7 +130,7 @@ TEST_F(LogTest, WithoutRecordLogsAndCloses) {
   LogCapture capture;
   Open(log);
   log.Update(0.05f);
-  log.Render(game.renderer);
+  log.Render(*game.renderer);
   EXPECT_EQ(Pops(), 1u);
   EXPECT_TRUE(capture.Contains("GSLog::Init no ExtraData"));
 }

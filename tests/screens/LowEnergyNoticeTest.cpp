@@ -16,7 +16,7 @@ class LowEnergyNotice : public ScreenTest {
   LowEnergyNotice() { game.fonts["Big"] = &big; }
   std::vector<std::string> DrawnText(GSTerminal& terminal) {
     game.recordingRenderer.ClearCalls();
-    terminal.Render(game.renderer);
+    terminal.Render(*game.renderer);
     std::vector<std::string> texts;
     for (const std::string& call : game.recordingRenderer.calls)
       if (call.rfind("DrawText(", 0) == 0) texts.push_back(call);

@@ -76,7 +76,7 @@ TEST_F(ScreenFramePieces, EveryFramedScreenBeginsItsPictureWithTheFrame) {
     SCOPED_TRACE(c.name);
     Open(*c.state, c.record);
     game.recordingRenderer.ClearCalls();
-    c.state->Render(game.renderer);
+    c.state->Render(*game.renderer);
     EXPECT_EQ(FirstCalls(1 + std::size(kPieces)), ExpectedCalls());
     c.state->Exit();
   }

@@ -292,7 +292,7 @@ TEST_F(ShopTest, WithoutHandedObjectsLogsAndCloses) {
     one.Init();
     one.Update(0.05f);
     one.Buy();
-    one.Render(game.renderer);
+    one.Render(*game.renderer);
     one.Exit();
     EXPECT_EQ(Pops(), before + 1);
     EXPECT_TRUE(log.Contains(withPlayer ? "GSShop::Init no ExtraData" : "GSShop::Init no PlayerData"));
@@ -305,7 +305,7 @@ TEST_F(ShopTest, RenderDrawsFrameWithTallSidePieces) {
     game.sections[piece.section] = ImageSection(&texture, 0, 0, 48, 48);
   OpenShop("<Item Type='Medal' Price='1'/>");
   game.recordingRenderer.ClearCalls();
-  shop.Render(game.renderer);
+  shop.Render(*game.renderer);
   std::vector<std::string> sections;
   for (const std::string& call : game.recordingRenderer.calls)
     if (call.rfind("DrawSection", 0) == 0) sections.push_back(call);

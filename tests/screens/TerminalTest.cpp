@@ -99,7 +99,7 @@ TEST_F(TerminalTest, WithoutItsParametersTheTerminalLogsAndClosesItself) {
     EXPECT_EQ(terminal->CardPage(), nullptr);
     engine.scriptedInput.pressed = {kKeyEscape, kKeyMouseButton1};
     terminal->Update(0.02f);
-    terminal->Render(&engine.recordingRenderer);
+    terminal->Render(engine.recordingRenderer);
     EXPECT_TRUE(terminal->HandleTerminalKey(InputEvent{kInputEventChar, 0, 0, '1'}));
     engine.scriptedInput.pressed.clear();
     stack.PopAllStates();
@@ -131,7 +131,7 @@ TEST_F(TerminalTest, LowEnergyInAlphaSectorWhateverTheKind) {
     EXPECT_TRUE(terminal.ChoicePage()->IsVisible());
     EXPECT_FALSE(terminal.CardPage()->IsVisible());
     engine.recordingRenderer.ClearCalls();
-    terminal.Render(&engine.recordingRenderer);
+    terminal.Render(engine.recordingRenderer);
     EXPECT_EQ(engine.recordingRenderer.Count("DrawText(Big,"), 8u);
     Choose(terminal, 3);
     EXPECT_EQ(Pops(), 1u) << "Leave closes it";
@@ -145,7 +145,7 @@ TEST_F(TerminalTest, OutOfOrderShowsItsNoticeAndLeaves) {
   GSTerminal& terminal = Open(0);
   EXPECT_EQ(terminal.Mode(), kTerminalOutOfOrder);
   EXPECT_EQ(Captions(terminal), (std::vector<std::string>{"Leave"}));
-  terminal.Render(&engine.recordingRenderer);
+  terminal.Render(engine.recordingRenderer);
   const std::string line = "out of order.";
   const int32_t x = 400 - static_cast<int32_t>(line.size()) * 10 / 2;
   EXPECT_EQ(engine.recordingRenderer.Count("DrawText(Big," + std::to_string(x) + ",300,out of order.,0xFF485648)"), 1u);
@@ -162,7 +162,7 @@ TEST_F(TerminalTest, TankOverviewDrawsBarsAndOfflineSectors) {
   GSTerminal& terminal = Open(3);
   EXPECT_EQ(terminal.TankValues(), (std::array<int32_t, 5>{8, 13, 0, 16, 16}));
   engine.recordingRenderer.ClearCalls();
-  terminal.Render(&engine.recordingRenderer);
+  terminal.Render(engine.recordingRenderer);
   const auto& r = engine.recordingRenderer;
   EXPECT_EQ(r.Count("FillRect(400,150,100,30,0xFF148700)"), 1u);
   EXPECT_EQ(r.Count("FillRect(400,190,162,30,0xFF148700)"), 1u);
@@ -226,7 +226,7 @@ TEST_F(TerminalTest, TheWheelScrollsOneLineAndTheOffsetPicksTheFirstLine) {
   terminal.TextScrollbar()->SetPosition(45);
   EXPECT_EQ(terminal.ScrollOffset(), 45);
   engine.recordingRenderer.ClearCalls();
-  terminal.Render(&engine.recordingRenderer);
+  terminal.Render(engine.recordingRenderer);
   const auto& r = engine.recordingRenderer;
   EXPECT_EQ(r.Count("SetViewport(48,48,664,400)"), 1u);
   EXPECT_EQ(r.Count("DrawText(Big,50,45,line1,0xFF485648)"), 1u);
@@ -389,7 +389,7 @@ TEST_F(TerminalTest, CardsWithAnEmptyCodeAreDrawnWithoutItAndCannotBeMatched) {
   EXPECT_EQ(GSTerminal::CardCodeText("1345"), "1-345");
   GSTerminal& terminal = Open(9);
   engine.recordingRenderer.ClearCalls();
-  terminal.Render(&engine.recordingRenderer);
+  terminal.Render(engine.recordingRenderer);
   const auto& r = engine.recordingRenderer;
   EXPECT_EQ(r.Count("DrawText(Small,"), 8u) << "five cards drawn, the first without a code";
   EXPECT_EQ(r.Count("DrawText(Small,280,525,1-000"), 1u);
@@ -408,7 +408,7 @@ TEST_F(TerminalTest, LoginTakesCapitalsAndShowsTheStartScreen) {
   ASSERT_EQ(terminal.Mode(), kTerminalLogin);
   EXPECT_TRUE(terminal.CodePage()->IsVisible());
   EXPECT_EQ(terminal.CodeLabel()->GetCaption(), "-----");
-  terminal.Render(&engine.recordingRenderer);
+  terminal.Render(engine.recordingRenderer);
   EXPECT_EQ(engine.recordingRenderer.Count("DrawText(Big,370,200,Core 7,0xFF485648)"), 1u);
   Type("op3e");
   EXPECT_EQ(terminal.CodeLabel()->GetCaption(), "OPE--");

@@ -82,7 +82,7 @@ TEST(MusicTest, WithoutAMusicPlugInNothingHappens) {
 class TickingState : public GameState {
  public:
   Prototype* Clone() const override { return CloneState(this, "Ticking"); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
   void Tick() override { ++ticks; }
   int ticks = 0;
 };
@@ -100,7 +100,7 @@ TEST(GameAppTest, TheTopStateTicksTwicePerFixedStep) {
 class GuiState : public GameState {
  public:
   Prototype* Clone() const override { return CloneState(this, "Gui"); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
   bool OnGUIEvent(const GUIEvent& event) override {
     codes.push_back(event.code);
     return false;
@@ -128,7 +128,29 @@ TEST(GameAppTest, InitWithoutARendererEndsWithOneClearLine) {
   LogCapture log;
   EXPECT_FALSE(app.Init());
   EXPECT_TRUE(log.Contains("GameApp::Init No renderer"));
-  EXPECT_EQ(app.GetRenderer(), nullptr);
+  EXPECT_EQ(&app.GetRenderer(), &NullRenderer::Instance());
+}
+
+TEST(GameAppTest, TheRendererStandInReportsTheSettingsDisplayModeAfterEverySwitch) {
+  // The options screen shows the display mode the renderer reports; while none runs, the stand-in
+  // must report the settings' own.
+  const struct {
+    bool fullscreen, vsync;
+  } settings[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+  for (const auto& c : settings) {
+    SCOPED_TRACE(std::to_string(c.fullscreen) + "," + std::to_string(c.vsync));
+    fakes::RecordingRenderer renderer;
+    ShellApp app;
+    app.UseFakes({.renderer = &renderer});
+    app.AppEvents().AddListener(&app);
+    app.Settings().Fullscreen = c.fullscreen;
+    app.Settings().VSync = c.vsync;
+    app.SwitchRenderer(nullptr);
+    app.AppEvents().ProcessListenerQueues();
+    EXPECT_EQ(app.GetRenderer().IsFullscreen(), c.fullscreen);
+    EXPECT_EQ(app.GetRenderer().GetVSync(), c.vsync);
+    app.AppEvents().RemoveListener(&app);
+  }
 }
 
 // A write cut short (a program killed while saving) leaves its temporary file beside its
@@ -176,7 +198,7 @@ TEST(GameAppTest, ItsStatesReachTheEngineAndTheSettingsThroughTheGameContext) {
   app.PushState(state);
   GameContext* game = GameContext::Of(*state);
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->Input(), &input);
+  EXPECT_EQ(&game->Input(), &input);
   EXPECT_EQ(&game->Settings(), &app.Settings());
   game->Settings().MusicVolume = 7;
   EXPECT_EQ(app.Settings().MusicVolume, 7);
@@ -223,7 +245,7 @@ class SplashTest : public ::testing::Test {
   // frame began, then the drawing.
   void Frame(float elapsed) {
     splash->Update(elapsed);
-    splash->Render(&renderer);
+    splash->Render(renderer);
   }
   // Whether the change to the title menu was asked for, and only that.
   bool ChangePosted() {
@@ -241,7 +263,7 @@ class SplashTest : public ::testing::Test {
 };
 
 TEST_F(SplashTest, DrawsThePromptCentredUnderThePicture) {
-  splash->Render(&renderer);
+  splash->Render(renderer);
   EXPECT_EQ(renderer.calls, (std::vector<std::string>{"SetBlendMode(1)", "SetBlendMode(3)",
                                                        "DrawText(font,249,565,Press any key to continue,0xFF404040)"}));
 }
@@ -258,7 +280,7 @@ class SplashCountTest : public SplashTest, public ::testing::WithParamInterface<
 
 TEST_P(SplashCountTest, FiveSecondsCountFromTheThirdDrawnFrame) {
   for (int i = 0; i < GetParam().loopFrames; ++i) Frame(10.0f);
-  for (int i = 0; i < GetParam().paints; ++i) splash->Render(&renderer);
+  for (int i = 0; i < GetParam().paints; ++i) splash->Render(renderer);
   Frame(10.0f);  // the time of the third drawn frame and of what came before it
   EXPECT_EQ(splash->Timer(), 0.0f);
   Frame(4.5f);
@@ -342,8 +364,20 @@ TEST_F(SplashTest, ACloneMakesItsOwnTexturesAndBothGiveBackOnlyTheirOwn) {
   EXPECT_EQ(renderer.liveTextures, 0);
 }
 
+TEST_F(SplashTest, AfterItsRendererWentTheSplashGivesNothingBackAndCutsNothingForTheStandIn) {
+  RegisteredSplashPicture picture;
+  splash->Init();
+  ASSERT_EQ(renderer.liveTextures, 4);
+  engine.SwitchRendererOff();
+  LogCapture log;
+  splash->Exit();
+  EXPECT_EQ(renderer.liveTextures, 4) << "the gone renderer's tiles are forgotten, not handed back";
+  EXPECT_TRUE(splash->Picture().Tiles().empty());
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
 TEST_F(SplashTest, WithoutInputTheSplashStillRunsItsTime) {
-  engine.input = nullptr;
+  engine.input = &NullInputDevice::Instance();
   for (int i = 0; i < 4; ++i) Frame(0.0f);
   Frame(5.0f);
   EXPECT_TRUE(ChangePosted());

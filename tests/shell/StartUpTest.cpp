@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/ISound.h"
 #include "engine/core/StringUtil.h"
 #include "engine/gui/GUIManager.h"
@@ -73,8 +74,8 @@ TEST(StartUpTest, InitStartsTheRendererFallsBackForMissingPluginsAndPushesTheSpl
   EXPECT_EQ(renderer.Since(), expected);
   EXPECT_EQ(input.Since(), "Init,Attach");
 
-  EXPECT_EQ(app.GetSound(), &NullSoundDevice::Instance());
-  EXPECT_EQ(app.GetMusic(), nullptr);
+  EXPECT_EQ(&app.GetSound(), &NullSoundDevice::Instance());
+  EXPECT_EQ(&app.GetMusic(), &NullMusicPlayer::Instance());
   EXPECT_TRUE(log.Contains("GameApp::Init No music plug-in"));
 
   GUIManager& gui = GUIManager::Instance();

@@ -16,15 +16,15 @@
 #include <cstdint>
 
 #include "engine/app/TarnixApp.h"
-
-class IInput;
-class IMusic;
-class IRenderer;
-class ISound;
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
 
 namespace fakes {
 
-// Which fake stands in for each plug-in; a null one means "no such plug-in".
+// Which fake stands in for each plug-in; a null one means "no such plug-in", which leaves the
+// stand-in the application installs then (NullRenderer ...).
 // app.UseFakes({.renderer = &renderer, .input = &input});
 struct PluginFakes {
   IRenderer* renderer = nullptr;
@@ -51,29 +51,34 @@ class WithFakePlugins : public Base {
     UseSound(fakes.sound);
     UseMusic(fakes.music);
   }
-  void UseRenderer(IRenderer* renderer) { this->renderer_ = fakes_.renderer = renderer; }
-  void UseInput(IInput* input) { this->input_ = fakes_.input = input; }
-  void UseSound(ISound* sound) { this->sound_ = fakes_.sound = sound; }
-  void UseMusic(IMusic* music) { this->music_ = fakes_.music = music; }
+  void UseRenderer(IRenderer* renderer) { this->renderer_ = fakes_.renderer = OrStandIn(renderer); }
+  void UseInput(IInput* input) { this->input_ = fakes_.input = OrStandIn(input); }
+  void UseSound(ISound* sound) { this->sound_ = fakes_.sound = OrStandIn(sound); }
+  void UseMusic(IMusic* music) { this->music_ = fakes_.music = OrStandIn(music); }
 
   void UseTestClock() { this->SetClock(&TestClock::Now); }
 
  private:
   // Runs after the destructors of derived test classes, which may still use the fakes.
   void TakeBackFakes() {
-    if (this->renderer_ == fakes_.renderer) this->renderer_ = nullptr;
-    if (this->input_ == fakes_.input) this->input_ = nullptr;
-    if (this->sound_ == fakes_.sound) this->sound_ = nullptr;
-    if (this->music_ == fakes_.music) this->music_ = nullptr;
+    if (this->renderer_ == fakes_.renderer) this->renderer_ = &NullRenderer::Instance();
+    if (this->input_ == fakes_.input) this->input_ = &NullInputDevice::Instance();
+    if (this->sound_ == fakes_.sound) this->sound_ = &NullSoundDevice::Instance();
+    if (this->music_ == fakes_.music) this->music_ = &NullMusicPlayer::Instance();
     fakes_ = {};
   }
+
+  static IRenderer* OrStandIn(IRenderer* fake) { return fake != nullptr ? fake : &NullRenderer::Instance(); }
+  static IInput* OrStandIn(IInput* fake) { return fake != nullptr ? fake : &NullInputDevice::Instance(); }
+  static ISound* OrStandIn(ISound* fake) { return fake != nullptr ? fake : &NullSoundDevice::Instance(); }
+  static IMusic* OrStandIn(IMusic* fake) { return fake != nullptr ? fake : &NullMusicPlayer::Instance(); }
 
   PluginFakes fakes_;
 };
 
 class FakeApp : public WithFakePlugins<TarnixApp> {
  public:
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
   void Update(float) override {}
 };
 

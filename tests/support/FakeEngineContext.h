@@ -2,9 +2,11 @@
 // asset table the test fills by name (the section table also answers SectionNames), its own
 // named variables and its own event queue.
 //
-// The plug-in pointers start at the fakes and may be set to null (a missing plug-in) or to
-// another object. Plug-in switches are played with SwitchRendererOff / SwitchInputTo, which
-// tell the registered observers as the application does. EventsOf lists what was posted
+// The plug-in pointers start at the fakes and may be set to another object; a missing plug-in
+// is its stand-in (&NullRenderer::Instance(), &NullInputDevice::Instance() ...), as the
+// application installs it. Plug-in switches are played with SwitchRendererOff / SwitchInputTo,
+// which tell the registered observers as the application does (a switch to null leaves the
+// stand-in). EventsOf lists what was posted
 // under an event name (PostsOf its texts), for states that ask for a state change.
 //
 // FakeEngineContextOf<Interface> serves any interface that extends EngineContext (the
@@ -55,10 +57,10 @@ class FakeEngineContextOf : public Interface {
   std::vector<Animation>* animations = nullptr;  // null: none
 
   // ------------------------------------------------------------ EngineContext
-  IRenderer* Renderer() const override { return renderer; }
-  IInput* Input() const override { return input; }
-  ISound* SoundDevice() const override { return sound; }
-  IMusic* Music() const override { return music; }
+  IRenderer& Renderer() const override { return *renderer; }
+  IInput& Input() const override { return *input; }
+  ISound& SoundDevice() const override { return *sound; }
+  IMusic& Music() const override { return *music; }
   ::Texture* Texture(const std::string& name) override { return Find(textures, name, nullptr); }
   ImageSection Section(const std::string& name) override { return Find(sections, name, ImageSection()); }
   std::vector<std::string> SectionNames() override {
@@ -89,13 +91,13 @@ class FakeEngineContextOf : public Interface {
   void SwitchRendererOff() {
     IRenderer* going = renderer;
     for (PluginObserver* o : Observers()) o->OnRendererGoing(going);
-    renderer = nullptr;
+    renderer = &NullRenderer::Instance();
   }
   void SwitchInputTo(IInput* next) {
-    if (input != nullptr)
+    if (input != &NullInputDevice::Instance())
       for (PluginObserver* o : Observers()) o->OnInputGoing(input);
-    input = next;
-    if (input != nullptr)
+    input = next != nullptr ? next : &NullInputDevice::Instance();
+    if (next != nullptr)
       for (PluginObserver* o : Observers()) o->OnInputCame(input);
   }
   bool IsObserved(const PluginObserver* observer) const {

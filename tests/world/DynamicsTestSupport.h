@@ -80,7 +80,8 @@ using worldtest::TexturedBlock;
 // tests hand their renderer in themselves: the engine has none.
 class MeshEngine : public FakeEngineContext {
  public:
-  MeshEngine() { renderer = nullptr; }
+  MeshEngine() { renderer = &unlooked; }
+  fakes::RecordingRenderer unlooked;  // the engine's own, which no world test looks at
   void AddMesh(const std::string& name, XMesh mesh) { meshes[name] = &(kept_[name] = std::move(mesh)); }
 
  private:

@@ -18,9 +18,10 @@ namespace geometrytest {
 
 class SectionEngine : public FakeEngineContext {
  public:
+  fakes::RecordingRenderer unlooked;  // the engine's own, which no world test looks at
   // The world tests hand their renderer in themselves: the engine has none.
   SectionEngine() {
-    renderer = nullptr;
+    renderer = &unlooked;
     textures["Animated.1"] = &animated;
     sections["Opaque"] = ImageSection(&opaque, 0, 0, 64, 64);
     sections["Opaque.Half"] = ImageSection(&opaque, 32, 0, 32, 64);

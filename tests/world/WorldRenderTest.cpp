@@ -85,7 +85,7 @@ TEST_F(WorldRender, DrawsTheFiveByFiveSectorsAroundAPointAheadOfTheCamera) {
   for (auto [sx, sy] : sectors) Put(world, sx, sy, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   world.BuildGeometry(&renderer);
   renderer.ClearCalls();
-  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), &renderer);
+  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), renderer);
 
   std::vector<std::string> draws;
   for (const std::string& call : BatchCalls())
@@ -110,7 +110,7 @@ TEST_F(WorldRender, EachSectorDrawsOpaqueAlphaThenAnimatedUnderItsTranslation) {
   const std::string animated = std::to_string(sector.animatedBatches.begin()->second);
   renderer.ClearCalls();
   world.SetAnimationClock(0.3f);
-  world.Render(LookingFrom(Vec3(0, 8, 0), Vec3(0, 0, -1)), &renderer);  // straight down: centre sector (0, 0)
+  world.Render(LookingFrom(Vec3(0, 8, 0), Vec3(0, 0, -1)), renderer);  // straight down: centre sector (0, 0)
 
   const std::vector<std::string> expected = {
       "SetTransform(0)",         "SetRenderState(2,0)",      "SetBlendMode(1)",
@@ -162,7 +162,7 @@ TEST_F(WorldRender, ASectorsBatchesAreDrawnInTheOrderTheirTexturesWereMade) {
       expected.push_back("DrawVertexBuffer(" + std::to_string(batches.at(texture)) + ")");
     }
     renderer.ClearCalls();
-    field.Render(LookingFrom(Vec3(0, 8, 0), Vec3(0, 0, -1)), &renderer);
+    field.Render(LookingFrom(Vec3(0, 8, 0), Vec3(0, 0, -1)), renderer);
     std::vector<std::string> draws;
     for (const std::string& call : BatchCalls())
       if (call.rfind("DrawVertexBuffer", 0) == 0) draws.push_back(call);
@@ -179,7 +179,7 @@ TEST_F(WorldRender, TheAnimationClockPicksTheFrameOffset) {
   for (const Case& c : cases) {
     world.SetAnimationClock(c.clock);
     renderer.transforms[kTransformTexture0] = matrix4::Scaling(9, 9, 9);
-    world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(0, 0, -1)), &renderer);
+    world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(0, 0, -1)), renderer);
     matrix4 expected;
     expected.At(2, 0) = c.u;
     expected.At(2, 1) = c.v;
@@ -192,14 +192,14 @@ TEST_F(WorldRender, SectorWithoutAnimatedBatchTouchesNeitherTextureTransformNorS
   Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   world.BuildGeometry(&renderer);
   renderer.ClearCalls();
-  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(0, 0, -1)), &renderer);
+  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(0, 0, -1)), renderer);
   EXPECT_EQ(renderer.Count("SetRenderState(34,"), 0u);
   EXPECT_EQ(renderer.Count("SetTransform(3)"), 0u);
 }
 
 TEST_F(WorldRender, FloorAndCeilingCoverAllTwentyFiveSquaresEvenWithoutSectors) {
   engine.sections["Floor"] = engine.sections["Opaque"];
-  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), &renderer);
+  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), renderer);
   EXPECT_EQ(renderer.Count("DrawQuad3D("), 50u);
   EXPECT_EQ(renderer.Count("DrawVertexBuffer"), 0u);
   // The first square is sector (0, -2): x 0..16, y -32..-16; the ceiling turns the other way.
@@ -233,7 +233,7 @@ TEST_F(WorldRender, LayersAreDrawnInTheOrderZeroFourOneTwoThreeWithTheirStates) 
   add("far crate", kLayerOrdinary, Vec3(200, 5, 0), false);  // sector (12, 0): outside the range
   add("near crate", kLayerOrdinary, Vec3(17, 5, 0), false);  // sector (1, 0)
   add("free crate", kLayerOrdinary, Vec3(900, 900, 0), true);  // free objects are always drawn
-  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(0, 0, -1)), &renderer);
+  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(0, 0, -1)), renderer);
 
   const std::vector<std::string> order = {
       "free crate at (900,900,0)", "crate at (5,5,0)",     "near crate at (17,5,0)", "shot at (4,4,0)",
@@ -258,17 +258,21 @@ TEST_F(WorldRender, LayersAreDrawnInTheOrderZeroFourOneTwoThreeWithTheirStates) 
   EXPECT_EQ(states, expected);
 }
 
-TEST_F(WorldRender, NothingHappensWithoutARenderer) {
+TEST_F(WorldRender, DrawsOnlyThroughTheRendererItIsGiven) {
+  // While no renderer runs the world is drawn through the stand-in, never through the renderer
+  // that made its batches.
   Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   world.BuildGeometry(&renderer);
   renderer.ClearCalls();
-  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), nullptr);
+  fakes::RecordingRenderer standIn;
+  world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), standIn);
   EXPECT_TRUE(renderer.calls.empty());
+  EXPECT_FALSE(standIn.calls.empty());
 }
 
 TEST_F(WorldRender, WithoutEngineTheFloorIsDrawnWithTheEmptySection) {
   World bare;
-  bare.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), &renderer);
+  bare.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), renderer);
   EXPECT_EQ(renderer.Count("DrawQuad3D("), 50u);
   EXPECT_EQ(renderer.Count("DrawQuad3D((0,-32,-20),(16,-32,-20),(0,-16,-20),(16,-16,-20),null"), 1u);
 }
