@@ -12,6 +12,7 @@
 #include <list>
 #include <string>
 
+#include "engine/core/HandedObjects.h"
 #include "engine/core/ParamMap.h"
 #include "engine/graphics/Vec3.h"
 #include "game/play/PlayHost.h"
@@ -63,7 +64,16 @@ class PlayInteractions {
   }
 
   // ---------------- the player's doing
-  // The use key on the picked object, by its type.
+  // A kind of object the player can use: the hint shown while one is picked, and what the use
+  // key does to it (null: nothing).
+  struct UsableKind {
+    int32_t kind;
+    const char* hint;
+    void (PlayInteractions::*use)(GameObject& object);
+  };
+  // The row of the kind; null for a kind the player cannot use.
+  static const UsableKind* UsableKindOf(int32_t type);
+  // The use key on the picked object, by its kind's row.
   void UseObject(GameObject& object);
   void FireHandgun();
   // The running lift ride: the world changes at its middle, it ends after a second.
@@ -93,6 +103,21 @@ class PlayInteractions {
   bool SpawnFighter();
 
  private:
+  // One row per usable kind; a new kind the player uses is one row here.
+  static const UsableKind kUsableKinds[];
+
+  // ---------------- the uses
+  void PickUpCard(GameObject& card);
+  void OpenCashMachine(GameObject& atm);
+  void StartLiftRide(GameObject& button);
+  void OpenTerminal(GameObject& terminal);
+  void OpenLogBook(GameObject& book);
+  void OpenShop(GameObject& shop);
+  void ToggleSwitch(GameObject& lever);
+  void TendInjuries(GameObject& station);
+  // A screen over the game gets the record and the object's extradata, lent.
+  void LendRecordAndExtradata(const GameObject& object, ParamMap& params, HandedObjects& objects);
+
   void ResolveImpact(GameObject& shot, GameObject& target, bool testMesh, bool shipAtOrigin);
   void TouchDoor(GameObject& door);
   void FireTrigger(GameObject& trigger);
