@@ -135,28 +135,30 @@ bool ReadPose(PayloadReader& in, SavedPose& pose) {
 // The player chunk; `why` names what was wrong.
 bool ReadPlayer(PayloadReader& in, SaveGameSnapshot& s, const char*& why) {
   why = "the player chunk is cut short";
+  SavedProgress& progress = s.progress;
   s.hasPlayerChunk = true;
   if (!in.Flag(s.shipMode)) return false;
   if (!ReadWorldName(in, s.worldName)) return in.Ok() ? (why = "the world name is not a plain name", false) : false;
-  in.U64(s.credits);
+  in.U64(progress.credits);
   in.Flag(s.hasPlayer);
   ReadPose(in, s.playerPose);
   in.Flag(s.hasShip);
   if (!in.Ok()) return false;
-  if (!in.String(s.shipWorld)) return false;
-  s.shipWorld = ToUpperCopy(s.shipWorld);
+  if (!in.String(progress.shipWorld)) return false;
+  progress.shipWorld = ToUpperCopy(progress.shipWorld);
   // A ship that was never placed may carry no world; any other name must be a plain one.
-  if (!s.shipWorld.empty() && !IsPlainWorldName(s.shipWorld)) return why = "the ship's world is not a plain name", false;
+  if (!progress.shipWorld.empty() && !IsPlainWorldName(progress.shipWorld))
+    return why = "the ship's world is not a plain name", false;
   ReadPose(in, s.shipPose);
   uint32_t variablesSize = 0;
   const uint8_t* variables = nullptr;
   if (!in.U32(variablesSize) || !in.Bytes(variablesSize, variables)) return false;
   MemoryStream variableStream(variables, variablesSize, kStreamRead);
-  if (variablesSize == 0 || !ParamMap::Read(s.storyVariables, variableStream))
+  if (variablesSize == 0 || !ParamMap::Read(progress.storyVariables, variableStream))
     return why = "the story variables are cut short", false;
-  in.S32(s.playerHealth);
-  in.S32(s.shipHealth);
-  in.S32(s.shipMaximumHealth);
+  in.S32(progress.playerHealth);
+  in.S32(progress.shipHealth);
+  in.S32(progress.shipMaximumHealth);
   if (!in.Ok()) return false;
   // A pose without its object is written as zeros; keep nothing of it.
   if (!s.hasPlayer) s.playerPose = SavedPose();
@@ -288,24 +290,24 @@ bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
   ByteBuffer& p = player.bytes;
   p.AppendU32(s.shipMode ? 1 : 0);
   p.AppendString(s.worldName);
-  p.AppendU64(s.credits);
+  p.AppendU64(s.progress.credits);
   p.AppendU32(s.hasPlayer ? 1 : 0);
   AppendPose(p, s.hasPlayer, s.playerPose);
   p.AppendU32(s.hasShip ? 1 : 0);
-  p.AppendString(s.shipWorld);
+  p.AppendString(s.progress.shipWorld);
   AppendPose(p, s.hasShip, s.shipPose);
   ByteBuffer variables;
   MemoryStream variableStream(&variables, kStreamWrite);
-  if (!ParamMap::Write(s.storyVariables, variableStream)) return false;
+  if (!ParamMap::Write(s.progress.storyVariables, variableStream)) return false;
   p.AppendU32(variables.Size());
   p.AppendBuffer(variables);
-  p.AppendS32(s.playerHealth);
-  p.AppendS32(s.shipHealth);
-  p.AppendS32(s.shipMaximumHealth);
+  p.AppendS32(s.progress.playerHealth);
+  p.AppendS32(s.progress.shipHealth);
+  p.AppendS32(s.progress.shipMaximumHealth);
 
   Chunk switches(kSaveChunkSwitches);
-  switches.bytes.AppendU32(static_cast<uint32_t>(s.switchStates.size()));
-  for (const auto& [name, states] : s.switchStates) {
+  switches.bytes.AppendU32(static_cast<uint32_t>(s.progress.switchStates.size()));
+  for (const auto& [name, states] : s.progress.switchStates) {
     switches.bytes.AppendString(name);
     switches.bytes.AppendU32(static_cast<uint32_t>(states.size()));
     for (const auto& [id, state] : states) {
@@ -315,13 +317,13 @@ bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
   }
 
   Chunk destroyed(kSaveChunkDestroyed);
-  AppendIdSets(destroyed.bytes, s.destroyed);
+  AppendIdSets(destroyed.bytes, s.progress.destroyed);
   Chunk collected(kSaveChunkCollected);
-  AppendIdSets(collected.bytes, s.collected);
+  AppendIdSets(collected.bytes, s.progress.collected);
 
   Chunk purchases(kSaveChunkPurchases);
-  purchases.bytes.AppendU32(static_cast<uint32_t>(s.shopPurchases.size()));
-  for (const auto& [name, shops] : s.shopPurchases) {
+  purchases.bytes.AppendU32(static_cast<uint32_t>(s.progress.shopPurchases.size()));
+  for (const auto& [name, shops] : s.progress.shopPurchases) {
     purchases.bytes.AppendString(name);
     purchases.bytes.AppendU32(static_cast<uint32_t>(shops.size()));
     for (const auto& [tile, items] : shops) {
@@ -333,8 +335,8 @@ bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
   }
 
   Chunk cards(kSaveChunkCards);
-  cards.bytes.AppendU32(static_cast<uint32_t>(s.cards.size()));
-  for (const auto& [key, card] : s.cards) {
+  cards.bytes.AppendU32(static_cast<uint32_t>(s.progress.cards.size()));
+  for (const auto& [key, card] : s.progress.cards) {
     cards.bytes.AppendString(key);
     cards.bytes.AppendS32(card.value);
     cards.bytes.AppendString(card.code);
@@ -342,7 +344,7 @@ bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
   }
 
   Chunk opened(kSaveChunkOpened);
-  AppendIdSets(opened.bytes, s.opened);
+  AppendIdSets(opened.bytes, s.progress.opened);
 
   // The order of kSaveChunkOrder.
   for (const Chunk* chunk : {&header, &player, &switches, &destroyed, &collected, &purchases, &cards, &opened})
@@ -376,26 +378,26 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
         // A later player chunk replaces an earlier one as a whole.
         snapshot.hasPlayer = snapshot.hasShip = false;
         snapshot.playerPose = snapshot.shipPose = SavedPose();
-        snapshot.storyVariables.clear();
+        snapshot.progress.storyVariables.clear();
         ok = ReadPlayer(in, snapshot, why);
         break;
       case kSaveChunkDestroyed:
-        ok = ReadIdSets(in, snapshot.destroyed);
+        ok = ReadIdSets(in, snapshot.progress.destroyed);
         break;
       case kSaveChunkCollected:
-        ok = ReadIdSets(in, snapshot.collected);
+        ok = ReadIdSets(in, snapshot.progress.collected);
         break;
       case kSaveChunkOpened:
-        ok = ReadIdSets(in, snapshot.opened);
+        ok = ReadIdSets(in, snapshot.progress.opened);
         break;
       case kSaveChunkSwitches:
-        ok = ReadSwitches(in, snapshot.switchStates);
+        ok = ReadSwitches(in, snapshot.progress.switchStates);
         break;
       case kSaveChunkPurchases:
-        ok = ReadPurchases(in, snapshot.shopPurchases);
+        ok = ReadPurchases(in, snapshot.progress.shopPurchases);
         break;
       case kSaveChunkCards:
-        ok = ReadCards(in, snapshot.cards);
+        ok = ReadCards(in, snapshot.progress.cards);
         break;
       default:
         Log("Error while loading, unknown chunk type %x", static_cast<unsigned>(chunk.Id()));
@@ -413,7 +415,7 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
       return false;
     }
   }
-  if (snapshot.shipMaximumHealth == 0) snapshot.shipMaximumHealth = 100;
+  if (snapshot.progress.shipMaximumHealth == 0) snapshot.progress.shipMaximumHealth = 100;
   return true;
 }
 
