@@ -13,12 +13,13 @@
 #include "engine/interfaces/IRenderer.h"
 #include "game/screenkit/ScreenLook.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/objects/Stations.h"
 
 namespace {
-ClassRegistrar<GSEdit> g_registrar("GSEdit");
+ClassRegistrar<GSEdit> g_registrar(state_name::kEdit);
 
 constexpr uint32_t kStartDiffuse = 0xFFFDE000;
 constexpr uint32_t kStartAmbient = 0xFFC0C0C0;
@@ -160,13 +161,13 @@ std::vector<std::string> GSEdit::SectionNames() const {
 
 // ---------------------------------------------------------------- construction
 
-GSEdit::GSEdit() { SetName("GSEdit"); }
+GSEdit::GSEdit() { SetName(state_name::kEdit); }
 
 GSEdit::GSEdit(const GSEdit& other) : GameState(other), EditorWorkspace(other), EventListener<GUIEvent>() {}
 
 GSEdit::~GSEdit() = default;
 
-Prototype* GSEdit::Clone() const { return CloneState(this, "GSEdit"); }
+Prototype* GSEdit::Clone() const { return CloneState(this, state_name::kEdit); }
 
 IRenderer* GSEdit::CurrentRenderer() const {
   EngineContext* engine = Engine();

@@ -20,6 +20,7 @@
 #include "game/editor/GSEdit.h"
 #include "game/screenkit/ScreenDrawing.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/GameObject.h"
 
 namespace {
@@ -115,7 +116,7 @@ void GSEdit::Update(float dt) {
   if (engine == nullptr || input == nullptr) return;
 
   // Escape typed into a text field belongs to the field, not to the editor.
-  if (input->WasKeyPressed(kKeyEscape) && !TextFieldHasFocus()) leave_.Change(*this, "GSMenu");
+  if (input->WasKeyPressed(kKeyEscape) && !TextFieldHasFocus()) leave_.Change(*this, state_name::kMenu);
 
   if (dragging != 0) {
     UpdateDrag();

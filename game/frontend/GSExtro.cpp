@@ -11,9 +11,10 @@
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
 #include "game/screenkit/ScreenDrawing.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSExtro> g_registrar("GSExtro");
+ClassRegistrar<GSExtro> g_registrar(state_name::kExtro);
 
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kLight = 0xFFFFFFFF;
@@ -27,7 +28,7 @@ void Quad(IRenderer& renderer, Vec3 ul, Vec3 ur, Vec3 ll, Vec3 lr, uint32_t a, u
 }
 }  // namespace
 
-GSExtro::GSExtro() { SetName("GSExtro"); }
+GSExtro::GSExtro() { SetName(state_name::kExtro); }
 
 void GSExtro::Init() {
   phase_ = kDoorOpening;
@@ -85,7 +86,7 @@ void GSExtro::Exit() {
 
 void GSExtro::Update(float elapsed) {
   if (SequenceSkipPressed(*this)) {
-    leave_.Change(*this, "GSMenu");
+    leave_.Change(*this, state_name::kMenu);
     return;
   }
   phaseTime_ += elapsed;

@@ -8,9 +8,10 @@
 #include "engine/gui/TextWrap.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSIntro> g_registrar("GSIntro");
+ClassRegistrar<GSIntro> g_registrar(state_name::kIntro);
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -33,7 +34,7 @@ void Solid(IRenderer& renderer, uint32_t argb) {
 }
 }  // namespace
 
-GSIntro::GSIntro() { SetName("GSIntro"); }
+GSIntro::GSIntro() { SetName(state_name::kIntro); }
 
 void GSIntro::Init() {
   phase_ = kWarp;
@@ -56,7 +57,7 @@ float GSIntro::LineSeconds(const RadioLine& line) {
 }
 
 void GSIntro::RequestGame() {
-  leave_.Change(*this, "GSGame");
+  leave_.Change(*this, state_name::kGame);
 }
 
 void GSIntro::Update(float elapsed) {

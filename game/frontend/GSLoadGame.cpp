@@ -14,12 +14,13 @@
 #include "game/screenkit/ScreenDrawing.h"
 #include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSLoadGame> g_registrar("GSLoadGame");
+ClassRegistrar<GSLoadGame> g_registrar(state_name::kLoadGame);
 }
 
-GSLoadGame::GSLoadGame() { SetName("GSLoadGame"); }
+GSLoadGame::GSLoadGame() { SetName(state_name::kLoadGame); }
 GSLoadGame::GSLoadGame(const GSLoadGame& other) : GameState(other), EventListener<GUIEvent>() {}
 
 void GSLoadGame::Init() {
@@ -66,7 +67,7 @@ void GSLoadGame::Render(IRenderer* renderer) {
 void GSLoadGame::Update(float) {
   EngineContext* engine = Engine();
   IInput* input = engine != nullptr ? engine->Input() : nullptr;
-  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) leave_.Change(*this, "GSMenu");
+  if (input != nullptr && input->WasKeyPressed(kKeyEscape)) leave_.Change(*this, state_name::kMenu);
 }
 
 void GSLoadGame::Load() {
@@ -75,12 +76,12 @@ void GSLoadGame::Load() {
   if (row == nullptr) return;
   ParamMap params;
   params.SetString("LoadSavedGame", row->path);
-  if (leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, "GSGame", params); }))
+  if (leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, state_name::kGame, params); }))
     screen_kit::PlaySelectSound(Engine());
 }
 
 void GSLoadGame::Back() {
-  if (leave_.Change(*this, "GSMenu")) screen_kit::PlaySelectSound(Engine());
+  if (leave_.Change(*this, state_name::kMenu)) screen_kit::PlaySelectSound(Engine());
 }
 
 void GSLoadGame::OnRowClicked() {

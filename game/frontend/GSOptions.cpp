@@ -22,11 +22,12 @@
 #include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/GameObject.h"
 #include "game/world/PlayerData.h"
 
 namespace {
-ClassRegistrar<GSOptions> g_registrar("GSOptions");
+ClassRegistrar<GSOptions> g_registrar(state_name::kOptions);
 
 constexpr int32_t kTabWidth = 180;
 constexpr int32_t kTabHeight = 30;
@@ -40,7 +41,7 @@ constexpr uint32_t kCaptionAlignment = gui_align::kHCentre | gui_align::kVCentre
 
 }  // namespace
 
-GSOptions::GSOptions() { SetName("GSOptions"); }
+GSOptions::GSOptions() { SetName(state_name::kOptions); }
 
 // Controls belong to the state whose Init built them; a copy builds its own.
 GSOptions::GSOptions(const GSOptions& other)
@@ -307,7 +308,7 @@ void GSOptions::Update(float /*elapsed*/) {
     if (InGame())
       leave_.Pop(*this);
     else
-      leave_.Change(*this, "GSMenu");
+      leave_.Change(*this, state_name::kMenu);
     return;
   }
   if (waitingForKey_) {
@@ -352,7 +353,7 @@ void GSOptions::Execute(Command command) {
     case Command::kSave: {
       // The save screen is made by name; the game is lent to it beside its name in the map.
       QueueEvent event;
-      event.text = "GSSaveGame";
+      event.text = state_name::kSaveGame;
       LendOn<GameState>(Params(), Objects(), "GSGame", event.params, event.objects);
       event.params.SetInt("InGame", Params().GetInt("InGame"));
       leave_.Change(*this, event);
@@ -364,12 +365,12 @@ void GSOptions::Execute(Command command) {
         EngineContext* engine = Engine();
         if (engine == nullptr) return false;
         engine->Events().Post(event_name::kPopState, "");
-        engine->Events().Post(event_name::kChangeState, "GSMenu");
+        engine->Events().Post(event_name::kChangeState, state_name::kMenu);
         return true;
       });
       break;
     case Command::kMainMenu:
-      if (leave_.Change(*this, "GSMenu")) screen_kit::PlaySelectSound(Engine());
+      if (leave_.Change(*this, state_name::kMenu)) screen_kit::PlaySelectSound(Engine());
       break;
   }
 }

@@ -17,12 +17,13 @@
 #include "game/screenkit/ScreenControls.h"
 #include "game/screenkit/ScreenDrawing.h"
 #include "game/screenkit/ScreenRequests.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSSaveGame> g_registrar("GSSaveGame");
+ClassRegistrar<GSSaveGame> g_registrar(state_name::kSaveGame);
 }
 
-GSSaveGame::GSSaveGame() { SetName("GSSaveGame"); }
+GSSaveGame::GSSaveGame() { SetName(state_name::kSaveGame); }
 GSSaveGame::GSSaveGame(const GSSaveGame& other) : GameState(other), EventListener<GUIEvent>() {}
 
 void GSSaveGame::Init() {
@@ -113,7 +114,7 @@ void GSSaveGame::BackToOptions() {
   HandedObjects objects;
   LendOn<GameState>(Params(), Objects(), "GSGame", params, objects);
   params.SetString("InGame", Params().GetString("InGame"));
-  leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, "GSOptions", params, objects); });
+  leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, state_name::kOptions, params, objects); });
 }
 
 void GSSaveGame::TakeSelectedName() {

@@ -12,6 +12,7 @@
 #include "engine/interfaces/ISound.h"
 #include "game/play/SaveGame.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/TilePos.h"
 #include "game/world/objects/ObjectSupport.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-ClassRegistrar<GSGame> registrar("GSGame");
+ClassRegistrar<GSGame> registrar(state_name::kGame);
 
 const Vec3 kShipPlaceholderPosition(-2.0f, 0.0f, 2.0f);
 const Vec3 kShipPlaceholderTarget(3.0f, 0.0f, 2.0f);
@@ -38,7 +39,7 @@ constexpr uint32_t kDarkGrey = 0xFF404040;
 
 }  // namespace
 
-GSGame::GSGame() { SetName("GSGame"); }
+GSGame::GSGame() { SetName(state_name::kGame); }
 
 GSGame::GSGame(const GSGame& other)
     : GameState(other),
@@ -60,7 +61,7 @@ GSGame::~GSGame() {
   scene_.world.Clear();
 }
 
-Prototype* GSGame::Clone() const { return CloneState(this, "GSGame"); }
+Prototype* GSGame::Clone() const { return CloneState(this, state_name::kGame); }
 
 // ---------------------------------------------------------------- the game's context
 
@@ -175,7 +176,7 @@ void GSGame::StartSavedGame(const std::string& path) {
   scene_.playerData.ship = worlds_.ParkedShip();
   scene_.controlled = worlds_.ParkedShip();
   if (!LoadGame(path)) {
-    if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, "GSMenu", 0, 0, 0, 0);
+    if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, state_name::kMenu, 0, 0, 0, 0);
     return;
   }
   scene_.controlled = scene_.shipMode ? scene_.playerData.ship : scene_.playerData.player;

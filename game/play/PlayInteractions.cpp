@@ -13,6 +13,7 @@
 #include "engine/graphics/XMesh.h"
 #include "engine/interfaces/ISound.h"
 #include "game/play/PlayRules.h"
+#include "game/shell/StateNames.h"
 #include "game/world/objects/Player.h"
 #include "game/world/objects/Stations.h"
 #include "game/world/ObjectFactory.h"
@@ -281,7 +282,7 @@ void PlayInteractions::OpenCashMachine(GameObject& /*atm*/) {
   ParamMap params;
   HandedObjects objects;
   LendWithAddress(params, objects, "PlayerData", &scene_.playerData);
-  host_.PushSubScreen("GSATM", params, objects, true);
+  host_.PushSubScreen(state_name::kATM, params, objects, true);
 }
 
 void PlayInteractions::StartLiftRide(GameObject& button) {
@@ -304,14 +305,14 @@ void PlayInteractions::OpenTerminal(GameObject& terminal) {
   ParamMap params;
   HandedObjects objects;
   LendRecordAndExtradata(terminal, params, objects);
-  host_.PushSubScreen("GSTerminal", params, objects, true);
+  host_.PushSubScreen(state_name::kTerminal, params, objects, true);
 }
 
 void PlayInteractions::OpenLogBook(GameObject& book) {
   ParamMap params;
   HandedObjects objects;
   LendRecordAndExtradata(book, params, objects);
-  host_.PushSubScreen("GSLog", params, objects, false);
+  host_.PushSubScreen(state_name::kLog, params, objects, false);
 }
 
 void PlayInteractions::OpenShop(GameObject& shop) {
@@ -321,7 +322,7 @@ void PlayInteractions::OpenShop(GameObject& shop) {
   params.SetString("World", scene_.worldName);
   params.SetInt("ShopX", shop.spawnTileX);
   params.SetInt("ShopY", shop.spawnTileY);
-  host_.PushSubScreen("GSShop", params, objects, true);
+  host_.PushSubScreen(state_name::kShop, params, objects, true);
 }
 
 void PlayInteractions::ToggleSwitch(GameObject& object) {

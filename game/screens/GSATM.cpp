@@ -17,9 +17,10 @@
 #include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSATM> g_registrar("GSATM");
+ClassRegistrar<GSATM> g_registrar(state_name::kATM);
 
 constexpr int32_t kCardsLeft = 100;
 constexpr int32_t kCardsWidth = 500;
@@ -33,7 +34,7 @@ constexpr char kBackspace = 8;
 constexpr const char* kNoCode = "----";
 }  // namespace
 
-GSATM::GSATM() { SetName("GSATM"); }
+GSATM::GSATM() { SetName(state_name::kATM); }
 
 IInput* GSATM::Input() const {
   EngineContext* engine = Engine();

@@ -16,11 +16,12 @@
 #include "game/screenkit/ScreenDrawing.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/Extradata.h"
 #include "game/world/PlayerData.h"
 
 namespace {
-ClassRegistrar<GSLog> g_registrar("GSLog");
+ClassRegistrar<GSLog> g_registrar(state_name::kLog);
 
 constexpr float kSwayDegrees = 5.0f;
 constexpr float kSwayRate = 0.17453292f;
@@ -44,7 +45,7 @@ constexpr float kTextScale = 0.04f;
 constexpr float kPageMargin = 0.3f;
 }  // namespace
 
-GSLog::GSLog() { SetName("GSLog"); }
+GSLog::GSLog() { SetName(state_name::kLog); }
 
 void GSLog::PlaceCamera() {
   camera_.SetLookAt(kEye, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
