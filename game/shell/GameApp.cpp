@@ -83,7 +83,7 @@ bool GameApp::Init() {
     LogError("GameApp::Init No renderer: %s cannot be loaded, the program ends", rendererFile.c_str());
     return false;
   }
-  if (!renderer->Init(800, 600, 16, GetWindow(), 0, &IEnvironment::Instance())) {
+  if (!StartRenderer(*renderer, 800, 600, 16)) {
     LogError("GameApp::Init The renderer does not start, the program ends");
     return false;
   }
