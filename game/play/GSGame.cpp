@@ -225,8 +225,8 @@ void GSGame::Render(IRenderer* renderer) {
   ViewReadings readings;
   readings.throttle = flight_.Throttle();
   readings.yawInput = flight_.YawInput();
-  readings.liftRideActive = interactions_.GetState().warpActive;
-  readings.liftRideTime = interactions_.GetState().warpTime;
+  readings.liftRideActive = interactions_.GetState().liftRideActive;
+  readings.liftRideTime = interactions_.GetState().liftRideTime;
   view_.Render(*renderer, readings);
 }
 

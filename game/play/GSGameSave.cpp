@@ -122,8 +122,8 @@ void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
   scene_.picked = nullptr;
   PlayInteractions::State& use = interactions_.GetState();
   use.liftButton = nullptr;
-  use.warpActive = false;
-  use.warpTime = 0.0f;
+  use.liftRideActive = false;
+  use.liftRideTime = 0.0f;
   scene_.deathTimer = 0.0f;
   scene_.shipExploding = false;
   scene_.explosionTicks = 0;

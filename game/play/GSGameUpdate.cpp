@@ -31,7 +31,7 @@ void GSGame::Update(float elapsedSeconds) {
     RequestStateChange(state_name::kExtro);
     return;
   }
-  if (interactions_.GetState().warpActive) {
+  if (interactions_.GetState().liftRideActive) {
     interactions_.UpdateLiftRide(dt);
     return;
   }

@@ -203,7 +203,7 @@ void PlayInteractions::Tick() {
 // ---------------------------------------------------------------- the use key, the hand gun, the lift
 
 void PlayInteractions::UpdateLiftRide(float dt) {
-  if (state_.warpTime < kLiftRideMiddle && state_.warpTime + dt >= kLiftRideMiddle) {
+  if (state_.liftRideTime < kLiftRideMiddle && state_.liftRideTime + dt >= kLiftRideMiddle) {
     const Vec3 facing = state_.liftButton ? state_.liftButton->GetDirection() : (scene_.controlled ? scene_.controlled->GetDirection() : Vec3());
     const Extradata lift = state_.liftData;
     bool arrived = true;
@@ -227,13 +227,13 @@ void PlayInteractions::UpdateLiftRide(float dt) {
       scene_.controlled->pitchAcceleration = 0.0f;
       scene_.controlled->pitchRate = 0.0f;
     }
-    state_.warpTime += dt;
+    state_.liftRideTime += dt;
     return;
   }
-  state_.warpTime += dt;
-  if (state_.warpTime >= kLiftRideEnd) {
-    state_.warpActive = false;
-    state_.warpTime = 0.0f;
+  state_.liftRideTime += dt;
+  if (state_.liftRideTime >= kLiftRideEnd) {
+    state_.liftRideActive = false;
+    state_.liftRideTime = 0.0f;
     state_.liftButton = nullptr;
   }
 }
@@ -287,8 +287,8 @@ void PlayInteractions::OpenCashMachine(GameObject& /*atm*/) {
 
 void PlayInteractions::StartLiftRide(GameObject& button) {
   state_.liftData = scene_.world.GetExtradata(button.extradataId);
-  state_.warpActive = true;
-  state_.warpTime = 0.0f;
+  state_.liftRideActive = true;
+  state_.liftRideTime = 0.0f;
   state_.liftButton = &button;
   if (EngineContext* engine = host_.PlayEngine())
     if (ISound* sound = engine->SoundDevice()) sound->Play(engine->Sound("Elevator"), 0);

@@ -29,13 +29,10 @@ class PlayInteractions {
   // Tries SpawnFighter makes to find a free place before it gives up.
   static constexpr int32_t kFighterPlacementTries = 32;
 
-  // What the interactions hold between frames.
-  // The lift ride is the first four fields. warpActive and warpTime keep the names the game's
-  // state has always given them (the ride fades out and back in, like a short warp); every
-  // other name for the ride says "lift".
+  // What the interactions hold between frames; the lift ride is the first four fields.
   struct State {
-    bool warpActive = false;              // a lift ride runs
-    float warpTime = 0.0f;                // seconds since the ride began
+    bool liftRideActive = false;          // a lift ride runs
+    float liftRideTime = 0.0f;            // seconds since the ride began
     Extradata liftData;                   // the used lift button's record
     GameObject* liftButton = nullptr;     // the lift button in use; not owned
     float spawnCooldown = 0.0f;           // seconds until a Fighter may appear
@@ -58,7 +55,7 @@ class PlayInteractions {
 
   // As a game starts: no lift ride, no cooldown running.
   void Start() {
-    state_.warpActive = false;
+    state_.liftRideActive = false;
     state_.doorMessageCooldown = 0.0f;
     state_.spawnCooldown = 0.0f;
   }

@@ -596,14 +596,14 @@ TEST_F(GameSaveTest, ALoadResetsTheTimersOfTheRunningGame) {
   game->Scene().shipExploding = true;
   game->Scene().explosionTicks = 12;
   game->Scene().hitFlash = 0.3f;
-  game->Interactions().GetState().warpActive = true;
+  game->Interactions().GetState().liftRideActive = true;
   game->Interactions().GetState().actions.push_back(ParamMap{{"Action", "ChangeWorld"}, {"World", "ROOM"}});
   ASSERT_TRUE(game->LoadGame(path));
   EXPECT_EQ(game->Scene().deathTimer, 0.0f);
   EXPECT_FALSE(game->Scene().shipExploding);
   EXPECT_EQ(game->Scene().explosionTicks, 0u);
   EXPECT_EQ(game->Scene().hitFlash, 0.0f);
-  EXPECT_FALSE(game->Interactions().GetState().warpActive);
+  EXPECT_FALSE(game->Interactions().GetState().liftRideActive);
   EXPECT_TRUE(game->Interactions().GetState().actions.empty());
   EXPECT_TRUE(game->Scene().skipFrame);
 }
