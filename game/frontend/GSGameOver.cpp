@@ -122,6 +122,7 @@ void GSGameOver::Render(IRenderer* renderer) {
     renderer->SetRenderState(kRenderStateNoLighting, 1);
     renderer->SetBlendMode(kBlendTranslucent);
     renderer->SetTexture(0, nullptr);
-    renderer->FillRect(0, 0, 800, 600, BlendColor(0xFFFFFFFF, 0x00FFFFFF, static_cast<int>(fade_ * 127.5f)));
+    renderer->FillRect(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight,
+                       BlendColor(0xFFFFFFFF, 0x00FFFFFF, static_cast<int>(fade_ * 127.5f)));
   }
 }

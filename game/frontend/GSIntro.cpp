@@ -8,6 +8,7 @@
 #include "engine/gui/TextWrap.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
+#include "game/screenkit/ScreenDrawing.h"
 #include "game/shell/StateNames.h"
 
 namespace {
@@ -25,12 +26,12 @@ uint32_t WithAlpha(uint32_t rgb, int32_t alpha) {
 void Veil(IRenderer& renderer, uint32_t argb) {
   renderer.SetBlendMode(kBlendTranslucent);
   renderer.SetTexture(0, nullptr);
-  renderer.FillRect(0, 0, 800, 600, argb);
+  renderer.FillRect(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, argb);
 }
 
 void Solid(IRenderer& renderer, uint32_t argb) {
   renderer.SetBlendMode(kBlendCustom);
-  renderer.FillRect(0, 0, 800, 600, argb);
+  renderer.FillRect(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, argb);
 }
 }  // namespace
 
@@ -116,8 +117,8 @@ void GSIntro::RenderWarp(IRenderer& renderer) const {
       const float b = std::fmod(band.angle * 180.0f / kPi, 90.0f);
       const int32_t c = static_cast<int32_t>(std::cos((b + 15.0f) * kPi / 180.0f) * 300.0f);
       const int32_t d = static_cast<int32_t>(std::cos(b * kPi / 180.0f) * 300.0f);
-      renderer.FillRect(0, c, 800, d - c, band.colour);
-      renderer.FillRect(0, 599 - d, 800, d - c, band.colour);
+      renderer.FillRect(0, c, screen_kit::kScreenWidth, d - c, band.colour);
+      renderer.FillRect(0, screen_kit::kScreenHeight - 1 - d, screen_kit::kScreenWidth, d - c, band.colour);
     }
   }
   if (t >= 10.0f && t < 11.0f) {

@@ -26,7 +26,7 @@ GSLoadGame::GSLoadGame(const GSLoadGame& other) : GameState(other), EventListene
 void GSLoadGame::Init() {
   EngineContext* engine = Engine();
   leave_.Rearm();
-  screen_ = new Screen(0, 0, 800, 600, 0);
+  screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   using screen_kit::kMenuButtonHeight;
   using screen_kit::kMenuButtonWidth;
   loadButton_ = screen_kit::MakeMenuButton(engine, 80, 520, kMenuButtonWidth, kMenuButtonHeight, "Load Game",

@@ -79,7 +79,7 @@ void GSMenu::Init() {
   GUIManager* gui = GameContext::GUIOf(*this);
   if (gui == nullptr) return;
 
-  screen_ = new Screen(0, 0, 800, 600, 0);
+  screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   gui->AddChild(screen_);
 
   versionLabel_ = new DefaultLabel(700, 580, 95, 15, "", 0);

@@ -64,7 +64,7 @@ void GSOptions::Init() {
   commands_.clear();
   GUIManager* gui = GameContext::GUIOf(*this);
   if (gui == nullptr) return;
-  for (Screen*& page : pages_) page = new Screen(0, 0, 800, 600, 0);
+  for (Screen*& page : pages_) page = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
 
   BuildSliders();
   BuildCheckBoxes();

@@ -30,7 +30,7 @@ void GSSaveGame::Init() {
   EngineContext* engine = Engine();
   leave_.Rearm();
   IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
-  screen_ = new Screen(0, 0, 800, 600, 0);
+  screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
 
   screen_->AddChild(screen_kit::MakeBackdropLabel(engine, 60, 60, 400, 40, "Save Game Name:",
                                                   gui_align::kLeft | gui_align::kVCentre | gui_align::kShadow));

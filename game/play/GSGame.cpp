@@ -11,6 +11,7 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
 #include "game/play/SaveGame.h"
+#include "game/screenkit/ScreenDrawing.h"
 #include "game/shell/GameContext.h"
 #include "game/shell/StateNames.h"
 #include "game/world/ObjectFactory.h"
@@ -95,7 +96,7 @@ void GSGame::ConfineCursor(bool confine) {
   GameContext* game = GameContext::Of(*this);
   if (game == nullptr) return;
   if (confine)
-    game->SetCursorClip(0, 0, 800, 600);
+    game->SetCursorClip(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight);
   else
     game->SetCursorClip(0, 0, 0, 0);
 }

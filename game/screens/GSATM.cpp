@@ -65,10 +65,10 @@ void GSATM::Init() {
     if (card.type == kCardCash) cashCards_.push_back(card);
   cardRaise_.assign(cashCards_.size(), 0.0f);
 
-  cardPage_ = new Screen(0, 0, 800, 600, 0);
-  codePage_ = new Screen(0, 0, 800, 600, 0);
-  accountPage_ = new Screen(0, 0, 800, 600, 0);
-  errorPage_ = new Screen(0, 0, 800, 600, 0);
+  cardPage_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  codePage_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  accountPage_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  errorPage_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   codePage_->Show(false);
   accountPage_->Show(false);
   errorPage_->Show(false);

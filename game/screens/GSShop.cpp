@@ -54,7 +54,7 @@ void GSShop::Init() {
   shopTile_ = ShopTile{Params().GetInt("ShopX"), Params().GetInt("ShopY")};
 
   EngineContext* engine = Engine();
-  screen_ = new Screen(0, 0, 800, 600, 0);
+  screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   screen_->AddChild(screen_kit::MakeButton(engine, 410, 500, 210, 40, "Leave Shop", GUIHandler(this, &GSShop::Leave)));
   gui->AddChild(screen_);
 

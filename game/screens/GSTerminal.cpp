@@ -156,10 +156,10 @@ void GSTerminal::Exit() {
 
 void GSTerminal::BuildPages() {
   EngineContext* engine = Engine();
-  cardPage = new Screen(0, 0, 800, 600, 0);
-  codePage = new Screen(0, 0, 800, 600, 0);
-  choicePage = new Screen(0, 0, 800, 600, 0);
-  messagePage = new Screen(0, 0, 800, 600, 0);
+  cardPage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  codePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  choicePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  messagePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   codePage->Show(false);
   choicePage->Show(false);
   messagePage->Show(false);
