@@ -8,6 +8,7 @@
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
 #include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
 #include "game/shell/StateNames.h"
 
 namespace {
@@ -122,7 +123,8 @@ void GSGameOver::Render(IRenderer* renderer) {
     renderer->SetRenderState(kRenderStateNoLighting, 1);
     renderer->SetBlendMode(kBlendTranslucent);
     renderer->SetTexture(0, nullptr);
-    renderer->FillRect(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight,
-                       BlendColor(0xFFFFFFFF, 0x00FFFFFF, static_cast<int>(fade_ * 127.5f)));
+    const uint32_t veil =
+        BlendColor(screen_kit::kGameOverFade, screen_kit::kGameOverFadeClear, static_cast<int>(fade_ * 127.5f));
+    renderer->FillRect(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, veil);
   }
 }

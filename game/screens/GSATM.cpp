@@ -243,7 +243,8 @@ void GSATM::Render(IRenderer* renderer) {
     const CardArea area = CardHitArea(i);
     const int32_t raise = static_cast<int32_t>(cardRaise_[i]);
     renderer->SetBlendMode(kBlendOpaque);
-    const uint32_t tint = MixColorPercent(0xFF808080, 0xFFFFFFFF, static_cast<int>(2.0f * cardRaise_[i]));
+    const uint32_t tint =
+        MixColorPercent(screen_kit::kCardResting, screen_kit::kCardRaised, static_cast<int>(2.0f * cardRaise_[i]));
     if (!card.IsEmpty()) renderer->DrawSection(area.left, kCardTop - raise, card, tint, -1, -1);
     renderer->SetBlendMode(kBlendAlpha);
     screen_kit::DrawCardCode(*renderer, small, area.left, kCardTop - raise, CardCodeText(cashCards_[i].code));

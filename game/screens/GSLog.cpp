@@ -14,6 +14,7 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
 #include "game/shell/StateNames.h"
@@ -110,7 +111,7 @@ void GSLog::Render(IRenderer* renderer) {
   const Vec3 scale(kTextScale * size, kTextScale * size, kTextScale * size);
   const float shadow = kShadowStep * size, pitch = kLinePitch * size;
   for (int pass = 0; pass < 2; ++pass) {
-    const uint32_t colour = pass == 0 ? 0xFF202020 : 0xFF00FF00;
+    const uint32_t colour = pass == 0 ? screen_kit::kLogBookShadow : screen_kit::kLogBookText;
     const float p = static_cast<float>(pass);
     for (size_t k = 0; k < lines_.size(); ++k) {
       const Vec3 at(kTextLeft - shadow * p, kTextTop + shadow * p - pitch * static_cast<float>(k), 0.0f);
