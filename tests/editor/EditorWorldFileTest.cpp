@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Stream.h"
-#include "game/editor/EditorCommands.h"
 #include "game/editor/EditorWorldFile.h"
+#include "game/editor/WorldEditCommands.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
 #include "tests/support/LogCapture.h"
