@@ -193,16 +193,20 @@ Component* ComponentContainer::NextFocusTarget(Component* current, bool backward
   if (backwards) std::reverse(order.begin(), order.end());
   bool seen = false;
   for (Component* c : order) {
-    if (c == current) {
-      seen = true;
+    if (!c->IsVisible()) {
+      if (c == current) seen = true;
       continue;
     }
-    if (!c->IsVisible() || !c->IsEnabled()) continue;
-    if ((c->Flags & gui_flag::kFocusTarget) != 0) {
-      if (seen) return c;
+    // A stop is taken as it is, disabled or not (TakeFocus refuses a disabled one; the
+    // manager's Tab sets it); a disabled container is a stop of its own too, never searched.
+    const bool stop = (c->Flags & gui_flag::kFocusTarget) != 0;
+    if (stop || !c->IsEnabled()) {
+      if (stop && seen) return c;
+      if (c == current) seen = true;
       continue;
     }
-    // A subtree without a stop of its own hands back `current`, which is no result here.
+    // A subtree without a stop of its own hands back `current`, which is no result here:
+    // Tab would stay where it is beside every panel of labels.
     Component* inner = c->NextFocusTarget(current, backwards);
     if (inner != nullptr && inner != current) return inner;
   }

@@ -294,10 +294,10 @@ Component* GUIManagerBase::MoveFocusInDirection(ComponentContainer* container, C
   Component* winner = nullptr;
   const std::vector<Component*> children = container->Children();
   for (Component* child : children) {
-    // Hidden and disabled controls are never a stop.
-    if (!child->IsVisible() || !child->IsEnabled()) continue;
+    // Hidden controls are passed over; a disabled one is a candidate as it is.
+    if (!child->IsVisible()) continue;
     Component* candidate = child;
-    if ((child->Flags & gui_flag::kFocusTarget) == 0) {
+    if ((child->Flags & gui_flag::kFocusTarget) == 0 && child->IsEnabled()) {
       candidate = MoveFocusInDirection(child, current, key);
       if (candidate == nullptr) continue;
     }

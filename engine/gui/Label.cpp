@@ -98,7 +98,7 @@ bool Hottip::OnEvent(const GUIEvent& event) {
   switch (event.code) {
     case gui_evt::kMouseEntered:
       counting_ = true;
-      elapsed_ = 0.0f;
+      elapsed_ = 0;
       break;
     case gui_evt::kMouseLeft:
       Show(false);
@@ -132,8 +132,8 @@ void Hottip::Update(float seconds) {
     return;
   }
   if (counting_ && !IsVisible()) {
-    elapsed_ += seconds;
-    if (elapsed_ * 1000.0f >= static_cast<float>(delay_)) {
+    elapsed_ += static_cast<int32_t>(seconds * 1000.0f);
+    if (elapsed_ >= delay_) {
       Show(true);
       Reposition();
     }
@@ -148,11 +148,22 @@ void Hottip::Reposition() {
   PointToRoot(p, target_);
   if (parent_ != nullptr) PointToClient(p, parent_);
   Move(p.x + (target_->Width - Width) / 2, p.y - Height - 2);
+  // Kept on the root's client area, measured where the tip lies on it: a tip inside a panel
+  // has its position in the panel's client coordinates (the editor's panel starts at 600).
+  Point origin{0, 0};
+  if (parent_ != nullptr) {
+    PointToRoot(origin, parent_);
+    const Point client = parent_->GetClientOrigin();
+    origin.x += client.x;
+    origin.y += client.y;
+  }
   const Rect area = GetRoot()->GetClientRect();
-  X = std::max(X, 10);
-  Y = std::max(Y, 10);
-  if (area.right > 0 && X + Width > area.right - 10) X = area.right - Width - 10;
-  if (area.bottom > 0 && Y + Height > area.bottom - 30) Y = area.bottom - Height - 20;
+  int32_t x = std::max(X + origin.x, 10);
+  int32_t y = std::max(Y + origin.y, 10);
+  if (area.right > 0 && x + Width > area.right - 10) x = area.right - Width - 10;
+  if (area.bottom > 0 && y + Height > area.bottom - 30) y = area.bottom - Height - 20;
+  X = x - origin.x;
+  Y = y - origin.y;
 }
 
 void Hottip::SizeToText() {

@@ -68,8 +68,7 @@ class Hottip : public Control {
 
   int32_t attachTo_ = 0;
   Component* target_ = nullptr;
-  // Seconds, so that steps shorter than a millisecond still add up.
-  float elapsed_ = 0.0f;
+  int32_t elapsed_ = 0;  // whole milliseconds
   int32_t delay_ = 500;
   bool counting_ = false;
 };

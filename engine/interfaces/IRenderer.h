@@ -268,8 +268,9 @@ class IRenderer : public PluginInterface, public Service {
                         uint32_t argb) = 0;
   virtual void DrawTextScaled(IFont* font, int32_t x, int32_t y, const std::string& text,
                               float scaleX, float scaleY, uint32_t argb) = 0;
-  // Text in space under the world transform: the glyphs' pixel sizes times `scale`, from
-  // `position` along +x and, line after line, down the -y axis.
+  // Text in space under the world transform, laid out as on the screen: the glyphs' pixel
+  // sizes times `scale`, from `position` (the first line's top left) along +x, a glyph's rows
+  // and the lines after it along +y. Seen with +y pointing down the screen, it reads upright.
   virtual void DrawText3D(IFont* font, const Vec3& position, const std::string& text,
                           const Vec3& scale, uint32_t argb) = 0;
 

@@ -41,7 +41,7 @@ void GSLoadGame::Init() {
 
   saveList_ = new DefaultListCtrl(60, 60, 680, 420, 7, 0);
   if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
-  AddSaveColumns(*saveList_, screen_kit::kPaleListColumnAlignment);
+  AddSaveColumns(*saveList_);
   screen_kit::UsePaleListLook(*saveList_);
   saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSLoadGame::Load);
   saveList_->AddHandler(gui_evt::kListRowClick, this, &GSLoadGame::OnRowClicked);

@@ -156,8 +156,8 @@ void GSOptions::BuildBindingList() {
   EngineContext* engine = Engine();
   bindingList_ = new DefaultListCtrl(80, 380, 610, 140, 7, 0);
   if (IFont* big = engine != nullptr ? engine->Font("Big") : nullptr) bindingList_->SetFont(big);
-  bindingList_->AddColumn("Action", 290, screen_kit::kPaleListColumnAlignment);
-  bindingList_->AddColumn("Bound Control", -1, screen_kit::kPaleListColumnAlignment);
+  bindingList_->AddColumn("Action", 290, screen_kit::kListColumnAlignment);
+  bindingList_->AddColumn("Bound Control", -1, screen_kit::kListColumnAlignment);
   screen_kit::UsePaleListLook(*bindingList_);
   bindingList_->AddHandler(gui_evt::kListDoubleClick, this, &GSOptions::OnControlEvent);
   FillRows();

@@ -10,6 +10,7 @@
 #include "engine/core/PositionalFormat.h"
 #include "engine/core/StringUtil.h"
 #include "engine/gui/ListBox.h"
+#include "game/screenkit/ScreenLook.h"
 
 namespace {
 
@@ -60,10 +61,11 @@ std::string SaveDateText(const SaveGameInfo& h) {
                           h.second);
 }
 
-void AddSaveColumns(ListCtrl& list, uint32_t alignment) {
-  list.AddColumn("Save Date", 220, alignment);
-  list.AddColumn("Location", 200, alignment);
-  list.AddColumn("Saved Name", -1, alignment);
+void AddSaveColumns(ListCtrl& list) {
+  using screen_kit::kListColumnAlignment;
+  list.AddColumn("Save Date", 220, kListColumnAlignment);
+  list.AddColumn("Location", 200, kListColumnAlignment);
+  list.AddColumn("Saved Name", -1, kListColumnAlignment);
 }
 
 void FillSaveList(ListCtrl& list, const std::vector<SaveRow>& rows) {

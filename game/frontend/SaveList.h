@@ -38,10 +38,9 @@ std::string SavegamePath(const std::string& name);
 std::vector<SaveRow> ListSavegames(const std::string& folder, SaveGameAccess* access);
 // "day.month.year hour:minute:second", zero-padded.
 std::string SaveDateText(const SaveGameInfo& header);
-// The columns' text alignment: left and vertically centred.
-inline constexpr uint32_t kSaveColumnAlignment = 13;
-// The three columns and one row per savegame; each row's data is its index in `rows`.
-void AddSaveColumns(ListCtrl& list, uint32_t alignment = kSaveColumnAlignment);
+// The three columns, each aligned as the screens' lists are (screen_kit::kListColumnAlignment),
+// and one row per savegame; each row's data is its index in `rows`.
+void AddSaveColumns(ListCtrl& list);
 void FillSaveList(ListCtrl& list, const std::vector<SaveRow>& rows);
 // The row of the list's selection, or null.
 const SaveRow* SelectedSaveRow(const ListCtrl& list, const std::vector<SaveRow>& rows);

@@ -42,7 +42,7 @@ void UsePaleListLook(DefaultListCtrl& list) {
   list.SetColor(gui_color::kButtonFace, kPaleListFace);
   list.SetColor(gui_color::kHighlightText, kListText);
   list.SetColor(gui_color::kWindowFrame, kListHeader);
-  list.SetColor(gui_color::kWindowText, kListText);
+  list.SetColor(gui_color::kWindowText, kPaleListRowText);
   list.SetColor(gui_color::kHotText, kListText);
 }
 

@@ -33,7 +33,7 @@ void UseMenuCaptionColours(MenuButton& button);
 DefaultLabel* MakeBackdropLabel(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
                                 const std::string& caption, uint32_t alignment);
 // The options screen's binding list and the load screen's savegames (ScreenLook.h); their
-// columns take kPaleListColumnAlignment.
+// columns take kListColumnAlignment.
 void UsePaleListLook(DefaultListCtrl& list);
 // The save screen's savegames.
 void UseSaveListLook(DefaultListCtrl& list);

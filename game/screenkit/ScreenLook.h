@@ -21,11 +21,14 @@ inline constexpr uint32_t kMenuCaption = 0xFFB8E7FF;
 inline constexpr uint32_t kMenuCaptionHovered = 0xFFFFFFFF;
 // Captions of the labels and switches written straight on the backdrop.
 inline constexpr uint32_t kBackdropText = 0xFFFFFFFF;
-// The lists: a teal header, white rows. The pale lists (options' bindings, the load screen's
-// savegames) lie on a deep blue face of their own, opaque, so the stars do not show through
-// between the letters; on the GUI's light-blue face light rows do not read (about 2 to 1).
+// The lists: a teal header, white for the selected row and the row under the pointer. The
+// pale lists (options' bindings, the load screen's savegames) write their rows in a pale blue
+// on a deep blue face of their own, opaque, so the stars do not show through between the
+// letters; on the GUI's light-blue face the pale rows would not read (about 2 to 1, against
+// well above 4.5 to 1 on the deep blue).
 inline constexpr uint32_t kListHeader = 0xFF00A0B7;
 inline constexpr uint32_t kListText = 0xFFFFFFFF;
+inline constexpr uint32_t kPaleListRowText = 0xFFB8E7FF;
 inline constexpr uint32_t kPaleListFace = 0xFF0E2440;
 // The save screen's list: the GUI's dark rows on a white face, the selected row white on the
 // selection, the row under the pointer light grey.
@@ -78,7 +81,7 @@ inline constexpr uint32_t kBareEdge = gui_edge::kNoBackground;
 inline constexpr uint32_t kFlatBareEdge = gui_edge::kFlat | gui_edge::kNoBackground;
 
 // ---------------------------------------------------------------- text alignment
-// The lists' cells: left, vertically centred, with a dark drop shadow.
-inline constexpr uint32_t kPaleListColumnAlignment = gui_align::kLeft | gui_align::kVCentre | gui_align::kShadow;
+// The lists' cells: left and vertically centred.
+inline constexpr uint32_t kListColumnAlignment = gui_align::kLeft | gui_align::kVCentre;
 
 }  // namespace screen_kit

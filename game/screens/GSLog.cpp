@@ -1,7 +1,6 @@
 // The log-book viewer.
 #include "game/screens/GSLog.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/app/ClassFactory.h"
@@ -27,23 +26,21 @@ ClassRegistrar<GSLog> g_registrar(state_name::kLog);
 constexpr float kSwayDegrees = 5.0f;
 constexpr float kSwayRate = 0.17453292f;
 const Vec3 kEye(0.0f, 0.4f, 0.0f);
-// The plane the text is written on, far behind the book and drawn over it. The renderer
-// writes text along +x with its lines running down the -y axis; the plane looks down -y with
-// its up along -x, so that its +y is up on the screen and the lines stand upright.
+// The plane the text is written on, far behind the book and drawn over it: its x runs along
+// the world's +z and its y along the world's +x, which the viewer's rolled camera shows to the
+// right and down the screen. The renderer lays text in space out as on the screen, its lines
+// along +y, so line k of pass p (0 the shadow, 1 the green text) at
+// (kTextLeft - kShadowStep p, kTextTop - kShadowStep p + kLinePitch k) stands upright, each
+// line below the one before.
 const Vec3 kPagePosition(0.0f, -24.0f, -8.0f);
-const Vec3 kPageTarget(0.0f, -25.0f, -8.0f);
-const Vec3 kPageUp(-1.0f, 0.0f, 0.0f);
-// Line k of pass p (0 the shadow, 1 the green text) starts at
-// (kTextLeft - kShadowStep p, kTextTop + kShadowStep p - kLinePitch k) in that plane, which
-// is world x -8.7 - 0.1 p + 0.6 k: the lines step towards the bottom of the screen.
+const Vec3 kPageTarget(0.0f, -23.0f, -8.0f);
+const Vec3 kPageUp(1.0f, 0.0f, 0.0f);
 constexpr float kTextLeft = 2.1f;
-constexpr float kTextTop = 8.7f;
+constexpr float kTextTop = -8.7f;
 constexpr float kLinePitch = 0.6f;
 constexpr float kShadowStep = 0.1f;
 // The text's size in space per pixel of the font.
 constexpr float kTextScale = 0.04f;
-// Kept free between the last line and the page's bottom edge, in the plane's units.
-constexpr float kPageMargin = 0.3f;
 }  // namespace
 
 GSLog::GSLog() { SetName(state_name::kLog); }
@@ -102,33 +99,16 @@ void GSLog::Render(IRenderer* renderer) {
   renderer->SetRenderState(kRenderStateNoDepth, 1);
   IFont* font = engine->Font("Big");
   if (font == nullptr) return;
-  // The renderer writes text in space along +x with its lines running down the -y axis. The
-  // page's plane is turned so that its +y is up on the screen, and the lines step down it.
   PositionedObject page;
   page.SetLookAt(kPagePosition, kPageTarget, kPageUp);
   renderer->SetTransform(kTransformWorld, page.GetTransform());
-  const float size = WritingSize(*font, engine->MeshBounds("Diary"));
-  const Vec3 scale(kTextScale * size, kTextScale * size, kTextScale * size);
-  const float shadow = kShadowStep * size, pitch = kLinePitch * size;
+  const Vec3 scale(kTextScale, kTextScale, kTextScale);
   for (int pass = 0; pass < 2; ++pass) {
     const uint32_t colour = pass == 0 ? screen_kit::kLogBookShadow : screen_kit::kLogBookText;
-    const float p = static_cast<float>(pass);
+    const float shadow = kShadowStep * static_cast<float>(pass);
     for (size_t k = 0; k < lines_.size(); ++k) {
-      const Vec3 at(kTextLeft - shadow * p, kTextTop + shadow * p - pitch * static_cast<float>(k), 0.0f);
+      const Vec3 at(kTextLeft - shadow, kTextTop - shadow + kLinePitch * static_cast<float>(k), 0.0f);
       renderer->DrawText3D(font, at, lines_[k], scale, colour);
     }
   }
-}
-
-float GSLog::WritingSize(IFont& font, const BoundingBox& book) const {
-  if (book.IsEmpty() || book.GetMax().y >= kEye.y || lines_.empty()) return 1.0f;
-  // The book's top seen from the eye, carried back onto the text's plane: there the page's
-  // bottom edge (the book's +x side) is at -x times the carry.
-  const float carry = (kEye.y - kPagePosition.y) / (kEye.y - book.GetMax().y);
-  const float bottom = -book.GetMax().x * carry + kPageMargin;
-  const float room = kTextTop - bottom;
-  const float lineHeight = static_cast<float>(std::max(1, font.GetTextHeight(""))) * kTextScale;
-  const float needed = kLinePitch * static_cast<float>(lines_.size() - 1) + lineHeight;
-  if (room <= 0.0f || needed <= room) return 1.0f;
-  return room / needed;
 }

@@ -1,9 +1,8 @@
 // GSLog: the log-book viewer. The book's mesh with its text written in green before it,
 // swaying gently over the still-drawn game; Escape or the use key ("Fire/Action") closes it.
-// The lines are written at a fixed place, size and pitch on a plane behind the book, which
-// the data set's "Diary" page and "Big" font are shaped to (tools/datagen); the plane is
-// turned so that they stand upright. A log too long for the page at that size is written
-// smaller from the same first line, never cut.
+// All lines are written, however many, at a fixed place, size and pitch on a plane behind the
+// book, which the data set's "Diary" page and "Big" font and its logs are shaped to
+// (tools/datagen): there is no paging.
 //
 // Handed in by the game: "ExtraData" (the book's record, its text the log); without it the
 // viewer logs and closes itself. "PlayerData" is kept when it is there, and not needed.
@@ -19,8 +18,6 @@
 #include "engine/gui/GUITypes.h"
 #include "game/shell/StateNames.h"
 
-class BoundingBox;
-class IFont;
 class PlayerData;
 struct Extradata;
 
@@ -41,10 +38,6 @@ class GSLog : public GameState, public EventListener<GUIEvent> {
 
  private:
   void PlaceCamera();
-  // The size the lines are written at, 1 for the usual one: below 1 only when the lines at
-  // the usual pitch would run past the bottom of the page of `book` (the book mesh's bounds)
-  // as the eye sees it. 1 without a book to measure.
-  float WritingSize(IFont& font, const BoundingBox& book) const;
 
   PlayerData* playerData_ = nullptr;  // kept, not used
   const Extradata* logData_ = nullptr;  // not owned

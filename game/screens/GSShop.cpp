@@ -89,7 +89,6 @@ void GSShop::Init() {
 
 void GSShop::ShowCurrentItem() {
   if (items_.empty() || nameLabel_ == nullptr) return;
-  ShowBuyable();
   const ShopItemEntry& entry = items_[currentItem_];
   const GameContext* game = GameContext::Of(*this);
   const ItemInfo* info = nullptr;
@@ -124,13 +123,6 @@ void GSShop::Next() {
   ShowCurrentItem();
 }
 
-// A sold-out item cannot be bought again: its "Buy" is written in grey, as a button under the
-// pointer is, whether or not the pointer rests on it. A click on it still does nothing.
-void GSShop::ShowBuyable() {
-  if (buyButton_ != nullptr)
-    buyButton_->SetColor(gui_color::kWindowText, IsCurrentSold() ? screen_kit::kGreyCaption : screen_kit::kCaption);
-}
-
 std::set<int32_t>& GSShop::SoldSet() { return playerData_->shopPurchases[worldName_][shopTile_]; }
 
 bool GSShop::IsCurrentSold() const {
@@ -151,7 +143,6 @@ void GSShop::Buy() {
   if (!price || static_cast<uint64_t>(*price) > playerData_->credits) return;
   playerData_->credits -= static_cast<uint64_t>(*price);
   SoldSet().insert(index);
-  ShowBuyable();
   const GameContext* game = GameContext::Of(*this);
   if (game == nullptr || game->Items().count(entry.type) == 0) return;
   ApplyEffect(entry.type);

@@ -21,7 +21,7 @@ GSSplashScreen::GSSplashScreen() : picture_(std::make_unique<TiledImage>()) { Se
 // renderer. It starts without a picture and loads its own in Init.
 GSSplashScreen::GSSplashScreen(const GSSplashScreen& other)
     : GameState(other), EventListener<GUIEvent>(), timer_(other.timer_),
-      framesDrawn_(other.framesDrawn_), picture_(std::make_unique<TiledImage>()) {}
+      framesDrawn_(other.framesDrawn_), counting_(other.counting_), picture_(std::make_unique<TiledImage>()) {}
 GSSplashScreen::~GSSplashScreen() = default;
 
 IRenderer* GSSplashScreen::CurrentRenderer() const {
@@ -32,6 +32,7 @@ IRenderer* GSSplashScreen::CurrentRenderer() const {
 void GSSplashScreen::Init() {
   timer_ = 0.0f;
   framesDrawn_ = 0;
+  counting_ = false;
   leave_.Rearm();
   attachedRenderer_ = CurrentRenderer();
   picture_->Attach(attachedRenderer_, nullptr);
@@ -72,7 +73,14 @@ void GSSplashScreen::Render(IRenderer* renderer) {
 void GSSplashScreen::Update(float elapsed) {
   EngineContext* engine = Engine();
   if (framesDrawn_ > 2) {
-    timer_ += elapsed;
+    // The first update that finds three frames drawn carries the time of the frame before it,
+    // in which the third was drawn, and of every window paint since the last update: the first
+    // pictures, slow to make, come out of such paints. Five seconds of showing the picture are
+    // counted from the next update on.
+    if (counting_)
+      timer_ += elapsed;
+    else
+      counting_ = true;
     if (timer_ >= kShowSeconds) leave_.Change(*this, state_name::kMenu);
   }
   IInput* input = engine != nullptr ? engine->Input() : nullptr;

@@ -40,6 +40,7 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
 
   float timer_ = 0.0f;
   uint32_t framesDrawn_ = 0;
+  bool counting_ = false;  // the update that started the count has run
   LeaveOnce leave_;
   std::unique_ptr<TiledImage> picture_;
   IRenderer* attachedRenderer_ = nullptr;

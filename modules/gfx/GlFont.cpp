@@ -129,7 +129,7 @@ int32_t GlFont::GetTextHeight(const std::string& text) {
 // ---------------------------------------------------------------- drawing text
 
 void GlRenderer::DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
-                               uint32_t argb, bool inSpace) {
+                               uint32_t argb) {
   if (font == nullptr || font->AtlasId() == 0 || text.empty()) return;
   const float iw = 1.0f / float(font->AtlasWidth()), ih = 1.0f / float(font->AtlasHeight());
   const uint32_t colour = ToGlColour(argb);
@@ -146,12 +146,11 @@ void GlRenderer::DrawTextQuads(GlFont* font, float x, float y, const std::string
     const float l = penX + float(g.offsetX), r = l + float(g.width), t = penY, b = penY + float(g.height);
     const float u0 = float(g.atlasX) * iw, u1 = float(g.atlasX + g.width) * iw;
     const float v0 = float(g.atlasY) * ih, v1 = float(g.atlasY + g.height) * ih;
-    // On the screen y grows downwards; in space the lines go down the y axis.
-    const float sy = inSpace ? -scaleY : scaleY;
-    const GlVertex ul{x + l * scaleX, y + t * sy, 0, u0, v0, colour};
-    const GlVertex ur{x + r * scaleX, y + t * sy, 0, u1, v0, colour};
-    const GlVertex ll{x + l * scaleX, y + b * sy, 0, u0, v1, colour};
-    const GlVertex lr{x + r * scaleX, y + b * sy, 0, u1, v1, colour};
+    // In space as on the screen, a glyph's rows and the lines after it run along +y.
+    const GlVertex ul{x + l * scaleX, y + t * scaleY, 0, u0, v0, colour};
+    const GlVertex ur{x + r * scaleX, y + t * scaleY, 0, u1, v0, colour};
+    const GlVertex ll{x + l * scaleX, y + b * scaleY, 0, u0, v1, colour};
+    const GlVertex lr{x + r * scaleX, y + b * scaleY, 0, u1, v1, colour};
     scratch_.insert(scratch_.end(), {ul, ur, ll, ll, ur, lr});
     penX += float(g.advance + font->GetSpacing());
   }
@@ -175,7 +174,7 @@ void GlRenderer::DrawTextScaled(IFont* font, int32_t x, int32_t y, const std::st
   auto* glFont = dynamic_cast<GlFont*>(font);
   if (glFont == nullptr) return;
   Begin2D();
-  DrawTextQuads(glFont, float(x), float(y), text, scaleX, scaleY, argb, false);
+  DrawTextQuads(glFont, float(x), float(y), text, scaleX, scaleY, argb);
 }
 
 void GlRenderer::DrawText3D(IFont* font, const Vec3& position, const std::string& text, const Vec3& scale,
@@ -187,7 +186,7 @@ void GlRenderer::DrawText3D(IFont* font, const Vec3& position, const std::string
   // The quads are built at z 0 relative to the position: put the position in the world matrix.
   glPushMatrix();
   glTranslatef(position.x, position.y, position.z);
-  DrawTextQuads(glFont, 0.0f, 0.0f, text, scale.x, scale.y, argb, true);
+  DrawTextQuads(glFont, 0.0f, 0.0f, text, scale.x, scale.y, argb);
   glPopMatrix();
 }
 

@@ -2,6 +2,10 @@
 // screenshots, and the library's one export.
 #include "modules/gfx/GlRenderer.h"
 
+// The window system's own types stay out: only the calls that name the current surface.
+#define EGL_NO_X11
+#include <EGL/egl.h>
+
 #include <cstring>
 #include <vector>
 
@@ -89,13 +93,15 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   singleBuffered_ = doubleBuffered == GL_FALSE;
   presentedInBuffer_ = false;
 
-  int drawableW = 0, drawableH = 0;
-  SDL_GL_GetDrawableSize(sdl, &drawableW, &drawableH);
-  width_ = drawableW > 0 ? drawableW : width;
-  height_ = drawableH > 0 ? drawableH : height;
-  if (width_ != width || height_ != height)
-    Log("GlRenderer::Init asked for %dx%d, the window gives %dx%d", width, height, width_, height_);
-  fullscreen_ = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+  width_ = width > 0 ? width : 800;
+  height_ = height > 0 ? height : 600;
+  drawableWidth_ = width_;
+  drawableHeight_ = height_;
+  ReadDrawableSize();
+  if (drawableWidth_ != width_ || drawableHeight_ != height_)
+    Log("GlRenderer::Init the %dx%d screen is stretched over the window's %dx%d", width_, height_, drawableWidth_,
+        drawableHeight_);
+  fullscreen_ = false;
   SetVSync(true);
 
   ResetStateToDefaults();
@@ -171,20 +177,64 @@ void GlRenderer::ReleaseEverything() {
   boundTexture_ = 0;
 }
 
+namespace {
+
+// From the GLX library (libGLX), declared here rather than through its header, which brings
+// the X library's types along.
+extern "C" {
+void* glXGetCurrentContext();
+void* glXGetCurrentDisplay();
+unsigned long glXGetCurrentDrawable();
+void glXQueryDrawable(void* display, unsigned long drawable, int attribute, unsigned int* value);
+}
+constexpr int kGlxWidth = 0x801D;
+constexpr int kGlxHeight = 0x801E;
+
+// The pixels of the surface the current context draws into, as the binding it runs on has
+// them. The video layer's window size is what it last asked for or was told, which a surface
+// need not follow: an offscreen surface keeps the size it was made with, and a window that no
+// window manager resized keeps its own.
+bool CurrentSurfaceSize(int* width, int* height) {
+  if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+    EGLint w = 0, h = 0;
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (surface == EGL_NO_SURFACE || eglQuerySurface(display, surface, EGL_WIDTH, &w) != EGL_TRUE ||
+        eglQuerySurface(display, surface, EGL_HEIGHT, &h) != EGL_TRUE)
+      return false;
+    *width = w;
+    *height = h;
+    return true;
+  }
+  if (glXGetCurrentContext() != nullptr) {
+    const unsigned long drawable = glXGetCurrentDrawable();
+    if (drawable == 0) return false;
+    unsigned int w = 0, h = 0;
+    glXQueryDrawable(glXGetCurrentDisplay(), drawable, kGlxWidth, &w);
+    glXQueryDrawable(glXGetCurrentDisplay(), drawable, kGlxHeight, &h);
+    *width = int(w);
+    *height = int(h);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool GlRenderer::ReadDrawableSize() {
+  if (sdlWindow_ == nullptr) return false;
+  int w = 0, h = 0;
+  if (SDL_GL_GetCurrentContext() != context_ || !CurrentSurfaceSize(&w, &h)) SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  drawableWidth_ = w;
+  drawableHeight_ = h;
+  return true;
+}
+
 void GlRenderer::ResetDisplay() {
   if (context_ == nullptr) return;
   UseOwnContext();  // the viewport below is the context's
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
-  if (w <= 0 || h <= 0) return;  // minimised: keep the last size
-  const bool wholeScreen = viewport_.x == 0 && viewport_.y == 0 && viewport_.width == uint32_t(width_) &&
-                           viewport_.height == uint32_t(height_);
-  width_ = w;
-  height_ = h;
-  if (wholeScreen) {
-    viewport_.width = uint32_t(w);
-    viewport_.height = uint32_t(h);
-  }
+  if (!ReadDrawableSize()) return;  // minimised: keep the last size
   mode_ = Mode::kNone;
   ApplyGlViewport();
 }
@@ -216,12 +266,12 @@ void GlRenderer::Present() {
 
 void GlRenderer::KeepLastFrame() {
   lastFrameKept_ = false;
-  if (width_ <= 0 || height_ <= 0) return;
-  lastFrame_.resize(size_t(width_) * size_t(height_) * 3);
-  lastFrameWidth_ = width_;
-  lastFrameHeight_ = height_;
+  if (drawableWidth_ <= 0 || drawableHeight_ <= 0) return;
+  lastFrame_.resize(size_t(drawableWidth_) * size_t(drawableHeight_) * 3);
+  lastFrameWidth_ = drawableWidth_;
+  lastFrameHeight_ = drawableHeight_;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_BGR, GL_UNSIGNED_BYTE, lastFrame_.data());
+  glReadPixels(0, 0, drawableWidth_, drawableHeight_, GL_BGR, GL_UNSIGNED_BYTE, lastFrame_.data());
   lastFrameKept_ = true;
 }
 
@@ -260,14 +310,30 @@ void GlRenderer::Clear(uint32_t flags, float depth) {
 // ---------------------------------------------------------------- display
 
 void GlRenderer::ToggleFullscreen() {
-  if (context_ == nullptr) return;
-  const Uint32 wanted = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN;
-  if (SDL_SetWindowFullscreen(sdlWindow_, wanted) != 0) {
-    Log("GlRenderer::ToggleFullscreen %s", SDL_GetError());
-    UseOwnContext();
-    return;
+  if (context_ == nullptr || !WindowAlive()) return;
+  if (!fullscreen_) {
+    platform::Rect frame;
+    if (!platform::GetWindowRect(window_, &frame)) return;
+    SDL_Rect display;
+    const int index = SDL_GetWindowDisplayIndex(sdlWindow_);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) {
+      Log("GlRenderer::ToggleFullscreen %s", SDL_GetError());
+      return;
+    }
+    windowedX_ = frame.left;
+    windowedY_ = frame.top;
+    SDL_GetWindowSize(sdlWindow_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowBordered(sdlWindow_, SDL_FALSE);
+    SDL_SetWindowPosition(sdlWindow_, display.x, display.y);
+    SDL_SetWindowSize(sdlWindow_, display.w, display.h);
+    SDL_RaiseWindow(sdlWindow_);
+    fullscreen_ = true;
+  } else {
+    SDL_SetWindowBordered(sdlWindow_, SDL_TRUE);
+    // The frame's place, now that the window has a frame again.
+    platform::SetWindowPos(window_, windowedX_, windowedY_, windowedWidth_, windowedHeight_, true);
+    fullscreen_ = false;
   }
-  fullscreen_ = (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN) != 0;
   UseOwnContext();
   ResetDisplay();
 }
@@ -285,26 +351,27 @@ void GlRenderer::SetVSync(bool on) {
 // ---------------------------------------------------------------- screenshots
 
 bool GlRenderer::SaveScreenshot(const std::string& path) {
-  if (context_ == nullptr || width_ <= 0 || height_ <= 0) {
+  if (context_ == nullptr || drawableWidth_ <= 0 || drawableHeight_ <= 0) {
     Log("GlRenderer::SaveScreenshot no picture");
     return false;
   }
   ImageData image;
-  if (!image.CreateData(width_, height_, kFormatR8G8B8)) {
-    Log("GlRenderer::SaveScreenshot no memory for %dx%d", width_, height_);
+  const int32_t width = drawableWidth_, height = drawableHeight_;
+  if (!image.CreateData(width, height, kFormatR8G8B8)) {
+    Log("GlRenderer::SaveScreenshot no memory for %dx%d", width, height);
     return false;
   }
   // Inside a frame the picture so far is read; between frames, the last presented one (still
   // in a single buffer until something draws over it).
-  std::vector<uint8_t> rows(size_t(width_) * size_t(height_) * 3);
+  std::vector<uint8_t> rows(size_t(width) * size_t(height) * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (!inScene_ && !presentedInBuffer_ && lastFrameKept_ && lastFrameWidth_ == width_ && lastFrameHeight_ == height_)
+  if (!inScene_ && !presentedInBuffer_ && lastFrameKept_ && lastFrameWidth_ == width && lastFrameHeight_ == height)
     rows = lastFrame_;
   else
-    glReadPixels(0, 0, width_, height_, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
-  const size_t rowBytes = size_t(width_) * 3;
-  for (int32_t y = 0; y < height_; ++y)  // GL rows go bottom up
-    std::memcpy(image.GetRow(y), rows.data() + size_t(height_ - 1 - y) * rowBytes, rowBytes);
+    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
+  const size_t rowBytes = size_t(width) * 3;
+  for (int32_t y = 0; y < height; ++y)  // GL rows go bottom up
+    std::memcpy(image.GetRow(y), rows.data() + size_t(height - 1 - y) * rowBytes, rowBytes);
   // Stored in reading order, the top row first, and marked so: viewers that go by the origin
   // bit and viewers that read the rows as they come both show what the screen showed.
   if (!CFormatTGA(CFormatTGA::Origin::kTopLeft).Save(ToNativePath(path), &image, nullptr)) {

@@ -8,6 +8,14 @@
 //
 // 2D drawing works in pixels from the top left of the whole screen; the current viewport
 // clips it (a scissor that is always the viewport). 3D drawing goes into the viewport.
+// The screen is the size Init was asked for, whatever the window's drawable is: the screen is
+// stretched over the drawable, as the input plug-in stretches the pointer's window positions
+// onto the screen, so that a bigger window (full screen on a larger display) still shows the
+// whole picture and the pointer lands where it points. Screenshots hold the drawable.
+// Full screen is the window without its frame over the whole display it is on, and back the
+// framed window where and as large as it was. The video layer's own full-screen switch asks
+// the window manager, and without one it reports the display's size for a window that stays
+// as it was, so the picture would be laid out for a size the window does not have.
 //
 // Depends on: engine/interfaces/IRenderer.h, engine/graphics (images, meshes, math),
 // engine/assets, SDL2, SDL2_ttf, OpenGL. Private to modules/gfx: nothing outside this folder
@@ -225,6 +233,11 @@ class GlRenderer : public IRenderer {
   void ApplyAlphaTest(bool alphaMayBeZero);
   void ApplyTextureOps();
   void ApplyGlViewport();
+  // The window's drawable now, kept while it has no pixels (minimised); false then.
+  bool ReadDrawableSize();
+  // A screen rectangle in the drawable's pixels, counted from the bottom as GL counts.
+  void ScreenToDrawable(int64_t x, int64_t y, int64_t width, int64_t height, GLint* gx, GLint* gy, GLsizei* gw,
+                        GLsizei* gh) const;
   // Enters 2D (screen pixels, unlit, unfogged, no culling) or 3D (the transforms, fog and,
   // with `lit`, the lights) unless already there.
   void Begin2D();
@@ -248,7 +261,7 @@ class GlRenderer : public IRenderer {
   void ApplyFogClip(float depth);
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count, bool alphaMayBeZero = true);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
-                     uint32_t argb, bool inSpace);
+                     uint32_t argb);
 
   // ---- textures and assets (GlTexture.cpp, GlAssets.cpp)
   GlTexture* LiveTexture(Texture* texture) const;
@@ -270,7 +283,10 @@ class GlRenderer : public IRenderer {
   bool inScene_ = false;
   bool fullscreen_ = false;
   bool vsync_ = true;
-  int32_t width_ = 0, height_ = 0;
+  int32_t width_ = 0, height_ = 0;                  // the screen
+  int32_t drawableWidth_ = 0, drawableHeight_ = 0;  // the window's pixels it is stretched over
+  // The framed window's frame before full screen, in screen coordinates, to go back to.
+  int32_t windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
   GLint maxTextureSize_ = 0;
 
   // render states by number and what they stand for

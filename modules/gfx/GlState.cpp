@@ -406,11 +406,27 @@ void GlRenderer::SetViewport(const Viewport& viewport) {
   if (context_ != nullptr) ApplyGlViewport();
 }
 
+void GlRenderer::ScreenToDrawable(int64_t x, int64_t y, int64_t width, int64_t height, GLint* gx, GLint* gy,
+                                  GLsizei* gw, GLsizei* gh) const {
+  // Both edges are scaled, so that rectangles side by side on the screen stay side by side.
+  const int64_t kLimit = int64_t(1) << 15;
+  const auto scale = [kLimit](int64_t v, int32_t to, int32_t from) {
+    return std::clamp<int64_t>(v * to / std::max(from, 1), -kLimit, kLimit);
+  };
+  const int64_t left = scale(x, drawableWidth_, width_);
+  const int64_t right = scale(x + std::min(width, kLimit), drawableWidth_, width_);
+  const int64_t top = scale(y, drawableHeight_, height_);
+  const int64_t bottom = scale(y + std::min(height, kLimit), drawableHeight_, height_);
+  *gx = GLint(left);
+  *gy = GLint(drawableHeight_ - bottom);  // GL counts from the bottom
+  *gw = GLsizei(std::max<int64_t>(right - left, 0));
+  *gh = GLsizei(std::max<int64_t>(bottom - top, 0));
+}
+
 void GlRenderer::ApplyGlViewport() {
-  const GLint x = GLint(viewport_.x);
-  const GLint y = height_ - GLint(viewport_.y) - GLint(viewport_.height);  // GL counts from the bottom
-  const GLsizei w = GLsizei(std::min<uint32_t>(viewport_.width, 1u << 15));
-  const GLsizei h = GLsizei(std::min<uint32_t>(viewport_.height, 1u << 15));
+  GLint x = 0, y = 0;
+  GLsizei w = 0, h = 0;
+  ScreenToDrawable(viewport_.x, viewport_.y, viewport_.width, viewport_.height, &x, &y, &w, &h);
   glScissor(x, y, w, h);
   glDepthRange(viewport_.minZ, viewport_.maxZ);
   if (mode_ == Mode::k3D) glViewport(x, y, w, h);
@@ -462,7 +478,7 @@ void GlRenderer::Begin2D() {
   if (mode_ != Mode::k2D) {
     mode_ = Mode::k2D;
     transformsDirty_ = true;
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
     matrix4 pixels;  // x 0..width right, y 0..height down, z 0 at depth 0
     pixels.At(0, 0) = 2.0f / float(width_);
     pixels.At(1, 1) = -2.0f / float(height_);

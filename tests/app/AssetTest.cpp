@@ -125,6 +125,54 @@ TEST_F(AssetTest, SplinePointsInsertAtAValidIndexOrAppend) {
   EXPECT_TRUE(spline.Points().empty());
 }
 
+// Each attribute goes to its own coordinate of its own point: no value here equals another.
+TEST_F(AssetTest, SplinePointsTakeTheirControlPointsFromTheirOwnAttributes) {
+  XMLElement element("Spline");
+  auto* point = new XMLElement("Point");  // the element owns its children
+  element.AddChild(point);
+  point->SetAttribute("X", "4");
+  point->SetAttribute("Y", "1");
+  point->SetAttribute("ControlX1", "1");
+  point->SetAttribute("ControlY1", "-3");
+  point->SetAttribute("ControlX2", "100");
+  point->SetAttribute("ControlY2", "60");
+  Spline spline;
+  ASSERT_TRUE(spline.LoadFromXML(&element));
+  ASSERT_EQ(spline.Points().size(), 1u);
+  const SplinePoint& loaded = spline.Points()[0];
+  EXPECT_EQ(loaded.p, Vec3(4, 1, 0));
+  EXPECT_EQ(loaded.c1, Vec3(1, -3, 0));
+  EXPECT_EQ(loaded.c2, Vec3(7, 5, 0));  // 2P - C1
+  EXPECT_TRUE(loaded.autoDirection);
+  EXPECT_TRUE(loaded.autoDistance);
+}
+
+// Each of the two rules alone, then both: C2 turned onto the line from C1 through P keeping its
+// distance, C2 taking C1's distance in its own direction, and both giving 2P - C1.
+TEST_F(AssetTest, SplineControlRulesOneAtATime) {
+  struct Case {
+    bool direction, distance;
+    Vec3 c2;
+  };
+  for (const Case c : {Case{false, false, Vec3(0, 3, 0)}, Case{true, false, Vec3(3, 0, 0)},
+                       Case{false, true, Vec3(0, 1, 0)}, Case{true, true, Vec3(1, 0, 0)}}) {
+    SCOPED_TRACE(std::to_string(c.direction) + std::to_string(c.distance));
+    Spline spline;
+    SplinePoint p;
+    p.p = Vec3(0, 0, 0);
+    p.c1 = Vec3(-1, 0, 0);
+    p.c2 = Vec3(0, 3, 0);
+    p.autoDirection = c.direction;
+    p.autoDistance = c.distance;
+    spline.AddPoint(p, -1);
+    const Vec3 got = spline.Points()[0].c2;
+    EXPECT_NEAR(got.x, c.c2.x, 1e-5f);
+    EXPECT_NEAR(got.y, c.c2.y, 1e-5f);
+    EXPECT_NEAR(got.z, c.c2.z, 1e-5f);
+    EXPECT_EQ(spline.Points()[0].c1, Vec3(-1, 0, 0));
+  }
+}
+
 TEST_F(AssetTest, LookupsOfMissingNamesLogAndAnswerEmpty) {
   AssetApp app;
   LogCapture log;

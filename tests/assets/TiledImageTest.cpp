@@ -106,6 +106,38 @@ TEST(TiledImage, SplashPictureInTilesOf256) {
   EXPECT_FALSE(app.Fire(AppEvent(kAppEventWindowResized, 0, 0)));
 }
 
+// The tiles are kept column by column (column c, row r is entry r + c x rows), uploaded in
+// that order, and each is drawn at its own place: a list kept row by row, or a draw that picks
+// its entries row by row, puts pieces of the splash in each other's places.
+TEST(TiledImage, TilesGoColumnByColumnAndEachIsDrawnAtItsPlace) {
+  TempFolder folder;
+  const std::string path = WritePicture(folder, 800, 600);
+  PowerOfTwoRenderer renderer;
+  TiledImage picture(&renderer, nullptr);
+  ASSERT_TRUE(picture.Load(path, 256, 256));
+  ASSERT_EQ(picture.Tiles().size(), 12u);
+  ASSERT_EQ(renderer.uploads.size(), 12u);
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      SCOPED_TRACE("column " + std::to_string(c) + ", row " + std::to_string(r));
+      const size_t entry = size_t(r + c * 3);
+      const ImageSection& tile = picture.Tiles()[entry];
+      EXPECT_EQ(tile.width, c == 3 ? 32 : 256);
+      EXPECT_EQ(tile.height, r == 2 ? 88 : 256);
+      // Its upload holds the picture from (256 c, 256 r) on.
+      const ImageData& pixels = *renderer.uploads[entry].pixels;
+      EXPECT_EQ(renderer.uploads[entry].texture, tile.texture);
+      EXPECT_EQ(pixels.GetPixelAddress(1, 2)[0], uint8_t(256 * c + 1));
+      EXPECT_EQ(pixels.GetPixelAddress(1, 2)[2], uint8_t(c | r << 4));
+    }
+  }
+  renderer.ClearCalls();
+  picture.Draw(&renderer, 0, 0);
+  ASSERT_EQ(renderer.Count("DrawSection("), 12u);
+  EXPECT_EQ(renderer.calls[2], "DrawSection(0,512,tex,0,0,256,88,0xFFFFFFFF,-1,-1)");
+  EXPECT_EQ(renderer.calls[9], "DrawSection(768,0,tex,0,0,32,256,0xFFFFFFFF,-1,-1)");
+}
+
 TEST(TiledImage, ExactWidthsFailuresAndNoRenderer) {
   TempFolder folder;
   const std::string path = WritePicture(folder, 512, 10);

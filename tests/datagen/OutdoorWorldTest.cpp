@@ -136,8 +136,26 @@ class OutdoorWorldTest : public ::testing::Test {
   GSGame game;
 };
 
+// A game saved out here is listed under the world's description: the field's own name, not the
+// game's placeholder before the world is read nor a station sector's.
+TEST_F(OutdoorWorldTest, TheFieldIsListedUnderANameOfItsOwn) {
+  EXPECT_EQ(world().Description(), "Landing Field");
+}
+
+// The hull one sees is the box one boards by: the ship's mesh reaches the edges of its 0.8 box
+// across and along (object x right, z forward), so walking into the hull is walking into the box.
+TEST_F(OutdoorWorldTest, TheShipsHullFillsTheBoxItIsBoardedBy) {
+  ASSERT_NE(engine.meshBounds.count("Ship"), 0u);
+  const BoundingBox hull = engine.meshBounds["Ship"];
+  std::unique_ptr<GameObject> ship = CreateObject(kObjectPlayerShip, nullptr);
+  const BoundingBox box = ship->localBox;
+  EXPECT_NEAR(hull.GetMin().x, box.GetMin().x, 0.02f);
+  EXPECT_NEAR(hull.GetMax().x, box.GetMax().x, 0.02f);
+  EXPECT_NEAR(hull.GetMin().z, box.GetMin().z, 0.02f);
+  EXPECT_NEAR(hull.GetMax().z, box.GetMax().z, 0.02f);
+}
+
 TEST_F(OutdoorWorldTest, TheStartAndTheParkedShipStandOnTheField) {
-  EXPECT_EQ(world().Description(), "Sector Alpha");
   EXPECT_EQ(world().Flags() & kWorldIndoor, 0u);
   ExpectFlatSquare(-8, 21, 0.0f);
   EXPECT_FLOAT_EQ(world().FloorHeightAt(kStart), 0.0f);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that a screenshot (an uncompressed TGA) shows the in-game options screen: the light
 captions of the tabs Game, Sound, Mouse and Controls along the top and of the three commands
-Resume Game, Save Game and Quit Game along the bottom, and no play HUD."""
+Resume Game, Save Game and Quit Game along the bottom, and no play HUD. With the argument
+"menu", the options opened from the title menu: the tabs and the one command "Main Menu"."""
 import sys
 
 from check_splash_shot import read_tga
@@ -19,7 +20,9 @@ def main():
     tabs = [light(x, 20, 180, 30) for x in (40, 220, 400, 580)]
     if min(tabs) < 60:
         raise SystemExit("no tab captions along the top (light pixels %s)" % tabs)
-    commands = [light(x, 500, 220, 40) for x in (40, 280, 520)]
+    from_menu = len(sys.argv) > 2 and sys.argv[2] == "menu"
+    # "Main Menu" lights about 200 pixels.
+    commands = [light(560, 500, 140, 40)] if from_menu else [light(x, 500, 220, 40) for x in (40, 280, 520)]
     if min(commands) < 120:
         raise SystemExit("no command captions along the bottom (light pixels %s)" % commands)
     cross = sum(1 for x in range(6, 36) for y in range(546, 580)

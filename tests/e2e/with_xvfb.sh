@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs a command under an X server of its own (800x600, 24 bits) and gives back its status.
+# Runs a command under an X server of its own (800x600, 24 bits, or the screen XVFB_SCREEN
+# names, such as 1024x768x24) and gives back its status.
 # The server picks a free display itself (-displayfd): two tests started at the same moment
 # cannot take the same number, as they can when the number is chosen before the server runs.
 # Usage: with_xvfb.sh <command> [arguments...]
 set -u
 dir=$(mktemp -d /tmp/orbitane-xvfb-XXXXXX)
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-800x600x24}" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 cleanup() {
   kill "$server" 2>/dev/null

@@ -25,16 +25,45 @@ namespace frontendtest {
 
 using ::FakeSaveAccess;
 
-// The pale lists of the options and load screens write light text with a dark drop shadow on
-// every column, clearly lighter than the game's light-blue GUI face (GameApp's colour 15) as
-// well as their own deep blue one (the pictures measure the rows' contrast on screen).
-inline void ExpectListTextReadsOnThePaleFace(const DefaultListCtrl& list) {
-  constexpr uint32_t kGuiFace = 0xFF76BAE5;
-  auto brightness = [](uint32_t c) { return int((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3; };
-  EXPECT_GE(brightness(list.GetColor(gui_color::kWindowText)), brightness(kGuiFace) + 60);
+// The pale lists of the options and load screens: a teal header and rows on a deep blue face,
+// each cell drawn once in the rows' pale blue, with no drop shadow, left and vertically centred
+// in its row (alignment 13); white for the selected row and the row under the pointer.
+inline void ExpectPaleListLook(DefaultListCtrl& list) {
+  EXPECT_EQ(list.GetColor(gui_color::kButtonFace), 0xFF0E2440u) << "face";
+  EXPECT_EQ(list.GetColor(gui_color::kWindowFrame), 0xFF00A0B7u) << "header";
+  EXPECT_EQ(list.GetColor(gui_color::kWindowText), 0xFFB8E7FFu) << "rows";
+  EXPECT_EQ(list.GetColor(gui_color::kHighlightText), 0xFFFFFFFFu) << "selected row";
+  EXPECT_EQ(list.GetColor(gui_color::kHotText), 0xFFFFFFFFu) << "row under the pointer";
   ASSERT_FALSE(list.Columns().empty());
-  for (const ListColumn& column : list.Columns())
-    EXPECT_NE(column.alignment & gui_align::kShadow, 0u) << "column " << column.caption << " has no shadow";
+  for (const ListColumn& column : list.Columns()) EXPECT_EQ(column.alignment, 13u) << column.caption;
+
+  fakes::FixedFont font{8, 14};
+  IFont* own = list.GetFont();
+  list.SetFont(&font);
+  if (list.GetRowCount() == 0) list.AddRow("a row", 0);
+  fakes::RecordingRenderer renderer;
+  list.DrawAt(&renderer, 0, 0);
+  auto drawnTexts = [&](const std::string& text) {
+    std::vector<std::string> drawn;
+    for (const std::string& call : renderer.calls)
+      if (call.rfind("DrawText(", 0) == 0 && call.find("," + text + ",") != std::string::npos) drawn.push_back(call);
+    return drawn;
+  };
+  int32_t rowsSeen = 0;
+  for (int32_t row = 0; row < list.GetRowCount(); ++row) {
+    ::Rect shown;
+    if (!list.GetRowRect(row, shown) || shown.bottom - shown.top < list.GetRowHeight()) continue;
+    ++rowsSeen;
+    for (size_t column = 0; column < list.Columns().size(); ++column) {
+      const std::string text = list.GetCellText(row, int32_t(column));
+      if (text.empty()) continue;
+      const std::vector<std::string> drawn = drawnTexts(text);
+      ASSERT_EQ(drawn.size(), 1u) << "\"" << text << "\" drawn " << drawn.size() << " times (a shadow beneath it?)";
+      EXPECT_NE(drawn[0].find(",0xFFB8E7FF)"), std::string::npos) << drawn[0];
+    }
+  }
+  EXPECT_GT(rowsSeen, 0);
+  list.SetFont(own);
 }
 
 class ScreenFixture : public ::testing::Test {

@@ -212,8 +212,8 @@ TEST_F(OptionsTest, BindingRowsNameTheirCodes) {
   }
 }
 
-TEST_F(OptionsTest, BindingListTextReadsOnItsFace) {
-  frontendtest::ExpectListTextReadsOnThePaleFace(*Open(false)->BindingList());
+TEST_F(OptionsTest, BindingListHasThePaleListLook) {
+  frontendtest::ExpectPaleListLook(*Open(false)->BindingList());
 }
 
 TEST_F(OptionsTest, CaptureTakesABindableCodeAndEscapeCancelsOnlyTheCapture) {

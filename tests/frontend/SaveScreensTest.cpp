@@ -125,10 +125,10 @@ TEST_F(SaveScreenTest, LoadScreenWithoutSavegamesHasAnEmptyListAndNoLoad) {
   EXPECT_TRUE(Posted(event_name::kChangeState).empty());
 }
 
-TEST_F(SaveScreenTest, LoadListTextReadsOnItsFace) {
+TEST_F(SaveScreenTest, LoadListHasThePaleListLook) {
   auto* screen = new GSLoadGame();
   stack.PushStateAndInit(screen);
-  frontendtest::ExpectListTextReadsOnThePaleFace(*screen->SaveListControl());
+  frontendtest::ExpectPaleListLook(*screen->SaveListControl());
 }
 
 TEST_F(SaveScreenTest, LoadingUsesTheRowsOwnFileNotTheNameInside) {

@@ -320,7 +320,9 @@ TEST_F(TreeTest, RelatedMeansItselfAnAncestorOrReachedThroughOwners) {
 
 // ---------------------------------------------------------------- focus
 
-TEST_F(TreeTest, TabWalksFocusTargetsSkippingDisabledAndHiddenAndWraps) {
+// Tab moves to the next stop as it is: a disabled one takes the focus (and, disabled, swallows
+// the keys that come to it), a hidden one is passed over, the last wraps to the first.
+TEST_F(TreeTest, TabTakesTheNextStopAsItIsPassesHiddenOnesAndWraps) {
   auto* page = new Component(0, 0, 800, 600, 0);
   manager.AddChild(page);
   std::vector<Component*> c;
@@ -338,19 +340,42 @@ TEST_F(TreeTest, TabWalksFocusTargetsSkippingDisabledAndHiddenAndWraps) {
   Key(kKeyTab);  // no focus: nothing
   EXPECT_EQ(manager.GetFocus(), nullptr);
   c[0]->TakeFocus();
+  Key(kKeyTab);
+  EXPECT_EQ(manager.GetFocus()->ID, 2);  // disabled, taken as it is
+  Key(kKeyTab);
+  EXPECT_EQ(manager.GetFocus()->ID, 2);  // a disabled focus takes no keys
+
+  c[2]->TakeFocus();
   std::vector<int32_t> visited;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 2; ++i) {
     Key(kKeyTab);
     visited.push_back(manager.GetFocus()->ID);
   }
-  EXPECT_EQ(visited, (std::vector<int32_t>{3, 5, 1, 3}));
+  EXPECT_EQ(visited, (std::vector<int32_t>{5, 1}));  // past the hidden 4, then round
 
   FakeEngineContext engine;
   engine.scriptedInput.shift = true;
   manager.UseEngine(&engine);
   Key(kKeyTab);
-  EXPECT_EQ(manager.GetFocus()->ID, 1);
+  EXPECT_EQ(manager.GetFocus()->ID, 5);
   manager.UseEngine(nullptr);
+}
+
+// A plain component that took the focus with a click is searched for its first stop, as any
+// other plain child is: it is not a stop to go on from.
+TEST_F(TreeTest, TabFromAClickedPanelGoesToItsFirstStop) {
+  auto* panel = new Component(0, 0, 400, 300, 1);
+  manager.AddChild(panel);
+  auto* first = new Component(10, 10, 100, 30, 2);
+  auto* second = new Component(10, 50, 100, 30, 3);
+  for (Component* c : {first, second}) {
+    c->Flags |= gui_flag::kFocusTarget;
+    panel->AddChild(c);
+  }
+  Click(300, 200);
+  ASSERT_EQ(manager.GetFocus(), panel);
+  Key(kKeyTab);
+  EXPECT_EQ(manager.GetFocus(), first);
 }
 
 TEST_F(TreeTest, TheOnlyFocusTargetKeepsTheFocusOnTab) {
@@ -375,8 +400,8 @@ TEST_F(TreeTest, ArrowCharactersMoveTheFocusToTheNearestTargetInThatDirection) {
   Component* centre = make(300, 300, 1);
   make(300, 100, 2);               // straight up, far
   Component* nearUp = make(330, 220, 3);  // up and a little right, nearer
-  Component* disabled = make(300, 260, 4);
-  disabled->Enable(false);         // nearest of all, but never a stop
+  Component* hidden = make(300, 280, 6);
+  hidden->Show(false);             // nearest of all, but passed over
   make(500, 300, 5);               // right
   centre->TakeFocus();
   Char(kKeyUpArrow);
@@ -385,6 +410,13 @@ TEST_F(TreeTest, ArrowCharactersMoveTheFocusToTheNearestTargetInThatDirection) {
   EXPECT_EQ(manager.GetFocus()->ID, 2);
   Char(kKeyUpArrow);  // nothing above: stays
   EXPECT_EQ(manager.GetFocus()->ID, 2);
+
+  // A disabled control is a candidate as it is, and the nearest wins.
+  Component* disabled = make(300, 260, 4);
+  disabled->Enable(false);
+  centre->TakeFocus();
+  Char(kKeyUpArrow);
+  EXPECT_EQ(manager.GetFocus(), disabled);
 }
 
 TEST_F(TreeTest, HidingTheFocusMovesItOnAndClickingTakesIt) {

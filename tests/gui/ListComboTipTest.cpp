@@ -88,9 +88,11 @@ TEST_F(ListTest, KeysMoveTheSelectionAndPassOnAtTheEnds) {
       {kKeyPageDown, 6, false},  // six rows fit
       {kKeyEnd, 9, false},
       {kKeyDownArrow, 9, true},
+      {kKeyPadEnd, 9, true},  // already at the end: passed on
       {kKeyPageUp, 3, false},
-      {kKeyHome, 0, false},
+      {kKeyPadHome, 0, false},
       {kKeyHome, 0, true},
+      {kKeyPadEnd, 9, false},
   };
   for (const Step& s : steps) {
     recorder.Clear();
@@ -436,10 +438,9 @@ TEST_F(TipTest, ShowsCentredAboveItsTargetAfterTheDelay) {
   EXPECT_EQ(tip->Width, 44);
   EXPECT_EQ(tip->Height, 20);
   Mouse(320, 310, 0);  // enters the button
-  for (int i = 0; i < 49; ++i) manager.Update(0.01f);
+  manager.Update(0.25f);
   EXPECT_FALSE(tip->IsVisible());
-  // Steps shorter than a millisecond still count.
-  for (int i = 0; i < 40; ++i) tip->Update(0.0003f);
+  manager.Update(0.25f);
   EXPECT_TRUE(tip->IsVisible());
   EXPECT_EQ(tip->X, 300 + (100 - 44) / 2);
   EXPECT_EQ(tip->Y, 300 - 20 - 2);
@@ -461,6 +462,55 @@ TEST_F(TipTest, StaysInsideTheScreenAndHidesWithItsTarget) {
   corner->Enable(false);
   manager.Update(0.01f);
   EXPECT_FALSE(tip->IsVisible());
+}
+
+// The delay counts whole milliseconds: each update adds its time cut to the millisecond.
+TEST_F(TipTest, ShowsAtTheUpdateWhoseWholeMillisecondsReachTheDelay) {
+  struct Case {
+    int updatesPerSecond;
+    int showsAt;  // 500 ms in steps of 1000 / rate, cut
+  };
+  for (const Case c : {Case{60, 32}, Case{100, 50}, Case{30, 16}, Case{7, 4}}) {
+    SCOPED_TRACE(c.updatesPerSecond);
+    auto* button = new DefaultButton(300, 300, 100, 30, "Go", 0, 0);
+    manager.AddChild(button);
+    auto* tip = new DefaultHottip("Start", 0);
+    manager.AddChild(tip);
+    tip->SetTarget(button);
+    Mouse(320, 310, 0);
+    const float step = 1.0f / float(c.updatesPerSecond);
+    for (int i = 1; i < c.showsAt; ++i) tip->Update(step);
+    EXPECT_FALSE(tip->IsVisible());
+    tip->Update(step);
+    EXPECT_TRUE(tip->IsVisible());
+    Mouse(700, 100, 0);
+    manager.Destroy(tip);
+    manager.Destroy(button);
+    manager.Update(0.0f);
+  }
+}
+
+// A tip inside a panel on the right of the screen stays on the screen, not only on its panel's
+// first 800 pixels.
+TEST_F(TipTest, InsideAPanelStaysOnTheScreen) {
+  auto* panel = new Screen(600, 0, 200, 600, 0);
+  manager.AddChild(panel);
+  auto* button = new DefaultButton(150, 100, 50, 20, "b", 0, 0);
+  panel->AddChild(button);
+  auto* tip = new DefaultHottip("A long explanation", 0);  // 18 x 8 + 4 wide
+  panel->AddChild(tip);
+  tip->SetTarget(button);
+  Mouse(770, 110, 0);
+  manager.Update(1.0f);
+  ASSERT_TRUE(tip->IsVisible());
+  const Rect onScreen = tip->GetRootRect();
+  EXPECT_EQ(onScreen.right, 800 - 10);
+  EXPECT_EQ(onScreen.top, 100 - 20 - 2);
+  // Against the screen's left edge too, wherever the panel puts its origin.
+  panel->Move(-100, 0);
+  ASSERT_TRUE(tip->IsVisible());
+  tip->Reposition();
+  EXPECT_EQ(tip->GetRootRect().left, 10);
 }
 
 TEST_F(TipTest, NeverTakesTheMouse) {

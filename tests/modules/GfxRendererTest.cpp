@@ -905,40 +905,82 @@ TEST_F(GfxRenderer, ScreenshotFileHoldsTheScreenTopRowFirstAndSaysSo) {
   EXPECT_EQ(first[0], 0x00);
 }
 
-TEST_F(GfxRenderer, TextInSpaceStartsAtItsPositionAndRunsRightAndDown) {
+// Text in space is laid out as on the screen, its rows and lines along +y; this view shows +y
+// upwards, so from its position the text runs right and up.
+TEST_F(GfxRenderer, TextInSpaceStartsAtItsPositionAndRunsAlongXAndY) {
   LookFromFront();
   r->SetBlendMode(kBlendAlpha);
   ClearTo(kBlack);
-  r->DrawText3D(r->GetSystemFont(), Vec3(0, 0, 0), "HHHH", Vec3(0.02f, 0.02f, 1), kColourWhite);
+  r->DrawText3D(r->GetSystemFont(), Vec3(0, 0, 0), "HHHH\nHHHH", Vec3(0.02f, 0.02f, 1), kColourWhite);
   int ox = 0, oy = 0;
   Project(Vec3(0, 0, 0), ox, oy);
-  int lit = 0, misplaced = 0;
-  for (int y = oy - 40; y < oy + 40; ++y) {
+  int lit = 0, misplaced = 0, top = oy;
+  for (int y = oy - 80; y < oy + 80; ++y) {
     for (int x = ox - 40; x < ox + 80; ++x) {
       if (Pixel(x, y) == 0) continue;
       ++lit;
-      if (x < ox - 1 || y < oy - 1) ++misplaced;
+      top = std::min(top, y);
+      if (x < ox - 1 || y > oy + 1) ++misplaced;
     }
   }
-  EXPECT_GT(lit, 20);
+  EXPECT_GT(lit, 40);
   EXPECT_EQ(misplaced, 0);
+  int lineEnd = 0;
+  Project(Vec3(0, 0.02f * float(r->GetSystemFont()->GetTextHeight("")), 0), ox, lineEnd);
+  EXPECT_LT(top, lineEnd) << "the second line is not beyond the first along +y";
 }
 
-TEST_F(GfxRenderer, DisplayFollowsTheWindow) {
+// The drawable's pixel at (x, y) from the top left, for a drawable `height` pixels high.
+uint32_t DrawablePixel(int x, int y, int height) {
+  uint32_t bgra = 0;
+  glFinish();
+  glReadPixels(x, height - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &bgra);
+  return bgra & 0xFFFFFFu;
+}
+
+// The pixel under the screen's point (x, y), wherever the window's drawable puts it: a 2D draw
+// leaves GL's viewport on the whole drawable.
+uint32_t ScreenPixel(int x, int y, int screenWidth, int screenHeight) {
+  GLint drawable[4] = {};
+  glGetIntegerv(GL_VIEWPORT, drawable);
+  return DrawablePixel(int((x + 0.5) * drawable[2] / screenWidth), int((y + 0.5) * drawable[3] / screenHeight),
+                       drawable[3]);
+}
+
+// The program's screen keeps its size whatever the window does; the window shows all of it.
+// An offscreen surface keeps the size it was made with: the case needs a window of an X server
+// (modules.ScreenshotsInADoubleBufferedWindow runs it there).
+TEST_F(GfxRenderer, TheScreenIsStretchedOverTheWindow) {
+  if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen") GTEST_SKIP() << "the offscreen surface keeps its size";
   r->SetVSync(false);
   EXPECT_FALSE(r->GetVSync());
   EXPECT_FALSE(r->IsFullscreen());
 
-  ASSERT_TRUE(platform::SetWindowPos(window_, 0, 0, 640, 480, true));
-  r->ResetDisplay();
-  EXPECT_EQ(r->GetWidth(), 640);
-  EXPECT_EQ(r->GetHeight(), 480);
-  Viewport vp;
-  r->GetViewport(vp);
-  EXPECT_EQ(vp.width, 640u);  // a whole-screen viewport grows and shrinks with it
-  ASSERT_TRUE(platform::SetWindowPos(window_, 0, 0, 800, 600, true));
-  r->ResetDisplay();
-  EXPECT_EQ(r->GetWidth(), 800);
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{640, 480}, Case{1024, 768}, Case{800, 600}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    ASSERT_TRUE(platform::SetWindowPos(window_, 0, 0, c.width, c.height, true));
+    r->ResetDisplay();
+    EXPECT_EQ(r->GetWidth(), kWidth);
+    EXPECT_EQ(r->GetHeight(), kHeight);
+    Viewport whole;
+    r->GetViewport(whole);
+    EXPECT_EQ(whole.width, uint32_t(kWidth));
+    ClearTo(kBlack);
+    // Drawing over the whole screen inside the lower right quarter's viewport lights the
+    // window's lower right quarter and nothing beside it.
+    r->SetViewport(Viewport{kWidth / 2, kHeight / 2, kWidth / 2, kHeight / 2, 0.0f, 1.0f});
+    r->SetBlendMode(kBlendOpaque);
+    r->FillRect(0, 0, kWidth, kHeight, 0xFFFF0000u);
+    r->SetViewport(whole);
+    const int w = c.width, h = c.height;
+    EXPECT_EQ(DrawablePixel(w / 2 + 1, h / 2 + 1, h), 0xFF0000u);
+    EXPECT_EQ(DrawablePixel(w * 3 / 4, h * 3 / 4, h), 0xFF0000u);
+    EXPECT_EQ(DrawablePixel(w / 2 - 2, h / 2 + 1, h), 0u);
+    EXPECT_EQ(DrawablePixel(w / 2 + 1, h / 2 - 2, h), 0u);
+  }
 
   r->ToggleFullscreen();
   r->ToggleFullscreen();
@@ -964,7 +1006,7 @@ TEST_F(GfxRenderer, TexturesMadeAfterAFullScreenSwitchAreItsOwn) {
   PointFilters();
   r->SetBlendMode(kBlendOpaque);
   r->DrawSection(10, 10, ImageSection(texture, 0, 0, 4, 4));
-  EXPECT_EQ(Pixel(11, 11), 0xFF0000u);
+  EXPECT_EQ(ScreenPixel(11, 11, kWidth, kHeight), 0xFF0000u);
   r->ReleaseTexture(texture);
   r->EndScene();
   if (r->IsFullscreen() != wasFullscreen) r->ToggleFullscreen();

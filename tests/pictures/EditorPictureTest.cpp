@@ -1,8 +1,11 @@
 // The world editor's view: the box of the selected object is drawn around the object where it
-// stands, wherever that is and however it is turned.
+// stands, wherever that is and however it is turned; a hot tip of the panel on the right stays
+// on the screen.
 #include <cmath>
 #include <memory>
 
+#include "engine/gui/Edit.h"
+#include "engine/gui/Label.h"
 #include "game/editor/GSEdit.h"
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
@@ -48,6 +51,35 @@ TEST_F(EditorPicture, TheSelectionBoxSurroundsTheObjectWhereItStands) {
     EXPECT_NEAR(box.CentreX(), object.CentreX(), object.Width() / 4 + 3);
     EXPECT_NEAR(box.CentreY(), object.CentreY(), object.Height() / 4 + 3);
   }
+}
+
+// The door target's Y field reaches past the panel's right edge, the screen's: its tip, centred
+// above it, would run off the screen.
+TEST_F(EditorPicture, AHotTipAtTheScreensRightEdgeStaysOnIt) {
+  GSEdit& editor = Open(new GSEdit);
+  RunFrames(1);
+  ASSERT_NE(editor.doorTargetYEdit, nullptr);
+  Hottip* tip = nullptr;
+  for (Component* c : editor.blockPanel->Children())
+    if (auto* t = dynamic_cast<Hottip*>(c); t != nullptr && t->GetTarget() == editor.doorTargetYEdit) tip = t;
+  ASSERT_NE(tip, nullptr);
+  const ::Rect field = editor.doorTargetYEdit->GetRootRect();
+  GUIMessage move;
+  move.type = gui_msg::kMouseMove;
+  move.x = field.left + 10;
+  move.y = (field.top + field.bottom) / 2;
+  GUIManager::Instance().HandleMessage(move);
+  RunFrames(20);
+  const Picture shown = DrawFrame();
+  Show(shown);
+  ASSERT_TRUE(tip->IsVisible());
+  const ::Rect box = tip->GetRootRect();
+  EXPECT_LE(box.right, 800 - 10);
+  EXPECT_GE(box.left, 10);
+  // Its pale face and black frame are in the picture, where the tip says it is.
+  const Rect face{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+  EXPECT_TRUE(shown.Has(NearColour(0xC0C0C0, 60), face));
+  EXPECT_TRUE(shown.Has(NearColour(0x000000, 8), Rect{box.right - 1, box.top, box.right, box.bottom}));
 }
 
 }  // namespace

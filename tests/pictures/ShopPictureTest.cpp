@@ -1,6 +1,6 @@
 // The shop as the player sees it: the screen frame, the item's name, its price in a column
 // that keeps its right edge from item to item, its description and picture, and the sold-out
-// stamp and a grey "Buy" over an item that was bought.
+// stamp over an item that was bought, which alone shows it: "Buy" stays black.
 #include <string>
 
 #include "game/screens/GSShop.h"
@@ -85,17 +85,20 @@ TEST_F(ShopPicture, ASoldOutItemWearsTheStampAcrossItsPicture) {
   EXPECT_GT(stamp.Height(), 100);
   EXPECT_NEAR(stamp.CentreX(), 400, 12);
   EXPECT_NEAR(stamp.CentreY(), 300, 12);
-  // "Buy" is written in grey over the sold item, though the pointer is nowhere near it.
+  // "Buy" is written in black over the sold item.
   const Rect buy{180 + 3, 500 + 3, 390 - 3, 540 - 3};
-  EXPECT_TRUE(sold.HasText(buy, NearColour(0x808080, 30)));
-  EXPECT_FALSE(sold.Has(NearColour(0x000000, 40), buy));
-  // The next item is for sale: no stamp, and "Buy" in black.
+  EXPECT_TRUE(sold.HasText(buy, NearColour(0x000000, 40)));
+  // The next item is for sale: no stamp, and "Buy" in black, pixel for pixel as over the sold one.
   shop.Next();
   RunFrames(1);
   const Picture forSale = DrawFrame();
   Show(forSale, "-for-sale");
   EXPECT_FALSE(forSale.Has(Reddish));
   EXPECT_TRUE(forSale.HasText(buy, NearColour(0x000000, 40)));
+  int differing = 0;
+  for (int y = buy.top; y < buy.bottom; ++y)
+    for (int x = buy.left; x < buy.right; ++x) differing += sold.At(x, y) != forSale.At(x, y);
+  EXPECT_EQ(differing, 0) << "\"Buy\" looks otherwise over the sold item";
 }
 
 }  // namespace

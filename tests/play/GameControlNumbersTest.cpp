@@ -373,6 +373,26 @@ TEST_F(ControlNumbers, HitSoundsPlayWhereTheRuleSays) {
 }
 
 
+// A fighter that rams the ship in flight is heard at the pilot's ear: the small explosion at
+// the ship, at full volume (the camera sits in the ship), once; the hull falls by 20 and the
+// fighter is gone. Unseen from behind, the bang and the bar are what a pilot has of it.
+TEST_F(ControlNumbers, ARamIsHeardAtFullVolumeOnce) {
+  IntoTheShip();
+  engine.sounds["Explosion.Small"] = reinterpret_cast<SoundSample*>(static_cast<intptr_t>(64));
+  GameObject* ship = game->Scene().playerData.ship;
+  game->Scene().camera.SetLookAt(ship->GetPosition(), ship->GetTarget(), ship->GetUp());
+  std::unique_ptr<GameObject> made = CreateObject(kObjectFighter, &engine);
+  made->SetPosition(ship->GetPosition() - ship->GetDirection().Normalized() * 0.5f);  // at its tail
+  GameObject* fighter = game->Scene().world.AddFreeObject(std::move(made));
+  const int32_t hull = game->Scene().playerData.shipHealth;
+  engine.recordingSound.calls.clear();
+  for (int report = 0; report < 4; ++report) game->OnContact(ship, fighter);  // one pass tells it four times
+  ASSERT_EQ(engine.recordingSound.calls.size(), 1u);
+  EXPECT_EQ(engine.recordingSound.calls[0], "PlayEx(sound,100,0,0,0)");
+  EXPECT_EQ(game->Scene().playerData.shipHealth, hull - 20);
+  EXPECT_EQ(fighter->removeFlag, 1);
+}
+
 TEST_F(ControlNumbers, TheRecordKeepsTheHealthOfTheWalkerAndTheShipAfterAHit) {
   struct Case {
     bool ship;

@@ -359,14 +359,24 @@ TEST_F(GameLifecycleTest, ChangeWorldActionWithoutAWorldChangesNothing) {
   EXPECT_EQ(game->Scene().playerData.ship->GetPosition(), shipAt);
 }
 
+// Wherever round the ship a fighter comes from, it is made 50 away on the ship's own height,
+// facing the ship: never inside it nor at its tail, however the random source falls.
 TEST_F(GameLifecycleTest, FighterAppearsOnAFreeSpotAroundTheShip) {
   StartNewGame();
-  ASSERT_TRUE(game->Interactions().SpawnFighter());
-  ASSERT_EQ(game->Scene().world.FreeObjects().size(), 1u);
-  const GameObject* fighter = game->Scene().world.FreeObjects().begin()->second;
-  EXPECT_EQ(fighter->type, kObjectFighter);
-  const Vec3 offset = fighter->GetPosition() - game->Scene().playerData.ship->GetPosition();
-  EXPECT_NEAR(offset.Length(), 50.0f, 1e-3f);
+  GameObject* ship = game->Scene().playerData.ship;
+  for (uint32_t seed : {1u, 2u, 3u, 5u, 8u, 13u}) {
+    SCOPED_TRACE(seed);
+    game->Scene().world.SeedRandom(seed);
+    ASSERT_TRUE(game->Interactions().SpawnFighter());
+    ASSERT_EQ(game->Scene().world.FreeObjects().size(), 1u);
+    GameObject* fighter = game->Scene().world.FreeObjects().begin()->second;
+    EXPECT_EQ(fighter->type, kObjectFighter);
+    const Vec3 offset = fighter->GetPosition() - ship->GetPosition();
+    EXPECT_NEAR(offset.Length(), 50.0f, 1e-3f);
+    EXPECT_NEAR(offset.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(fighter->GetDirection().Normalized().Dot(offset.Normalized()), -1.0f, 1e-4f);
+    game->Scene().world.RemoveObject(fighter);
+  }
 }
 
 TEST_F(GameLifecycleTest, FighterPlacementGivesUpWhenNoSpotIsFree) {

@@ -297,6 +297,40 @@ TEST_F(GameUpdateTest, BoardingNeedsTheBoxLeftOnceAndLand) {
   EXPECT_EQ(game->Scene().deathTimer, 0.0f);
 }
 
+// Boarding takes the walker inside the ship's own box, the 0.8 cube round its centre: beside the
+// hull is not enough. The walker's box reaches 0.2 to each side of his feet along x and south,
+// 0.4 north of them (its 0.6 depth lies along the world's y), so he boards within 0.6 of the
+// ship's centre east, west and south and within 0.8 north, and not a little further out.
+struct BoardingReach {
+  Vec3 offset;  // of the walker's feet from the ship's centre, on the ground
+  bool boards;
+};
+
+void PrintTo(const BoardingReach& c, std::ostream* out) { *out << c.offset.x << "," << c.offset.y; }
+
+class BoardingReachTest : public GameUpdateTest, public ::testing::WithParamInterface<BoardingReach> {};
+
+TEST_P(BoardingReachTest, BoardsOnlyInsideTheShipsOwnBox) {
+  const Vec3 shipAt = Ship()->GetPosition();
+  Stand(shipAt + Vec3(0.0f, 3.0f, -shipAt.z), Vec3(1, 0, 0));  // away first, as a player comes
+  Frame();
+  Stand(Vec3(shipAt.x + GetParam().offset.x, shipAt.y + GetParam().offset.y, 0.0f), Vec3(1, 0, 0));
+  Press(kKeyLand);
+  Frame();
+  EXPECT_EQ(game->Scene().shipMode, GetParam().boards);
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheParkedShip, BoardingReachTest,
+                         ::testing::Values(BoardingReach{{0.55f, 0.0f, 0.0f}, true},   // east
+                                           BoardingReach{{0.65f, 0.0f, 0.0f}, false},
+                                           BoardingReach{{-0.55f, 0.0f, 0.0f}, true},  // west
+                                           BoardingReach{{-0.65f, 0.0f, 0.0f}, false},
+                                           BoardingReach{{0.0f, 0.55f, 0.0f}, true},   // south
+                                           BoardingReach{{0.0f, 0.65f, 0.0f}, false},
+                                           BoardingReach{{0.0f, -0.75f, 0.0f}, true},  // north
+                                           BoardingReach{{0.0f, -0.85f, 0.0f}, false},
+                                           BoardingReach{{0.9f, 0.0f, 0.0f}, false}));  // by the hull
+
 // A walker who looked down at the ship (the pointer low on foot) boards a ship that sets off
 // level, not one that dives into the ground at once.
 TEST_F(GameUpdateTest, ABoardedShipSetsOffLevelWhereverTheWalkerLooked) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/gui/Button.h"
 #include "engine/gui/Label.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/screens/GSShop.h"
@@ -119,28 +120,44 @@ TEST_F(ShopTest, SoldItemIsNotSoldTwice) {
   EXPECT_EQ(player.shopPurchases["WORLD"][ShopTile(3, 4)], std::set<int32_t>{0});
 }
 
-// A sold item keeps its "Buy" in the grey the button shows under the pointer, from the purchase
-// on and when the shop is opened again; an item for sale has it in black.
-TEST_F(ShopTest, BuyIsGreyOverASoldItemFromThePurchaseOnAndWhenOpenedAgain) {
+// Every button keeps its fixed colours (edge 21 black, caption 8 black, 14 grey under the
+// pointer) whatever is shown: a sold item shows by its stamp alone, and "Buy" over it is
+// written black as over an item for sale.
+TEST_F(ShopTest, ButtonsKeepTheirColoursOverASoldItem) {
   player.credits = 300;
-  auto buyCaption = [&] {
-    for (Component* child : shop.GetScreen()->Children())
-      if (child->CaptionText() == "Buy") return child->GetColor(gui_color::kWindowText);
-    ADD_FAILURE() << "no Buy";
-    return 0u;
+  auto expectFixedColours = [&](const char* when) {
+    SCOPED_TRACE(when);
+    size_t buttons = 0;
+    for (Component* child : shop.GetScreen()->Children()) {
+      auto* button = dynamic_cast<DefaultButton*>(child);
+      if (button == nullptr) continue;
+      ++buttons;
+      SCOPED_TRACE(button->CaptionText());
+      EXPECT_EQ(button->GetColor(gui_color::kDarkShadow3D), 0xFF000000u);
+      EXPECT_EQ(button->GetColor(gui_color::kWindowText), 0xFF000000u);
+      EXPECT_EQ(button->GetColor(gui_color::kHighlightText), 0xFF808080u);
+      if (button->CaptionText() != "Buy") continue;
+      fakes::RecordingRenderer renderer;
+      button->DrawAt(&renderer, 0, 0);
+      size_t black = 0;
+      for (const std::string& call : renderer.calls)
+        black += call.rfind("DrawText(", 0) == 0 && call.find(",Buy,0xFF000000)") != std::string::npos;
+      EXPECT_EQ(black, 1u) << "\"Buy\" is not written black";
+    }
+    EXPECT_EQ(buttons, 4u);
   };
   const std::string script = "<Item Type='Medal' Price='100'/><Item Type='Medal' Price='100'/>";
   OpenShop(script);
-  EXPECT_EQ(buyCaption(), 0xFF000000u);
+  expectFixedColours("for sale");
   shop.Buy();
-  EXPECT_EQ(buyCaption(), 0xFF808080u);
+  ASSERT_TRUE(shop.IsCurrentSold());
+  expectFixedColours("just bought");
   shop.Next();
-  EXPECT_EQ(buyCaption(), 0xFF000000u);
   shop.Previous();
-  EXPECT_EQ(buyCaption(), 0xFF808080u);
+  expectFixedColours("stepped back to the sold item");
   shop.Exit();
   OpenShop(script);
-  EXPECT_EQ(buyCaption(), 0xFF808080u);
+  expectFixedColours("opened again over the sold item");
   shop.Buy();
   EXPECT_EQ(player.credits, 200u) << "still nothing to buy twice";
 }

@@ -186,10 +186,11 @@ class SplashTest : public ::testing::Test {
     splash = new GSSplashScreen();
     stack.PushStateAndInit(splash);
   }
-  // One frame of the splash as the loop runs it: draw, then update.
+  // One frame of the splash as the loop runs it: the update with the time since the last
+  // frame began, then the drawing.
   void Frame(float elapsed) {
-    splash->Render(&renderer);
     splash->Update(elapsed);
+    splash->Render(&renderer);
   }
   // Whether the change to the title menu was asked for, and only that.
   bool ChangePosted() {
@@ -212,15 +213,32 @@ TEST_F(SplashTest, DrawsThePromptCentredUnderThePicture) {
                                                        "DrawText(font,249,565,Press any key to continue,0xFF404040)"}));
 }
 
-TEST_F(SplashTest, TimeCountsFromTheThirdFrameAndChangesAfterFiveSeconds) {
-  Frame(10.0f);
-  Frame(10.0f);
+// The update that first finds three frames drawn carries the time in which they were drawn:
+// loop frames, or window paints between two updates (the first pictures, slow to make).
+struct SplashStart {
+  const char* name;
+  int loopFrames;  // drawn by loop frames, each after an update of 10 s
+  int paints;      // then drawn by window paints, with no update between them
+};
+
+class SplashCountTest : public SplashTest, public ::testing::WithParamInterface<SplashStart> {};
+
+TEST_P(SplashCountTest, FiveSecondsCountFromTheThirdDrawnFrame) {
+  for (int i = 0; i < GetParam().loopFrames; ++i) Frame(10.0f);
+  for (int i = 0; i < GetParam().paints; ++i) splash->Render(&renderer);
+  Frame(10.0f);  // the time of the third drawn frame and of what came before it
   EXPECT_EQ(splash->Timer(), 0.0f);
-  Frame(4.0f);
+  Frame(4.5f);
+  Frame(0.4f);
   EXPECT_FALSE(ChangePosted());
-  Frame(1.0f);
+  Frame(0.1f);
   EXPECT_TRUE(ChangePosted());
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, SplashCountTest,
+                         ::testing::Values(SplashStart{"ThreeLoopFrames", 3, 0}, SplashStart{"ThreePaints", 0, 3},
+                                           SplashStart{"OneFrameTwoPaints", 1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SplashTest, AKeyBeforeTheThirdFrameIsRememberedAndOnlyAPressCounts) {
   input.held.insert(kKeySpace);  // held, not pressed: no effect
@@ -231,10 +249,9 @@ TEST_F(SplashTest, AKeyBeforeTheThirdFrameIsRememberedAndOnlyAPressCounts) {
   EXPECT_EQ(splash->Timer(), 5.0f);
   EXPECT_FALSE(ChangePosted());
   input.pressed.clear();
-  Frame(0.0f);
-  Frame(0.0f);
+  for (int i = 0; i < 3; ++i) Frame(0.0f);
   EXPECT_FALSE(ChangePosted());
-  Frame(0.0f);
+  Frame(0.0f);  // the first update that finds three frames drawn
   EXPECT_TRUE(ChangePosted());
 }
 
@@ -294,7 +311,7 @@ TEST_F(SplashTest, ACloneMakesItsOwnTexturesAndBothGiveBackOnlyTheirOwn) {
 
 TEST_F(SplashTest, WithoutInputTheSplashStillRunsItsTime) {
   engine.input = nullptr;
-  for (int i = 0; i < 3; ++i) Frame(0.0f);
+  for (int i = 0; i < 4; ++i) Frame(0.0f);
   Frame(5.0f);
   EXPECT_TRUE(ChangePosted());
 }

@@ -40,7 +40,7 @@ void Pilot::Pitch(const GameObject& ship, float wantedPitch) {
   input_.MoveMouse(mouseX_, std::clamp(y, 0, 599));
 }
 
-float Pilot::Steer(const GameObject& ship, float x, float y, float altitude, float maxPitch) {
+float Pilot::Steer(const GameObject& ship, float x, float y, float altitude, float maxPitch, float maxTurn) {
   const Vec3 p = ship.GetPosition();
   const Vec3 to(x - p.x, y - p.y, 0.0f);
   const float distance = to.Length();
@@ -51,7 +51,7 @@ float Pilot::Steer(const GameObject& ship, float x, float y, float altitude, flo
   if (distance > 0.3f) {
     // 0.2 degrees a second per pixel right of the centre.
     const float error = AngleDifference(HeadingOf(to), heading);
-    const float rate = std::fmin(70.0f, std::fabs(error) * 3.0f);
+    const float rate = std::fmin(maxTurn, std::fabs(error) * 3.0f);
     pixels = (error > 0.0f ? 1.0f : -1.0f) * rate / 0.2f;
   }
   lastYawCommand_ = pixels;

@@ -18,9 +18,13 @@ class Pilot {
   Pilot(InputFeeder& input, int32_t upBinding, int32_t downBinding)
       : input_(input), up_(upBinding), down_(downBinding) {}
 
-  // One frame: heads for (x, y) and climbs or sinks towards `altitude`, pitching no more than
-  // `maxPitch` degrees. Answers the distance left on the ground plane.
-  float Steer(const GameObject& ship, float x, float y, float altitude, float maxPitch);
+  // The pilot's own fastest turn, degrees a second.
+  static constexpr float kQuickTurn = 70.0f;
+
+  // One frame: heads for (x, y), turning no faster than `maxTurn` degrees a second, and climbs
+  // or sinks towards `altitude`, pitching no more than `maxPitch` degrees. Answers the distance
+  // left on the ground plane.
+  float Steer(const GameObject& ship, float x, float y, float altitude, float maxPitch, float maxTurn = kQuickTurn);
   // Holds Up or Down while the throttle is off `wanted` by more than a little.
   void Throttle(float current, float wanted);
   void Release();

@@ -28,6 +28,10 @@ std::string Format(const char* format, double a, double b, double c) {
   return buffer;
 }
 
+std::string TurnText(float turnRate) {
+  return turnRate > 0.0f ? Format(" turning at most %.0f deg/s", turnRate, 0, 0) : std::string();
+}
+
 }  // namespace
 
 Step StartNewGame() { return Make(Action::kStartNewGame); }
@@ -56,6 +60,11 @@ Step LandAt(float x, float y) { return MakeAt(Action::kLandAt, x, y, 0.0f); }
 Step StayAirborneNear(float x, float y, float altitude) { return MakeAt(Action::kStayAirborneNear, x, y, altitude); }
 Step Wait(double seconds) {
   Step step = Make(Action::kWait);
+  step.seconds = seconds;
+  return step;
+}
+Step FlyStraight(double seconds) {
+  Step step = Make(Action::kFlyStraight);
   step.seconds = seconds;
   return step;
 }
@@ -118,11 +127,12 @@ std::string Step::Describe() const {
     case Action::kPressKey: return "PressKey(" + std::to_string(value) + ")";
     case Action::kBoard: return "Board";
     case Action::kThrottleUp: return Format("ThrottleUp(%.1f s)", seconds, 0, 0);
-    case Action::kFlyTo: return Format("FlyTo(%.1f, %.1f, altitude %.1f)", x, y, altitude);
-    case Action::kLandAt: return Format("LandAt(%.1f, %.1f)", x, y, 0);
+    case Action::kFlyTo: return Format("FlyTo(%.1f, %.1f, altitude %.1f)", x, y, altitude) + TurnText(turnRate);
+    case Action::kLandAt: return Format("LandAt(%.1f, %.1f)", x, y, 0) + TurnText(turnRate);
     case Action::kStayAirborneNear: return Format("StayAirborneNear(%.1f, %.1f, altitude %.1f)", x, y, altitude);
     case Action::kWait: return Format("Wait(%.1f s)", seconds, 0, 0);
     case Action::kWaitByTheShip: return Format("WaitByTheShip(%.1f s)", seconds, 0, 0);
+    case Action::kFlyStraight: return Format("FlyStraight(%.1f s)", seconds, 0, 0);
     case Action::kExpectState: return "ExpectState(" + quoted + ")";
     case Action::kExpectVariable: return "ExpectVariable(" + quoted + " = " + std::to_string(value) + ")";
     case Action::kExpectWorld: return "ExpectWorld(" + quoted + ")";

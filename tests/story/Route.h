@@ -33,6 +33,7 @@ enum class Action {
   kLandAt,
   kStayAirborneNear,
   kWaitByTheShip,
+  kFlyStraight,
   kWait,
   kExpectState,
   kExpectVariable,
@@ -54,12 +55,19 @@ struct Step {
   int32_t value = 0;      // key code of PressKey, expected value of ExpectVariable
   float x = 0.0f, y = 0.0f, altitude = 0.0f;
   double seconds = 0.0;   // the budget; 0 takes the kind's default (Wait: how long)
+  float turnRate = 0.0f;  // FlyTo, LandAt: the fastest turn asked for, degrees a second; 0 = the pilot's own
 
   std::string Describe() const;
   // The same step with another budget in game seconds.
   Step Within(double budget) const {
     Step copy = *this;
     copy.seconds = budget;
+    return copy;
+  }
+  // The same flight turning no faster than that many degrees a second, as a person steers.
+  Step Turning(float degreesPerSecond) const {
+    Step copy = *this;
+    copy.turnRate = degreesPerSecond;
     return copy;
   }
 };
@@ -118,6 +126,9 @@ Step StayAirborneNear(float x, float y, float altitude);
 // loses hull meanwhile - fighters still in the air go on ramming a parked ship, and its loss
 // ends the game - or when the game is left.
 Step WaitByTheShip(double seconds);
+// In the ship: the mouse left at the screen's centre and the throttle as it stands for that
+// many game seconds - a pilot's pause, the ship flying straight on.
+Step FlyStraight(double seconds);
 // Lets game time pass (no input).
 Step Wait(double seconds);
 // Waits until the top state has that name ("GSGame", "GSExtro", "GSGameOver", "GSTerminal"...).

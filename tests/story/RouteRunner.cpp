@@ -45,6 +45,8 @@ double DefaultBudget(Action action) {
 
 bool SameName(const std::string& a, const std::string& b) { return ToUpperCopy(a) == ToUpperCopy(b); }
 
+float TurnLimit(const Step& step) { return step.turnRate > 0.0f ? step.turnRate : Pilot::kQuickTurn; }
+
 uint64_t FramesOf(double seconds) { return static_cast<uint64_t>(std::ceil(seconds / FramePump::kFrameSeconds)); }
 
 // The world's part of a door or lift target ("ALPHA,0" -> "ALPHA").
@@ -170,9 +172,12 @@ bool RouteRunner::Run(const Route& route) {
 bool RouteRunner::Frame() {
   if (!pump_.Running()) return Fail("the program has ended");
   if (pump_.Frames() >= budgetEnd_) return Fail("out of its budget");
-  pump_.Frame();
-  // STORY_TRACE=1 prints the controlled object once a second of game time.
+  // STORY_TRACE=1 prints the controlled object once a second of game time, and every loss of
+  // the ship's hull with its cause.
   static const bool trace = std::getenv("STORY_TRACE") != nullptr;
+  if (trace) damageTrace_.BeforeFrame(Game(), pump_.GameSeconds());
+  pump_.Frame();
+  if (trace) damageTrace_.AfterFrame(Game());
   if (trace && pump_.Frames() % 20 == 0) {
     GSGame* game = Game();
     if (game != nullptr && game->Scene().controlled != nullptr) {
@@ -258,9 +263,11 @@ bool RouteRunner::Do(const Step& step) {
     case Action::kThrottleUp:
       return ThrottleUp(step.seconds);
     case Action::kFlyTo:
-      return FlyTo(step.x, step.y, step.altitude, 3.0f);
+      return FlyTo(step.x, step.y, step.altitude, 3.0f, TurnLimit(step));
     case Action::kLandAt:
-      return LandAt(step.x, step.y);
+      return LandAt(step.x, step.y, TurnLimit(step));
+    case Action::kFlyStraight:
+      return FlyStraight(step.seconds);
     case Action::kStayAirborneNear:
       return StayAirborne(step.x, step.y, step.altitude);
     case Action::kWait: {
@@ -684,17 +691,29 @@ bool RouteRunner::WaitByTheShip(double seconds) {
   return true;
 }
 
+bool RouteRunner::FlyStraight(double seconds) {
+  const uint64_t end = pump_.Frames() + FramesOf(seconds);
+  budgetEnd_ = end + 1;
+  input_.MoveMouse(400, 300);
+  while (pump_.Frames() < end) {
+    GSGame* game = Game();
+    if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
+    if (!Frame()) return false;
+  }
+  return true;
+}
+
 void RouteRunner::FireNowAndThen() {
   // A short press every two seconds: fighters come by themselves in the ship.
   input_.Hold(Binding(kBindFire), pump_.Frames() % 40 == 0);
 }
 
-bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius) {
+bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius, float maxTurn) {
   for (;;) {
     GSGame* game = Game();
     if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
     const GameObject& ship = *game->Scene().controlled;
-    const float distance = pilot_.Steer(ship, x, y, altitude, 20.0f);
+    const float distance = pilot_.Steer(ship, x, y, altitude, 20.0f, maxTurn);
     if (distance < arriveRadius && std::fabs(ship.GetZ() - altitude) < 1.0f) break;
     // Slower while far below the altitude, so the climb is steep enough to clear the ground.
     pilot_.Throttle(game->Flight().Throttle(), distance < 10.0f ? 30.0f : 60.0f);
@@ -704,18 +723,18 @@ bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius) {
   return true;
 }
 
-bool RouteRunner::LandAt(float x, float y) {
+bool RouteRunner::LandAt(float x, float y, float maxTurn) {
   GSGame* game = Game();
   if (game == nullptr || !game->Scene().shipMode) return Fail("not in the ship");
   const float approach = std::fmax(game->Scene().controlled->GetZ(), 2.0f);
-  if (!FlyTo(x, y, approach, 4.0f)) return false;
+  if (!FlyTo(x, y, approach, 4.0f, maxTurn)) return false;
   // Slowly over the pad, nose down a little, the throttle at its least.
   while (Game() != nullptr && Game()->Scene().shipMode) {
     GSGame* now = Game();
     if (now->Scene().controlled == nullptr) return Fail("the ship was destroyed");
     const GameObject& ship = *now->Scene().controlled;
     const float ground = now->Scene().world.FloorHeightAt(Vec3(ship.GetX(), ship.GetY(), ship.GetZ()));
-    pilot_.Steer(ship, x, y, ground - 1.0f, 12.0f);
+    pilot_.Steer(ship, x, y, ground - 1.0f, 12.0f, maxTurn);
     pilot_.Throttle(now->Flight().Throttle(), 0.0f);
     if (!Frame()) return Fail("the ship does not set down");
   }

@@ -11,6 +11,7 @@
 #include "tests/story/Navigator.h"
 #include "tests/story/Pilot.h"
 #include "tests/story/Route.h"
+#include "tests/story/ShipDamageTrace.h"
 
 class GSGame;
 class GameObject;
@@ -60,8 +61,9 @@ class RouteRunner {
   bool BoardShip();
   bool ThrottleUp(double seconds);
   bool WaitByTheShip(double seconds);
-  bool FlyTo(float x, float y, float altitude, float arriveRadius);
-  bool LandAt(float x, float y);
+  bool FlyTo(float x, float y, float altitude, float arriveRadius, float maxTurn);
+  bool LandAt(float x, float y, float maxTurn);
+  bool FlyStraight(double seconds);
   bool StayAirborne(float x, float y, float altitude);
   void FireNowAndThen();
 
@@ -69,6 +71,7 @@ class RouteRunner {
   InputFeeder& input_;
   FootSteering feet_;
   Pilot pilot_;
+  ShipDamageTrace damageTrace_;
   uint64_t budgetEnd_ = 0;
   std::string failure_;
   const Step* current_ = nullptr;

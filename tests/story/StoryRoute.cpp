@@ -5,6 +5,7 @@
 // cash card and ATM, the control terminal, Beta's shop, generators and security login, Delta's
 // seventeen tank valves, the lift up, the ship's repair, the flight to the roof hangar and the
 // core's finale terminal.
+// "pace": the same flight as "roof" at a person's pace: slower turns and a pause before the climb.
 // "gameover": the unrepaired ship (health 25) in the air over the field until fighters bring
 // it down.
 // "window": the first steps of "end" - the title menu, the intro, the field, a card taken, a log
@@ -153,11 +154,8 @@ std::vector<Step> EditorRoute() {
   };
 }
 
-// "roof": the field's part of the way through on its own, as the way through words it - the
-// ship repaired on its pad, boarded, the throttle put up at once, the flight up over the station,
-// the landing in the roof hangar, a look round there while the fighters that chased the ship are
-// still about, and the walk through the hangar's door into the core.
-std::vector<Step> RoofRoute() {
+// A new game, the ship repaired on its red pad at the terminal beside it, and boarded.
+std::vector<Step> RepairedAndBoarded() {
   return {
       StartNewGame(),                  // on the landing field beside the parked ship
       Use(kObjectTerminal, "Repair ship"),  // the terminal beside the red pad
@@ -167,12 +165,45 @@ std::vector<Step> RoofRoute() {
       ExpectState("GSGame"),
       ExpectShipHealth(100),
       Board(),                         // into the ship (X)
+  };
+}
+
+// "roof": the field's part of the way through on its own, as the way through words it - the
+// ship repaired on its pad, boarded, the throttle put up at once, the flight up over the station,
+// the landing in the roof hangar, a look round there while the fighters that chased the ship are
+// still about, and the walk through the hangar's door into the core.
+std::vector<Step> RoofRoute() {
+  std::vector<Step> steps = RepairedAndBoarded();
+  steps.insert(steps.end(), {
       ThrottleUp(5.0),                 // and the throttle up (W) at once, the mouse left alone
       FlyTo(-4.5f, 16.0f, 11.0f),      // back and up over the field in front of the station
       LandAt(-4.5f, -1.5f),            // over the roof and down into the hangar's well
       WaitByTheShip(30.0),             // a look round in the hangar: the fighters cannot come in
       GoTo("EPSILON"),                 // through the hangar's door into the core
-  };
+  });
+  return steps;
+}
+
+// "pace": the field's flight as a person flies it, at a person's pace - the ship repaired and
+// boarded, the throttle up at once, a slow turn to the left (north), a pause, flying straight
+// on, before the climb, the climb round to the west over the field in front of the station, the
+// turn north over the roof sinking towards the hangar's well, the landing in it, then on into
+// the core. No turn is faster than a person's hand turns the ship (20 degrees a second); the
+// fighters that ram it on the way take what they take, and the route fails if they bring the
+// ship down.
+std::vector<Step> PaceRoute() {
+  constexpr float kPersonsTurn = 20.0f;
+  std::vector<Step> steps = RepairedAndBoarded();
+  steps.insert(steps.end(), {
+      ThrottleUp(3.0),                 // W: east over the open field
+      FlyTo(14.0f, 16.0f, 1.5f).Turning(kPersonsTurn),   // a slow turn north (to the left), low
+      FlyStraight(3.0),                // a pause before the climb
+      FlyTo(-4.5f, 16.0f, 13.0f).Turning(kPersonsTurn),  // the climb over the field in front of the station
+      FlyTo(-4.5f, -1.5f, 9.5f).Turning(kPersonsTurn),   // sinking towards the roof's well
+      LandAt(-4.5f, -1.5f).Turning(kPersonsTurn),        // down into the well
+      GoTo("EPSILON"),                 // through the hangar's door into the core
+  });
+  return steps;
 }
 
 std::vector<Route> MakeRoutes() {
@@ -180,6 +211,7 @@ std::vector<Route> MakeRoutes() {
   routes.push_back(Route{"end", EndRoute()});
   routes.push_back(Route{"window", WindowRoute()});
   routes.push_back(Route{"roof", RoofRoute()});
+  routes.push_back(Route{"pace", PaceRoute()});
   routes.push_back(Route{"editor", EditorRoute()});
   routes.push_back(Route{
       "gameover",
@@ -202,6 +234,6 @@ const Route* FindRoute(const std::string& name) {
   return nullptr;
 }
 
-std::vector<std::string> RouteNames() { return {"end", "roof", "gameover", "window", "editor"}; }
+std::vector<std::string> RouteNames() { return {"end", "roof", "pace", "gameover", "window", "editor"}; }
 
 }  // namespace story

@@ -1,4 +1,4 @@
-// "WORLD", outdoors, "Sector Alpha": the country round the station, 7 x 6 sectors (tiles x -48..63,
+// "WORLD", outdoors, "Landing Field": the country round the station, 7 x 6 sectors (tiles x -48..63,
 // y -16..79; small y is north). Ground everywhere, so that a ship flying low meets no hole; hills
 // of terraced Square blocks with ramps on their flanks, two ridges, a mesa and the enemy base's
 // plateau.
@@ -92,6 +92,7 @@ constexpr float kRoofTop = 9.0f;
 constexpr float kPadTop = 6.0f;
 constexpr float kWallTop = 3.0f;
 constexpr float kTerraceStep = 0.5f;
+constexpr const char* kFieldName = "Landing Field";
 
 bool InClearArea(int32_t x, int32_t y) {
   for (const TileRect& area : kClearAreas)
@@ -348,7 +349,7 @@ void BuildStation(World& world) {
 // ---------------------------------------------------------------- objects
 
 const char* const kRepairScript =
-    "<Screen Name=\"Start\"><Label>Repair pad - Sector Alpha</Label>"
+    "<Screen Name=\"Start\"><Label>Repair pad - Landing Field</Label>"
     "<Choice Action=\"RepairShip\" ShipWorld=\"WORLD\" PosX=\"-7\" PosY=\"21\" PosZ=\"0\">Repair ship</Choice>"
     "<Choice Action=\"Abort\">Leave</Choice></Screen>";
 
@@ -426,7 +427,9 @@ void PlaceObjects(World& world) {
 
 // Fills an empty world (a world's copy keeps no objects, so worlds are built in place).
 void BuildOutdoors(World& world) {
-  world.SetDescription("Sector Alpha");
+  // The name the save and load lists show for a game saved out here: its own, apart from the
+  // station's "Alpha Sector" and the game's placeholder before the world is read.
+  world.SetDescription(kFieldName);
   UseShadingLight(world);
   BuildTerrain(world);
   BuildStation(world);

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# End-to-end: full screen on and off with Alt+Enter on the title menu, in a real X window on a
+# display larger than the window (Xvfb at 1024x768), without a window manager or, with the
+# argument "wm", under one (evilwm). In full screen the picture fills the display, back in the
+# window it is the picture from before the switch, and a click on OPTIONS opens the options
+# screen. fullscreen_drive.sh takes the steps; on a failure the record, the log and the shots
+# are kept. Usage: fullscreen_e2e.sh <program folder> [wm]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program_folder=$(cd "$1" && pwd)
+manager=${2:-}
+
+source "$here/e2e_work.sh" orbitane-fullscreen
+
+status=0
+XVFB_SCREEN=1024x768x24 bash "$here/with_xvfb.sh" bash "$here/fullscreen_drive.sh" "$work/game" "$here" "$manager" ||
+  status=$?
+stop_viewer
+
+record="$work/game/fullscreen.txt"
+if failed=$(grep '^FAILED ' "$record" 2>/dev/null); then fail "the step '${failed#FAILED }' was not reached"; fi
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "e2e: full screen filled the display, the window came back with its picture, and OPTIONS answered the click"
