@@ -43,7 +43,7 @@
 #include "engine/platform/PlatformWindow.h"
 #include "modules/ctl/KeyState.h"
 #include "modules/ctl/PointerMotion.h"
-#include "modules/ctl/ScanCodes.h"
+#include "modules/ctl/SdlKeyTable.h"
 
 namespace {
 
