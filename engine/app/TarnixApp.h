@@ -102,6 +102,9 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   // Each unloads the current plug-in first; null `fileName` only unloads and leaves the
   // stand-in. A file name from the console must be a plain name in the program folder (no path).
   IRenderer* SwitchRenderer(const char* fileName);
+  // Starts a loaded renderer on the main window with a client of width x height, handing it
+  // the process's services as every plug-in gets them; false when it does not start.
+  bool StartRenderer(IRenderer& renderer, int32_t width, int32_t height, int32_t bits);
   ISound* SwitchSound(const char* fileName);
   IMusic* SwitchMusic(const char* fileName);
   IInput* SwitchInput(const char* fileName);

@@ -92,6 +92,10 @@ IRenderer* TarnixApp::SwitchRenderer(const char* fileName) {
   return renderer;
 }
 
+bool TarnixApp::StartRenderer(IRenderer& renderer, int32_t width, int32_t height, int32_t bits) {
+  return renderer.Init(width, height, bits, window_, 0, &IEnvironment::Instance());
+}
+
 ISound* TarnixApp::SwitchSound(const char* fileName) {
   console_.Print("SwitchSound %s", Printable(fileName));
   UnloadSound();

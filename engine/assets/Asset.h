@@ -36,8 +36,6 @@ int32_t AssetTypeFromText(const std::string& text);
 class AssetObject {
  public:
   virtual ~AssetObject();
-  // Whether the object holds what its type promises (plug-ins answer for theirs).
-  virtual bool IsLoaded() const = 0;
 
   std::string name;  // left empty by the engine's own objects
 };
@@ -45,35 +43,30 @@ class AssetObject {
 class TextureAsset : public AssetObject {
  public:
   ~TextureAsset() override;
-  bool IsLoaded() const override { return texture != nullptr; }
   Texture* texture = nullptr;
 };
 
 class SectionAsset : public AssetObject {
  public:
   ~SectionAsset() override;
-  bool IsLoaded() const override { return section.texture != nullptr; }
   ImageSection section;
 };
 
 class SoundAsset : public AssetObject {
  public:
   ~SoundAsset() override;
-  bool IsLoaded() const override { return sound != nullptr; }
   SoundSample* sound = nullptr;
 };
 
 class FontAsset : public AssetObject {
  public:
   ~FontAsset() override;
-  bool IsLoaded() const override { return font != nullptr; }
   IFont* font = nullptr;
 };
 
 class MeshAsset : public AssetObject {
  public:
   ~MeshAsset() override;
-  bool IsLoaded() const override { return buffer != 0; }
   XMesh mesh;  // its bounds included
   intptr_t buffer = 0;  // the renderer's vertex buffer
 };
@@ -81,7 +74,6 @@ class MeshAsset : public AssetObject {
 class SplineAsset : public AssetObject {
  public:
   ~SplineAsset() override;
-  bool IsLoaded() const override { return false; }
   Spline spline;
 };
 
@@ -98,7 +90,6 @@ struct Animation {
 class AnimationAsset : public AssetObject {
  public:
   ~AnimationAsset() override;
-  bool IsLoaded() const override { return false; }
   Animation animation;
   int32_t index = -1;  // position in the application's animation list
 };

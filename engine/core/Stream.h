@@ -40,8 +40,6 @@ class Stream {
   Stream(const Stream&) = default;
   Stream& operator=(const Stream&) = default;
 
-  // Empty extension point; kept first so that the operations keep their places.
-  virtual void Hook() {}
   virtual ~Stream() = default;
 
   virtual bool Open(const std::string& path, uint32_t mode);

@@ -2,7 +2,7 @@
 //
 // Every key is its set-1 scan code; an extended key (one that carries the E0 prefix and
 // shares its code with a key of the main block) is that code + 128. The mouse has codes
-// of its own above the keys. The input plug-in's table (modules/ctl/ScanCodes.cpp) maps
+// of its own above the keys. The input plug-in's table (modules/ctl/SdlKeyTable.cpp) maps
 // the system's keys onto these and holds their display names; the GUI, the application,
 // the default key bindings and the game states name keys only by these constants.
 #pragma once

@@ -13,11 +13,13 @@
 #include "engine/interfaces/IRenderer.h"
 #include "game/screenkit/ScreenLook.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/GameObject.h"
+#include "game/world/ObjectFactory.h"
 #include "game/world/objects/Stations.h"
 
 namespace {
-ClassRegistrar<GSEdit> g_registrar("GSEdit");
+ClassRegistrar<GSEdit> g_registrar(state_name::kEdit);
 
 constexpr uint32_t kStartDiffuse = 0xFFFDE000;
 constexpr uint32_t kStartAmbient = 0xFFC0C0C0;
@@ -67,13 +69,32 @@ const std::vector<EditorListEntry>& GSEdit::BlockShapeEntries() {
 }
 
 const std::vector<EditorListEntry>& GSEdit::ObjectTypeEntries() {
+  // The panel's order, which is neither the kinds' numbers nor the alphabet's.
   static const std::vector<EditorListEntry> kEntries = {
-      {"Card", 3},         {"Door", 4},          {"Gate", 20},           {"Guardian", 5},
-      {"EnemyBase", 15},   {"Jake", 19},         {"ATM", 9},             {"LiftButton", 10},
-      {"Terminal", 11},    {"Turret", 12},       {"Ceiling Turret", 26}, {"Disc", 14},
-      {"Diary", 13},       {"Deco", 16},         {"Shop", 17},           {"Trigger", 18},
-      {"Blinking Light", 21}, {"Sound", 22},     {"Light", 23},          {"LaserBot", 25},
-      {"Shield", 27},      {"Switch", 28},       {"Health Station", 30}, {"Player", 1},
+      {"Card", kObjectCard},
+      {"Door", kObjectDoor},
+      {"Gate", kObjectGate},
+      {"Guardian", kObjectGuardian},
+      {"EnemyBase", kObjectEnemyBase},
+      {"Jake", kObjectJake},
+      {"ATM", kObjectATM},
+      {"LiftButton", kObjectLiftButton},
+      {"Terminal", kObjectTerminal},
+      {"Turret", kObjectTurret},
+      {"Ceiling Turret", kObjectCeilingTurret},
+      {"Disc", kObjectDisc},
+      {"Diary", kObjectDiary},
+      {"Deco", kObjectDeco},
+      {"Shop", kObjectShop},
+      {"Trigger", kObjectTrigger},
+      {"Blinking Light", kObjectBlinkingLight},
+      {"Sound", kObjectSound},
+      {"Light", kObjectLight},
+      {"LaserBot", kObjectLaserBot},
+      {"Shield", kObjectShield},
+      {"Switch", kObjectSwitch},
+      {"Health Station", kObjectHealthStation},
+      {"Player", kObjectPlayer},
   };
   return kEntries;
 }
@@ -140,13 +161,13 @@ std::vector<std::string> GSEdit::SectionNames() const {
 
 // ---------------------------------------------------------------- construction
 
-GSEdit::GSEdit() { SetName("GSEdit"); }
+GSEdit::GSEdit() { SetName(state_name::kEdit); }
 
 GSEdit::GSEdit(const GSEdit& other) : GameState(other), EditorWorkspace(other), EventListener<GUIEvent>() {}
 
 GSEdit::~GSEdit() = default;
 
-Prototype* GSEdit::Clone() const { return CloneState(this, "GSEdit"); }
+Prototype* GSEdit::Clone() const { return CloneState(this, state_name::kEdit); }
 
 IRenderer& GSEdit::CurrentRenderer() const { return RendererOf(Engine()); }
 

@@ -6,7 +6,8 @@
 //
 // GSEdit.cpp: construction, Init and Exit, the panels and their lists.
 // GSEditView.cpp: cameras, the cursor rectangle, picking, dragging, the clipboard, drawing.
-// GSEditCommands.cpp: the operations behind the panels' controls.
+// GSEditPanelActions.cpp: the operations behind the panels' controls, each running a command of
+// WorldEditCommands.h (the edits of a world alone, without the panels) or EditorWorldFile.h.
 //
 // Depends on: engine/app (GameState), engine/gui (the controls), engine/graphics (camera,
 // positioned object), game/world (World, TileGrid, GameObject, the object factory).
@@ -205,7 +206,7 @@ class GSEdit : public GameState, public EditorWorkspace, public EventListener<GU
   IInput& CurrentInput() const;
 
  public:
-  // ---------------- commands (GSEditCommands.cpp)
+  // ---------------- panel actions (GSEditPanelActions.cpp)
   // The operations behind the panels' controls. Init binds each control to its operation;
   // every change handler returns at once while `updating` is set.
   void SaveWorld();

@@ -16,10 +16,11 @@
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ScanCodes.h"
-#include "game/editor/EditorCommands.h"
 #include "game/editor/GSEdit.h"
+#include "game/editor/WorldEditCommands.h"
 #include "game/screenkit/ScreenDrawing.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/GameObject.h"
 
 namespace {
@@ -115,7 +116,7 @@ void GSEdit::Update(float dt) {
   IInput& input = CurrentInput();
 
   // Escape typed into a text field belongs to the field, not to the editor.
-  if (input.WasKeyPressed(kKeyEscape) && !TextFieldHasFocus()) leave_.Change(*this, "GSMenu");
+  if (input.WasKeyPressed(kKeyEscape) && !TextFieldHasFocus()) leave_.Change(*this, state_name::kMenu);
 
   if (dragging != 0) {
     UpdateDrag();

@@ -11,14 +11,16 @@
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
 #include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSExtro> g_registrar("GSExtro");
+ClassRegistrar<GSExtro> g_registrar(state_name::kExtro);
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kLight = 0xFFFFFFFF;
-constexpr uint32_t kClearLight = 0x00FFFFFF;
-constexpr uint32_t kTextColour = 0xFFB8E7FF;
+using screen_kit::kExtroLight;
+using screen_kit::kExtroLightFaded;
+using screen_kit::kExtroTextOutline;
+using screen_kit::kExtroWall;
 
 void Quad(IRenderer& renderer, Vec3 ul, Vec3 ur, Vec3 ll, Vec3 lr, uint32_t a, uint32_t b, uint32_t c,
           uint32_t d) {
@@ -27,7 +29,7 @@ void Quad(IRenderer& renderer, Vec3 ul, Vec3 ur, Vec3 ll, Vec3 lr, uint32_t a, u
 }
 }  // namespace
 
-GSExtro::GSExtro() { SetName("GSExtro"); }
+GSExtro::GSExtro() { SetName(state_name::kExtro); }
 
 void GSExtro::Init() {
   phase_ = kDoorOpening;
@@ -45,7 +47,7 @@ void GSExtro::Init() {
   identity.SetIdentity();
   renderer.SetTransform(kTransformWorld, identity);
   renderer.SetRenderState(kRenderStateNoLighting, 1);
-  renderer.SetRenderState(kRenderStateClearColour, 0xFFFF00FF);
+  renderer.SetRenderState(kRenderStateClearColour, screen_kit::kExtroClearColour);
 
   const std::string q = "\"";
   lines_ = {"Relieved faces move towards you.",
@@ -78,7 +80,7 @@ void GSExtro::Exit() { RendererOf(Engine()).SetRenderState(kRenderStateClearColo
 
 void GSExtro::Update(float elapsed) {
   if (SequenceSkipPressed(*this)) {
-    leave_.Change(*this, "GSMenu");
+    leave_.Change(*this, state_name::kMenu);
     return;
   }
   phaseTime_ += elapsed;
@@ -122,21 +124,21 @@ void GSExtro::Render(IRenderer& renderer) {
 void GSExtro::RenderWall(IRenderer& renderer) const {
   const float s = doorEdge_;
   renderer.SetBlendMode(kBlendCustom);
-  renderer.DrawColoredQuad3D(Vec3(-8, -8, 0), Vec3(8, -8, 0), Vec3(-8, -2, 0), Vec3(8, -2, 0), kBlack);
-  renderer.DrawColoredQuad3D(Vec3(-8, -2, 0), Vec3(-1, -2, 0), Vec3(-8, 8, 0), Vec3(-1, 8, 0), kBlack);
-  renderer.DrawColoredQuad3D(Vec3(1, -2, 0), Vec3(8, -2, 0), Vec3(1, 8, 0), Vec3(8, 8, 0), kBlack);
-  renderer.DrawColoredQuad3D(Vec3(-1, -2, 0), Vec3(1, -2, 0), Vec3(-1, s, 0), Vec3(1, s, 0), kBlack);
-  renderer.DrawColoredQuad3D(Vec3(-1, s, 0), Vec3(1, s, 0), Vec3(-1, 8, 0), Vec3(1, 8, 0), kLight);
+  renderer.DrawColoredQuad3D(Vec3(-8, -8, 0), Vec3(8, -8, 0), Vec3(-8, -2, 0), Vec3(8, -2, 0), kExtroWall);
+  renderer.DrawColoredQuad3D(Vec3(-8, -2, 0), Vec3(-1, -2, 0), Vec3(-8, 8, 0), Vec3(-1, 8, 0), kExtroWall);
+  renderer.DrawColoredQuad3D(Vec3(1, -2, 0), Vec3(8, -2, 0), Vec3(1, 8, 0), Vec3(8, 8, 0), kExtroWall);
+  renderer.DrawColoredQuad3D(Vec3(-1, -2, 0), Vec3(1, -2, 0), Vec3(-1, s, 0), Vec3(1, s, 0), kExtroWall);
+  renderer.DrawColoredQuad3D(Vec3(-1, s, 0), Vec3(1, s, 0), Vec3(-1, 8, 0), Vec3(1, 8, 0), kExtroLight);
 }
 
 void GSExtro::RenderMan(IRenderer& renderer) const {
   EngineContext* engine = Engine();
   if (engine == nullptr) return;
   const ImageSection man = engine->Section("Extro.Man");
-  uint32_t colour = kLight;
+  uint32_t colour = kExtroLight;
   if (phase_ == kManAppearing) {
     renderer.SetBlendMode(kBlendTranslucent);
-    colour = BlendColor(kLight, kClearLight, static_cast<int>(phaseTime_ * 85.0f));
+    colour = BlendColor(kExtroLight, kExtroLightFaded, static_cast<int>(phaseTime_ * 85.0f));
   } else {
     renderer.SetBlendMode(kBlendOpaque);
   }
@@ -148,14 +150,12 @@ void GSExtro::RenderLight(IRenderer& renderer) const {
   const float s = doorEdge_;
   renderer.SetBlendMode(kBlendTranslucent);
   renderer.SetTexture(0, nullptr);
-  Quad(renderer, Vec3(-1, s, 2), Vec3(-1, s, 0), Vec3(-1, 8, 2), Vec3(-1, 8, 0), kClearLight, kLight, kClearLight,
-       kLight);
-  Quad(renderer, Vec3(1, s, 0), Vec3(1, s, 2), Vec3(1, 8, 0), Vec3(1, 8, 2), kLight, kClearLight, kLight,
-       kClearLight);
-  Quad(renderer, Vec3(-1, s, 0), Vec3(1, s, 0), Vec3(-1, s, 2), Vec3(1, s, 2), kLight, kLight, kClearLight,
-       kClearLight);
-  Quad(renderer, Vec3(-1, s, 2), Vec3(1, s, 2), Vec3(-1, s, 0), Vec3(1, s, 0), kClearLight, kClearLight, kLight,
-       kLight);
+  // The beam's four sides: lit at the opening (z 0), faded two units out towards the eye.
+  const uint32_t lit = kExtroLight, faded = kExtroLightFaded;
+  Quad(renderer, Vec3(-1, s, 2), Vec3(-1, s, 0), Vec3(-1, 8, 2), Vec3(-1, 8, 0), faded, lit, faded, lit);
+  Quad(renderer, Vec3(1, s, 0), Vec3(1, s, 2), Vec3(1, 8, 0), Vec3(1, 8, 2), lit, faded, lit, faded);
+  Quad(renderer, Vec3(-1, s, 0), Vec3(1, s, 0), Vec3(-1, s, 2), Vec3(1, s, 2), lit, lit, faded, faded);
+  Quad(renderer, Vec3(-1, s, 2), Vec3(1, s, 2), Vec3(-1, s, 0), Vec3(1, s, 0), faded, faded, lit, lit);
 }
 
 void GSExtro::RenderText(IRenderer& renderer) const {
@@ -169,10 +169,10 @@ void GSExtro::RenderText(IRenderer& renderer) const {
     const std::string& line = lines_[static_cast<size_t>(k)];
     const int32_t y = LineY(k, scroll_);
     const int32_t half = font->GetTextWidth(line) / 2;
-    renderer.DrawText(font, 400 - half, y + 1, line, kBlack);
-    renderer.DrawText(font, 400 - half, y - 1, line, kBlack);
-    renderer.DrawText(font, 401 - half, y, line, kBlack);
-    renderer.DrawText(font, 399 - half, y, line, kBlack);
-    renderer.DrawText(font, 400 - half, y, line, kTextColour);
+    renderer.DrawText(font, 400 - half, y + 1, line, kExtroTextOutline);
+    renderer.DrawText(font, 400 - half, y - 1, line, kExtroTextOutline);
+    renderer.DrawText(font, 401 - half, y, line, kExtroTextOutline);
+    renderer.DrawText(font, 399 - half, y, line, kExtroTextOutline);
+    renderer.DrawText(font, 400 - half, y, line, screen_kit::kMenuCaption);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/app/GameState.h"
 #include "engine/app/LeaveOnce.h"
+#include "game/shell/StateNames.h"
 
 class GSExtro : public GameState {
  public:
@@ -23,7 +24,7 @@ class GSExtro : public GameState {
 
   GSExtro();
 
-  Prototype* Clone() const override { return CloneState(this, "GSExtro"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kExtro); }
   void Init() override;
   // Puts the renderer's clear colour back, which Init changed: the states after this one
   // clear with it.

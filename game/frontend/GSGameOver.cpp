@@ -8,15 +8,17 @@
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
 #include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSGameOver> g_registrar("GSGameOver");
+ClassRegistrar<GSGameOver> g_registrar(state_name::kGameOver);
 
 constexpr const char* kGame = "GAME";
 constexpr const char* kOver = "OVER";
 }  // namespace
 
-GSGameOver::GSGameOver() { SetName("GSGameOver"); }
+GSGameOver::GSGameOver() { SetName(state_name::kGameOver); }
 
 GSGameOver::GSGameOver(const GSGameOver& other)
     : GameState(other), fade_(other.fade_), camera_(other.camera_), phase_(other.phase_),
@@ -71,7 +73,7 @@ void GSGameOver::MakeFlyInLetters() {
 
 void GSGameOver::Update(float elapsed) {
   if (SequenceSkipPressed(*this)) {
-    leave_.Change(*this, "GSMenu");
+    leave_.Change(*this, state_name::kMenu);
     return;
   }
   if (fade_ > 0.0f) fade_ = std::max(0.0f, fade_ - elapsed);
@@ -120,6 +122,8 @@ void GSGameOver::Render(IRenderer& renderer) {
     renderer.SetRenderState(kRenderStateNoLighting, 1);
     renderer.SetBlendMode(kBlendTranslucent);
     renderer.SetTexture(0, nullptr);
-    renderer.FillRect(0, 0, 800, 600, BlendColor(0xFFFFFFFF, 0x00FFFFFF, static_cast<int>(fade_ * 127.5f)));
+    const uint32_t veil =
+        BlendColor(screen_kit::kGameOverFade, screen_kit::kGameOverFadeClear, static_cast<int>(fade_ * 127.5f));
+    renderer.FillRect(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, veil);
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/app/GameState.h"
 #include "engine/app/LeaveOnce.h"
 #include "engine/graphics/Camera.h"
+#include "game/shell/StateNames.h"
 #include "game/world/objects/Scenery.h"
 
 class GSGameOver : public GameState {
@@ -31,7 +32,7 @@ class GSGameOver : public GameState {
   GSGameOver& operator=(const GSGameOver&) = delete;
   ~GSGameOver() override;
 
-  Prototype* Clone() const override { return CloneState(this, "GSGameOver"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kGameOver); }
   void Init() override;
   void Exit() override;
   void Render(IRenderer& renderer) override;

@@ -8,13 +8,17 @@
 #include "engine/gui/TextWrap.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/frontend/SequenceInput.h"
+#include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSIntro> g_registrar("GSIntro");
+ClassRegistrar<GSIntro> g_registrar(state_name::kIntro);
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kPurple = 0xBC00D7;
+using screen_kit::kArrivalFlash;
+using screen_kit::kWarpBandColours;
+using screen_kit::kWarpFlash;
 
 uint32_t WithAlpha(uint32_t rgb, int32_t alpha) {
   return (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | (rgb & 0xFFFFFF);
@@ -24,27 +28,27 @@ uint32_t WithAlpha(uint32_t rgb, int32_t alpha) {
 void Veil(IRenderer& renderer, uint32_t argb) {
   renderer.SetBlendMode(kBlendTranslucent);
   renderer.SetTexture(0, nullptr);
-  renderer.FillRect(0, 0, 800, 600, argb);
+  renderer.FillRect(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, argb);
 }
 
 void Solid(IRenderer& renderer, uint32_t argb) {
   renderer.SetBlendMode(kBlendCustom);
-  renderer.FillRect(0, 0, 800, 600, argb);
+  renderer.FillRect(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, argb);
 }
 }  // namespace
 
-GSIntro::GSIntro() { SetName("GSIntro"); }
+GSIntro::GSIntro() { SetName(state_name::kIntro); }
 
 void GSIntro::Init() {
   phase_ = kWarp;
   phaseTime_ = 0.0f;
   speed_ = 1.0f;
   leave_.Rearm();
-  bands_ = {{0xFFFFFFFF, 0.0f, 0.0f},
-            {0xFFFFFF62, kPi / 8.0f, 1.5f},
-            {0xFF00CD62, kPi / 4.0f, 3.0f},
-            {0xFFBD1E1E, 3.0f * kPi / 8.0f, 4.5f},
-            {0xFF00009C, kPi / 2.0f, 6.0f}};
+  bands_ = {{kWarpBandColours[0], 0.0f, 0.0f},
+            {kWarpBandColours[1], kPi / 8.0f, 1.5f},
+            {kWarpBandColours[2], kPi / 4.0f, 3.0f},
+            {kWarpBandColours[3], 3.0f * kPi / 8.0f, 4.5f},
+            {kWarpBandColours[4], kPi / 2.0f, 6.0f}};
   lines_ = {{"This last warp jump was different..."},
             {"Looks like i finally arrived at home."},
             {"ISC 74\nRequesting permission to land. I return from my rescue mission Omega."},
@@ -56,7 +60,7 @@ float GSIntro::LineSeconds(const RadioLine& line) {
 }
 
 void GSIntro::RequestGame() {
-  leave_.Change(*this, "GSGame");
+  leave_.Change(*this, state_name::kGame);
 }
 
 void GSIntro::Update(float elapsed) {
@@ -114,16 +118,16 @@ void GSIntro::RenderWarp(IRenderer& renderer) const {
       const float b = std::fmod(band.angle * 180.0f / kPi, 90.0f);
       const int32_t c = static_cast<int32_t>(std::cos((b + 15.0f) * kPi / 180.0f) * 300.0f);
       const int32_t d = static_cast<int32_t>(std::cos(b * kPi / 180.0f) * 300.0f);
-      renderer.FillRect(0, c, 800, d - c, band.colour);
-      renderer.FillRect(0, 599 - d, 800, d - c, band.colour);
+      renderer.FillRect(0, c, screen_kit::kScreenWidth, d - c, band.colour);
+      renderer.FillRect(0, screen_kit::kScreenHeight - 1 - d, screen_kit::kScreenWidth, d - c, band.colour);
     }
   }
   if (t >= 10.0f && t < 11.0f) {
-    Veil(renderer, WithAlpha(kWhite, static_cast<int32_t>((t - 10.0f) * 255.0f)));
+    Veil(renderer, WithAlpha(kWarpFlash, static_cast<int32_t>((t - 10.0f) * 255.0f)));
   } else if (t >= 11.0f && t < 12.0f) {
-    Solid(renderer, 0xFF000000 | kWhite);
+    Solid(renderer, kWarpFlash);
   } else if (t >= 12.0f && t < 13.0f) {
-    Veil(renderer, WithAlpha(kWhite, static_cast<int32_t>((13.0f - t) * 255.0f)));
+    Veil(renderer, WithAlpha(kWarpFlash, static_cast<int32_t>((13.0f - t) * 255.0f)));
   }
 }
 
@@ -142,11 +146,11 @@ void GSIntro::RenderRadio(IRenderer& renderer) const {
   for (size_t i = 0; i < wrapped.size(); ++i) {
     const int32_t y = kTextTop + kLineStep * static_cast<int32_t>(i);
     if (shown > wrapped[i].size()) {
-      renderer.DrawText(font, kTextLeft, y, wrapped[i], 0xFFFFFFFF);
+      renderer.DrawText(font, kTextLeft, y, wrapped[i], screen_kit::kRadioText);
       shown -= wrapped[i].size();
       continue;
     }
-    renderer.DrawText(font, kTextLeft, y, wrapped[i].substr(0, shown), 0xFFFFFFFF);
+    renderer.DrawText(font, kTextLeft, y, wrapped[i].substr(0, shown), screen_kit::kRadioText);
     break;
   }
 }
@@ -154,10 +158,10 @@ void GSIntro::RenderRadio(IRenderer& renderer) const {
 void GSIntro::RenderArrival(IRenderer& renderer) const {
   const float t = phaseTime_;
   if (t < 0.5f) {
-    Veil(renderer, WithAlpha(kPurple, static_cast<int32_t>(t * 2.0f * 255.0f)));
+    Veil(renderer, WithAlpha(kArrivalFlash, static_cast<int32_t>(t * 2.0f * 255.0f)));
   } else if (t < 0.75f) {
-    Solid(renderer, 0xFF000000 | kPurple);
+    Solid(renderer, kArrivalFlash);
   } else if (t < 1.25f) {
-    Veil(renderer, WithAlpha(kPurple, static_cast<int32_t>((1.25f - t) * 510.0f)));
+    Veil(renderer, WithAlpha(kArrivalFlash, static_cast<int32_t>((1.25f - t) * 510.0f)));
   }
 }

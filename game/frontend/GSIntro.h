@@ -11,6 +11,7 @@
 
 #include "engine/app/GameState.h"
 #include "engine/app/LeaveOnce.h"
+#include "game/shell/StateNames.h"
 
 struct SkyBand {
   uint32_t colour = 0;     // 0xAARRGGBB
@@ -35,7 +36,7 @@ class GSIntro : public GameState {
 
   GSIntro();
 
-  Prototype* Clone() const override { return CloneState(this, "GSIntro"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kIntro); }
   void Init() override;
   void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;

@@ -14,18 +14,19 @@
 #include "game/screenkit/ScreenDrawing.h"
 #include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSLoadGame> g_registrar("GSLoadGame");
+ClassRegistrar<GSLoadGame> g_registrar(state_name::kLoadGame);
 }
 
-GSLoadGame::GSLoadGame() { SetName("GSLoadGame"); }
+GSLoadGame::GSLoadGame() { SetName(state_name::kLoadGame); }
 GSLoadGame::GSLoadGame(const GSLoadGame& other) : GameState(other), EventListener<GUIEvent>() {}
 
 void GSLoadGame::Init() {
   EngineContext* engine = Engine();
   leave_.Rearm();
-  screen_ = new Screen(0, 0, 800, 600, 0);
+  screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   using screen_kit::kMenuButtonHeight;
   using screen_kit::kMenuButtonWidth;
   loadButton_ = screen_kit::MakeMenuButton(engine, 80, 520, kMenuButtonWidth, kMenuButtonHeight, "Load Game",
@@ -64,7 +65,7 @@ void GSLoadGame::Render(IRenderer& renderer) {
 }
 
 void GSLoadGame::Update(float) {
-  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) leave_.Change(*this, "GSMenu");
+  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) leave_.Change(*this, state_name::kMenu);
 }
 
 void GSLoadGame::Load() {
@@ -73,12 +74,12 @@ void GSLoadGame::Load() {
   if (row == nullptr) return;
   ParamMap params;
   params.SetString("LoadSavedGame", row->path);
-  if (leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, "GSGame", params); }))
+  if (leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, state_name::kGame, params); }))
     screen_kit::PlaySelectSound(Engine());
 }
 
 void GSLoadGame::Back() {
-  if (leave_.Change(*this, "GSMenu")) screen_kit::PlaySelectSound(Engine());
+  if (leave_.Change(*this, state_name::kMenu)) screen_kit::PlaySelectSound(Engine());
 }
 
 void GSLoadGame::OnRowClicked() {

@@ -9,6 +9,7 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "game/frontend/SaveList.h"
+#include "game/shell/StateNames.h"
 
 class DefaultListCtrl;
 class MenuButton;
@@ -20,7 +21,7 @@ class GSLoadGame : public GameState, public EventListener<GUIEvent> {
   // A copy shares no controls: it makes its own in Init.
   GSLoadGame(const GSLoadGame& other);
 
-  Prototype* Clone() const override { return CloneState(this, "GSLoadGame"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kLoadGame); }
   void Init() override;
   void Exit() override;
   void Render(IRenderer& renderer) override;

@@ -18,12 +18,13 @@
 #include "game/screenkit/ScreenDrawing.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/PlayerData.h"
 #include "game/world/objects/Scenery.h"
 #include "game/world/objects/Stations.h"
 
 namespace {
-ClassRegistrar<GSMenu> g_registrar("GSMenu");
+ClassRegistrar<GSMenu> g_registrar(state_name::kMenu);
 
 constexpr uint32_t kCreditShadow = 0xFF62A7D8;
 constexpr uint32_t kCreditColour = 0xFF76BAE5;
@@ -78,7 +79,7 @@ void GSMenu::Init() {
   GUIManager* gui = GameContext::GUIOf(*this);
   if (gui == nullptr) return;
 
-  screen_ = new Screen(0, 0, 800, 600, 0);
+  screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   gui->AddChild(screen_);
 
   versionLabel_ = new DefaultLabel(700, 580, 95, 15, "", 0);
@@ -218,13 +219,13 @@ void GSMenu::Perform(Action action) {
   switch (action) {
     case Action::kNewGame:
       PlayMusic("");
-      Post(event_name::kChangeState, "GSIntro");
+      Post(event_name::kChangeState, state_name::kIntro);
       break;
     case Action::kContinue:
-      Post(event_name::kChangeState, "GSLoadGame");
+      Post(event_name::kChangeState, state_name::kLoadGame);
       break;
     case Action::kOptions:
-      Post(event_name::kChangeState, "GSOptions");
+      Post(event_name::kChangeState, state_name::kOptions);
       optionsRequested_ = true;
       break;
     case Action::kQuit:
@@ -236,13 +237,13 @@ void GSMenu::Perform(Action action) {
       break;
     }
     case Action::kGameOver:
-      Post(event_name::kChangeState, "GSGameOver");
+      Post(event_name::kChangeState, state_name::kGameOver);
       break;
     case Action::kEditor:
-      Post(event_name::kChangeState, "GSEdit");
+      Post(event_name::kChangeState, state_name::kEdit);
       break;
     case Action::kExtro:
-      Post(event_name::kChangeState, "GSExtro");
+      Post(event_name::kChangeState, state_name::kExtro);
       break;
     case Action::kTestTerminal:
       leave_.Take([this] { return OpenTestTerminal(); });
@@ -262,7 +263,7 @@ bool GSMenu::OpenTestTerminal() {
   testPage_->param1 = Terminal::kScrollingText;
   testPage_->text = kTestStory;
   QueueEvent event;
-  event.text = "GSTerminal";
+  event.text = state_name::kTerminal;
   event.objects.Set("PlayerData", testRecord_.get());
   event.objects.Set<const Extradata>("ExtraData", testPage_.get());
   engine->Events().Post(event_name::kPushState, event);

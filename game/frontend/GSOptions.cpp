@@ -23,11 +23,12 @@
 #include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/GameObject.h"
 #include "game/world/PlayerData.h"
 
 namespace {
-ClassRegistrar<GSOptions> g_registrar("GSOptions");
+ClassRegistrar<GSOptions> g_registrar(state_name::kOptions);
 
 constexpr int32_t kTabWidth = 180;
 constexpr int32_t kTabHeight = 30;
@@ -41,7 +42,7 @@ constexpr uint32_t kCaptionAlignment = gui_align::kHCentre | gui_align::kVCentre
 
 }  // namespace
 
-GSOptions::GSOptions() { SetName("GSOptions"); }
+GSOptions::GSOptions() { SetName(state_name::kOptions); }
 
 // Controls belong to the state whose Init built them; a copy builds its own.
 GSOptions::GSOptions(const GSOptions& other)
@@ -64,7 +65,7 @@ void GSOptions::Init() {
   commands_.clear();
   GUIManager* gui = GameContext::GUIOf(*this);
   if (gui == nullptr) return;
-  for (Screen*& page : pages_) page = new Screen(0, 0, 800, 600, 0);
+  for (Screen*& page : pages_) page = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
 
   BuildSliders();
   BuildCheckBoxes();
@@ -301,7 +302,7 @@ void GSOptions::Update(float /*elapsed*/) {
     if (InGame())
       leave_.Pop(*this);
     else
-      leave_.Change(*this, "GSMenu");
+      leave_.Change(*this, state_name::kMenu);
     return;
   }
   if (waitingForKey_) {
@@ -347,7 +348,7 @@ void GSOptions::Execute(Command command) {
       // The save screen is made by name and takes the parameters its text names; the game is
       // lent to it beside its address there.
       QueueEvent event;
-      event.text = "GSSaveGame";
+      event.text = state_name::kSaveGame;
       LendOn<GameState>(Params(), Objects(), "GSGame", event.params, event.objects);
       event.params.SetInt("InGame", Params().GetInt("InGame"));
       event.text = FormatStateText(event.text, event.params);
@@ -360,12 +361,12 @@ void GSOptions::Execute(Command command) {
         EngineContext* engine = Engine();
         if (engine == nullptr) return false;
         engine->Events().Post(event_name::kPopState, "");
-        engine->Events().Post(event_name::kChangeState, "GSMenu");
+        engine->Events().Post(event_name::kChangeState, state_name::kMenu);
         return true;
       });
       break;
     case Command::kMainMenu:
-      if (leave_.Change(*this, "GSMenu")) screen_kit::PlaySelectSound(Engine());
+      if (leave_.Change(*this, state_name::kMenu)) screen_kit::PlaySelectSound(Engine());
       break;
   }
 }

@@ -17,6 +17,7 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/StateNames.h"
 
 class CheckBox;
 class DefaultCheckBox;
@@ -115,7 +116,7 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   GSOptions(const GSOptions& other);
   ~GSOptions() override;
 
-  Prototype* Clone() const override { return CloneState(this, "GSOptions"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kOptions); }
   void Init() override;
   void Exit() override;
   void Render(IRenderer& renderer) override;

@@ -17,19 +17,20 @@
 #include "game/screenkit/ScreenControls.h"
 #include "game/screenkit/ScreenDrawing.h"
 #include "game/screenkit/ScreenRequests.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSSaveGame> g_registrar("GSSaveGame");
+ClassRegistrar<GSSaveGame> g_registrar(state_name::kSaveGame);
 }
 
-GSSaveGame::GSSaveGame() { SetName("GSSaveGame"); }
+GSSaveGame::GSSaveGame() { SetName(state_name::kSaveGame); }
 GSSaveGame::GSSaveGame(const GSSaveGame& other) : GameState(other), EventListener<GUIEvent>() {}
 
 void GSSaveGame::Init() {
   EngineContext* engine = Engine();
   leave_.Rearm();
   IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
-  screen_ = new Screen(0, 0, 800, 600, 0);
+  screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
 
   screen_->AddChild(screen_kit::MakeBackdropLabel(engine, 60, 60, 400, 40, "Save Game Name:",
                                                   gui_align::kLeft | gui_align::kVCentre | gui_align::kShadow));
@@ -111,7 +112,7 @@ void GSSaveGame::BackToOptions() {
   HandedObjects objects;
   LendOn<GameState>(Params(), Objects(), "GSGame", params, objects);
   params.SetString("InGame", Params().GetString("InGame"));
-  leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, "GSOptions", params, objects); });
+  leave_.Take([&] { return screen_kit::ChangeToStateNamed(*this, state_name::kOptions, params, objects); });
 }
 
 void GSSaveGame::TakeSelectedName() {

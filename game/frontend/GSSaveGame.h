@@ -13,6 +13,7 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "game/frontend/SaveList.h"
+#include "game/shell/StateNames.h"
 
 class DefaultEdit;
 class DefaultListCtrl;
@@ -29,7 +30,7 @@ class GSSaveGame : public GameState, public EventListener<GUIEvent> {
   // A copy shares no controls: it makes its own in Init.
   GSSaveGame(const GSSaveGame& other);
 
-  Prototype* Clone() const override { return CloneState(this, "GSSaveGame"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kSaveGame); }
   void Init() override;
   void Exit() override;
   void Render(IRenderer& renderer) override;

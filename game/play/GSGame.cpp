@@ -11,7 +11,9 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
 #include "game/play/SaveGame.h"
+#include "game/screenkit/ScreenDrawing.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/TilePos.h"
 #include "game/world/objects/ObjectSupport.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-ClassRegistrar<GSGame> registrar("GSGame");
+ClassRegistrar<GSGame> registrar(state_name::kGame);
 
 const Vec3 kShipPlaceholderPosition(-2.0f, 0.0f, 2.0f);
 const Vec3 kShipPlaceholderTarget(3.0f, 0.0f, 2.0f);
@@ -38,7 +40,7 @@ constexpr uint32_t kDarkGrey = 0xFF404040;
 
 }  // namespace
 
-GSGame::GSGame() { SetName("GSGame"); }
+GSGame::GSGame() { SetName(state_name::kGame); }
 
 GSGame::GSGame(const GSGame& other)
     : GameState(other),
@@ -60,7 +62,7 @@ GSGame::~GSGame() {
   scene_.world.Clear();
 }
 
-Prototype* GSGame::Clone() const { return CloneState(this, "GSGame"); }
+Prototype* GSGame::Clone() const { return CloneState(this, state_name::kGame); }
 
 // ---------------------------------------------------------------- the game's context
 
@@ -91,7 +93,7 @@ void GSGame::ConfineCursor(bool confine) {
   GameContext* game = GameContext::Of(*this);
   if (game == nullptr) return;
   if (confine)
-    game->SetCursorClip(0, 0, 800, 600);
+    game->SetCursorClip(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight);
   else
     game->SetCursorClip(0, 0, 0, 0);
 }
@@ -170,7 +172,7 @@ void GSGame::StartSavedGame(const std::string& path) {
   scene_.playerData.ship = worlds_.ParkedShip();
   scene_.controlled = worlds_.ParkedShip();
   if (!LoadGame(path)) {
-    if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, "GSMenu", 0, 0, 0, 0);
+    if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, state_name::kMenu, 0, 0, 0, 0);
     return;
   }
   scene_.controlled = scene_.shipMode ? scene_.playerData.ship : scene_.playerData.player;
@@ -217,8 +219,8 @@ void GSGame::Render(IRenderer& renderer) {
   ViewReadings readings;
   readings.throttle = flight_.Throttle();
   readings.yawInput = flight_.YawInput();
-  readings.liftRideActive = interactions_.GetState().warpActive;
-  readings.liftRideTime = interactions_.GetState().warpTime;
+  readings.liftRideActive = interactions_.GetState().liftRideActive;
+  readings.liftRideTime = interactions_.GetState().liftRideTime;
   view_.Render(renderer, readings);
 }
 

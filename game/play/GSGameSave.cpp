@@ -54,23 +54,11 @@ SaveGameSnapshot GSGame::TakeSnapshot(const std::string& saveName) const {
   s.hasPlayerChunk = true;
   s.shipMode = scene_.shipMode;
   s.worldName = scene_.worldName;
-  s.credits = scene_.playerData.credits;
   s.hasPlayer = scene_.playerData.player != nullptr;
   if (s.hasPlayer) s.playerPose = PoseOf(*scene_.playerData.player);
   s.hasShip = scene_.playerData.ship != nullptr;
-  s.shipWorld = scene_.playerData.shipWorld;
   if (s.hasShip) s.shipPose = PoseOf(*scene_.playerData.ship);
-  s.storyVariables = scene_.playerData.storyVariables;
-  s.playerHealth = scene_.playerData.playerHealth;
-  s.shipHealth = scene_.playerData.shipHealth;
-  s.shipMaximumHealth = scene_.playerData.shipMaximumHealth;
-
-  s.destroyed = scene_.playerData.destroyed;
-  s.collected = scene_.playerData.collected;
-  s.opened = scene_.playerData.opened;
-  s.switchStates = scene_.playerData.switchStates;
-  s.shopPurchases = scene_.playerData.shopPurchases;
-  s.cards = scene_.playerData.cards;
+  s.progress = scene_.playerData.Progress();
   return s;
 }
 
@@ -109,7 +97,7 @@ bool GSGame::LoadGame(const std::string& path) {
     Log("GSGame::LoadGame refused %s; the game goes on", path.c_str());
     return false;
   }
-  if (snapshot.shipMode && snapshot.shipWorld != snapshot.worldName) {
+  if (snapshot.shipMode && snapshot.progress.shipWorld != snapshot.worldName) {
     Log("GSGame::LoadGame refused %s: ship mode with the ship in another world", path.c_str());
     return false;
   }
@@ -130,37 +118,27 @@ void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
   scene_.world.Clear();
   worlds_.DropParkedShip();
   scene_.playerData.Reset();
-  scene_.playerData.switchStates.clear();
   scene_.controlled = nullptr;
   scene_.picked = nullptr;
   PlayInteractions::State& use = interactions_.GetState();
   use.liftButton = nullptr;
-  use.warpActive = false;
-  use.warpTime = 0.0f;
+  use.liftRideActive = false;
+  use.liftRideTime = 0.0f;
   scene_.deathTimer = 0.0f;
   scene_.shipExploding = false;
   scene_.explosionTicks = 0;
   scene_.hitFlash = 0.0f;
   use.actions.clear();
 
+  // The progress comes back whole (switch states included: the old game's do not survive, as
+  // Reset alone would keep them); the location is the header's until the world is entered.
+  scene_.playerData.Progress() = s.progress;
   scene_.playerData.location = s.header.location;
-  scene_.playerData.credits = s.credits;
-  scene_.playerData.storyVariables = s.storyVariables;
-  scene_.playerData.playerHealth = s.playerHealth;
-  scene_.playerData.shipHealth = s.shipHealth;
-  scene_.playerData.shipMaximumHealth = s.shipMaximumHealth;
-  scene_.playerData.destroyed = s.destroyed;
-  scene_.playerData.collected = s.collected;
-  scene_.playerData.opened = s.opened;
-  scene_.playerData.switchStates = s.switchStates;
-  scene_.playerData.shopPurchases = s.shopPurchases;
-  scene_.playerData.cards = s.cards;
-  scene_.playerData.shipWorld = s.shipWorld;
   scene_.shipMode = s.shipMode;
 
   std::unique_ptr<GameObject> ship = MakeShip();
   if (s.hasShip) Place(*ship, s.shipPose);
-  ship->SetHealth(s.shipHealth);
+  ship->SetHealth(s.progress.shipHealth);
   static_cast<PlayerShip*>(ship.get())->cockpitView = scene_.shipMode ? 1 : 0;
   scene_.playerData.ship = ship.get();
   worlds_.ParkShip(std::move(ship));
@@ -169,7 +147,7 @@ void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
   if (s.hasPlayer) {
     player = std::make_unique<Player>(Engine());
     Place(*player, s.playerPose);
-    player->SetHealth(s.playerHealth);
+    player->SetHealth(s.progress.playerHealth);
     scene_.playerData.player = player.get();
     flight_.SetMayBoard(false);
   }

@@ -13,6 +13,7 @@
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/play/GSGame.h"
+#include "game/shell/StateNames.h"
 
 // ---------------------------------------------------------------- the frame
 
@@ -27,10 +28,10 @@ void GSGame::Update(float elapsedSeconds) {
   const float dt = std::isfinite(elapsedSeconds) && elapsedSeconds > 0.0f ? elapsedSeconds : 0.0f;
 
   if (scene_.playerData.finished) {
-    RequestStateChange("GSExtro");
+    RequestStateChange(state_name::kExtro);
     return;
   }
-  if (interactions_.GetState().warpActive) {
+  if (interactions_.GetState().liftRideActive) {
     interactions_.UpdateLiftRide(dt);
     return;
   }
@@ -89,7 +90,7 @@ bool GSGame::UpdateTimers(float dt) {
   if (scene_.deathTimer > 0.0f) {
     scene_.deathTimer -= dt;
     if (scene_.deathTimer <= 0.0f) {
-      RequestStateChange("GSGameOver");
+      RequestStateChange(state_name::kGameOver);
       return false;
     }
   }
@@ -104,7 +105,7 @@ void GSGame::UpdateMessages(float dt) {
 
 bool GSGame::HandleEscape() {
   if (scene_.deathTimer > 0.0f) {
-    RequestStateChange("GSGameOver");
+    RequestStateChange(state_name::kGameOver);
     return true;
   }
   // The text names the game by its address; the options screen is lent the game itself.
@@ -112,12 +113,12 @@ bool GSGame::HandleEscape() {
   HandedObjects objects;
   LendWithAddress<GameState>(params, objects, "GSGame", this);
   params.SetInt("InGame", 1);
-  QueueEvent request(0, FormatStateText("GSOptions", params), 0, 0, 0, 0);
+  QueueEvent request(0, FormatStateText(state_name::kOptions, params), 0, 0, 0, 0);
   request.objects = objects;
   if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPushState, request);
   // Without an options screen the engine logs the refused push; the game must not wait for a
   // screen that will never pop.
-  if (ClassFactory::IsRegistered("GSOptions")) {
+  if (ClassFactory::IsRegistered(state_name::kOptions)) {
     paused = true;
     screenCovered = true;
   }

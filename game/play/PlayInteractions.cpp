@@ -13,6 +13,7 @@
 #include "engine/graphics/XMesh.h"
 #include "engine/interfaces/ISound.h"
 #include "game/play/PlayRules.h"
+#include "game/shell/StateNames.h"
 #include "game/world/objects/Player.h"
 #include "game/world/objects/Stations.h"
 #include "game/world/ObjectFactory.h"
@@ -202,7 +203,7 @@ void PlayInteractions::Tick() {
 // ---------------------------------------------------------------- the use key, the hand gun, the lift
 
 void PlayInteractions::UpdateLiftRide(float dt) {
-  if (state_.warpTime < kLiftRideMiddle && state_.warpTime + dt >= kLiftRideMiddle) {
+  if (state_.liftRideTime < kLiftRideMiddle && state_.liftRideTime + dt >= kLiftRideMiddle) {
     const Vec3 facing = state_.liftButton ? state_.liftButton->GetDirection() : (scene_.controlled ? scene_.controlled->GetDirection() : Vec3());
     const Extradata lift = state_.liftData;
     bool arrived = true;
@@ -226,91 +227,122 @@ void PlayInteractions::UpdateLiftRide(float dt) {
       scene_.controlled->pitchAcceleration = 0.0f;
       scene_.controlled->pitchRate = 0.0f;
     }
-    state_.warpTime += dt;
+    state_.liftRideTime += dt;
     return;
   }
-  state_.warpTime += dt;
-  if (state_.warpTime >= kLiftRideEnd) {
-    state_.warpActive = false;
-    state_.warpTime = 0.0f;
+  state_.liftRideTime += dt;
+  if (state_.liftRideTime >= kLiftRideEnd) {
+    state_.liftRideActive = false;
+    state_.liftRideTime = 0.0f;
     state_.liftButton = nullptr;
   }
 }
 
+// Doors open when walked into and nothing takes a data disc: both show their hint, and the use
+// key leaves them be.
+const PlayInteractions::UsableKind PlayInteractions::kUsableKinds[] = {
+    {kObjectCard, "Pick up Card", &PlayInteractions::PickUpCard},
+    {kObjectDoor, "Open Door", nullptr},
+    {kObjectATM, "Access ATM", &PlayInteractions::OpenCashMachine},
+    {kObjectLiftButton, "Activate Elevator", &PlayInteractions::StartLiftRide},
+    {kObjectTerminal, "Access Terminal", &PlayInteractions::OpenTerminal},
+    {kObjectDiary, "Read Log Book", &PlayInteractions::OpenLogBook},
+    {kObjectDisc, "Pick up Data Disc", nullptr},
+    {kObjectShop, "Go Shopping", &PlayInteractions::OpenShop},
+    {kObjectSwitch, "Toggle Switch", &PlayInteractions::ToggleSwitch},
+    {kObjectHealthStation, "Use Medical Applicance", &PlayInteractions::TendInjuries},
+};
+
+const PlayInteractions::UsableKind* PlayInteractions::UsableKindOf(int32_t type) {
+  for (const UsableKind& usable : kUsableKinds)
+    if (usable.kind == type) return &usable;
+  return nullptr;
+}
+
 void PlayInteractions::UseObject(GameObject& object) {
+  const UsableKind* usable = UsableKindOf(object.type);
+  if (usable != nullptr && usable->use != nullptr) (this->*usable->use)(object);
+}
+
+void PlayInteractions::PickUpCard(GameObject& object) {
+  auto* card = dynamic_cast<Card*>(&object);
+  if (!card || card->removeFlag) return;
   PlayerData& playerData = scene_.playerData;
-  World& world = scene_.world;
-  switch (object.type) {
-    case kObjectCard: {
-      auto* card = dynamic_cast<Card*>(&object);
-      if (!card || card->removeFlag) return;
-      card->MarkForRemoval();
-      if (card->id != 0) playerData.collected[scene_.worldName].insert(card->id);
-      const std::string message = play::CardCollectedMessage(card->card.type, card->card.code);
-      if (!message.empty()) scene_.AddMessage(message, kUseMessageSeconds);
-      playerData.cards[card->card.code] = card->card;
-      return;
-    }
-    case kObjectATM: {
-      ParamMap params;
-      HandedObjects objects;
-      LendWithAddress(params, objects, "PlayerData", &playerData);
-      host_.PushSubScreen("GSATM", params, objects, true);
-      return;
-    }
-    case kObjectLiftButton:
-      state_.liftData = world.GetExtradata(object.extradataId);
-      state_.warpActive = true;
-      state_.warpTime = 0.0f;
-      state_.liftButton = &object;
-      if (EngineContext* engine = host_.PlayEngine())
-        engine->SoundDevice().Play(engine->Sound("Elevator"), 0);
-      return;
-    case kObjectTerminal:
-    case kObjectDiary: {
-      // The screen takes its own copy of the record in Init; the world keeps it meanwhile.
-      ParamMap params;
-      HandedObjects objects;
-      LendWithAddress(params, objects, "PlayerData", &playerData);
-      LendWithAddress(params, objects, "ExtraData", &world.GetExtradata(object.extradataId));
-      if (object.type == kObjectTerminal) host_.PushSubScreen("GSTerminal", params, objects, true);
-      else host_.PushSubScreen("GSLog", params, objects, false);
-      return;
-    }
-    case kObjectShop: {
-      ParamMap params;
-      HandedObjects objects;
-      LendWithAddress(params, objects, "PlayerData", &playerData);
-      LendWithAddress(params, objects, "ExtraData", &world.GetExtradata(object.extradataId));
-      params.SetString("World", scene_.worldName);
-      params.SetInt("ShopX", object.spawnTileX);
-      params.SetInt("ShopY", object.spawnTileY);
-      host_.PushSubScreen("GSShop", params, objects, true);
-      return;
-    }
-    case kObjectSwitch: {
-      auto* lever = dynamic_cast<Switch*>(&object);
-      if (!lever || !lever->Toggle(false)) return;
-      playerData.switchStates[scene_.worldName][lever->id] = lever->on != 0;
-      const std::string variable = world.GetExtradata(lever->extradataId).text;
-      if (!variable.empty()) {
-        const int32_t now = ParamMap::GetInt(playerData.storyVariables, variable);
-        ParamMap::SetInt(playerData.storyVariables, variable, now == 0 ? 1 : 0);
-      }
-      host_.PlaySoundAt("ToggleSwitch", lever->GetPosition());
-      return;
-    }
-    case kObjectHealthStation:
-      if (playerData.playerHealth >= 100) return;
-      playerData.playerHealth = 100;
-      if (scene_.controlled) scene_.controlled->SetHealth(100);
-      scene_.AddMessage("Injuries tended", kUseMessageSeconds);
-      if (EngineContext* engine = host_.PlayEngine())
-        engine->SoundDevice().Play(engine->Sound("HealthKit"), 0);
-      return;
-    default:
-      return;
+  card->MarkForRemoval();
+  if (card->id != 0) playerData.collected[scene_.worldName].insert(card->id);
+  const std::string message = play::CardCollectedMessage(card->card.type, card->card.code);
+  if (!message.empty()) scene_.AddMessage(message, kUseMessageSeconds);
+  playerData.cards[card->card.code] = card->card;
+}
+
+void PlayInteractions::OpenCashMachine(GameObject& /*atm*/) {
+  ParamMap params;
+  HandedObjects objects;
+  LendWithAddress(params, objects, "PlayerData", &scene_.playerData);
+  host_.PushSubScreen(state_name::kATM, params, objects, true);
+}
+
+void PlayInteractions::StartLiftRide(GameObject& button) {
+  state_.liftData = scene_.world.GetExtradata(button.extradataId);
+  state_.liftRideActive = true;
+  state_.liftRideTime = 0.0f;
+  state_.liftButton = &button;
+  if (EngineContext* engine = host_.PlayEngine())
+    engine->SoundDevice().Play(engine->Sound("Elevator"), 0);
+}
+
+void PlayInteractions::LendRecordAndExtradata(const GameObject& object, ParamMap& params, HandedObjects& objects) {
+  LendWithAddress(params, objects, "PlayerData", &scene_.playerData);
+  LendWithAddress(params, objects, "ExtraData", &scene_.world.GetExtradata(object.extradataId));
+}
+
+// The terminal and the log book take their own copy of the record in Init; the world keeps it
+// meanwhile.
+void PlayInteractions::OpenTerminal(GameObject& terminal) {
+  ParamMap params;
+  HandedObjects objects;
+  LendRecordAndExtradata(terminal, params, objects);
+  host_.PushSubScreen(state_name::kTerminal, params, objects, true);
+}
+
+void PlayInteractions::OpenLogBook(GameObject& book) {
+  ParamMap params;
+  HandedObjects objects;
+  LendRecordAndExtradata(book, params, objects);
+  host_.PushSubScreen(state_name::kLog, params, objects, false);
+}
+
+void PlayInteractions::OpenShop(GameObject& shop) {
+  ParamMap params;
+  HandedObjects objects;
+  LendRecordAndExtradata(shop, params, objects);
+  params.SetString("World", scene_.worldName);
+  params.SetInt("ShopX", shop.spawnTileX);
+  params.SetInt("ShopY", shop.spawnTileY);
+  host_.PushSubScreen(state_name::kShop, params, objects, true);
+}
+
+void PlayInteractions::ToggleSwitch(GameObject& object) {
+  auto* lever = dynamic_cast<Switch*>(&object);
+  if (!lever || !lever->Toggle(false)) return;
+  PlayerData& playerData = scene_.playerData;
+  playerData.switchStates[scene_.worldName][lever->id] = lever->on != 0;
+  const std::string variable = scene_.world.GetExtradata(lever->extradataId).text;
+  if (!variable.empty()) {
+    const int32_t now = ParamMap::GetInt(playerData.storyVariables, variable);
+    ParamMap::SetInt(playerData.storyVariables, variable, now == 0 ? 1 : 0);
   }
+  host_.PlaySoundAt("ToggleSwitch", lever->GetPosition());
+}
+
+void PlayInteractions::TendInjuries(GameObject& /*station*/) {
+  PlayerData& playerData = scene_.playerData;
+  if (playerData.playerHealth >= 100) return;
+  playerData.playerHealth = 100;
+  if (scene_.controlled) scene_.controlled->SetHealth(100);
+  scene_.AddMessage("Injuries tended", kUseMessageSeconds);
+  if (EngineContext* engine = host_.PlayEngine())
+    engine->SoundDevice().Play(engine->Sound("HealthKit"), 0);
 }
 
 void PlayInteractions::FireHandgun() {

@@ -12,6 +12,7 @@
 #include <list>
 #include <string>
 
+#include "engine/core/HandedObjects.h"
 #include "engine/core/ParamMap.h"
 #include "engine/graphics/Vec3.h"
 #include "game/play/PlayHost.h"
@@ -28,13 +29,10 @@ class PlayInteractions {
   // Tries SpawnFighter makes to find a free place before it gives up.
   static constexpr int32_t kFighterPlacementTries = 32;
 
-  // What the interactions hold between frames.
-  // The lift ride is the first four fields. warpActive and warpTime keep the names the game's
-  // state has always given them (the ride fades out and back in, like a short warp); every
-  // other name for the ride says "lift".
+  // What the interactions hold between frames; the lift ride is the first four fields.
   struct State {
-    bool warpActive = false;              // a lift ride runs
-    float warpTime = 0.0f;                // seconds since the ride began
+    bool liftRideActive = false;          // a lift ride runs
+    float liftRideTime = 0.0f;            // seconds since the ride began
     Extradata liftData;                   // the used lift button's record
     GameObject* liftButton = nullptr;     // the lift button in use; not owned
     float spawnCooldown = 0.0f;           // seconds until a Fighter may appear
@@ -57,13 +55,22 @@ class PlayInteractions {
 
   // As a game starts: no lift ride, no cooldown running.
   void Start() {
-    state_.warpActive = false;
+    state_.liftRideActive = false;
     state_.doorMessageCooldown = 0.0f;
     state_.spawnCooldown = 0.0f;
   }
 
   // ---------------- the player's doing
-  // The use key on the picked object, by its type.
+  // A kind of object the player can use: the hint shown while one is picked, and what the use
+  // key does to it (null: nothing).
+  struct UsableKind {
+    int32_t kind;
+    const char* hint;
+    void (PlayInteractions::*use)(GameObject& object);
+  };
+  // The row of the kind; null for a kind the player cannot use.
+  static const UsableKind* UsableKindOf(int32_t type);
+  // The use key on the picked object, by its kind's row.
   void UseObject(GameObject& object);
   void FireHandgun();
   // The running lift ride: the world changes at its middle, it ends after a second.
@@ -93,6 +100,21 @@ class PlayInteractions {
   bool SpawnFighter();
 
  private:
+  // One row per usable kind; a new kind the player uses is one row here.
+  static const UsableKind kUsableKinds[];
+
+  // ---------------- the uses
+  void PickUpCard(GameObject& card);
+  void OpenCashMachine(GameObject& atm);
+  void StartLiftRide(GameObject& button);
+  void OpenTerminal(GameObject& terminal);
+  void OpenLogBook(GameObject& book);
+  void OpenShop(GameObject& shop);
+  void ToggleSwitch(GameObject& lever);
+  void TendInjuries(GameObject& station);
+  // A screen over the game gets the record and the object's extradata, lent.
+  void LendRecordAndExtradata(const GameObject& object, ParamMap& params, HandedObjects& objects);
+
   void ResolveImpact(GameObject& shot, GameObject& target, bool testMesh, bool shipAtOrigin);
   void TouchDoor(GameObject& door);
   void FireTrigger(GameObject& trigger);

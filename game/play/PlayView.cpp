@@ -15,6 +15,7 @@
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Palette.h"
 #include "engine/interfaces/IRenderer.h"
+#include "game/play/PlayInteractions.h"
 #include "game/screenkit/ScreenDrawing.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/objects/Player.h"
@@ -95,19 +96,8 @@ std::string PlayView::HudDigits(int32_t value) {
 }
 
 const char* PlayView::InteractionHint(int32_t objectType) {
-  switch (objectType) {
-    case kObjectCard: return "Pick up Card";
-    case kObjectDoor: return "Open Door";
-    case kObjectATM: return "Access ATM";
-    case kObjectLiftButton: return "Activate Elevator";
-    case kObjectTerminal: return "Access Terminal";
-    case kObjectDiary: return "Read Log Book";
-    case kObjectDisc: return "Pick up Data Disc";
-    case kObjectShop: return "Go Shopping";
-    case kObjectSwitch: return "Toggle Switch";
-    case kObjectHealthStation: return "Use Medical Applicance";
-    default: return nullptr;
-  }
+  const PlayInteractions::UsableKind* usable = PlayInteractions::UsableKindOf(objectType);
+  return usable != nullptr ? usable->hint : nullptr;
 }
 
 void PlayView::BarSegmentColours(int32_t value, int32_t segment, uint32_t bright, uint32_t dim, uint32_t& upper,

@@ -48,7 +48,7 @@ class PlayView {
   // The value as the digit display shows it: zero-padded to kHudDigits, and of a value with more
   // digits its first kHudDigits. Below 0 shows 0: there is no digit section for a '-'.
   static std::string HudDigits(int32_t value);
-  // The text shown for a picked object of the type; null for types without one.
+  // The hint of the type's row among the usable kinds (PlayInteractions); null for types without one.
   static const char* InteractionHint(int32_t objectType);
   // Lit segments of a five-segment cockpit bar: upper and lower corner colours of segment i
   // (0 at the bottom) for a value n of 0..100. A value of 0 lights nothing, 100 everything.

@@ -135,28 +135,30 @@ bool ReadPose(PayloadReader& in, SavedPose& pose) {
 // The player chunk; `why` names what was wrong.
 bool ReadPlayer(PayloadReader& in, SaveGameSnapshot& s, const char*& why) {
   why = "the player chunk is cut short";
+  SavedProgress& progress = s.progress;
   s.hasPlayerChunk = true;
   if (!in.Flag(s.shipMode)) return false;
   if (!ReadWorldName(in, s.worldName)) return in.Ok() ? (why = "the world name is not a plain name", false) : false;
-  in.U64(s.credits);
+  in.U64(progress.credits);
   in.Flag(s.hasPlayer);
   ReadPose(in, s.playerPose);
   in.Flag(s.hasShip);
   if (!in.Ok()) return false;
-  if (!in.String(s.shipWorld)) return false;
-  s.shipWorld = ToUpperCopy(s.shipWorld);
+  if (!in.String(progress.shipWorld)) return false;
+  progress.shipWorld = ToUpperCopy(progress.shipWorld);
   // A ship that was never placed may carry no world; any other name must be a plain one.
-  if (!s.shipWorld.empty() && !IsPlainWorldName(s.shipWorld)) return why = "the ship's world is not a plain name", false;
+  if (!progress.shipWorld.empty() && !IsPlainWorldName(progress.shipWorld))
+    return why = "the ship's world is not a plain name", false;
   ReadPose(in, s.shipPose);
   uint32_t variablesSize = 0;
   const uint8_t* variables = nullptr;
   if (!in.U32(variablesSize) || !in.Bytes(variablesSize, variables)) return false;
   MemoryStream variableStream(variables, variablesSize, kStreamRead);
-  if (variablesSize == 0 || !ParamMap::Read(s.storyVariables, variableStream))
+  if (variablesSize == 0 || !ParamMap::Read(progress.storyVariables, variableStream))
     return why = "the story variables are cut short", false;
-  in.S32(s.playerHealth);
-  in.S32(s.shipHealth);
-  in.S32(s.shipMaximumHealth);
+  in.S32(progress.playerHealth);
+  in.S32(progress.shipHealth);
+  in.S32(progress.shipMaximumHealth);
   if (!in.Ok()) return false;
   // A pose without its object is written as zeros; keep nothing of it.
   if (!s.hasPlayer) s.playerPose = SavedPose();
@@ -292,24 +294,24 @@ bool VariableBytes(const ParamMap& variables, ByteBuffer& bytes) {
 
 bool AppendPlayer(ByteBuffer& p, const SaveGameSnapshot& s) {
   ByteBuffer variables;
-  if (!VariableBytes(s.storyVariables, variables)) return false;
+  if (!VariableBytes(s.progress.storyVariables, variables)) return false;
   // ship mode, world, credits, the walker and its pose, the ship, its world and pose, the
   // variables with their size, three healths
-  p.MakeRoom(4 + ByteBuffer::StringFieldSize(s.worldName) + 8 + 4 + 36 + 4 + ByteBuffer::StringFieldSize(s.shipWorld) +
+  p.MakeRoom(4 + ByteBuffer::StringFieldSize(s.worldName) + 8 + 4 + 36 + 4 + ByteBuffer::StringFieldSize(s.progress.shipWorld) +
              36 + 4 + variables.Size() + 3 * 4);
   p.AppendU32(s.shipMode ? 1 : 0);
   p.AppendString(s.worldName);
-  p.AppendU64(s.credits);
+  p.AppendU64(s.progress.credits);
   p.AppendU32(s.hasPlayer ? 1 : 0);
   AppendPose(p, s.hasPlayer, s.playerPose);
   p.AppendU32(s.hasShip ? 1 : 0);
-  p.AppendString(s.shipWorld);
+  p.AppendString(s.progress.shipWorld);
   AppendPose(p, s.hasShip, s.shipPose);
   p.AppendU32(variables.Size());
   p.AppendBuffer(variables);
-  p.AppendS32(s.playerHealth);
-  p.AppendS32(s.shipHealth);
-  p.AppendS32(s.shipMaximumHealth);
+  p.AppendS32(s.progress.playerHealth);
+  p.AppendS32(s.progress.shipHealth);
+  p.AppendS32(s.progress.shipMaximumHealth);
   return true;
 }
 
@@ -363,22 +365,22 @@ bool FillChunk(Chunk& chunk, const SaveGameSnapshot& s) {
     case kSaveChunkPlayer:
       return AppendPlayer(out, s);
     case kSaveChunkSwitches:
-      AppendSwitches(out, s.switchStates);
+      AppendSwitches(out, s.progress.switchStates);
       return true;
     case kSaveChunkDestroyed:
-      AppendIdSets(out, s.destroyed);
+      AppendIdSets(out, s.progress.destroyed);
       return true;
     case kSaveChunkCollected:
-      AppendIdSets(out, s.collected);
+      AppendIdSets(out, s.progress.collected);
       return true;
     case kSaveChunkPurchases:
-      AppendPurchases(out, s.shopPurchases);
+      AppendPurchases(out, s.progress.shopPurchases);
       return true;
     case kSaveChunkCards:
-      AppendCards(out, s.cards);
+      AppendCards(out, s.progress.cards);
       return true;
     case kSaveChunkOpened:
-      AppendIdSets(out, s.opened);
+      AppendIdSets(out, s.progress.opened);
       return true;
   }
   return false;
@@ -438,26 +440,26 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
         // A later player chunk replaces an earlier one as a whole.
         snapshot.hasPlayer = snapshot.hasShip = false;
         snapshot.playerPose = snapshot.shipPose = SavedPose();
-        snapshot.storyVariables.clear();
+        snapshot.progress.storyVariables.clear();
         ok = ReadPlayer(in, snapshot, why);
         break;
       case kSaveChunkDestroyed:
-        ok = ReadIdSets(in, snapshot.destroyed);
+        ok = ReadIdSets(in, snapshot.progress.destroyed);
         break;
       case kSaveChunkCollected:
-        ok = ReadIdSets(in, snapshot.collected);
+        ok = ReadIdSets(in, snapshot.progress.collected);
         break;
       case kSaveChunkOpened:
-        ok = ReadIdSets(in, snapshot.opened);
+        ok = ReadIdSets(in, snapshot.progress.opened);
         break;
       case kSaveChunkSwitches:
-        ok = ReadSwitches(in, snapshot.switchStates);
+        ok = ReadSwitches(in, snapshot.progress.switchStates);
         break;
       case kSaveChunkPurchases:
-        ok = ReadPurchases(in, snapshot.shopPurchases);
+        ok = ReadPurchases(in, snapshot.progress.shopPurchases);
         break;
       case kSaveChunkCards:
-        ok = ReadCards(in, snapshot.cards);
+        ok = ReadCards(in, snapshot.progress.cards);
         break;
       default:
         if (unknownCount++ == 0) firstUnknown = chunk.Id();
@@ -488,7 +490,7 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
       return false;
     }
   }
-  if (snapshot.shipMaximumHealth == 0) snapshot.shipMaximumHealth = 100;
+  if (snapshot.progress.shipMaximumHealth == 0) snapshot.progress.shipMaximumHealth = 100;
   return true;
 }
 

@@ -73,10 +73,11 @@ struct SavedPose {
   bool operator==(const SavedPose& other) const = default;
 };
 
-using SwitchStateMap = std::map<std::string, std::map<int32_t, bool>>;
-using ShopPurchaseMap = std::map<std::string, std::map<ShopTile, std::set<int32_t>>>;
+using SwitchStateMap = decltype(SavedProgress::switchStates);
+using ShopPurchaseMap = decltype(SavedProgress::shopPurchases);
 
-// Everything a savegame holds.
+// Everything a savegame holds: the header, where the game stands (world, ship mode, the poses)
+// and the record's saved progress.
 struct SaveGameSnapshot {
   bool hasHeader = false;
   SaveGameInfo header;
@@ -84,23 +85,11 @@ struct SaveGameSnapshot {
   bool hasPlayerChunk = false;
   bool shipMode = false;
   std::string worldName;
-  uint64_t credits = 0;
   bool hasPlayer = false;
   SavedPose playerPose;
   bool hasShip = false;
-  std::string shipWorld;
   SavedPose shipPose;
-  ParamMap storyVariables;
-  int32_t playerHealth = 0;
-  int32_t shipHealth = 0;
-  int32_t shipMaximumHealth = 0;
-
-  WorldObjectSets destroyed;
-  WorldObjectSets collected;
-  WorldObjectSets opened;
-  SwitchStateMap switchStates;
-  ShopPurchaseMap shopPurchases;
-  std::map<std::string, CardInfo> cards;
+  SavedProgress progress;
 
   bool operator==(const SaveGameSnapshot& other) const = default;
 };

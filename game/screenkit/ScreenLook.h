@@ -49,6 +49,30 @@ inline constexpr uint32_t kMessageRed = 0xFFAF3636;
 // The screens' clear colour while they are open, and the game's after.
 inline constexpr uint32_t kScreenClearColour = 0xFF97B496;
 inline constexpr uint32_t kGameClearColour = 0xFF000000;
+// The cash machine's cards: dimmed where they rest, full colour raised under the pointer.
+inline constexpr uint32_t kCardResting = 0xFF808080;
+inline constexpr uint32_t kCardRaised = 0xFFFFFFFF;
+// The log book's page: green writing over a dark shadow.
+inline constexpr uint32_t kLogBookText = 0xFF00FF00;
+inline constexpr uint32_t kLogBookShadow = 0xFF202020;
+
+// ---------------------------------------------------------------- the sequences
+// The intro: the warp's sky bands, its flash to white, the radio's lines and the purple flash
+// of the arrival.
+inline constexpr uint32_t kWarpBandColours[] = {0xFFFFFFFF, 0xFFFFFF62, 0xFF00CD62, 0xFFBD1E1E, 0xFF00009C};
+inline constexpr uint32_t kWarpFlash = 0xFFFFFFFF;
+inline constexpr uint32_t kRadioText = 0xFFFFFFFF;
+inline constexpr uint32_t kArrivalFlash = 0xFFBC00D7;
+// The end: the dark wall round the opening door, its light and the light faded out, the clear
+// colour behind it, and the dark outline round the credits (which are in kMenuCaption).
+inline constexpr uint32_t kExtroWall = 0xFF000000;
+inline constexpr uint32_t kExtroLight = 0xFFFFFFFF;
+inline constexpr uint32_t kExtroLightFaded = 0x00FFFFFF;
+inline constexpr uint32_t kExtroClearColour = 0xFFFF00FF;
+inline constexpr uint32_t kExtroTextOutline = 0xFF000000;
+// The game over's fade to white and where it starts from.
+inline constexpr uint32_t kGameOverFade = 0xFFFFFFFF;
+inline constexpr uint32_t kGameOverFadeClear = 0x00FFFFFF;
 
 // ---------------------------------------------------------------- edges
 // A control that leaves its background undrawn, so that what lies behind it shows.

@@ -17,9 +17,10 @@
 #include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSATM> g_registrar("GSATM");
+ClassRegistrar<GSATM> g_registrar(state_name::kATM);
 
 constexpr int32_t kCardsLeft = 100;
 constexpr int32_t kCardsWidth = 500;
@@ -33,7 +34,7 @@ constexpr char kBackspace = 8;
 constexpr const char* kNoCode = "----";
 }  // namespace
 
-GSATM::GSATM() { SetName("GSATM"); }
+GSATM::GSATM() { SetName(state_name::kATM); }
 
 IInput& GSATM::Input() const { return InputOf(Engine()); }
 
@@ -61,10 +62,10 @@ void GSATM::Init() {
     if (card.type == kCardCash) cashCards_.push_back(card);
   cardRaise_.assign(cashCards_.size(), 0.0f);
 
-  cardPage_ = new Screen(0, 0, 800, 600, 0);
-  codePage_ = new Screen(0, 0, 800, 600, 0);
-  accountPage_ = new Screen(0, 0, 800, 600, 0);
-  errorPage_ = new Screen(0, 0, 800, 600, 0);
+  cardPage_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  codePage_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  accountPage_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  errorPage_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   codePage_->Show(false);
   accountPage_->Show(false);
   errorPage_->Show(false);
@@ -239,7 +240,8 @@ void GSATM::Render(IRenderer& renderer) {
     const CardArea area = CardHitArea(i);
     const int32_t raise = static_cast<int32_t>(cardRaise_[i]);
     renderer.SetBlendMode(kBlendOpaque);
-    const uint32_t tint = MixColorPercent(0xFF808080, 0xFFFFFFFF, static_cast<int>(2.0f * cardRaise_[i]));
+    const uint32_t tint =
+        MixColorPercent(screen_kit::kCardResting, screen_kit::kCardRaised, static_cast<int>(2.0f * cardRaise_[i]));
     if (!card.IsEmpty()) renderer.DrawSection(area.left, kCardTop - raise, card, tint, -1, -1);
     renderer.SetBlendMode(kBlendAlpha);
     screen_kit::DrawCardCode(renderer, small, area.left, kCardTop - raise, CardCodeText(cashCards_[i].code));

@@ -14,6 +14,7 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "engine/interfaces/IInput.h"
+#include "game/shell/StateNames.h"
 #include "game/world/PlayerData.h"
 
 class DefaultLabel;
@@ -25,7 +26,7 @@ class GSATM : public GameState, public EventListener<GUIEvent>, public InputList
   static constexpr size_t kCodeLength = 4;
 
   GSATM();
-  Prototype* Clone() const override { return CloneState(this, "GSATM"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kATM); }
   void Init() override;
   void Exit() override;
   void Render(IRenderer& renderer) override;

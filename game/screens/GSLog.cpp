@@ -13,13 +13,15 @@
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ScanCodes.h"
 #include "game/screenkit/ScreenDrawing.h"
+#include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/Extradata.h"
 #include "game/world/PlayerData.h"
 
 namespace {
-ClassRegistrar<GSLog> g_registrar("GSLog");
+ClassRegistrar<GSLog> g_registrar(state_name::kLog);
 
 constexpr float kSwayDegrees = 5.0f;
 constexpr float kSwayRate = 0.17453292f;
@@ -41,7 +43,7 @@ constexpr float kShadowStep = 0.1f;
 constexpr float kTextScale = 0.04f;
 }  // namespace
 
-GSLog::GSLog() { SetName("GSLog"); }
+GSLog::GSLog() { SetName(state_name::kLog); }
 
 void GSLog::PlaceCamera() {
   camera_.SetLookAt(kEye, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
@@ -99,7 +101,7 @@ void GSLog::Render(IRenderer& renderer) {
   renderer.SetTransform(kTransformWorld, page.GetTransform());
   const Vec3 scale(kTextScale, kTextScale, kTextScale);
   for (int pass = 0; pass < 2; ++pass) {
-    const uint32_t colour = pass == 0 ? 0xFF202020 : 0xFF00FF00;
+    const uint32_t colour = pass == 0 ? screen_kit::kLogBookShadow : screen_kit::kLogBookText;
     const float shadow = kShadowStep * static_cast<float>(pass);
     for (size_t k = 0; k < lines_.size(); ++k) {
       const Vec3 at(kTextLeft - shadow, kTextTop - shadow + kLinePitch * static_cast<float>(k), 0.0f);

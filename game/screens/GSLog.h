@@ -16,6 +16,7 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/GUITypes.h"
+#include "game/shell/StateNames.h"
 
 class PlayerData;
 struct Extradata;
@@ -26,7 +27,7 @@ class GSLog : public GameState, public EventListener<GUIEvent> {
   static constexpr int32_t kTextHeight = 360;
 
   GSLog();
-  Prototype* Clone() const override { return CloneState(this, "GSLog"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kLog); }
   void Init() override;
   void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;

@@ -19,9 +19,10 @@
 #include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSShop> g_registrar("GSShop");
+ClassRegistrar<GSShop> g_registrar(state_name::kShop);
 
 constexpr const char* kHandgunBooster = "Handgun.Booster";
 constexpr const char* kShieldBooster = "Ship.ShieldBooster";
@@ -33,7 +34,7 @@ int32_t RaisedUpTo(int32_t value, int32_t raise) {
 }
 }  // namespace
 
-GSShop::GSShop() { SetName("GSShop"); }
+GSShop::GSShop() { SetName(state_name::kShop); }
 
 void GSShop::Init() {
   currentItem_ = 0;
@@ -53,7 +54,7 @@ void GSShop::Init() {
   shopTile_ = ShopTile{Params().GetInt("ShopX"), Params().GetInt("ShopY")};
 
   EngineContext* engine = Engine();
-  screen_ = new Screen(0, 0, 800, 600, 0);
+  screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   screen_->AddChild(screen_kit::MakeButton(engine, 410, 500, 210, 40, "Leave Shop", GUIHandler(this, &GSShop::Leave)));
   gui->AddChild(screen_);
 

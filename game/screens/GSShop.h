@@ -18,6 +18,7 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
 #include "game/screens/ShopScript.h"
+#include "game/shell/StateNames.h"
 #include "game/world/Extradata.h"
 #include "game/world/PlayerData.h"
 
@@ -31,7 +32,7 @@ class GSShop : public GameState, public EventListener<GUIEvent> {
   static constexpr int32_t kKindOutOfOrder = 1;
 
   GSShop();
-  Prototype* Clone() const override { return CloneState(this, "GSShop"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kShop); }
   void Init() override;
   void Exit() override;
   void Render(IRenderer& renderer) override;

@@ -16,10 +16,11 @@
 #include "game/screenkit/ScreenLook.h"
 #include "game/screenkit/ScreenRequests.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/StateNames.h"
 #include "game/world/objects/Stations.h"
 
 namespace {
-ClassRegistrar<GSTerminal> g_registrar("GSTerminal");
+ClassRegistrar<GSTerminal> g_registrar(state_name::kTerminal);
 
 // The card page's "Leave" in its lower right corner, for the card slot, the text and the
 // tank overview alike. It reaches over the top of the third and fourth card slots: a click
@@ -48,7 +49,7 @@ class LineScrollbar : public FramedScrollbar {
 };
 }  // namespace
 
-GSTerminal::GSTerminal() { SetName("GSTerminal"); }
+GSTerminal::GSTerminal() { SetName(state_name::kTerminal); }
 
 // Listener and observer registrations belong to the original; the copy starts without them
 // and is ready only once its own Init ran.
@@ -154,10 +155,10 @@ void GSTerminal::Exit() {
 
 void GSTerminal::BuildPages() {
   EngineContext* engine = Engine();
-  cardPage = new Screen(0, 0, 800, 600, 0);
-  codePage = new Screen(0, 0, 800, 600, 0);
-  choicePage = new Screen(0, 0, 800, 600, 0);
-  messagePage = new Screen(0, 0, 800, 600, 0);
+  cardPage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  codePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  choicePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
+  messagePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   codePage->Show(false);
   choicePage->Show(false);
   messagePage->Show(false);

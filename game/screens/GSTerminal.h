@@ -31,6 +31,7 @@
 #include "engine/interfaces/IInput.h"
 #include "game/screens/TerminalEnergy.h"
 #include "game/screens/TerminalScript.h"
+#include "game/shell/StateNames.h"
 #include "game/world/Extradata.h"
 #include "game/world/PlayerData.h"
 
@@ -103,7 +104,7 @@ class GSTerminal : public GameState,
   GSTerminal& operator=(const GSTerminal&) = delete;
   ~GSTerminal() override;
 
-  Prototype* Clone() const override { return CloneState(this, "GSTerminal"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kTerminal); }
   void Init() override;
   void Exit() override;
   void Render(IRenderer& renderer) override;

@@ -6,16 +6,17 @@
 #include "engine/core/StringUtil.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
+#include "game/shell/StateNames.h"
 
 namespace {
-ClassRegistrar<GSSplashScreen> g_registrar("GSSplashScreen");
+ClassRegistrar<GSSplashScreen> g_registrar(state_name::kSplashScreen);
 
 constexpr const char* kPrompt = "Press any key to continue";
 constexpr int32_t kSkipKeys[] = {kKeyEscape, kKeySpace,        kKeyEnter,       kKeyPadEnter,
                                  kKeySleep,  kKeyMouseButton1, kKeyMouseButton2};
 }  // namespace
 
-GSSplashScreen::GSSplashScreen() : picture_(std::make_unique<TiledImage>()) { SetName("GSSplashScreen"); }
+GSSplashScreen::GSSplashScreen() : picture_(std::make_unique<TiledImage>()) { SetName(state_name::kSplashScreen); }
 // A clone never shares the original's tiles: both would hand the same textures back to the
 // renderer. It starts without a picture and loads its own in Init.
 GSSplashScreen::GSSplashScreen(const GSSplashScreen& other)
@@ -84,7 +85,7 @@ void GSSplashScreen::Update(float elapsed) {
       timer_ += elapsed;
     else
       counting_ = true;
-    if (timer_ >= kShowSeconds) leave_.Change(*this, "GSMenu");
+    if (timer_ >= kShowSeconds) leave_.Change(*this, state_name::kMenu);
   }
   if (engine == nullptr) return;
   // Without an input plug-in no key goes down: the splash simply runs its five seconds.

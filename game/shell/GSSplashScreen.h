@@ -12,6 +12,7 @@
 #include "engine/assets/TiledImage.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/gui/GUITypes.h"
+#include "game/shell/StateNames.h"
 
 class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
  public:
@@ -21,7 +22,7 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
   GSSplashScreen(const GSSplashScreen& other);
   ~GSSplashScreen() override;
 
-  Prototype* Clone() const override { return CloneState(this, "GSSplashScreen"); }
+  Prototype* Clone() const override { return CloneState(this, state_name::kSplashScreen); }
   void Init() override;
   void Exit() override;
   void Render(IRenderer& renderer) override;

@@ -85,7 +85,7 @@ bool GameApp::Init() {
     return false;
   }
   IRenderer& renderer = GetRenderer();
-  if (!renderer.Init(800, 600, 16, GetWindow(), 0, &IEnvironment::Instance())) {
+  if (!StartRenderer(renderer, 800, 600, 16)) {
     LogError("GameApp::Init The renderer does not start, the program ends");
     return false;
   }

@@ -2,7 +2,11 @@
 // loader, editor, game-play state, and objects that spawn others).
 //
 // The numbers are stored in world files and drive the world's blocking and contact rules, the
-// game's use key and hit handling and the editor; they never change meaning.
+// game's use key and hit handling and the editor; they never change meaning. Every place names
+// a kind by its enumerator, so a new kind is its number here, its class (game/world/objects),
+// its maker row (ObjectFactory.cpp), its rows in the rules it takes part in (WorldMovement.cpp),
+// its row among the kinds the player uses (PlayInteractions.cpp) and its entry in the editor's
+// list (GSEdit.cpp) where they apply, and its place in the data set.
 #pragma once
 
 #include <cstdint>

@@ -42,7 +42,30 @@ using WorldObjectSets = std::map<std::string, ObjectIdSet>;
 // The story variable that holds the handgun's power.
 inline constexpr const char* kHandgunPowerVariable = "Player.Handgun.Power";
 
-class PlayerData {
+// What a savegame keeps of the record, as one value: the savegame holds it whole and a load
+// puts it back whole, so a field added here is saved and restored alike (the file's writer and
+// reader name each field).
+struct SavedProgress {
+  std::map<std::string, CardInfo> cards;  // by card code
+  // World name -> shop tile -> indices of the items bought there.
+  std::map<std::string, std::map<ShopTile, std::set<int32_t>>> shopPurchases;
+  uint64_t credits = 0;
+  ParamMap storyVariables;
+  WorldObjectSets collected;
+  WorldObjectSets opened;
+  WorldObjectSets destroyed;
+  std::map<std::string, std::map<int32_t, bool>> switchStates;  // world -> object id -> position
+  std::string shipWorld;
+  int32_t playerHealth = 100;
+  int32_t shipHealth = 25;
+  int32_t shipMaximumHealth = 100;
+
+  bool operator==(const SavedProgress& other) const = default;
+};
+
+// The record: the saved progress (its fields read as the record's own) and what lives only
+// while the game runs.
+class PlayerData : public SavedProgress {
  public:
   PlayerData();
 
@@ -54,21 +77,12 @@ class PlayerData {
   // the healths are kept (a savegame being loaded fills the rest).
   void Reset();
 
-  std::map<std::string, CardInfo> cards;  // by card code
-  // World name -> shop tile -> indices of the items bought there.
-  std::map<std::string, std::map<ShopTile, std::set<int32_t>>> shopPurchases;
-  uint64_t credits = 0;
-  ParamMap storyVariables;
-  WorldObjectSets collected;
-  WorldObjectSets opened;
-  WorldObjectSets destroyed;
-  std::map<std::string, std::map<int32_t, bool>> switchStates;  // world -> object id -> position
-  std::string shipWorld;
+  SavedProgress& Progress() { return *this; }
+  const SavedProgress& Progress() const { return *this; }
+
+  // The current world's description; a savegame keeps it in its header.
   std::string location;
   GameObject* ship = nullptr;    // not owned
   GameObject* player = nullptr;  // not owned
-  int32_t playerHealth = 100;
-  int32_t shipHealth = 25;
-  int32_t shipMaximumHealth = 100;
   uint8_t finished = 0;
 };

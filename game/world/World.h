@@ -248,6 +248,8 @@ class World {
   // The same for a point, without the 0.5 limit.
   float FloorHeightAt(const Vec3& point) const;
   // Which object types raise contacts with each other (either order) and which stop a mover.
+  // The rules keep the kinds as bits of 32-bit words, which every ObjectType must fit.
+  static constexpr int32_t kRuleWordBits = 32;
   static bool ContactRule(const GameObject& a, const GameObject& b);
   static bool BlockingRule(const GameObject& mover, const GameObject& other);
   static bool ContactTypes(int32_t a, int32_t b);

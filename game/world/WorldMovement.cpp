@@ -5,6 +5,7 @@
 // Walking (tile edges, fences, doors) is WorldWalk.cpp; the per-frame update WorldUpdate.cpp.
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/core/Log.h"
 #include "game/world/BlockShapes.h"
@@ -18,39 +19,56 @@ namespace {
 
 // ---------------------------------------------------------------- rule tables
 
-constexpr uint32_t Bit(int32_t type) { return 1u << type; }
-
-// Types 1..30 as bits of a word; index = the first type.
+// Kinds as bits of a rule word; index = the first kind.
 struct TypeRules {
-  std::array<uint32_t, 32> seconds{};
+  std::array<uint32_t, World::kRuleWordBits> seconds{};
 };
+static_assert(kLastObjectType < World::kRuleWordBits, "every object kind needs a bit of the rule words");
 
-// Mover -> the types that stop it.
+constexpr uint32_t Kinds(std::initializer_list<ObjectType> kinds) {
+  uint32_t word = 0;
+  for (ObjectType kind : kinds) word |= 1u << kind;
+  return word;
+}
+
+// Mover -> the kinds that stop it.
 constexpr TypeRules MakeBlockingRules() {
   TypeRules rules;
-  rules.seconds[1] = Bit(4) | Bit(9) | Bit(10) | Bit(11) | Bit(12) | Bit(16) | Bit(19) | Bit(26) | Bit(27) | Bit(28) |
-                     Bit(30);
-  rules.seconds[2] = Bit(4) | Bit(5) | Bit(12) | Bit(15) | Bit(16) | Bit(19) | Bit(20) | Bit(26) | Bit(27) | Bit(28);
-  rules.seconds[19] = Bit(1);
+  rules.seconds[kObjectPlayer] = Kinds({kObjectDoor, kObjectATM, kObjectLiftButton, kObjectTerminal, kObjectTurret,
+                                        kObjectDeco, kObjectJake, kObjectCeilingTurret, kObjectShield, kObjectSwitch,
+                                        kObjectHealthStation});
+  rules.seconds[kObjectPlayerShip] = Kinds({kObjectDoor, kObjectGuardian, kObjectTurret, kObjectEnemyBase,
+                                            kObjectDeco, kObjectJake, kObjectGate, kObjectCeilingTurret,
+                                            kObjectShield, kObjectSwitch});
+  rules.seconds[kObjectJake] = Kinds({kObjectPlayer});
   return rules;
 }
 
-// First type -> second types, as written; ContactTypes tests both orders.
+// First kind -> second kinds, as written; ContactTypes tests both orders.
 constexpr TypeRules MakeContactRules() {
   TypeRules rules;
-  rules.seconds[1] = Bit(5) | Bit(18) | Bit(24);
-  rules.seconds[2] = Bit(5) | Bit(18) | Bit(24);
-  rules.seconds[6] = Bit(4) | Bit(5) | Bit(12) | Bit(15) | Bit(16) | Bit(20) | Bit(24) | Bit(25) | Bit(26);
-  rules.seconds[7] = Bit(1) | Bit(2) | Bit(4) | Bit(12) | Bit(16) | Bit(26);
+  constexpr uint32_t kMetOnTheWay = Kinds({kObjectGuardian, kObjectTrigger, kObjectFighter});
+  rules.seconds[kObjectPlayer] = kMetOnTheWay;
+  rules.seconds[kObjectPlayerShip] = kMetOnTheWay;
+  rules.seconds[kObjectPlayerShot] = Kinds({kObjectDoor, kObjectGuardian, kObjectTurret, kObjectEnemyBase,
+                                            kObjectDeco, kObjectGate, kObjectFighter, kObjectLaserBot,
+                                            kObjectCeilingTurret});
+  rules.seconds[kObjectEnemyShot] = Kinds({kObjectPlayer, kObjectPlayerShip, kObjectDoor, kObjectTurret,
+                                           kObjectDeco, kObjectCeilingTurret});
   return rules;
 }
 
 constexpr TypeRules kBlockingRules = MakeBlockingRules();
 constexpr TypeRules kContactRules = MakeContactRules();
 
+bool IsRuleKind(int32_t type) { return type >= 0 && type < World::kRuleWordBits; }
+
+// Whether objects stop a mover of this kind at all.
+bool CanBeStopped(int32_t mover) { return IsRuleKind(mover) && kBlockingRules.seconds[static_cast<size_t>(mover)] != 0; }
+
 bool InTable(const TypeRules& rules, int32_t first, int32_t second) {
-  if (first < 0 || first > 31 || second < 0 || second > 31) return false;
-  return (rules.seconds[static_cast<size_t>(first)] & Bit(second)) != 0;
+  if (!IsRuleKind(first) || !IsRuleKind(second)) return false;
+  return (rules.seconds[static_cast<size_t>(first)] & (1u << second)) != 0;
 }
 
 bool BoxIsNumber(const BoundingBox& box) {
@@ -103,7 +121,7 @@ bool World::IsBoxSolidShape(int32_t shape) { return (shape >= 0 && shape <= 13) 
 
 bool World::ObjectsBlock(GameObject* mover, const BoundingBox& box) {
   if (!mover) return false;
-  if (mover->type < 0 || mover->type > 31 || kBlockingRules.seconds[static_cast<size_t>(mover->type)] == 0) {
+  if (!CanBeStopped(mover->type)) {
     return false;  // nothing stops this kind of mover
   }
   const TilePos home = WorldToTilePos(mover->GetPosition());
@@ -264,9 +282,7 @@ bool World::MoveObject(GameObject* object, const Vec3& displacement) {
   // Without a rest to take back, the final test matters only for the contact it may raise, and
   // only movers that objects can stop raise one.
   const bool restless = rest.x == 0.0f && rest.y == 0.0f && rest.z == 0.0f;
-  const bool canBeStopped =
-      object->type >= 0 && object->type <= 31 && kBlockingRules.seconds[static_cast<size_t>(object->type)] != 0;
-  if (restless && !canBeStopped) return !blocked;
+  if (restless && !CanBeStopped(object->type)) return !blocked;
   object->Move(rest);
   if (BoxCollides(object, object->GetBounds())) object->Move(-rest);
   return !blocked;

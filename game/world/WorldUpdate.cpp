@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "game/world/GameObject.h"
+#include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
 
 namespace {
@@ -108,19 +109,22 @@ const BoundingBox& World::ContactBoxOf(GameObject& object) const {
 
 namespace {
 
-// An object type as a bit of a 32-bit set; no bit for types outside 0..31, which take part in
-// no contact.
-uint32_t TypeBit(int32_t type) { return type >= 0 && type <= 31 ? 1u << type : 0u; }
+constexpr int32_t kWordBits = World::kRuleWordBits;
+static_assert(kLastObjectType < kWordBits, "every object kind needs a bit of the partner sets");
+
+// An object type as a bit of a rule word; no bit for types outside it, which take part in no
+// contact.
+uint32_t TypeBit(int32_t type) { return type >= 0 && type < kWordBits ? 1u << type : 0u; }
 
 // The types each type raises contacts with (either order of the rule table), as bits.
 struct PartnerTable {
-  uint32_t partners[32] = {};
+  uint32_t partners[kWordBits] = {};
   PartnerTable() {
-    for (int32_t a = 0; a < 32; ++a)
-      for (int32_t b = 0; b < 32; ++b)
+    for (int32_t a = 0; a < kWordBits; ++a)
+      for (int32_t b = 0; b < kWordBits; ++b)
         if (World::ContactTypes(a, b)) partners[a] |= 1u << b;
   }
-  uint32_t Of(int32_t type) const { return type >= 0 && type <= 31 ? partners[type] : 0u; }
+  uint32_t Of(int32_t type) const { return type >= 0 && type < kWordBits ? partners[type] : 0u; }
 };
 
 const PartnerTable& Partners() {

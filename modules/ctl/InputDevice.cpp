@@ -50,7 +50,7 @@
 #include "engine/platform/PlatformWindow.h"
 #include "modules/ctl/KeyState.h"
 #include "modules/ctl/PointerMotion.h"
-#include "modules/ctl/ScanCodes.h"
+#include "modules/ctl/SdlKeyTable.h"
 #include "modules/ctl/TurnBudget.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/core/ByteBuffer.h"
 #include "engine/core/Stream.h"
-#include "game/editor/EditorCommands.h"
+#include "game/editor/WorldEditCommands.h"
 #include "game/world/World.h"
 #include "tests/support/LogCapture.h"
 

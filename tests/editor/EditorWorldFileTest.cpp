@@ -8,8 +8,8 @@
 
 #include "engine/core/Chunk.h"
 #include "engine/core/Stream.h"
-#include "game/editor/EditorCommands.h"
 #include "game/editor/EditorWorldFile.h"
+#include "game/editor/WorldEditCommands.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
 #include "tests/support/LogCapture.h"

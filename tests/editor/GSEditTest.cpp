@@ -199,6 +199,24 @@ TEST_F(EditorTest, EveryBlockShapeIsOfferedOnceAndSelectable) {
   EXPECT_EQ(shapes, expected);
 }
 
+// The captions in the panel's order with the numbers the world files store for them, written
+// out by hand: a caption that names another kind would make and save the wrong object.
+TEST(EditorLists, TheObjectListKeepsItsOrderAndTheStoredKindNumbers) {
+  const EditorListEntry expected[] = {
+      {"Card", 3},       {"Door", 4},            {"Gate", 20},     {"Guardian", 5},      {"EnemyBase", 15},
+      {"Jake", 19},      {"ATM", 9},             {"LiftButton", 10}, {"Terminal", 11},   {"Turret", 12},
+      {"Ceiling Turret", 26}, {"Disc", 14},      {"Diary", 13},    {"Deco", 16},         {"Shop", 17},
+      {"Trigger", 18},   {"Blinking Light", 21}, {"Sound", 22},    {"Light", 23},        {"LaserBot", 25},
+      {"Shield", 27},    {"Switch", 28},         {"Health Station", 30}, {"Player", 1},
+  };
+  const std::vector<EditorListEntry>& entries = GSEdit::ObjectTypeEntries();
+  ASSERT_EQ(entries.size(), std::size(expected));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_STREQ(entries[i].text, expected[i].text) << i;
+    EXPECT_EQ(entries[i].data, expected[i].data) << expected[i].text;
+  }
+}
+
 TEST_F(EditorTest, EveryObjectTypeIsSelectableAndMadeByTheFactory) {
   ASSERT_EQ(GSEdit::ObjectTypeEntries().size(), 24u);
   for (const EditorListEntry& entry : GSEdit::ObjectTypeEntries()) {

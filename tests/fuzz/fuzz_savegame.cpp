@@ -55,11 +55,11 @@ void ApplyToWorld(const SaveGameSnapshot& snapshot) {
   MemoryStream in(g_worldFile.data(), static_cast<uint32_t>(g_worldFile.size()), kStreamRead);
   if (!world.Load(in)) std::abort();
   PlayerData record;
-  record.storyVariables = snapshot.storyVariables;
-  record.collected = snapshot.collected;
-  record.destroyed = snapshot.destroyed;
-  record.opened = snapshot.opened;
-  record.switchStates = snapshot.switchStates;
+  record.storyVariables = snapshot.progress.storyVariables;
+  record.collected = snapshot.progress.collected;
+  record.destroyed = snapshot.progress.destroyed;
+  record.opened = snapshot.progress.opened;
+  record.switchStates = snapshot.progress.switchStates;
   auto ship = std::make_unique<PlayerShip>(nullptr);
   ship->progressRecord = &record;
   ship->SetPosition(Vec3(3.5f, 3.5f, 0.4f));

@@ -14,8 +14,11 @@ engine/platform, the plug-ins, tools, tests and bench only.
 
 A forward declaration (`class Mesh;`, `namespace ui { struct Skin; }`) names a type as much as
 an include does: it is refused when every header that defines the type (same name, same
-namespace, at namespace scope) lies in a layer the declaring file may not include. Types that no
-header defines (a plug-in's handle, defined in its own .cpp) are left alone.
+namespace, at namespace scope) lies in a layer the declaring file may not include. So is an
+elaborated type (`void f(class GSGame*);`, `friend class GSGame;`, `struct Skin* skin;`), which
+declares the class in the enclosing namespace when nothing is declared under its name yet; one
+in a function body declares a class of that body and is left alone. Types that no header
+defines (a plug-in's handle, defined in its own .cpp) are left alone.
 
 Usage: check_layers.py <source root>. Prints one line per forbidden include or declaration.
 """
@@ -119,7 +122,15 @@ ATTRIBUTES = r'(?:(?:\[\[[^\]]*\]\]|alignas\s*\([^)]*\))\s*)*'
 FORWARD_HEAD = re.compile(r'^' + TEMPLATE_PREFIX + r'(?:class|struct|union)\s+' + ATTRIBUTES + r'([A-Za-z_]\w*)$')
 DEFINITION_HEAD = re.compile(r'^' + TEMPLATE_PREFIX + r'(?:class|struct|union)\s+' + ATTRIBUTES +
                              r'([A-Za-z_]\w*)(?:\s+final)?\s*(?::[^{]*)?$')
+# A class key and a plain name, anywhere in a statement. `enum class X` is no class, template
+# parameters (`template <class T>`) are blanked before, and a name with `::` before or after it
+# names a class declared already, which the include and declaration rules judge.
+ELABORATED = re.compile(r'(?<![\w:])(enum\s+)?(?:class|struct|union)\s+' + ATTRIBUTES +
+                        r'(::\s*)?([A-Za-z_]\w*)(?!\s*::)')
+TEMPLATE_HEAD = re.compile(r'\btemplate\s*<')
+LEADING_TEMPLATE = re.compile(r'^(?:template\s*<[^;{}]*>\s*)?')
 ANONYMOUS = "(anonymous)"
+CLASS_SCOPE = "(class)"
 PREPROCESSOR = re.compile(r'^[ \t]*#[^\n]*(?:\\\n[^\n]*)*', re.M)
 
 
@@ -132,6 +143,41 @@ def blank_noise(match):
     return re.sub(r'[^\n]', ' ', text)  # comments keep their line breaks
 
 
+def blank_template_parameters(code):
+    """The code with the parameter list of every `template <...>` blanked (line breaks kept)."""
+    out = list(code)
+    for head in TEMPLATE_HEAD.finditer(code):
+        depth, index = 1, head.end()
+        while index < len(code) and depth > 0:
+            char = code[index]
+            if char in ";{}":
+                break  # no template head after all (`x.template f<1>()` ...)
+            depth += {"<": 1, ">": -1}.get(char, 0)
+            if depth > 0 and char != "\n":
+                out[index] = " "
+            index += 1
+    return "".join(out)
+
+
+def elaborated_names(head, ends_with):
+    """The names a statement head (ended by `ends_with`, '{' or ';') names by elaborated types.
+
+    A head that is itself a forward declaration (`class X;`) or opens a class definition
+    (`class X {`, `class X final : Base {`) is scan_types's own business and left out.
+    """
+    names = []
+    for match in ELABORATED.finditer(head):
+        if match.group(1) or match.group(2):
+            continue
+        rest = head[match.end():].strip()
+        defines = ends_with == "{" and (rest == "" or rest.startswith("final") or
+                                        (rest.startswith(":") and not rest.startswith("::")))
+        declares = ends_with == ";" and rest == "" and LEADING_TEMPLATE.sub("", head[:match.start()]) == ""
+        if not defines and not declares:
+            names.append(match.group(3))
+    return names
+
+
 def scan_types(text):
     """The class and struct names a file defines and forward-declares at namespace scope.
 
@@ -141,17 +187,27 @@ def scan_types(text):
     """
     code = CODE_NOISE.sub(blank_noise, text)
     code = PREPROCESSOR.sub(lambda m: re.sub(r'[^\n]', ' ', m.group(0)), code)
+    code = blank_template_parameters(code)
     definitions, declarations = [], []
     # One entry per open brace: the names a namespace brace opens (`namespace a::b {` opens
-    # two, `extern "C" {` none), or None for a class, function or any other block.
+    # two, `extern "C" {` none), CLASS_SCOPE for a class body, or None for a function or any
+    # other block.
     scopes = []
     head_start, head_line, line = 0, 1, 1
 
     def qualified(name):
         """The name in the namespaces open now; None inside a block or an anonymous namespace."""
-        if any(scope is None for scope in scopes):
+        if any(scope is None or scope == CLASS_SCOPE for scope in scopes):
             return None
         names = [part for scope in scopes for part in scope]
+        return None if ANONYMOUS in names else "::".join(names + [name])
+
+    def qualified_elaborated(name):
+        """Where an elaborated type declares its class: the namespaces open now, class bodies
+        passed through; None inside a function body or an anonymous namespace."""
+        if any(scope is None for scope in scopes):
+            return None
+        names = [part for scope in scopes if scope != CLASS_SCOPE for part in scope]
         return None if ANONYMOUS in names else "::".join(names + [name])
 
     for index, char in enumerate(code):
@@ -162,6 +218,11 @@ def scan_types(text):
                 head_start, head_line = index + 1, line
             continue
         head = " ".join(code[head_start:index].split())
+        if char != "}":
+            for elaborated in elaborated_names(head, char):
+                name = qualified_elaborated(elaborated)
+                if name:
+                    declarations.append((name, head_line))
         if char == "{":
             namespace = NAMESPACE_HEAD.match(head)
             if namespace:
@@ -173,7 +234,7 @@ def scan_types(text):
                 name = qualified(definition.group(1)) if definition else None
                 if name:
                     definitions.append((name, head_line))
-                scopes.append(None)
+                scopes.append(CLASS_SCOPE if definition else None)
         elif char == "}":
             if scopes:
                 scopes.pop()

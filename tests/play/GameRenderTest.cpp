@@ -341,8 +341,8 @@ TEST_F(GameRenderTest, LiftFadeIsBlackAtTheMiddleOfTheRide) {
                {0.99f, "FillRect(0,0,800,600,0x05000000)"}};
   for (const auto& c : cases) {
     StartOnFoot();
-    game->Interactions().GetState().warpActive = true;
-    game->Interactions().GetState().warpTime = c.time;
+    game->Interactions().GetState().liftRideActive = true;
+    game->Interactions().GetState().liftRideTime = c.time;
     Render();
     ExpectCalls(CallsAfter("DrawVertexBuffer(41)"), {"SetBlendMode(6)", "SetTexture(0,null)", c.fill, "SetBlendMode(3)", "*", "*", "*",
                                                      "*", "*", "*", "*"});

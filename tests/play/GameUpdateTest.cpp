@@ -171,7 +171,7 @@ TEST_F(GameUpdateTest, LiftChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSecond
   engine.recordingSound.calls.clear();
   Press(kKeyFire);
   Frame();
-  ASSERT_TRUE(game->Interactions().GetState().warpActive);
+  ASSERT_TRUE(game->Interactions().GetState().liftRideActive);
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"Play(sound,0)"}));
 
   // Tenth-second frames tell the middle of the ride from a tenth either side of it.
@@ -180,7 +180,7 @@ TEST_F(GameUpdateTest, LiftChangesTheWorldInTheMiddleOfTheRideAndEndsAtOneSecond
   for (int i = 0; i < 14; ++i) {
     Frame(0.1f);
     worlds += game->Scene().worldName == "ROOM" ? 'R' : 'W';
-    riding += game->Interactions().GetState().warpActive ? '+' : '-';
+    riding += game->Interactions().GetState().liftRideActive ? '+' : '-';
   }
   // 0.1 to 0.4, 0.5 (the change), the skipped frame after it, 0.6 to 1.0 (the end).
   EXPECT_EQ(worlds, "WWWWRRRRRRRRRR");
@@ -196,9 +196,9 @@ TEST_F(GameUpdateTest, LiftWithoutAWorldMovesWithinTheWorld) {
   ObjectAhead(kObjectLiftButton, -3.5f, 25.5f, &lift);
   Press(kKeyFire);
   Frame();
-  ASSERT_TRUE(game->Interactions().GetState().warpActive);
+  ASSERT_TRUE(game->Interactions().GetState().liftRideActive);
   for (int i = 0; i < 6; ++i) Frame(0.2f);
-  EXPECT_FALSE(game->Interactions().GetState().warpActive);
+  EXPECT_FALSE(game->Interactions().GetState().liftRideActive);
   EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_EQ(Player()->GetPosition(), Vec3(-1.5f, 28.5f, 0.0f));
   // Through the world: in the list of the sector it stands in.
@@ -215,7 +215,7 @@ TEST_F(GameUpdateTest, LiftIntoAWorldThatIsNoPlainNameLeavesThePlayer) {
   Press(kKeyFire);
   Frame();
   for (int i = 0; i < 6; ++i) Frame(0.2f);
-  EXPECT_FALSE(game->Interactions().GetState().warpActive);
+  EXPECT_FALSE(game->Interactions().GetState().liftRideActive);
   EXPECT_EQ(game->Scene().worldName, "WORLD");
   EXPECT_EQ(Player()->GetPosition(), before);
 }

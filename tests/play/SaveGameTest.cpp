@@ -38,22 +38,22 @@ SaveGameSnapshot FullSnapshot() {
   s.hasPlayerChunk = true;
   s.shipMode = false;
   s.worldName = "WORLD";
-  s.credits = (uint64_t{1} << 40) + 5;
+  s.progress.credits = (uint64_t{1} << 40) + 5;
   s.hasPlayer = true;
   s.playerPose = Pose(-7.5f, 21.25f, 0.0f);
   s.hasShip = true;
-  s.shipWorld = "ROOM";
+  s.progress.shipWorld = "ROOM";
   s.shipPose = Pose(3.0f, 4.0f, 0.5f);
-  s.storyVariables = {{"Player.Handgun.Power", "3"}, {"SwitchDoor", "1"}};
-  s.playerHealth = 42;
-  s.shipHealth = 17;
-  s.shipMaximumHealth = 120;
-  s.destroyed = {{"WORLD", {2, 9}}, {"ROOM", {1}}};
-  s.collected = {{"WORLD", {1}}};
-  s.opened = {{"WORLD", {3, 4}}};
-  s.switchStates = {{"WORLD", {{5, true}, {6, false}}}};
-  s.shopPurchases = {{"ROOM", {{{3, 4}, {0, 2}}, {{1, 9}, {5}}}}};
-  s.cards = {{"7", {kCardKey, "7", 0}}, {"C1", {kCardCash, "C1", 300}}};
+  s.progress.storyVariables = {{"Player.Handgun.Power", "3"}, {"SwitchDoor", "1"}};
+  s.progress.playerHealth = 42;
+  s.progress.shipHealth = 17;
+  s.progress.shipMaximumHealth = 120;
+  s.progress.destroyed = {{"WORLD", {2, 9}}, {"ROOM", {1}}};
+  s.progress.collected = {{"WORLD", {1}}};
+  s.progress.opened = {{"WORLD", {3, 4}}};
+  s.progress.switchStates = {{"WORLD", {{5, true}, {6, false}}}};
+  s.progress.shopPurchases = {{"ROOM", {{{3, 4}, {0, 2}}, {{1, 9}, {5}}}}};
+  s.progress.cards = {{"7", {kCardKey, "7", 0}}, {"C1", {kCardCash, "C1", 300}}};
   return s;
 }
 
@@ -174,21 +174,21 @@ SaveGameSnapshot HandLaidSnapshot() {
   s.hasPlayerChunk = true;
   s.shipMode = true;
   s.worldName = "WORLD";
-  s.credits = (uint64_t{1} << 40) + 5;
+  s.progress.credits = (uint64_t{1} << 40) + 5;
   s.hasPlayer = false;
   s.hasShip = true;
-  s.shipWorld = "ROOM";
+  s.progress.shipWorld = "ROOM";
   s.shipPose = {Vec3(3.0f, 4.0f, 0.5f), Vec3(0.6f, 0.8f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
-  s.storyVariables = {{"Player.Handgun.Power", "3"}, {"SwitchDoor", "1"}};
-  s.playerHealth = 42;
-  s.shipHealth = 17;
-  s.shipMaximumHealth = 120;
-  s.switchStates = {{"ROOM", {{9, true}}}, {"WORLD", {{5, true}, {6, false}}}};
-  s.destroyed = {{"ROOM", {1}}, {"WORLD", {2, 9}}};
-  s.collected = {{"WORLD", {1}}};
-  s.shopPurchases = {{"ROOM", {{{1, 9}, {5}}, {{3, 4}, {0, 2}}}}};
-  s.cards = {{"C1", {kCardCash, "C1", 300}}, {"K9", {kCardCode, "C5", 77}}};
-  s.opened = {{"WORLD", {3, 4}}};
+  s.progress.storyVariables = {{"Player.Handgun.Power", "3"}, {"SwitchDoor", "1"}};
+  s.progress.playerHealth = 42;
+  s.progress.shipHealth = 17;
+  s.progress.shipMaximumHealth = 120;
+  s.progress.switchStates = {{"ROOM", {{9, true}}}, {"WORLD", {{5, true}, {6, false}}}};
+  s.progress.destroyed = {{"ROOM", {1}}, {"WORLD", {2, 9}}};
+  s.progress.collected = {{"WORLD", {1}}};
+  s.progress.shopPurchases = {{"ROOM", {{{1, 9}, {5}}, {{3, 4}, {0, 2}}}}};
+  s.progress.cards = {{"C1", {kCardCash, "C1", 300}}, {"K9", {kCardCode, "C5", 77}}};
+  s.progress.opened = {{"WORLD", {3, 4}}};
   return s;
 }
 
@@ -265,7 +265,7 @@ TEST(SaveGameFileTest, EveryChunkRoundTrips) {
   SaveGameSnapshot back;
   ASSERT_TRUE(ReadBack(Written(s), back));
   EXPECT_EQ(back, s);
-  EXPECT_EQ(back.credits, (uint64_t{1} << 40) + 5);
+  EXPECT_EQ(back.progress.credits, (uint64_t{1} << 40) + 5);
 }
 
 TEST(SaveGameFileTest, EveryFieldOfEveryChunkSitsWhereTheFormatPutsIt) {
@@ -292,9 +292,9 @@ TEST(SaveGameFileTest, HeaderAndPlayerChunkBytes) {
   SaveGameSnapshot s;
   s.header = {"Ab", "Cd", 1, 2, 2003, 4, 5, 6, 0.0f};
   s.worldName = "W";
-  s.shipWorld = "W";
-  s.credits = 0x0102030405060708ull;
-  s.shipMaximumHealth = 100;
+  s.progress.shipWorld = "W";
+  s.progress.credits = 0x0102030405060708ull;
+  s.progress.shipMaximumHealth = 100;
   const ByteBuffer bytes = Written(s);
   const std::vector<uint8_t> header = {
       0x00, 0x10, 40, 0, 0, 0,                    // id 0x1000, 40 bytes
@@ -448,14 +448,14 @@ TEST(SaveGameFileTest, UnknownChunksAreLoggedOncePerKindAndAFloodIsRefused) {
 
 TEST(SaveGameFileTest, LegacyCardMovesToItsNewCode) {
   SaveGameSnapshot old = FullSnapshot();
-  old.cards = {{kLegacyCardCode, {kCardCode, kLegacyCardCode, 12}}, {"7", {kCardKey, "7", 0}}};
+  old.progress.cards = {{kLegacyCardCode, {kCardCode, kLegacyCardCode, 12}}, {"7", {kCardKey, "7", 0}}};
   LogCapture log;
   SaveGameSnapshot s;
   ASSERT_TRUE(ReadBack(Written(old), s));
-  EXPECT_EQ(s.cards.count(kLegacyCardCode), 0u);
-  ASSERT_EQ(s.cards.count(kReplacedCardCode), 1u);
-  EXPECT_EQ(s.cards[kReplacedCardCode], (CardInfo{kCardCode, kReplacedCardCode, 12}));
-  EXPECT_EQ(s.cards["7"], (CardInfo{kCardKey, "7", 0}));
+  EXPECT_EQ(s.progress.cards.count(kLegacyCardCode), 0u);
+  ASSERT_EQ(s.progress.cards.count(kReplacedCardCode), 1u);
+  EXPECT_EQ(s.progress.cards[kReplacedCardCode], (CardInfo{kCardCode, kReplacedCardCode, 12}));
+  EXPECT_EQ(s.progress.cards["7"], (CardInfo{kCardKey, "7", 0}));
   EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
                           [](const std::string& line) { return line.find("Fixed card") != std::string::npos; }),
             1);
@@ -464,7 +464,7 @@ TEST(SaveGameFileTest, LegacyCardMovesToItsNewCode) {
 TEST(SaveGameFileTest, ZeroShipMaximumHealthReadsAsHundred) {
   SaveGameSnapshot s;
   ASSERT_TRUE(ReadBack(JustPlayer(PlayerChunk("WORLD", Pose(0, 0, 0), Pose(1, 1, 1), 0)), s));
-  EXPECT_EQ(s.shipMaximumHealth, 100);
+  EXPECT_EQ(s.progress.shipMaximumHealth, 100);
 }
 
 TEST(SaveGameFileTest, UnsoundPosesAreRefused) {
@@ -491,7 +491,7 @@ TEST(SaveGameFileTest, WorldNamesAreRaisedAndMustBePlain) {
   SaveGameSnapshot s;
   ASSERT_TRUE(ReadBack(JustPlayer(PlayerChunk("room_2", Pose(0, 0, 0), Pose(0, 0, 0))), s));
   EXPECT_EQ(s.worldName, "ROOM_2");
-  EXPECT_EQ(s.shipWorld, "ROOM_2");
+  EXPECT_EQ(s.progress.shipWorld, "ROOM_2");
   LogCapture log;
   for (const char* bad : {"", "../WORLD", "data\\WORLD", "WORLD.dat", "W ORLD", "/etc/passwd"}) {
     EXPECT_FALSE(ReadBack(JustPlayer(PlayerChunk(bad, Pose(0, 0, 0), Pose(0, 0, 0))), s)) << bad;
@@ -628,6 +628,56 @@ TEST_F(GameSaveTest, SaveAndLoadBringEverythingBack) {
   EXPECT_EQ(game->Worlds().ParkedShip(), nullptr);
 }
 
+namespace {
+
+// A value in every field of the saved progress, none of them a new game's.
+SavedProgress EveryFieldOfTheProgress() {
+  SavedProgress progress;
+  // One name per field, in order: a field added to the progress stops this from compiling until
+  // it is given a value here too.
+  auto& [cards, shopPurchases, credits, storyVariables, collected, opened, destroyed, switchStates, shipWorld,
+         playerHealth, shipHealth, shipMaximumHealth] = progress;
+  cards = {{"7", {kCardKey, "7", 0}}, {"K9", {kCardCash, "C5", 300}}};
+  shopPurchases = {{"WORLD", {{{3, 4}, {1, 2}}}}, {"ROOM", {{{1, 9}, {5}}}}};
+  credits = (uint64_t{1} << 33) + 7;
+  storyVariables = {{"GateOpen", "1"}, {"Player.Handgun.Power", "3"}};
+  collected = {{"WORLD", {1}}, {"ROOM", {4}}};
+  opened = {{"WORLD", {2}}};
+  destroyed = {{"WORLD", {7}}, {"ROOM", {8, 9}}};
+  switchStates = {{"WORLD", {{6, true}}}, {"ROOM", {{3, false}}}};
+  shipWorld = "ROOM";
+  playerHealth = 64;
+  shipHealth = 20;
+  shipMaximumHealth = 90;
+  return progress;
+}
+
+}  // namespace
+
+TEST_F(GameSaveTest, EveryFieldOfTheSavedProgressComesBack) {
+  StartNewGame();
+  const SavedProgress filled = EveryFieldOfTheProgress();
+  game->Scene().playerData.Progress() = filled;
+  game->Scene().playerData.finished = 1;
+  const std::string path = SavePath("Progress.sav");
+  ASSERT_TRUE(game->SaveGame(path));
+
+  auto loaded = std::make_unique<GSGame>();
+  loaded->SetOwner(&stack);
+  game->Exit();
+  game = std::move(loaded);
+  StartSavedGame(path);
+  const PlayerData& record = game->Scene().playerData;
+  EXPECT_EQ(record.Progress(), filled);
+  // What the file does not hold: the location is the world's, the game is not finished, and
+  // the objects are the loaded game's own.
+  EXPECT_EQ(record.location, game->Scene().world.Description());
+  EXPECT_EQ(record.finished, 0);
+  ASSERT_NE(record.player, nullptr);
+  EXPECT_EQ(record.player, game->Scene().controlled);
+  EXPECT_EQ(record.ship, game->Worlds().ParkedShip());
+}
+
 TEST_F(GameSaveTest, ShipModeSaveHasNoWalker) {
   StartNewGame();
   GameObject* ship = game->Scene().playerData.ship;
@@ -675,14 +725,14 @@ TEST_F(GameSaveTest, ALoadResetsTheTimersOfTheRunningGame) {
   game->Scene().shipExploding = true;
   game->Scene().explosionTicks = 12;
   game->Scene().hitFlash = 0.3f;
-  game->Interactions().GetState().warpActive = true;
+  game->Interactions().GetState().liftRideActive = true;
   game->Interactions().GetState().actions.push_back(ParamMap{{"Action", "ChangeWorld"}, {"World", "ROOM"}});
   ASSERT_TRUE(game->LoadGame(path));
   EXPECT_EQ(game->Scene().deathTimer, 0.0f);
   EXPECT_FALSE(game->Scene().shipExploding);
   EXPECT_EQ(game->Scene().explosionTicks, 0u);
   EXPECT_EQ(game->Scene().hitFlash, 0.0f);
-  EXPECT_FALSE(game->Interactions().GetState().warpActive);
+  EXPECT_FALSE(game->Interactions().GetState().liftRideActive);
   EXPECT_TRUE(game->Interactions().GetState().actions.empty());
   EXPECT_TRUE(game->Scene().skipFrame);
 }

@@ -8,7 +8,7 @@
 
 #include "engine/interfaces/ScanCodes.h"
 #include "engine/platform/PlatformWindow.h"
-#include "modules/ctl/ScanCodes.h"
+#include "modules/ctl/SdlKeyTable.h"
 
 namespace story {
 

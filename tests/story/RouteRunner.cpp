@@ -613,7 +613,7 @@ bool RouteRunner::RideLift(const std::string& text) {
   if (game == nullptr) return Fail("not in the game");
   const std::string leaving = game->Scene().worldName;
   if (!UseObject(kObjectLiftButton, text, false)) return false;
-  while (Game() != nullptr && (Game()->Scene().worldName == leaving || Game()->Interactions().GetState().warpActive))
+  while (Game() != nullptr && (Game()->Scene().worldName == leaving || Game()->Interactions().GetState().liftRideActive))
     if (!Frame()) return Fail("the lift does not leave " + leaving);
   return WaitForWalker();
 }

@@ -38,11 +38,6 @@ bool TtfReady() {
 Canvas::Canvas(int width, int height, uint32_t fill)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
 
-uint32_t Canvas::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[static_cast<size_t>(y) * width_ + x];
-}
-
 void Canvas::Blend(int x, int y, uint32_t colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint32_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
@@ -159,15 +154,6 @@ int Canvas::TextWidth(const std::string& fontFile, int size, const std::string& 
   TTF_SizeUTF8(font, text.c_str(), &w, &h);
   TTF_CloseFont(font);
   return w;
-}
-
-void Canvas::Paste(const Canvas& other, int x, int y) {
-  for (int j = 0; j < other.height_; ++j)
-    for (int i = 0; i < other.width_; ++i) {
-      const int tx = x + i, ty = y + j;
-      if (tx >= 0 && ty >= 0 && tx < width_ && ty < height_)
-        pixels_[static_cast<size_t>(ty) * width_ + tx] = other.At(i, j);
-    }
 }
 
 bool Canvas::WritePng(const std::string& path, bool alpha) const {

@@ -14,7 +14,6 @@ class Canvas {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  uint32_t At(int x, int y) const;
 
   // Blends `colour` over the pixel by its alpha; points outside are ignored.
   void Blend(int x, int y, uint32_t colour);
@@ -36,8 +35,6 @@ class Canvas {
   bool Text(const std::string& fontFile, int size, int x, int y, const std::string& text, uint32_t colour);
   // Width in pixels of `text` at that size (0 when the font cannot be opened).
   static int TextWidth(const std::string& fontFile, int size, const std::string& text);
-  // Copies `other` to (x, y), unblended.
-  void Paste(const Canvas& other, int x, int y);
 
   // With `alpha` false the picture is written as RGB: the game then loads it as an opaque
   // texture (world blocks are batched by that).

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "game/editor/EditorCommands.h"
+#include "game/editor/WorldEditCommands.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/TileGrid.h"

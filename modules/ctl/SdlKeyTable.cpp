@@ -1,5 +1,5 @@
 // SDL scancode to set-1 scan code table, with the key names.
-#include "modules/ctl/ScanCodes.h"
+#include "modules/ctl/SdlKeyTable.h"
 
 #include "engine/interfaces/ScanCodes.h"
 

@@ -1,4 +1,4 @@
-#include "game/editor/EditorCommands.h"
+#include "game/editor/WorldEditCommands.h"
 
 #include <algorithm>
 #include <cmath>

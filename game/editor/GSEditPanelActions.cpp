@@ -1,5 +1,5 @@
 // The operations behind the editor's panels: each reads its controls, runs the matching
-// command of EditorCommands.h or EditorWorldFile.h on the edited world and shows the result.
+// command of WorldEditCommands.h or EditorWorldFile.h on the edited world and shows the result.
 // Change handlers return at once while the panels are being filled (`updating`).
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,9 @@
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
 #include "engine/interfaces/IRenderer.h"
-#include "game/editor/EditorCommands.h"
 #include "game/editor/EditorWorldFile.h"
 #include "game/editor/GSEdit.h"
+#include "game/editor/WorldEditCommands.h"
 #include "game/world/ObjectFactory.h"
 
 namespace {

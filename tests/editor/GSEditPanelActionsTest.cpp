@@ -15,9 +15,9 @@
 #include "engine/gui/GUISystem.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
-#include "game/editor/EditorCommands.h"
 #include "game/editor/EditorWorldFile.h"
 #include "game/editor/GSEdit.h"
+#include "game/editor/WorldEditCommands.h"
 #include "game/world/BlockShapes.h"
 #include "game/world/ObjectFactory.h"
 #include "tests/support/FakeGameContext.h"
@@ -34,7 +34,7 @@ class StillClock : public IGUISystem {
   bool SetClipboardText(const std::string&) override { return true; }
 };
 
-class GSEditCommandsTest : public ::testing::Test {
+class GSEditPanelActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetGUISystem(&clock);
@@ -76,7 +76,7 @@ class GSEditCommandsTest : public ::testing::Test {
   TempFolder folder;
 };
 
-TEST_F(GSEditCommandsTest, EnterDoorLoadsTheTargetWorldAndCentresTheOverviewAboveTheTile) {
+TEST_F(GSEditPanelActionsTest, EnterDoorLoadsTheTargetWorldAndCentresTheOverviewAboveTheTile) {
   WriteWorld("WORLD");
   editor.doorTargetEdit->SetCaption("WORLD,2");
   editor.doorTargetXEdit->SetCaption("10");
@@ -99,7 +99,7 @@ TEST_F(GSEditCommandsTest, EnterDoorLoadsTheTargetWorldAndCentresTheOverviewAbov
   EXPECT_EQ(editor.diffuseColourEdit->GetCaption(), "FF445566");
 }
 
-TEST_F(GSEditCommandsTest, DoorTargetsThatAreNoPlainNamesLoadNothing) {
+TEST_F(GSEditPanelActionsTest, DoorTargetsThatAreNoPlainNamesLoadNothing) {
   WriteWorld("WORLD");
   std::filesystem::create_directory(folder.File("data/sub"));
   for (const char* target : {"../data/WORLD,2", "sub/WORLD", "WORLD.dat", "%s%s%s", "W O R L D"}) {
@@ -112,7 +112,7 @@ TEST_F(GSEditCommandsTest, DoorTargetsThatAreNoPlainNamesLoadNothing) {
   }
 }
 
-TEST_F(GSEditCommandsTest, EnteringADoorToAMissingWorldKeepsTheEditedOne) {
+TEST_F(GSEditPanelActionsTest, EnteringADoorToAMissingWorldKeepsTheEditedOne) {
   editor.doorTargetEdit->SetCaption("NOWHERE,1");
   editor.doorTargetXEdit->SetCaption("10");
   const Vec3 camera = editor.camera.GetPosition();
@@ -123,7 +123,7 @@ TEST_F(GSEditCommandsTest, EnteringADoorToAMissingWorldKeepsTheEditedOne) {
   EXPECT_TRUE(log.Contains("GSEdit::LoadWorld cannot open"));
 }
 
-TEST_F(GSEditCommandsTest, SaveWithAnEmptyNameWritesTheWorldFileAndLoadShowsItsColours) {
+TEST_F(GSEditPanelActionsTest, SaveWithAnEmptyNameWritesTheWorldFileAndLoadShowsItsColours) {
   editor.worldNameEdit->SetCaption("");
   editor.SaveWorld();
   EXPECT_TRUE(std::filesystem::exists(folder.File("data/WORLD.dat")));
@@ -142,7 +142,7 @@ TEST_F(GSEditCommandsTest, SaveWithAnEmptyNameWritesTheWorldFileAndLoadShowsItsC
 // A world file that loads only in part (here a sector the reader refuses behind a sound one)
 // is said so on the status line, and the next Save keeps it as <file>.bad before writing over
 // it; after that the file is a sound one again, and saves go straight over it.
-TEST_F(GSEditCommandsTest, ADamagedWorldIsSaidSoAndItsFileIsKeptByTheSaveOverIt) {
+TEST_F(GSEditPanelActionsTest, ADamagedWorldIsSaidSoAndItsFileIsKeptByTheSaveOverIt) {
   WriteWorld("WORLD");
   const std::string file = folder.File("data/WORLD.dat");
   const std::string damaged = TempFolder::Read(file) + std::string("\x00\x02\x03\x00\x00\x00" "abc", 9);
@@ -172,7 +172,7 @@ TEST_F(GSEditCommandsTest, ADamagedWorldIsSaidSoAndItsFileIsKeptByTheSaveOverIt)
   EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
 }
 
-TEST_F(GSEditCommandsTest, SaveRefusesNamesThatAreNoPlainNames) {
+TEST_F(GSEditPanelActionsTest, SaveRefusesNamesThatAreNoPlainNames) {
   LogCapture log;
   editor.worldNameEdit->SetCaption("../../escape");
   editor.SaveWorld();
@@ -181,7 +181,7 @@ TEST_F(GSEditCommandsTest, SaveRefusesNamesThatAreNoPlainNames) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.File("data")));
 }
 
-TEST_F(GSEditCommandsTest, BlockFieldsWithoutASelectedBlockWriteNothing) {
+TEST_F(GSEditPanelActionsTest, BlockFieldsWithoutASelectedBlockWriteNothing) {
   editor.selectedBlock = -1;
   editor.topHeightEdit->SetCaption("7");
   editor.OnTopHeightChanged();
@@ -198,7 +198,7 @@ TEST_F(GSEditCommandsTest, BlockFieldsWithoutASelectedBlockWriteNothing) {
   EXPECT_FLOAT_EQ(editor.world.TileAt(TilePos{}).GetBlock(0).top, 7.0f);
 }
 
-TEST_F(GSEditCommandsTest, RemovingABlockBeforeTheSelectedOneKeepsItSelected) {
+TEST_F(GSEditPanelActionsTest, RemovingABlockBeforeTheSelectedOneKeepsItSelected) {
   editor.OnAddBlock();
   editor.OnAddBlock();
   Block* third = editcmd::SelectedBlock(editor.world, editor.cursor, 2);
@@ -216,7 +216,7 @@ TEST_F(GSEditCommandsTest, RemovingABlockBeforeTheSelectedOneKeepsItSelected) {
   EXPECT_EQ(editor.blockList->GetCount(), 2);
 }
 
-TEST_F(GSEditCommandsTest, DeleteWithNothingSelectedKeepsEveryObject) {
+TEST_F(GSEditPanelActionsTest, DeleteWithNothingSelectedKeepsEveryObject) {
   editor.objectTypeCombo->Select(0);
   editor.OnCreateObject();
   ASSERT_EQ(editor.world.SectorObjectCount(), 1u);
@@ -225,7 +225,7 @@ TEST_F(GSEditCommandsTest, DeleteWithNothingSelectedKeepsEveryObject) {
   EXPECT_EQ(editor.world.SectorObjectCount(), 1u);
 }
 
-TEST_F(GSEditCommandsTest, PoseEditsMoveTheSelectedObjectBetweenSectors) {
+TEST_F(GSEditPanelActionsTest, PoseEditsMoveTheSelectedObjectBetweenSectors) {
   editor.objectTypeCombo->Select(0);
   editor.OnCreateObject();
   GameObject* object = editor.world.FindSector(0, 0)->objects.at(0);
@@ -240,7 +240,7 @@ TEST_F(GSEditCommandsTest, PoseEditsMoveTheSelectedObjectBetweenSectors) {
   EXPECT_FLOAT_EQ(object->zAngle, 90.0f);
 }
 
-TEST_F(GSEditCommandsTest, ExtradataEditsOfAnObjectWithoutARecordWriteNothing) {
+TEST_F(GSEditPanelActionsTest, ExtradataEditsOfAnObjectWithoutARecordWriteNothing) {
   editor.objectTypeCombo->Select(0);
   editor.OnCreateObject();
   GameObject* object = editor.world.FindSector(0, 0)->objects.at(0);
@@ -252,7 +252,7 @@ TEST_F(GSEditCommandsTest, ExtradataEditsOfAnObjectWithoutARecordWriteNothing) {
   EXPECT_EQ(editor.world.GetExtradata(9), Extradata());
 }
 
-TEST_F(GSEditCommandsTest, RotateLeftThenRightRestoresTheWalls) {
+TEST_F(GSEditPanelActionsTest, RotateLeftThenRightRestoresTheWalls) {
   Block* block = editcmd::SelectedBlock(editor.world, editor.cursor, 0);
   block->wallSections = {"N", "E", "S", "W"};
   editor.OnRotateLeft();
