@@ -127,11 +127,11 @@ SaveGameSnapshot GameOf(int64_t ids) {
   s.header.location = "Landing field";
   s.hasPlayerChunk = true;
   s.worldName = "WORLD";
-  s.shipWorld = "WORLD";
-  s.shipMaximumHealth = 100;
-  ObjectIdSet& collected = s.collected["WORLD"];
+  s.progress.shipWorld = "WORLD";
+  s.progress.shipMaximumHealth = 100;
+  ObjectIdSet& collected = s.progress.collected["WORLD"];
   for (int64_t i = 1; i <= ids; ++i) collected.insert(collected.end(), static_cast<int32_t>(i));
-  s.destroyed["WORLD"] = {1, 2, 3};
+  s.progress.destroyed["WORLD"] = {1, 2, 3};
   return s;
 }
 

@@ -76,7 +76,7 @@ void PushClickAt(int32_t x, int32_t y) {
 class StandInGame : public GameState {
  public:
   Prototype* Clone() const override { return CloneState(this, "GSGame"); }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
 };
 
 // The screens over the plug-in, as the game has them: the one GUI manager listens to it and each
@@ -204,7 +204,7 @@ class ConsoleApp : public fakes::WithFakePlugins<TarnixApp> {
     AppEvents().AddListener(this);
     return CreateAppWindow(0x10480000, 800, 600, "Orbitane", 0, 106, 0);
   }
-  void Render(IRenderer*) override {}
+  void Render(IRenderer&) override {}
   void Update(float) override {}
   // The window's messages as the main loop takes them between two frames; the frame after them
   // hands the console's lines on.

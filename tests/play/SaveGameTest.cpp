@@ -336,26 +336,26 @@ TEST(SaveGameFileTest, SavingCopiesEachByteABoundedNumberOfTimes) {
     std::function<void(SaveGameSnapshot&)> fill;
   };
   const Case cases[] = {
-      {"10000 collected ids", [&](SaveGameSnapshot& s) { s.collected["WORLD"] = many(10000); }},
+      {"10000 collected ids", [&](SaveGameSnapshot& s) { s.progress.collected["WORLD"] = many(10000); }},
       {"destroyed and opened ids of three worlds",
        [&](SaveGameSnapshot& s) {
-         for (const char* world : {"ALPHA", "BETA", "WORLD"}) s.destroyed[world] = s.opened[world] = many(3000);
+         for (const char* world : {"ALPHA", "BETA", "WORLD"}) s.progress.destroyed[world] = s.progress.opened[world] = many(3000);
        }},
       {"5000 switches",
        [](SaveGameSnapshot& s) {
-         for (int i = 0; i < 5000; ++i) s.switchStates["WORLD"][i] = i % 2 == 0;
+         for (int i = 0; i < 5000; ++i) s.progress.switchStates["WORLD"][i] = i % 2 == 0;
        }},
       {"5000 shop items",
        [](SaveGameSnapshot& s) {
-         for (int i = 0; i < 5000; ++i) s.shopPurchases["ROOM"][{i % 7, i % 5}].insert(i);
+         for (int i = 0; i < 5000; ++i) s.progress.shopPurchases["ROOM"][{i % 7, i % 5}].insert(i);
        }},
       {"2000 cards",
        [](SaveGameSnapshot& s) {
-         for (int i = 0; i < 2000; ++i) s.cards["C" + std::to_string(i)] = {kCardCash, "C" + std::to_string(i), i};
+         for (int i = 0; i < 2000; ++i) s.progress.cards["C" + std::to_string(i)] = {kCardCash, "C" + std::to_string(i), i};
        }},
       {"2000 story variables",
        [](SaveGameSnapshot& s) {
-         for (int i = 0; i < 2000; ++i) s.storyVariables["Tank" + std::to_string(i)] = "1";
+         for (int i = 0; i < 2000; ++i) s.progress.storyVariables["Tank" + std::to_string(i)] = "1";
        }},
   };
   for (const Case& c : cases) {
