@@ -59,17 +59,26 @@ shoot() {
 }
 
 # reach <step> <nudge> <checker> [checker arguments after the shot]: shoots until the checker
-# accepts; after each refused shot runs "<nudge> <shot>" (a key lost while the window was busy,
-# a screen that needs another press). Only the hang guard ends the wait: then the record gets
-# "FAILED <step> <last shot>".
+# accepts; runs "<nudge> <shot>" (a key lost while the window was busy, a screen that needs
+# another press) on the second refused shot since the input before it. The first cannot tell:
+# a shot shows the frame drawn before the one that takes its F3, and that frame may be the one
+# that handles the input sent before the F3, so the screen it leads to is drawn only after the
+# shot (a click on Resume Game sent again then lands in the game and moves the pointer there).
+# The next F3 goes once that shot is saved and is taken in a later frame, whose shot shows the
+# input's frame: refused too, the input was lost. Only the hang guard ends the wait: then the
+# record gets "FAILED <step> <last shot>".
 reach() {
   step=$1
-  local nudge=$2 checker=$3
+  local nudge=$2 checker=$3 refused=0
   shift 3
   until hung; do
     shot=$(shoot)
     if [ -n "$shot" ] && shows "$checker" "$shot" "$@"; then echo "$step $shot" >> "$record"; return 0; fi
-    [ -n "$shot" ] && [ "$nudge" != none ] && "$nudge" "$shot"
+    [ -n "$shot" ] && refused=$((refused + 1))
+    if [ "$refused" -ge 2 ] && [ "$nudge" != none ]; then
+      "$nudge" "$shot"
+      refused=0
+    fi
     sleep 0.5
   done
   echo "FAILED $step ${shot:-none}" >> "$record"
