@@ -241,8 +241,20 @@ void GlRenderer::ResetDisplay() {
 
 // ---------------------------------------------------------------- frames
 
+// The window takes the size it is asked for at once, and its size change is told then; the
+// surface follows when the window manager answers, which on a busy machine is after the
+// message was handled, and the manager's late answer brings no message of its own (the window
+// has that size already). So while the window's size is not the one the screen is stretched
+// over, a frame reads the surface again before it starts.
+void GlRenderer::FollowWindowSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+  if (w != drawableWidth_ || h != drawableHeight_) ResetDisplay();
+}
+
 bool GlRenderer::BeginScene() {
   if (!UseOwnContext()) return false;
+  FollowWindowSize();
   inScene_ = true;
   return true;
 }

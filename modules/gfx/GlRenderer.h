@@ -235,6 +235,8 @@ class GlRenderer : public IRenderer {
   void ApplyGlViewport();
   // The window's drawable now, kept while it has no pixels (minimised); false then.
   bool ReadDrawableSize();
+  // Before a frame: the drawable read again while it is not at the window's size.
+  void FollowWindowSize();
   // A screen rectangle in the drawable's pixels, counted from the bottom as GL counts.
   void ScreenToDrawable(int64_t x, int64_t y, int64_t width, int64_t height, GLint* gx, GLint* gy, GLsizei* gw,
                         GLsizei* gh) const;

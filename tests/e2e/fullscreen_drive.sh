@@ -3,19 +3,24 @@
 # switches to full screen with Alt+Enter (the picture must fill the display), back with
 # Alt+Enter (the picture must be the one before), and clicks OPTIONS, which must open the
 # options screen: the pointer is still mapped onto the screen. The steps reached go to
-# fullscreen.txt (window_drive.sh). With the argument "wm" a window manager runs first.
-# Usage: fullscreen_drive.sh <program folder> <checkers' folder> [wm]
+# fullscreen.txt (window_drive.sh). With the argument "wm" a window manager runs first; with
+# "slow_wm" it also stands still through each switch until the program has handled it and
+# taken a screenshot, and only then answers, as a manager on a busy machine does.
+# Usage: fullscreen_drive.sh <program folder> <checkers' folder> [wm|slow_wm]
 set -u
 cd "$1"
 checks=$2
+manager=${3:-}
 record=fullscreen.txt
 . "$checks/window_drive.sh"
-if [ "${3:-}" = wm ]; then
+manager_pid=""
+# A manager left stopped would outlive its X server.
+trap '[ -z "$manager_pid" ] || kill -CONT "$manager_pid" 2>/dev/null' EXIT
+if [ -n "$manager" ]; then
   until xdpyinfo >/dev/null 2>&1; do hung && { echo "FAILED x_server none" >> "$record"; exit 1; }; sleep 0.2; done
   # The window manager has taken the screen once it names itself on the root window. One that
   # ended before it did (a server still settling on a busy machine) is started again; what it
   # says stays in evilwm.log beside the record.
-  manager_pid=""
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     hung && { echo "FAILED window_manager none" >> "$record"; exit 1; }
     if [ -z "$manager_pid" ] || ! kill -0 "$manager_pid" 2>/dev/null; then
@@ -47,6 +52,15 @@ reach_view() {
   return 1
 }
 
+# Alt+Enter. A slow manager answers the window's new geometry only once the program has
+# handled the switch: the screenshot comes after the switch's own messages.
+switch_screen() {
+  [ "$manager" = slow_wm ] && kill -STOP "$manager_pid"
+  press alt+Return
+  [ "$manager" = slow_wm ] && { shoot >/dev/null; kill -CONT "$manager_pid"; }
+  return 0
+}
+
 fullscreen_road() {
   reach splash none splash || return
   press space
@@ -54,10 +68,10 @@ fullscreen_road() {
   rest_pointer
   reach menu_before none menu || return
   before=$shot
-  press alt+Return
+  switch_screen
   # shellcheck disable=SC2086  # the display's width and height, two words
   reach_view full_screen fills $display_size || return
-  press alt+Return
+  switch_screen
   reach_view windowed same || return
   click_at 200 497  # OPTIONS
   reach options none options menu

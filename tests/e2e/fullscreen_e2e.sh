@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end: full screen on and off with Alt+Enter on the title menu, in a real X window on a
 # display larger than the window (Xvfb at 1024x768), without a window manager or, with the
-# argument "wm", under one (evilwm). In full screen the picture fills the display, back in the
+# argument "wm", under one (evilwm), or with "slow_wm" under one that answers each switch only
+# after the program has handled it. In full screen the picture fills the display, back in the
 # window it is the picture from before the switch, and a click on OPTIONS opens the options
 # screen. fullscreen_drive.sh takes the steps; on a failure the record, the log and the shots
-# are kept. Usage: fullscreen_e2e.sh <program folder> [wm]
+# are kept. Usage: fullscreen_e2e.sh <program folder> [wm|slow_wm]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program_folder=$(cd "$1" && pwd)

@@ -3,10 +3,13 @@
 # names, such as 1024x768x24) and gives back its status.
 # The server picks a free display itself (-displayfd): two tests started at the same moment
 # cannot take the same number, as they can when the number is chosen before the server runs.
+# The server does not reset when its last client leaves (-noreset): the drivers' short-lived
+# clients (xdpyinfo, xdotool) leave it with none again and again, and a reset closes the
+# connections still being set up, so that a program starting at that moment found no display.
 # Usage: with_xvfb.sh <command> [arguments...]
 set -u
 dir=$(mktemp -d /tmp/orbitane-xvfb-XXXXXX)
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-800x600x24}" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-800x600x24}" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 cleanup() {
   kill "$server" 2>/dev/null

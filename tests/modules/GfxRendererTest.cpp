@@ -988,6 +988,36 @@ TEST_F(GfxRenderer, TheScreenIsStretchedOverTheWindow) {
   EXPECT_TRUE(r->BeginScene());
 }
 
+// A window manager slow to answer (a busy machine) resizes the surface after the window's size
+// change was told and handled, and its answer brings no message of its own: the next frame
+// still lies over the whole window, grown or shrunk. On an X server of its own (see above).
+TEST_F(GfxRenderer, AFrameFollowsTheSurfaceResizedAfterItsMessage) {
+  if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen") GTEST_SKIP() << "the offscreen surface keeps its size";
+  r->EndScene();
+  r->ResetDisplay();  // the message, handled while the surface had its old size
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{1024, 768}, Case{kWidth, kHeight}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    ASSERT_TRUE(platform::SetWindowPos(window_, 0, 0, c.width, c.height, true));  // and no ResetDisplay
+    // The GL library takes the surface's new pixels at the swap after the change.
+    ASSERT_TRUE(r->BeginScene());
+    r->EndScene();
+    r->Present();
+    ASSERT_TRUE(r->BeginScene());
+    ClearTo(kBlack);
+    r->SetBlendMode(kBlendOpaque);
+    r->FillRect(kWidth / 2, kHeight / 2, kWidth / 2, kHeight / 2, kRed);
+    const int w = c.width, h = c.height;
+    EXPECT_EQ(DrawablePixel(w - 1, h - 1, h), 0xFF0000u) << "the screen's lower right corner is not the window's";
+    EXPECT_EQ(DrawablePixel(w / 2 + 1, h / 2 + 1, h), 0xFF0000u);
+    EXPECT_EQ(DrawablePixel(w / 2 - 2, h / 2 - 2, h), 0u);
+    r->EndScene();
+  }
+  ASSERT_TRUE(r->BeginScene());
+}
+
 // Full screen at start: the switch can leave another GL context of the video layer current
 // (the one behind the window's plain surface, which showed the loading picture). Textures
 // made after the switch must still be the renderer's own, not names in that other context
