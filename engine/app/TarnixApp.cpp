@@ -152,10 +152,24 @@ void TarnixApp::SetCursorVisible(bool visible) {
 }
 
 void TarnixApp::SetCursorClip(const platform::Rect& clientRect) {
+  askedClip_ = clientRect;
   clipRect_ = clientRect;
   if (platform::IsRectEmpty(clipRect_)) {
     platform::ClipCursor(nullptr);
     return;
+  }
+  // The renderer stretches its screen over the window's client area (full screen on a larger
+  // display), so a confinement asked on the screen is stretched the same way; otherwise the
+  // pointer would stay in the client's corner the size of the screen.
+  platform::Rect client;
+  platform::GetClientRect(window_, &client);
+  const int64_t screenWidth = renderer_->GetWidth();  // none while no renderer runs
+  const int64_t screenHeight = renderer_->GetHeight();
+  if (screenWidth > 0 && screenHeight > 0 && client.Width() > 0 && client.Height() > 0) {
+    const auto across = [&](int32_t x) { return static_cast<int32_t>(x * int64_t{client.Width()} / screenWidth); };
+    const auto down = [&](int32_t y) { return static_cast<int32_t>(y * int64_t{client.Height()} / screenHeight); };
+    clipRect_ = platform::Rect{across(clipRect_.left), down(clipRect_.top), across(clipRect_.right),
+                               down(clipRect_.bottom)};
   }
   platform::Point origin;
   platform::ClientToScreen(window_, &origin);

@@ -83,7 +83,8 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   void DiscardWindow();
   void SetCursorVisible(bool visible);
   void SetCursorClip(const platform::Rect& clientRect);
-  // The mouse confinement in screen coordinates; empty when the mouse is free.
+  // The mouse confinement in screen coordinates; empty when the mouse is free. The rectangle
+  // SetCursorClip takes lies on the renderer's screen and is stretched as its picture is.
   const platform::Rect& CursorClip() const { return clipRect_; }
 
   // ------------------------------------------------------------ plug-ins
@@ -243,7 +244,8 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   int32_t iconId_ = 0;
   int32_t loadingBitmapId_ = 0;
   IFont* consoleFont_ = nullptr;
-  platform::Rect clipRect_;
+  platform::Rect clipRect_;   // as applied: stretched over the client, in screen coordinates
+  platform::Rect askedClip_;  // as asked, on the renderer's screen
   bool consoleOpen_ = false;
   bool quit_ = false;
   bool shutdownDone_ = false;

@@ -109,7 +109,7 @@ LRESULT TarnixApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_RETURN && PluginRuns(PluginKind::kRenderer)) {
         renderer_->ToggleFullscreen();
         if (!IsRectEmpty(clipRect_)) {
-          Rect client{0, 0, clipRect_.Width(), clipRect_.Height()};
+          Rect client{0, 0, askedClip_.Width(), askedClip_.Height()};
           SetCursorClip(client);
         }
         return defaultResult();

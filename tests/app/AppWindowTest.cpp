@@ -211,4 +211,35 @@ TEST(AppWindowTest, AltEnterTogglesFullScreenAndRecomputesTheMouseConfinement) {
   EXPECT_TRUE(IsRectEmpty(app.CursorClip()));
 }
 
+// Full screen on a larger display stretches the renderer's 800 x 600 screen over the whole
+// client, and the confinement the game asks on the screen is stretched with it; Alt+Enter back
+// into the window lays it again at the size asked, not at the stretched one.
+TEST(AppWindowTest, TheMouseConfinementIsStretchedAsTheScreenIsOverTheClient) {
+  fakes::RecordingRenderer renderer;
+  WindowApp app;
+  ASSERT_TRUE(app.Open());
+  app.UseRenderer(&renderer);
+  WindowHandle window = app.GetWindow();
+  ASSERT_TRUE(SetWindowPos(window, 0, 0, 1024, 768, true));
+  Point origin;
+  ClientToScreen(window, &origin);
+
+  app.SetCursorClip(Rect{100, 150, 500, 450});
+  EXPECT_EQ(app.CursorClip().left, origin.x + 128);
+  EXPECT_EQ(app.CursorClip().top, origin.y + 192);
+  EXPECT_EQ(app.CursorClip().right, origin.x + 640);
+  EXPECT_EQ(app.CursorClip().bottom, origin.y + 576);
+
+  app.SetCursorClip(Rect{0, 0, 800, 600});
+  EXPECT_EQ(app.CursorClip().Width(), 1024);
+  EXPECT_EQ(app.CursorClip().Height(), 768);
+
+  ASSERT_TRUE(SetWindowPos(window, 0, 0, 800, 600, true));
+  app.WindowProc(WM_SYSKEYDOWN, VK_RETURN, 0);
+  ClientToScreen(window, &(origin = Point{}));
+  EXPECT_EQ(app.CursorClip().left, origin.x);
+  EXPECT_EQ(app.CursorClip().Width(), 800);
+  EXPECT_EQ(app.CursorClip().Height(), 600);
+}
+
 }  // namespace
