@@ -20,35 +20,13 @@ using media_test::RecordingListener;
 uint32_t g_windowId = 0;
 
 void PushKey(SDL_Scancode scancode, bool down, uint16_t mod = 0, uint8_t repeat = 0) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.windowID = g_windowId;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.repeat = repeat;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  event.key.keysym.mod = mod;
-  SDL_PushEvent(&event);
+  media_test::PushKey(g_windowId, scancode, down, mod, repeat);
 }
 
-void PushMotion(int32_t x, int32_t y, int32_t xrel) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.windowID = g_windowId;
-  event.motion.x = x;
-  event.motion.y = y;
-  event.motion.xrel = xrel;
-  SDL_PushEvent(&event);
-}
+void PushMotion(int32_t x, int32_t y, int32_t xrel) { media_test::PushMotion(g_windowId, x, y, xrel); }
 
 void PushButton(uint8_t button, bool down, int32_t x, int32_t y) {
-  SDL_Event event{};
-  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.button = button;
-  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.button.x = x;
-  event.button.y = y;
-  SDL_PushEvent(&event);
+  media_test::PushButton(0, button, down, x, y);
 }
 
 void PushWheel(int32_t y) {
@@ -59,12 +37,7 @@ void PushWheel(int32_t y) {
   SDL_PushEvent(&event);
 }
 
-void PushText(const char* utf8) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
-  SDL_PushEvent(&event);
-}
+void PushText(const char* utf8) { media_test::PushText(0, utf8); }
 
 std::string Describe(const InputEvent& e) {
   return std::to_string(e.type) + ":" + std::to_string(e.a) + "," + std::to_string(e.b) + "," +

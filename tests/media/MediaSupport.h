@@ -1,6 +1,9 @@
 // Shared pieces of the plug-in tests: the built plug-ins opened from the program folder,
-// small sound files made on the spot, and a recording input listener.
+// small sound files made on the spot, a recording input listener, and SDL's input events
+// pushed into its queue as the window system delivers them.
 #pragma once
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <string>
@@ -26,6 +29,12 @@ std::string OggBytes(double seconds, int rate = 22050);
 
 // Writes `bytes` to `path`, making the folders on the way; false when it cannot.
 bool WriteFile(const std::string& path, const std::string& bytes);
+
+// Input events for the window `windowId` (0: whichever has the focus), queued for the next poll.
+void PushKey(uint32_t windowId, SDL_Scancode scancode, bool down, uint16_t mod = 0, uint8_t repeat = 0);
+void PushMotion(uint32_t windowId, int32_t x, int32_t y, int32_t xrel = 0);
+void PushButton(uint32_t windowId, uint8_t button, bool down, int32_t x, int32_t y);
+void PushText(uint32_t windowId, const char* utf8);
 
 class RecordingListener : public InputListener {
  public:

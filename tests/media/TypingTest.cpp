@@ -26,26 +26,15 @@
 
 namespace {
 
-void PushKey(uint32_t windowId, SDL_Scancode scancode, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.windowID = windowId;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  SDL_PushEvent(&event);
-}
+using media_test::PushKey;
 
 // Text as a keyboard types it: each character's key goes down, its text comes, the key goes up.
 void PushTyped(uint32_t windowId, const std::string& text) {
   for (char c : text) {
     const SDL_Scancode scancode = SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(static_cast<unsigned char>(c)));
+    const char utf8[] = {c, '\0'};
     PushKey(windowId, scancode, true);
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = windowId;
-    event.text.text[0] = c;
-    SDL_PushEvent(&event);
+    media_test::PushText(windowId, utf8);
     PushKey(windowId, scancode, false);
   }
 }
@@ -56,20 +45,8 @@ void PushBackspace(uint32_t windowId = 0) {
 }
 
 void PushClickAt(int32_t x, int32_t y) {
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.x = x;
-  motion.motion.y = y;
-  SDL_PushEvent(&motion);
-  for (bool down : {true, false}) {
-    SDL_Event button{};
-    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    button.button.x = x;
-    button.button.y = y;
-    SDL_PushEvent(&button);
-  }
+  media_test::PushMotion(0, x, y);
+  for (bool down : {true, false}) media_test::PushButton(0, SDL_BUTTON_LEFT, down, x, y);
 }
 
 // The game the save screen saves, which it reaches only as a state.

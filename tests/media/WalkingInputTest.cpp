@@ -20,23 +20,9 @@
 
 namespace {
 
-void PushMotion(int32_t x, int32_t y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = x;
-  event.motion.y = y;
-  SDL_PushEvent(&event);
-}
+void PushMotion(int32_t x, int32_t y) { media_test::PushMotion(0, x, y); }
 
-void PushButton(bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.button.x = 400;
-  event.button.y = 300;
-  SDL_PushEvent(&event);
-}
+void PushButton(bool down) { media_test::PushButton(0, SDL_BUTTON_LEFT, down, 400, 300); }
 
 float HeadingDegrees(const GameObject& object) {
   const Vec3 d = object.GetDirection();
