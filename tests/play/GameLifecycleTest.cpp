@@ -68,7 +68,10 @@ TEST_F(GameLifecycleTest, NewGameStartsOnFootBesideTheParkedShip) {
   EXPECT_FALSE(engine.musicRequests[0].immediately);  // with the cross-fade
   EXPECT_FALSE(engine.cursorVisible);
   EXPECT_EQ(engine.cursorClip, (std::vector<int32_t>{0, 0, 800, 600}));
-  EXPECT_EQ(g.Scene().camera.GetPosition(), g.Scene().playerData.player->GetPosition());
+  // The first frame is seen from the walker's eyes, as every later one.
+  const Vec3 eyes(0.0f, 0.0f, Walking::kEyeHeight);
+  EXPECT_EQ(g.Scene().camera.GetPosition(), g.Scene().playerData.player->GetPosition() + eyes);
+  EXPECT_LT((g.Scene().camera.GetDirection() - g.Scene().playerData.player->GetDirection()).Length(), 1e-5f);
   const auto& calls = engine.recordingRenderer.calls;
   EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogStart, RenderStateFloat(20.0f))));
   EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogEnd, RenderStateFloat(50.0f))));
