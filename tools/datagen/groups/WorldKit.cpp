@@ -94,8 +94,10 @@ void AddSign(DataSet& data, const std::string& name, const std::string& text) {
     if (end == std::string::npos) break;
     start = end + 1;
   }
+  // The plate sits in the top of the face: a door that opens rises its own height in front of
+  // the face's lower part, where a plate vanished behind every open door.
   // The biggest size at which every line fits the plate.
-  constexpr int kPlateLeft = 6, kPlateWidth = 116, kPlateTop = 140, kPlateHeight = 104;
+  constexpr int kPlateLeft = 6, kPlateWidth = 116, kPlateTop = 8, kPlateHeight = 96;
   int size = 26;
   const auto fits = [&](int s) {
     for (const std::string& line : lines)

@@ -51,7 +51,7 @@ void AddBlockTexture(DataSet& data, const std::string& image, const std::string&
 
 // A sign for the lintel over a doorway (a Square block from the door's top up to the wall's
 // top, its face stretched over the texture): the section "Sign.<name>" showing `text` (lines
-// split at '\n') lit on a plate at the lintel's foot, where a walker's eyes meet it.
+// split at '\n') lit on a plate at the lintel's top, where a door risen open leaves it in sight.
 void AddSign(DataSet& data, const std::string& name, const std::string& text);
 
 // The world's light: a low ambient part and a directional one. The renderer adds a global
