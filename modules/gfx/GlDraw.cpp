@@ -16,13 +16,6 @@ namespace gfx {
 
 namespace {
 
-// Interleaved vertex of a mesh buffer: position, normal, texture coordinates.
-struct MeshVertex {
-  float position[3];
-  float normal[3];
-  float uv[2];
-};
-
 GlVertex Vertex2D(float x, float y, float u, float v, uint32_t argb) {
   return GlVertex{x, y, 0.0f, u, v, ToGlColour(argb)};
 }
@@ -251,19 +244,36 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   if (context_ == nullptr || handle == 0) return;
   auto it = buffers_.find(reinterpret_cast<GlVertexBuffer*>(handle));
   if (it == buffers_.end()) return;
-  const GlVertexBuffer* buffer = *it;
-  // Triangles wholly outside the clip volume make no pixels: they are not sent.
+  GlVertexBuffer* buffer = *it;
+  // Triangles wholly outside the clip volume make no pixels: they are not sent. Nor are those
+  // wholly behind the masks where the masks cover the screen: the draw is cut to the
+  // rectangle around what the masks leave open, or to the viewport when a run does not lie
+  // behind them.
   const matrix4 toEye = world_ * view_;
   const matrix4 toClip = toEye * projection_;
   const float fogDepth = FogClipDepth();
+  const PixelRect viewport = ViewportPixels();
   std::vector<std::pair<GLint, GLsizei>>& stretches = stretches_;
-  stretches.clear();
+  std::vector<std::pair<const GlVertexRun*, PixelRect>>& runs = runsInView_;
+  runs.clear();
+  PixelRect reach;
+  bool cut = true;
   for (const GlVertexRun& run : buffer->runs) {
     if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth)) continue;
-    if (!stretches.empty() && stretches.back().first + stretches.back().second == run.first)
-      stretches.back().second += run.count;
+    const PixelRect runReach = ReachBesideMasks(toClip, run.min, run.max);
+    const bool runCut = runReach.x0 != viewport.x0 || runReach.y0 != viewport.y0 || runReach.x1 != viewport.x1 ||
+                        runReach.y1 != viewport.y1;
+    cut = cut && runCut;
+    runs.emplace_back(&run, runReach);
+    if (!runReach.Empty()) reach = reach.Empty() ? runReach : reach.Union(runReach);
+  }
+  stretches.clear();
+  for (const auto& [run, runReach] : runs) {
+    if (cut && runReach.Empty()) continue;
+    if (!stretches.empty() && stretches.back().first + stretches.back().second == run->first)
+      stretches.back().second += run->count;
     else
-      stretches.emplace_back(run.first, run.count);
+      stretches.emplace_back(run->first, run->count);
   }
   if (stretches.empty()) return;
   Begin3D(true, true);
@@ -271,7 +281,9 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   // The mesh format's diffuse colour is white: opaque, lit or not, so only the texels' alpha
   // can be 0.
   glColor4ub(255, 255, 255, 255);
-  ApplyAlphaTest(stage0_ != nullptr && !stage0_->opaqueTexels);
+  const bool alphaTest = stage0_ != nullptr && !stage0_->opaqueTexels;
+  ApplyAlphaTest(alphaTest);
+  if (cut) SetScissor(reach);
   glEnableClientState(GL_NORMAL_ARRAY);
   gl_.BindBuffer(GL_ARRAY_BUFFER, buffer->vbo);
   glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -280,6 +292,8 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   for (const auto& [first, count] : stretches) glDrawArrays(GL_TRIANGLES, first, count);
   gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_NORMAL_ARRAY);
+  if (cut) SetScissor(viewport);
+  if (DrawsMask(alphaTest)) AddMask(*buffer, stretches, toClip, toEye);
 }
 
 bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const {

@@ -24,6 +24,7 @@ bool GlFunctions::Load() {
   DeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteBuffers"));
   BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
   BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
+  GetBufferSubData = reinterpret_cast<PFNGLGETBUFFERSUBDATAPROC>(SDL_GL_GetProcAddress("glGetBufferSubData"));
   GenerateMipmap = reinterpret_cast<PFNGLGENERATEMIPMAPPROC>(SDL_GL_GetProcAddress("glGenerateMipmap"));
   // The entry point may exist in the library while the context lacks the feature.
   ClipControl = nullptr;
@@ -107,6 +108,7 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   ResetStateToDefaults();
   viewport_ = Viewport{0, 0, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), 0.0f, 1.0f};
   ApplyStartState();
+  ForgetMasks();
   GLint depthBits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &depthBits);
   Log("GlRenderer::Init %s on %s, %dx%d, %d depth bits", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -237,6 +239,7 @@ void GlRenderer::ResetDisplay() {
   if (!ReadDrawableSize()) return;  // minimised: keep the last size
   mode_ = Mode::kNone;
   ApplyGlViewport();
+  ForgetMasks();
 }
 
 // ---------------------------------------------------------------- frames
@@ -255,6 +258,7 @@ void GlRenderer::FollowWindowSize() {
 bool GlRenderer::BeginScene() {
   if (!UseOwnContext()) return false;
   FollowWindowSize();
+  ForgetMasks();  // the depth buffer is whatever the last frame left
   inScene_ = true;
   return true;
 }
@@ -274,6 +278,7 @@ void GlRenderer::Present() {
   else
     KeepLastFrame();
   SDL_GL_SwapWindow(sdlWindow_);
+  ForgetMasks();  // nothing promises what a swap leaves in the depth buffer
 }
 
 void GlRenderer::KeepLastFrame() {
@@ -315,6 +320,7 @@ void GlRenderer::Clear(uint32_t flags, float depth) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(mask);
+  ForgetMasks();
   ApplyDepthState();
   ApplyColourWrite();
 }

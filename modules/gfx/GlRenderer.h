@@ -38,6 +38,7 @@
 #include "engine/graphics/ImageSection.h"
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Viewport.h"
+#include "modules/gfx/GlDepthCover.h"
 
 class AssetLoader;
 class AssetObject;
@@ -50,6 +51,7 @@ struct GlFunctions {
   PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
   PFNGLBINDBUFFERPROC BindBuffer = nullptr;
   PFNGLBUFFERDATAPROC BufferData = nullptr;
+  PFNGLGETBUFFERSUBDATAPROC GetBufferSubData = nullptr;
   PFNGLGENERATEMIPMAPPROC GenerateMipmap = nullptr;
   PFNGLCLIPCONTROLPROC ClipControl = nullptr;
   // Fog by the eye-plane depth of each point (NV_fog_distance) rather than the driver's choice.
@@ -121,6 +123,13 @@ class GlFont : public IFont {
 };
 
 // ---------------------------------------------------------------- vertex buffers
+// Interleaved vertex of a mesh buffer: position, normal, texture coordinates.
+struct MeshVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+};
+
 // A run of consecutive triangles of a buffer and the box around their corners (model space).
 struct GlVertexRun {
   GLint first = 0;
@@ -136,6 +145,9 @@ struct GlVertexBuffer {
   // view, as few calls as there are unbroken stretches of them, so the triangles that are
   // drawn keep their order.
   std::vector<GlVertexRun> runs;
+  // The corners' positions (x, y, z each), read back from the driver the first time the buffer
+  // is drawn as a depth-only mask.
+  std::vector<float> maskPositions;
 };
 
 // A vertex of the renderer's own 2D and 3D primitives (client-side arrays).
@@ -262,6 +274,30 @@ class GlRenderer : public IRenderer {
   static bool BoxBeyondDepth(const matrix4& toEye, const float min[3], const float max[3], float depth);
   void ApplyFogClip(float depth);
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count, bool alphaMayBeZero = true);
+
+  // ---- what depth-only masks hide (GlMask.cpp)
+  // The viewport's rectangle in the drawable's pixels: the scissor of 3D drawing.
+  PixelRect ViewportPixels() const;
+  // A model-space point under `toClip` in the drawable's pixels and window depth; false when
+  // it lies on or behind the eye plane.
+  bool ToWindow(const matrix4& toClip, float x, float y, float z, WindowPoint* out) const;
+  struct ClipPoint {
+    float x, y, z, w;
+  };
+  bool ClipToWindow(const ClipPoint& clip, WindowPoint* out) const;
+  // Cuts the triangle polygon[0..2] at the near plane; the corners left (0, 3 or 4).
+  static int ClipAtNearPlane(ClipPoint polygon[4]);
+  // Where the next depth-tested draw of the box (model space) can show when it lies wholly
+  // behind every mask laid since the depth buffer was cleared: the rectangle around what the
+  // masks leave uncovered, cut to the box's own window rectangle. The viewport's rectangle
+  // when it does not lie behind them.
+  PixelRect ReachBesideMasks(const matrix4& toClip, const float min[3], const float max[3]) const;
+  // Whether the draw at hand lays depth only (colour writes off, no alpha test): a mask.
+  bool DrawsMask(bool alphaTest) const;
+  // Adds the front faces of the buffer's runs that a mask draw sends to what the masks cover.
+  void AddMask(GlVertexBuffer& buffer, const std::vector<std::pair<GLint, GLsizei>>& stretches,
+               const matrix4& toClip, const matrix4& toEye);
+  void SetScissor(const PixelRect& rect);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
                      uint32_t argb);
 
@@ -326,6 +362,8 @@ class GlRenderer : public IRenderer {
   bool alphaTestOfMode_ = false, alphaTesting_ = false;
   bool fogClipOn_ = false;
   float fogClipDepth_ = 0.0f;  // of the clip plane the driver holds
+  GlDepthCover masks_;  // what depth-only draws covered since the depth buffer was cleared
+  void ForgetMasks() { masks_.Reset(drawableWidth_, drawableHeight_); }
   // The colour of the last colour clear, and whether anything was drawn without fog since.
   uint32_t clearedColour_ = 0;
   bool unfoggedSinceClear_ = true;
@@ -344,6 +382,7 @@ class GlRenderer : public IRenderer {
   std::vector<BuiltAsset> built_;
   std::vector<GlVertex> scratch_;
   std::vector<std::pair<GLint, GLsizei>> stretches_;  // of the draw at hand, kept for its storage
+  std::vector<std::pair<const GlVertexRun*, PixelRect>> runsInView_;  // likewise
 };
 
 }  // namespace gfx
