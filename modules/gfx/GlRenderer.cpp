@@ -93,6 +93,7 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
   singleBuffered_ = doubleBuffered == GL_FALSE;
   presentedInBuffer_ = false;
+  probe_.Forget();
 
   width_ = width > 0 ? width : 800;
   height_ = height > 0 ? height : 600;
@@ -145,6 +146,7 @@ void GlRenderer::Shutdown() {
   lastFrame_.shrink_to_fit();
   lastFrameKept_ = presentedInBuffer_ = false;
   lastFrameWidth_ = lastFrameHeight_ = 0;
+  probe_.Forget();
   if (glUsable_) SDL_GL_MakeCurrent(sdlWindow_, nullptr);
   glUsable_ = false;
   SDL_GL_DeleteContext(context_);
@@ -271,13 +273,24 @@ void GlRenderer::EndScene() {
 
 void GlRenderer::Present() {
   if (context_ == nullptr) return;
-  // A single buffer still holds the presented frame after the swap: it is copied only when
-  // something is about to draw over it between frames.
-  if (singleBuffered_)
+  // A single buffer still holds the presented frame after the swap, and so does a double
+  // buffer whose swap copies: the frame is copied only when something is about to draw over
+  // it between frames. Until a swap is seen to keep it, each frame is copied before its swap.
+  if (singleBuffered_) {
     presentedInBuffer_ = true;
-  else
-    KeepLastFrame();
-  SDL_GL_SwapWindow(sdlWindow_);
+    SDL_GL_SwapWindow(sdlWindow_);
+  } else {
+    const bool trusted = probe_.Trusted();
+    if (trusted)
+      lastFrameKept_ = false;
+    else
+      KeepLastFrame();
+    probe_.BeforeSwap(drawableWidth_, drawableHeight_);
+    SDL_GL_SwapWindow(sdlWindow_);
+    presentedInBuffer_ = probe_.AfterSwap();
+    if (trusted && !presentedInBuffer_)
+      Log("GlRenderer::Present the swap did not keep the frame; frames are copied again");
+  }
   ForgetMasks();  // nothing promises what a swap leaves in the depth buffer
 }
 

@@ -39,6 +39,7 @@
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Viewport.h"
 #include "modules/gfx/GlDepthCover.h"
+#include "modules/gfx/GlFrameProbe.h"
 
 class AssetLoader;
 class AssetObject;
@@ -346,8 +347,9 @@ class GlRenderer : public IRenderer {
   GLuint boundTexture_ = 0;
   // The last presented frame's pixels as glReadPixels gives them (GL_BGR rows, bottom row
   // first): between frames a double-buffered window's front buffer cannot be read back
-  // everywhere, so screenshots come from here. Read into the program, as a copy inside the
-  // software GL (into a texture or another framebuffer) costs about three times as much.
+  // everywhere, so screenshots come from here while the swap is not known to keep the frame
+  // in the back buffer (`probe_`). Read into the program, as a copy inside the software GL
+  // (into a texture or another framebuffer) costs about three times as much.
   std::vector<uint8_t> lastFrame_;
   int32_t lastFrameWidth_ = 0, lastFrameHeight_ = 0;
   bool lastFrameKept_ = false;  // the copy is of the frame presented last
@@ -355,6 +357,7 @@ class GlRenderer : public IRenderer {
   // copied only when drawing over it between frames, not every frame.
   bool singleBuffered_ = false;
   bool presentedInBuffer_ = false;  // the buffer holds the frame presented last
+  GlFrameProbe probe_;              // whether a double buffer's swap keeps the frame
   void KeepLastFrame();
   // Called before anything changes the framebuffer's pixels.
   void BeforeDrawingOverPresentedFrame();
