@@ -30,6 +30,7 @@ struct WindowPoint {
 struct PixelRect {
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const PixelRect&) const = default;
   PixelRect Intersect(const PixelRect& other) const;
   PixelRect Union(const PixelRect& other) const;
 };

@@ -56,6 +56,15 @@ void GlRenderer::DrawVertices(GLenum primitive, const GlVertex* vertices, size_t
   glDisableClientState(GL_COLOR_ARRAY);
 }
 
+void GlRenderer::DrawVerticesWithin(const PixelRect& reach, GLenum primitive, const GlVertex* vertices, size_t count,
+                                    bool alphaMayBeZero) {
+  const PixelRect viewport = ViewportPixels();
+  const bool cut = !(reach == viewport);
+  if (cut) SetScissor(reach);
+  DrawVertices(primitive, vertices, count, alphaMayBeZero);
+  if (cut) SetScissor(viewport);
+}
+
 // ---------------------------------------------------------------- 2D
 
 void GlRenderer::DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t argb) {
@@ -104,7 +113,8 @@ void GlRenderer::DrawSection(int32_t x, int32_t y, const ImageSection& section, 
 void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                             const ImageSection& section, const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
-  if (!QuadMayBeVisible(ul, ur, ll, lr)) return;
+  PixelRect reach;
+  if (!QuadMayBeVisible(ul, ur, ll, lr, &reach)) return;
   // Quads carry no normals: they are never lit. Without a texture the quad shows its colours.
   Begin3D(false, true);
   GlTexture* texture = section.texture != nullptr ? LiveTexture(section.texture) : nullptr;
@@ -118,18 +128,19 @@ void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, cons
                             Vertex3D(ur, section.u1, section.v0, cornerArgb[1]),
                             Vertex3D(ll, section.u0, section.v1, cornerArgb[2]),
                             Vertex3D(lr, section.u1, section.v1, cornerArgb[3])};
-  DrawVertices(GL_TRIANGLE_STRIP, quad, 4, alphaMayBeZero);
+  DrawVerticesWithin(reach, GL_TRIANGLE_STRIP, quad, 4, alphaMayBeZero);
 }
 
 void GlRenderer::DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                                    const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
-  if (!QuadMayBeVisible(ul, ur, ll, lr)) return;
+  PixelRect reach;
+  if (!QuadMayBeVisible(ul, ur, ll, lr, &reach)) return;
   Begin3D(false, true);
   BindTexture(nullptr);
   const GlVertex quad[4] = {Vertex3D(ul, 0, 0, cornerArgb[0]), Vertex3D(ur, 0, 0, cornerArgb[1]),
                             Vertex3D(ll, 0, 0, cornerArgb[2]), Vertex3D(lr, 0, 0, cornerArgb[3])};
-  DrawVertices(GL_TRIANGLE_STRIP, quad, 4);
+  DrawVerticesWithin(reach, GL_TRIANGLE_STRIP, quad, 4);
 }
 
 void GlRenderer::DrawBoundingBox(const BoundingBox& box, uint32_t argb) {
@@ -261,9 +272,7 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   for (const GlVertexRun& run : buffer->runs) {
     if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth)) continue;
     const PixelRect runReach = ReachBesideMasks(toClip, run.min, run.max);
-    const bool runCut = runReach.x0 != viewport.x0 || runReach.y0 != viewport.y0 || runReach.x1 != viewport.x1 ||
-                        runReach.y1 != viewport.y1;
-    cut = cut && runCut;
+    cut = cut && !(runReach == viewport);
     runs.emplace_back(&run, runReach);
     if (!runReach.Empty()) reach = reach.Empty() ? runReach : reach.Union(runReach);
   }
@@ -296,14 +305,17 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   if (DrawsMask(alphaTest)) AddMask(*buffer, stretches, toClip, toEye);
 }
 
-bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const {
+bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach) const {
   // The world's floor and ceiling are 50 such quads a frame, most of them out of sight.
   const float min[3] = {std::min(std::min(a.x, b.x), std::min(c.x, d.x)), std::min(std::min(a.y, b.y), std::min(c.y, d.y)),
                         std::min(std::min(a.z, b.z), std::min(c.z, d.z))};
   const float max[3] = {std::max(std::max(a.x, b.x), std::max(c.x, d.x)), std::max(std::max(a.y, b.y), std::max(c.y, d.y)),
                         std::max(std::max(a.z, b.z), std::max(c.z, d.z))};
   const matrix4 toEye = world_ * view_;
-  return BoxMayBeVisible(toEye * projection_, min, max) && !BoxBeyondDepth(toEye, min, max, FogClipDepth());
+  const matrix4 toClip = toEye * projection_;
+  if (!BoxMayBeVisible(toClip, min, max) || BoxBeyondDepth(toEye, min, max, FogClipDepth())) return false;
+  *reach = ReachBesideMasks(toClip, min, max);
+  return !reach->Empty();
 }
 
 bool GlRenderer::BoxMayBeVisible(const matrix4& m, const float min[3], const float max[3]) const {

@@ -266,7 +266,8 @@ class GlRenderer : public IRenderer {
   // Whether the box (model space) may reach the clip volume under the current world, view and
   // projection; false only when all its corners lie outside one of the volume's planes.
   bool BoxMayBeVisible(const matrix4& toClip, const float min[3], const float max[3]) const;
-  bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const;
+  // Also where it can show beside the masks (ReachBesideMasks); false when nowhere.
+  bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach) const;
   // The eye depth past which every point the next 3D draw makes is the colour behind it anyway:
   // fog has turned it wholly into the fog colour, which is what the frame was cleared to and
   // all that was drawn since lies under the same fog. Infinite when that does not hold.
@@ -275,6 +276,9 @@ class GlRenderer : public IRenderer {
   static bool BoxBeyondDepth(const matrix4& toEye, const float min[3], const float max[3], float depth);
   void ApplyFogClip(float depth);
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count, bool alphaMayBeZero = true);
+  // DrawVertices scissored to `reach` (inside the viewport).
+  void DrawVerticesWithin(const PixelRect& reach, GLenum primitive, const GlVertex* vertices, size_t count,
+                          bool alphaMayBeZero = true);
 
   // ---- what depth-only masks hide (GlMask.cpp)
   // The viewport's rectangle in the drawable's pixels: the scissor of 3D drawing.

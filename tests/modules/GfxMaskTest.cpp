@@ -89,6 +89,7 @@ struct MaskCase {
   bool wallWithoutDepthTest = false;
   bool maskTurnedAway = false;  // wound so that culling drops it: it lays nothing
   bool clearBetween = false;    // the depth buffer cleared after the mask
+  bool wallOneQuad = false;     // the wall one coloured quad instead of a buffer of squares
 };
 
 TEST_F(GfxMask, ADrawBehindAMaskIsCutToWhatTheMaskLeavesOpenAndLooksTheSame) {
@@ -101,6 +102,8 @@ TEST_F(GfxMask, ADrawBehindAMaskIsCutToWhatTheMaskLeavesOpenAndLooksTheSame) {
       {"the depth cleared after the mask", Cut::kNo, -3.0f, 10.0f, false, false, true},
       // Tilted through the eye plane: the driver cuts it at the near plane, and so must the cover.
       {"a mask reaching behind the camera", Cut::kEither, -6.0f},
+      {"a quad behind the mask", Cut::kYes, -3.0f, 10.0f, false, false, false, true},
+      {"a quad in front of the mask", Cut::kNo, -3.0f, -3.5f, false, false, false, true},
   };
   LookFromFront();
   r->SetRenderState(kRenderStateNoLighting, 1);
@@ -147,7 +150,10 @@ TEST_F(GfxMask, ADrawBehindAMaskIsCutToWhatTheMaskLeavesOpenAndLooksTheSame) {
       if (c.clearBetween) r->Clear(kClearDepthOnly, 1.0f);
       r->SetRenderState(kRenderStateNoDepth, c.wallWithoutDepthTest ? 1 : 0);
       r->SetTransform(kTransformWorld, matrix4::Translation(0, 0, c.wallZ));
-      *wallFragments = RasterisedFragments([&] { r->DrawVertexBuffer(wall); });
+      *wallFragments = RasterisedFragments([&] {
+        if (!c.wallOneQuad) return r->DrawVertexBuffer(wall);
+        r->DrawColoredQuad3D(Vec3(-12, 9, 0), Vec3(12, 9, 0), Vec3(-12, -9, 0), Vec3(12, -9, 0), 0xFFFFFFFF);
+      });
       r->SetRenderState(kRenderStateNoDepth, 0);
       return Frame();
     };
