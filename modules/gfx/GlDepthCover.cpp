@@ -27,6 +27,13 @@ struct Edge {
 
 }  // namespace
 
+PixelRect PixelRect::Covering(float left, float bottom, float right, float top, int32_t slack) {
+  // Far outside the drawable is as good as anywhere outside it, and stays an int.
+  const auto pixel = [](float v) { return int32_t(std::clamp(v, -1.0e6f, 1.0e6f)); };
+  return PixelRect{pixel(std::floor(left)) - slack, pixel(std::floor(bottom)) - slack, pixel(std::ceil(right)) + slack,
+                   pixel(std::ceil(top)) + slack};
+}
+
 PixelRect PixelRect::Intersect(const PixelRect& other) const {
   PixelRect r;
   r.x0 = std::max(x0, other.x0);
@@ -81,11 +88,8 @@ void GlDepthCover::AddTriangle(const WindowPoint& p0, const WindowPoint& p1, con
   const float depth = std::max(a.z, std::max(b.z, c.z));
 
   // The pixels whose centres the triangle's box holds, inside the clip rectangle.
-  const auto pixel = [](float v) { return int32_t(std::clamp(v, -1.0e6f, 1.0e6f)); };
-  const PixelRect box{pixel(std::floor(std::min(a.x, std::min(b.x, c.x)))),
-                      pixel(std::floor(std::min(a.y, std::min(b.y, c.y)))),
-                      pixel(std::ceil(std::max(a.x, std::max(b.x, c.x)))),
-                      pixel(std::ceil(std::max(a.y, std::max(b.y, c.y))))};
+  const PixelRect box = PixelRect::Covering(std::min(a.x, std::min(b.x, c.x)), std::min(a.y, std::min(b.y, c.y)),
+                                            std::max(a.x, std::max(b.x, c.x)), std::max(a.y, std::max(b.y, c.y)));
   const PixelRect reach = box.Intersect(clip).Intersect(PixelRect{0, 0, width_, height_});
   if (reach.Empty()) return;
 

@@ -31,6 +31,8 @@ struct PixelRect {
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
   bool operator==(const PixelRect&) const = default;
+  // The pixels whose squares a rectangle of window coordinates touches, `slack` more each way.
+  static PixelRect Covering(float left, float bottom, float right, float top, int32_t slack = 0);
   PixelRect Intersect(const PixelRect& other) const;
   PixelRect Union(const PixelRect& other) const;
 };

@@ -65,9 +65,8 @@ PixelRect GlRenderer::ReachBesideMasks(const matrix4& toClip, const float min[3]
     top = std::max(top, p.y);
   }
   if (!(nearest > masks_.Farthest() + kBehindMargin)) return view;
-  const auto pixel = [](float v) { return int32_t(std::clamp(v, -1.0e6f, 1.0e6f)); };
-  const PixelRect box{pixel(std::floor(left)) - 1, pixel(std::floor(bottom)) - 1, pixel(std::ceil(right)) + 1,
-                      pixel(std::ceil(top)) + 1};
+  // A pixel more each way than the corners reach: the driver rounds the edges its own way.
+  const PixelRect box = PixelRect::Covering(left, bottom, right, top, 1);
   const PixelRect reach = view.Intersect(masks_.Uncovered()).Intersect(box);
   return reach.Empty() ? PixelRect{} : reach;
 }

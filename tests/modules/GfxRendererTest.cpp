@@ -829,22 +829,25 @@ TEST_F(GfxRenderer, ScreenshotIsATgaOfTheFrame) {
   EXPECT_FALSE(r->SaveScreenshot(folder.File("missing/folder/shot.tga")));
 }
 
+// The pixel (x, y) from the top left of a screenshot taken now into `path`, as 0x00RRGGBB;
+// 1 (no colour a frame here is drawn in) when there is no shot.
+uint32_t ShotPixel(IRenderer& renderer, const std::string& path, int x, int y) {
+  if (!renderer.SaveScreenshot(path)) return 1;
+  ImageData* shot = TGAFormat().LoadImage(path);
+  if (shot == nullptr) return 1;
+  ImageData argb;
+  uint32_t at = 1;
+  if (argb.CreateData(800, 600, kFormatX8R8G8B8) && shot->ConvertInto(&argb, false, 0))
+    at = reinterpret_cast<const uint32_t*>(argb.GetRow(y))[x] & 0xFFFFFFu;
+  delete shot;
+  return at;
+}
+
 // Between frames the shot is of the frame presented last, also when nothing has drawn since
 // (a single buffer still holds it) and after an earlier frame was kept for a shot.
 TEST_F(GfxRenderer, ScreenshotBetweenFramesIsOfTheLatestPresentedFrame) {
   TempFolder folder;
-  auto centreOfShot = [&]() -> uint32_t {
-    const std::string path = folder.File("shot.tga");
-    if (!r->SaveScreenshot(path)) return 1;
-    ImageData* shot = TGAFormat().LoadImage(path);
-    if (shot == nullptr) return 1;
-    ImageData argb;
-    uint32_t centre = 1;
-    if (argb.CreateData(800, 600, kFormatX8R8G8B8) && shot->ConvertInto(&argb, false, 0))
-      centre = reinterpret_cast<const uint32_t*>(argb.GetRow(300))[400] & 0xFFFFFFu;
-    delete shot;
-    return centre;
-  };
+  auto centreOfShot = [&] { return ShotPixel(*r, folder.File("shot.tga"), 400, 300); };
   auto frame = [&](uint32_t argb) {
     ASSERT_TRUE(r->BeginScene());
     ClearTo(argb);
@@ -868,17 +871,7 @@ TEST_F(GfxRenderer, ScreenshotBetweenFramesIsOfTheLatestPresentedFrame) {
 TEST_F(GfxRenderer, ScreenshotBetweenFramesFollowsEveryPresentedFrame) {
   TempFolder folder;
   const std::string path = folder.File("shot.tga");
-  auto shot = [&](int x, int y) -> uint32_t {
-    if (!r->SaveScreenshot(path)) return 1;
-    ImageData* image = TGAFormat().LoadImage(path);
-    if (image == nullptr) return 1;
-    ImageData argb;
-    uint32_t at = 1;
-    if (argb.CreateData(800, 600, kFormatX8R8G8B8) && image->ConvertInto(&argb, false, 0))
-      at = reinterpret_cast<const uint32_t*>(argb.GetRow(y))[x] & 0xFFFFFFu;
-    delete image;
-    return at;
-  };
+  auto shot = [&](int x, int y) { return ShotPixel(*r, path, x, y); };
   const uint32_t colours[] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF203040, 0xFF506070};
   for (size_t i = 0; i < std::size(colours); ++i) {
     ASSERT_TRUE(r->BeginScene());
