@@ -15,9 +15,10 @@ engine/platform, the plug-ins, tools, tests and bench only.
 A forward declaration (`class Mesh;`, `namespace ui { struct Skin; }`) names a type as much as
 an include does: it is refused when every header that defines the type (same name, same
 namespace, at namespace scope) lies in a layer the declaring file may not include. So is an
-elaborated type (`void f(class GSGame*);`, `friend class GSGame;`, `struct Skin* skin;`), which
-declares the class in the enclosing namespace when nothing is declared under its name yet; one
-in a function body declares a class of that body and is left alone. Types that no header
+elaborated type (`void f(class GSGame*);`, `friend class GSGame;`, `struct Skin* skin;`,
+`template <class T = class GSGame>`), which declares the class in the enclosing namespace when
+nothing is declared under its name yet; one in a function body declares a class of that body
+and is left alone. Types that no header
 defines (a plug-in's handle, defined in its own .cpp) are left alone.
 
 Usage: check_layers.py <source root>. Prints one line per forbidden include or declaration.
@@ -143,8 +144,29 @@ def blank_noise(match):
     return re.sub(r'[^\n]', ' ', text)  # comments keep their line breaks
 
 
+def default_arguments(parameters):
+    """(start, end) of each default argument in a template parameter list's text: what follows
+    the `=` of a parameter, up to the comma that ends it at the list's own depth."""
+    spans, depth, start = [], 0, None
+    for index, char in enumerate(parameters):
+        if char in "<([":
+            depth += 1
+        elif char in ">)]":
+            depth -= 1
+        elif depth == 0 and char == "," and start is not None:
+            spans.append((start, index))
+            start = None
+        elif depth == 0 and char == "=" and start is None:
+            start = index + 1
+    if start is not None:
+        spans.append((start, len(parameters)))
+    return spans
+
+
 def blank_template_parameters(code):
-    """The code with the parameter list of every `template <...>` blanked (line breaks kept)."""
+    """The code with the parameter list of every `template <...>` blanked (line breaks kept),
+    all but the elaborated types of its default arguments (`template <class T = class GSGame>`
+    declares GSGame as much as `void f(class GSGame*)` does)."""
     out = list(code)
     for head in TEMPLATE_HEAD.finditer(code):
         depth, index = 1, head.end()
@@ -156,6 +178,12 @@ def blank_template_parameters(code):
             if depth > 0 and char != "\n":
                 out[index] = " "
             index += 1
+        if depth > 0:
+            continue
+        first, last = head.end(), index - 1  # the list between its angle brackets
+        for start, end in default_arguments(code[first:last]):
+            for named in ELABORATED.finditer(code, first + start, first + end):
+                out[named.start():named.end()] = code[named.start():named.end()]
     return "".join(out)
 
 
