@@ -4,9 +4,8 @@
 From the bottom: engine/platform, engine/core, engine/graphics, engine/interfaces,
 engine/assets, engine/app, engine/gui, game/world, game/shell, game/screenkit (the screens'
 controls, looks and drawing); then game/play, game/screens,
-game/frontend and game/editor side by side (none includes another); the entry point
-game/shell/main.cpp (and its save-game adapter, ProgramSaveGames.h) on top. A layer includes
-only itself and the layers below it. modules/<plug-in> includes
+game/frontend and game/editor side by side (none includes another); game/program (the entry
+point and its save-game adapter) on top. A layer includes only itself and the layers below it. modules/<plug-in> includes
 engine/*, its own folder and modules/shared (header-only helpers the plug-ins share);
 tools/ includes engine/*, game/world and the header-only options layout of game/shell;
 tests/ and bench/ include anything. Operating-system and SDL headers are for
@@ -40,9 +39,7 @@ ORDER = [
     "game/screenkit",
 ]
 SIDE_BY_SIDE = ["game/play", "game/screens", "game/frontend", "game/editor"]
-ENTRY_POINT = "game/shell/main.cpp"
-# The entry point's save-game adapter stands on its level (the scripted play-throughs use it too).
-ENTRY_POINT_FILES = {ENTRY_POINT, "game/shell/ProgramSaveGames.h"}
+TOP = "game/program"
 # Headers of game/shell that the data-set generator may use: they hold plain tables.
 TOOLS_MAY_USE = {"game/shell/GameSettings.h"}
 SCANNED = ["engine", "game", "modules", "tools"]
@@ -57,9 +54,7 @@ OS_HEADER = re.compile(r'^(unistd|fcntl|dirent|dlfcn|errno|pthread|signal|poll|p
 
 def layer_of(path):
     """The layer name of a root-relative path, or None for a file outside every layer."""
-    if path in ENTRY_POINT_FILES:
-        return ENTRY_POINT
-    for layer in ORDER + SIDE_BY_SIDE:
+    for layer in ORDER + SIDE_BY_SIDE + [TOP]:
         if path.startswith(layer + "/"):
             return layer
     parts = path.split("/")
@@ -75,7 +70,7 @@ def rank(layer):
         return ORDER.index(layer)
     if layer in SIDE_BY_SIDE:
         return len(ORDER)
-    if layer == ENTRY_POINT:
+    if layer == TOP:
         return len(ORDER) + 1
     return None
 

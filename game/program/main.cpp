@@ -2,7 +2,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/platform/Platform.h"
 #include "game/shell/GameApp.h"
-#include "game/shell/ProgramSaveGames.h"
+#include "game/program/ProgramSaveGames.h"
 
 namespace {
 ProgramSaveGames g_saveGames;
