@@ -24,7 +24,7 @@
 // tests for a missing device.
 //
 // Depends on: engine/core/EventBroadcaster.h, engine/core/Service.h,
-// engine/interfaces/PluginInterface.h.
+// engine/interfaces/PluginInterface.h, engine/interfaces/ScreenSize.h.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,7 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/core/Service.h"
 #include "engine/interfaces/PluginInterface.h"
+#include "engine/interfaces/ScreenSize.h"
 
 namespace platform {
 struct PlatformWindow;
@@ -119,10 +120,6 @@ class NullInputDevice final : public IInput {
  public:
   static NullInputDevice& Instance();
 
-  // Where play puts the pointer when it takes the mouse: a resting mouse turns and steers nothing.
-  static constexpr int32_t kRestingMouseX = 400;
-  static constexpr int32_t kRestingMouseY = 300;
-
   void Update(float) override {}
   bool Init(IEnvironment*, platform::PlatformWindow*) override { return true; }
   void Shutdown() override {}
@@ -139,11 +136,13 @@ class NullInputDevice final : public IInput {
   std::string GetBindingName(int32_t binding) override { return std::to_string(binding); }
   bool IsShiftDown() override { return false; }
   bool IsControlDown() override { return false; }
-  int32_t GetMouseX() override { return kRestingMouseX; }
-  int32_t GetMouseY() override { return kRestingMouseY; }
+  // The middle of the screen, where play puts the pointer when it takes the mouse: a resting
+  // mouse turns and steers nothing.
+  int32_t GetMouseX() override { return kScreenCentreX; }
+  int32_t GetMouseY() override { return kScreenCentreY; }
   InputPoint& GetMousePosition(InputPoint& point) override {
-    point.x = kRestingMouseX;
-    point.y = kRestingMouseY;
+    point.x = kScreenCentreX;
+    point.y = kScreenCentreY;
     return point;
   }
   int32_t GetButtonState() override { return 0; }

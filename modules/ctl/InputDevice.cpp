@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "engine/interfaces/IInput.h"
+#include "engine/interfaces/ScreenSize.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformWindow.h"
@@ -55,8 +56,6 @@
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
 // Events kept between two frames; beyond it mouse moves are dropped (keys and buttons never,
 // so that nothing stays held by mistake).
 constexpr size_t kPendingLimit = 4096;
