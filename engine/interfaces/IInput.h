@@ -3,9 +3,9 @@
 // The input library ("ctlmodule.dll", ctlmodule.so here) keeps its own held and pressed key
 // arrays. Key codes are DirectInput set-1 scan codes (extended keys + 128); 216 and 217 are
 // the first and second mouse buttons; 212 and 213 report mouse movement to the left and
-// right, each held for as many frames as the sideways travel asks for (one frame for each ten
-// pixels of the window), since the walking state turns by a fixed amount in each frame it
-// finds one held. A binding is the code it was made from (`MakeBinding(code) == code`), which is how
+// right, each held for as many frames as the sideways travel asks for (one frame for each
+// kPixelsPerTurnFrame pixels of the window), since the walking state turns by a fixed amount
+// in each frame it finds one held. A binding is the code it was made from (`MakeBinding(code) == code`), which is how
 // options.dat keeps bindings across runs.
 //
 // Plug-in lifecycle:
@@ -70,6 +70,11 @@ struct InputPoint {
 
 // Raised whenever the table of operations below changes.
 inline constexpr uint32_t kInputContractVersion = 1;
+
+// The sideways pixels of the window that one frame of a held turn code (212, 213) stands for.
+// Play turns the walker by a fixed angle in each frame it finds one held, so this share and
+// that angle together make the turn a pixel of the mouse.
+inline constexpr int32_t kPixelsPerTurnFrame = 10;
 
 // PluginInterface comes first: its header must be at the start of the object.
 class IInput : public PluginInterface, public EventBroadcaster<InputEvent>, public IInputUpdate,

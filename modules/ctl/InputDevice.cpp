@@ -21,7 +21,7 @@
 // keyboard, so that another program's pointer is never taken.
 //
 // 212 and 213 are held for as many frames as the sideways travel asks for, one frame for each
-// ten pixels, however the travel came (TurnBudget.h): the walking state turns by a fixed
+// kPixelsPerTurnFrame pixels (IInput.h), however the travel came (TurnBudget.h): the walking state turns by a fixed
 // amount for each frame it finds one held, so a frame held for any movement at all turned a
 // flick by a few degrees and lost steps that came several to a frame. Only the held mouse's
 // travel counts: the pointer moved over a screen, or what is left when the hold ends, turns
