@@ -117,8 +117,6 @@ class IInput : public PluginInterface, public EventBroadcaster<InputEvent>, publ
   virtual int32_t GetButtonState() = 0;  // bit 0 first button, bit 1 second
 };
 
-using GetInputInterfaceFn = IInput* (*)();
-
 // The stand-in when no input plug-in runs; one process-wide object, never registered as a
 // service. Listeners may join it; it never fires.
 class NullInputDevice final : public IInput {
