@@ -2,9 +2,11 @@
 // the fake engine and the one GUI manager.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/StateStack.h"
@@ -199,6 +201,16 @@ TEST_F(EditorTest, EveryBlockShapeIsOfferedOnceAndSelectable) {
   EXPECT_EQ(shapes, expected);
 }
 
+// A list's captions in the panel's order with the numbers the world files store for them.
+template <size_t N>
+void ExpectEntries(const std::vector<EditorListEntry>& entries, const EditorListEntry (&expected)[N]) {
+  ASSERT_EQ(entries.size(), N);
+  for (size_t i = 0; i < N; ++i) {
+    EXPECT_STREQ(entries[i].text, expected[i].text) << i;
+    EXPECT_EQ(entries[i].data, expected[i].data) << expected[i].text;
+  }
+}
+
 // The captions in the panel's order with the numbers the world files store for them, written
 // out by hand: a caption that names another kind would make and save the wrong object.
 TEST(EditorLists, TheObjectListKeepsItsOrderAndTheStoredKindNumbers) {
@@ -209,12 +221,19 @@ TEST(EditorLists, TheObjectListKeepsItsOrderAndTheStoredKindNumbers) {
       {"Trigger", 18},   {"Blinking Light", 21}, {"Sound", 22},    {"Light", 23},        {"LaserBot", 25},
       {"Shield", 27},    {"Switch", 28},         {"Health Station", 30}, {"Player", 1},
   };
-  const std::vector<EditorListEntry>& entries = EditorPanels::ObjectTypeEntries();
-  ASSERT_EQ(entries.size(), std::size(expected));
-  for (size_t i = 0; i < entries.size(); ++i) {
-    EXPECT_STREQ(entries[i].text, expected[i].text) << i;
-    EXPECT_EQ(entries[i].data, expected[i].data) << expected[i].text;
-  }
+  ExpectEntries(EditorPanels::ObjectTypeEntries(), expected);
+}
+
+// The same for the extradata records: a caption over another kind's number would give an
+// object a record its class reads otherwise.
+TEST(EditorLists, TheExtradataListKeepsItsOrderAndTheStoredKindNumbers) {
+  const EditorListEntry expected[] = {
+      {"-unbekannt-", 0}, {"Card", 1},            {"Door", 2},   {"Gate", 10},    {"Lift-Button", 3},
+      {"Log Book", 4},    {"Disc", 5},            {"News", 6},   {"Terminal", 7}, {"Shop", 8},
+      {"Trigger", 9},     {"Blinking Light", 11}, {"Sound", 12}, {"Light", 13},   {"Turret", 14},
+      {"Shield", 15},     {"Deco", 16},           {"Switch", 17},
+  };
+  ExpectEntries(EditorPanels::ExtradataTypeEntries(), expected);
 }
 
 TEST_F(EditorTest, EveryObjectTypeIsSelectableAndMadeByTheFactory) {
