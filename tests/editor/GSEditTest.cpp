@@ -2,7 +2,6 @@
 // the fake engine and the one GUI manager.
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -201,13 +200,68 @@ TEST_F(EditorTest, EveryBlockShapeIsOfferedOnceAndSelectable) {
   EXPECT_EQ(shapes, expected);
 }
 
-// A list's captions in the panel's order with the numbers the world files store for them.
-template <size_t N>
-void ExpectEntries(const std::vector<EditorListEntry>& entries, const EditorListEntry (&expected)[N]) {
-  ASSERT_EQ(entries.size(), N);
-  for (size_t i = 0; i < N; ++i) {
-    EXPECT_STREQ(entries[i].text, expected[i].text) << i;
-    EXPECT_EQ(entries[i].data, expected[i].data) << expected[i].text;
+// The shape and extradata-type lists as the panel offers them, row after row with the number
+// each row stores, written out by hand: a row that stores another number than its caption
+// says builds the wrong block or saves the wrong record.
+TEST_F(EditorTest, TheShapeAndExtradataListsOfferTheirRowsInOrderWithTheStoredNumbers) {
+  struct Row {
+    const char* text;
+    int32_t data;
+  };
+  const std::vector<Row> shapes = {
+      {"", -1},
+      {"Square", 0},
+      {"Walls", 18},
+      {"Fence", 20},
+      {"Ramp NS", 6},
+      {"Ramp EW", 7},
+      {"Ramp SN", 8},
+      {"Ramp WE", 9},
+      {"Ramp NS Upside", 14},
+      {"Ramp EW Upside", 15},
+      {"Ramp SN Upside", 16},
+      {"Ramp WE Upside", 17},
+      {"Diagonal LO", 1},
+      {"Diagonal RO", 2},
+      {"Diagonal LU", 3},
+      {"Diagonal RU", 4},
+      {"Pyramid", 5},
+      {"Pyramid LO", 10},
+      {"Pyramid RO", 11},
+      {"Pyramid LU", 12},
+      {"Pyramid RU", 13},
+      {"Pyramid Tiny", 19},
+      {"Sector Wall", 21},
+  };
+  const std::vector<Row> extradataTypes = {
+      {"-unbekannt-", 0}, {"Card", 1},  {"Door", 2},     {"Gate", 10},  {"Lift-Button", 3}, {"Log Book", 4},
+      {"Disc", 5},        {"News", 6},  {"Terminal", 7}, {"Shop", 8},   {"Trigger", 9},     {"Blinking Light", 11},
+      {"Sound", 12},      {"Light", 13}, {"Turret", 14}, {"Shield", 15}, {"Deco", 16},      {"Switch", 17},
+  };
+  struct List {
+    const char* what;
+    DefaultComboBox* combo;
+    const std::vector<Row>& rows;
+  };
+  const List lists[] = {{"shapes", editor.Panels().shapeCombo, shapes},
+                        {"extradata types", editor.Panels().extradataTypeCombo, extradataTypes}};
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.what);
+    ASSERT_NE(list.combo, nullptr);
+    DefaultListBox* rows = list.combo->GetList();
+    ASSERT_EQ(rows->GetCount(), static_cast<int32_t>(list.rows.size()));
+    for (int32_t i = 0; i < rows->GetCount(); ++i) {
+      EXPECT_EQ(rows->GetItemText(i), list.rows[i].text) << i;
+      EXPECT_EQ(rows->GetItemData(i), list.rows[i].data) << list.rows[i].text;
+    }
+  }
+  // Choosing a shape row gives the selected block that row's number.
+  editor.selectedBlock = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(shapes.size()); ++i) {
+    SCOPED_TRACE(shapes[i].text);
+    editor.Panels().shapeCombo->Select(i);
+    editor.Panels().OnShapeChanged();
+    EXPECT_EQ(editor.world.TileAt(TilePos{}).GetBlock(0).shape, shapes[i].data);
   }
 }
 
@@ -221,19 +275,12 @@ TEST(EditorLists, TheObjectListKeepsItsOrderAndTheStoredKindNumbers) {
       {"Trigger", 18},   {"Blinking Light", 21}, {"Sound", 22},    {"Light", 23},        {"LaserBot", 25},
       {"Shield", 27},    {"Switch", 28},         {"Health Station", 30}, {"Player", 1},
   };
-  ExpectEntries(EditorPanels::ObjectTypeEntries(), expected);
-}
-
-// The same for the extradata records: a caption over another kind's number would give an
-// object a record its class reads otherwise.
-TEST(EditorLists, TheExtradataListKeepsItsOrderAndTheStoredKindNumbers) {
-  const EditorListEntry expected[] = {
-      {"-unbekannt-", 0}, {"Card", 1},            {"Door", 2},   {"Gate", 10},    {"Lift-Button", 3},
-      {"Log Book", 4},    {"Disc", 5},            {"News", 6},   {"Terminal", 7}, {"Shop", 8},
-      {"Trigger", 9},     {"Blinking Light", 11}, {"Sound", 12}, {"Light", 13},   {"Turret", 14},
-      {"Shield", 15},     {"Deco", 16},           {"Switch", 17},
-  };
-  ExpectEntries(EditorPanels::ExtradataTypeEntries(), expected);
+  const std::vector<EditorListEntry>& entries = EditorPanels::ObjectTypeEntries();
+  ASSERT_EQ(entries.size(), std::size(expected));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_STREQ(entries[i].text, expected[i].text) << i;
+    EXPECT_EQ(entries[i].data, expected[i].data) << expected[i].text;
+  }
 }
 
 TEST_F(EditorTest, EveryObjectTypeIsSelectableAndMadeByTheFactory) {
@@ -262,13 +309,21 @@ TEST_F(EditorTest, ExtradataHotTipsFollowTheSelectedType) {
       {2, "", "", "", "Door Number (Card Number)"},
       {3, "Target X", "Target Y", "", ""},
       {4, "", "", "", ""},
+      {5, "", "", "", ""},
+      {6, "", "", "", ""},
       {7,
        "Terminal Type:\n0 = Out of order\n1 = Script in Param\n2 = Lese-Terminal (grosser scrollender Text)\n"
        "3 = Energon-Tank-\xDC" "bersicht",
        "Terminal Mesh:\n0 = Standalone Terminal\n1 = Table Terminal", "", "Terminal Script"},
+      {8, "Shop Type:\n0 = Script in Param\n1 = Out of order", "", "", "Shop Script"},
       {9, "Trigger Width X", "Trigger Height Y", "Trigger Depth Z", "Trigger Script"},
+      {10, "", "", "", "Gate Global Var"},
       {11, "Light Type\n0 = always on\n1 = variate on/off", "Light Var Offset", "Light Size", "Light Color (Hex)"},
+      {12, "", "", "", "Sound oder Sound,GlobalVar"},
+      {13, "Light Type\n0 = always on\n1 = flickering", "", "", "Light Color (Hex)"},
+      {14, "=0 Standard\n=1 Low Range", "", "", ""},
       {15, "Width", "Height", "Depth", "VarName"},
+      {16, "", "", "", "Mesh"},
       {17, "Initial State\n0 = an\n1 = aus", "", "", "Global Var"},
       {0, "", "", "", ""},
   };
