@@ -116,6 +116,7 @@ std::unique_ptr<GameObject> GSGame::MakeShip() {
 
 void GSGame::Init() {
   if (GameContext* game = GameContext::Of(*this)) game->PlayMusic("Outside.ogg", false);
+  leave_.Rearm();
 
   view_.PlaceRadar();
 
@@ -177,7 +178,7 @@ void GSGame::StartSavedGame(const std::string& path) {
   scene_.playerData.ship = worlds_.ParkedShip();
   scene_.controlled = worlds_.ParkedShip();
   if (!LoadGame(path)) {
-    if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, state_name::kMenu, 0, 0, 0, 0);
+    leave_.Change(*this, state_name::kMenu);
     return;
   }
   scene_.controlled = scene_.shipMode ? scene_.playerData.ship : scene_.playerData.player;

@@ -327,7 +327,7 @@ class StationStoryTest : public ::testing::Test {
   std::set<std::string> OffSwitches(const std::string& world) {
     std::set<std::string> names;
     for (const Extradata& record : Records(world, kObjectSwitch))
-      if (record.type == Switch::kExtradataType && record.param1 == 1) names.insert(record.text);
+      if (record.type == kExtradataSwitch && record.param1 == 1) names.insert(record.text);
     return names;
   }
 

@@ -776,6 +776,11 @@ TEST_F(GameSaveTest, StartingFromABadSavegameGoesBackToTheMenu) {
   // Still a whole state: the placeholder ship is owned and steered until the change.
   EXPECT_EQ(game->Scene().controlled, game->Scene().playerData.ship);
   EXPECT_EQ(game->Worlds().ParkedShip(), game->Scene().playerData.ship);
+  // That was the game's one way out: a later one (here the end) does not replace the menu.
+  game->Scene().playerData.finished = 1;
+  game->Update(0.05f);  // the skipped first frame
+  game->Update(0.05f);
+  EXPECT_EQ(engine.PostsOf("App.ChangeState"), std::vector<std::string>{"GSMenu"});
 }
 
 TEST_F(GameSaveTest, SaveMakesTheFolderAndReportsFailure) {

@@ -241,7 +241,7 @@ void PlaceBarrier(World& world, int32_t type, int32_t x, int32_t y, bool inNorth
 
 // A lever that starts off and flips `variable`.
 void PlaceSwitch(World& world, int32_t x, int32_t y, Facing facing, const std::string& variable) {
-  const Extradata data = Record(variable, 1, 0, 0.0f, Switch::kExtradataType);
+  const Extradata data = Record(variable, 1, 0, 0.0f, kExtradataSwitch);
   PlaceAt(world, kObjectSwitch, x, y, facing, &data, kEyeLevel);
 }
 
