@@ -99,10 +99,10 @@ TEST_F(GSEditPanelActionsTest, EnterDoorLoadsTheTargetWorldAndCentresTheOverview
   EXPECT_EQ(editor.diffuseColourEdit->GetCaption(), "FF445566");
 }
 
-TEST_F(GSEditPanelActionsTest, DoorTargetsThatAreNoPlainNamesLoadNothing) {
+TEST_F(GSEditPanelActionsTest, DoorTargetsThatAreNoWorldNamesLoadNothing) {
   WriteWorld("WORLD");
   std::filesystem::create_directory(folder.File("data/sub"));
-  for (const char* target : {"../data/WORLD,2", "sub/WORLD", "WORLD.dat", "%s%s%s", "W O R L D"}) {
+  for (const char* target : {"../data/WORLD,2", "sub/WORLD", "sub\\WORLD", "..", "WOR\nLD"}) {
     LogCapture log;
     editor.doorTargetEdit->SetCaption(target);
     editor.EnterDoor();
@@ -172,7 +172,7 @@ TEST_F(GSEditPanelActionsTest, ADamagedWorldIsSaidSoAndItsFileIsKeptByTheSaveOve
   EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
 }
 
-TEST_F(GSEditPanelActionsTest, SaveRefusesNamesThatAreNoPlainNames) {
+TEST_F(GSEditPanelActionsTest, SaveRefusesNamesThatAreNoWorldNames) {
   LogCapture log;
   editor.worldNameEdit->SetCaption("../../escape");
   editor.SaveWorld();
