@@ -1350,6 +1350,39 @@ TEST(SaveGameInfoTest, TheListReadsNoMoreChunksOfAFileThanASavegameHolds) {
   EXPECT_EQ(ReadSaveGameInfo(folder.Write("game.sav", TextOf(Written(s)))), s.header);
 }
 
+// The list shows one line of a name and of a location: of a header whose name or location is
+// longer it reads no more than that, passes over the rest by its length and reads on behind it.
+TEST(SaveGameInfoTest, TheListReadsNoMoreOfANameThanItShows) {
+  const std::string hugeName(16000000, 'N');
+  const std::string longLocation(3000, 'L');
+  const struct {
+    const char* what;
+    std::string name, location;
+  } cases[] = {
+      {"a 16 MB name", hugeName, "Alpha Sector"},
+      {"a long location", "Listed", longLocation},
+      {"both", hugeName, longLocation},
+      {"a name just as long as the list reads", std::string(kListedTextBytes, 'x'), "Core"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Chunk header(kSaveChunkHeader);
+    header.bytes.Reserve(static_cast<uint32_t>(64 + c.name.size() + c.location.size()));
+    u32s(header.bytes, {1, 2, 2026, 3, 4, 5, 0});
+    header.bytes.AppendString(c.name);
+    header.bytes.AppendString(c.location);
+    Chunk behind(0x1020);
+    const ByteBuffer file = FileOf({&header, &behind, &header});
+    CountingStream in(file.Data(), file.Size(), kStreamRead);
+    SaveGameInfo info;
+    ASSERT_TRUE(ReadSaveGameInfo(in, info));
+    EXPECT_EQ(info, (SaveGameInfo{c.name.substr(0, kListedTextBytes), c.location.substr(0, kListedTextBytes), 1, 2, 2026,
+                                  3, 4, 5, 0.0f}));
+    // Per header chunk: its six bytes, seven numbers, two lengths and at most a line of each.
+    EXPECT_LE(in.taken, 3 * kChunkHeaderSize + 2 * (7 * 4 + 2 * 4 + 2 * kListedTextBytes));
+  }
+}
+
 // A file far larger than any savegame (here a sparse one of 3.75 GB behind a sound header) is
 // refused without being read.
 TEST(SaveGameInfoTest, AFileFarLargerThanASavegameIsRefused) {
