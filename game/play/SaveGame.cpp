@@ -447,11 +447,21 @@ bool SkipHeld(Stream& stream, uint32_t size) {
   return stream.Seek(skip, kSeekCurrent) >= 0 && skip == size;
 }
 
-// Up to `size` payload bytes, as many as the stream holds; whether all were there.
+// Up to `size` payload bytes, as many as the stream holds; whether all were there. A stream
+// that cannot tell its end is read a step at a time, so that a false size reserves no more
+// than what arrives.
 bool ReadHeldPayload(Stream& stream, uint32_t size, ByteBuffer& bytes) {
+  constexpr uint32_t kStep = 64 * 1024;
+  const bool known = stream.Size() != kStreamNoPosition && stream.Tell() != kStreamNoPosition;
   const uint32_t held = HeldOf(stream, size);
   uint32_t got = 0;
-  if (held != 0 && bytes.Truncate(held)) got = stream.Read(bytes.Data(), held);
+  while (got < held) {
+    const uint32_t want = known || held - got < kStep ? held - got : kStep;
+    if (!bytes.MakeRoom(want) || !bytes.Truncate(got + want)) break;
+    const uint32_t read = stream.Read(bytes.Data() + got, want);
+    got += read;
+    if (read < want) break;
+  }
   bytes.Truncate(got);
   return got == size;
 }

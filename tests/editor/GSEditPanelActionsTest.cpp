@@ -1,5 +1,5 @@
 // The editor's panel operations through its controls: saving, loading and entering doors by
-// plain names only, failed loads that keep the world, the colours a load shows, and handlers
+// world names only, failed loads that keep the world, the colours a load shows, and handlers
 // that write nothing without a selection.
 #include <gtest/gtest.h>
 

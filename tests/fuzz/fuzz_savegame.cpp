@@ -116,8 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryStream again(written.Data(), written.Size(), kStreamRead);
   SaveGameSnapshot back;
   if (!ReadSaveGame(again, back)) std::abort();
-  // The reserved word is written as 0 whatever was read.
+  // The reserved word is written as 0 whatever was read, and the header always, with what it
+  // held (nothing, when the file had none).
   snapshot.header.reserved = back.header.reserved = 0.0f;
+  snapshot.hasHeader = true;
   if (!(back == snapshot)) std::abort();
 
   ApplyToWorld(snapshot);

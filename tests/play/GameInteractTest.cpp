@@ -344,7 +344,7 @@ TEST_F(InteractTest, TriggerTargetBeyondTheWorldsReachLeavesTheShip) {
   EXPECT_TRUE(log.Contains("refused a ship's target beyond the world's reach"));
 }
 
-TEST_F(InteractTest, TriggerIntoAWorldThatIsNoPlainNameChangesNothing) {
+TEST_F(InteractTest, TriggerIntoAWorldThatIsNoWorldNameChangesNothing) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
   trigger->extradataId = game->Scene().world.NewExtradataId();
   game->Scene().world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=../ROOM"));

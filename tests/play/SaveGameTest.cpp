@@ -1,5 +1,6 @@
 // The savegame file (writer, reader, header listing) and the game's SaveGame and LoadGame.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -428,6 +429,42 @@ TEST(SaveGameFileTest, FieldsAChunkLacksReadAsZeroAndEmpty) {
     ASSERT_TRUE(ReadBack(HandLaidFileWith(c.chunk), read));
     EXPECT_EQ(read, expected);
   }
+}
+
+namespace {
+
+// A stream that cannot tell where it ends.
+class UnsizedStream : public MemoryStream {
+ public:
+  using MemoryStream::MemoryStream;
+  uint64_t Size() const override { return kStreamNoPosition; }
+};
+
+}  // namespace
+
+// From a stream that cannot tell its end a chunk is read as it arrives: one that declares far
+// more than follows (here nearly 4 GB) costs what arrives, and loads what it holds.
+TEST(SaveGameFileTest, AStreamOfUnknownSizeIsReadAsItArrives) {
+  Chunk cards(kSaveChunkCards);
+  u32s(cards.bytes, {1});
+  cards.bytes.AppendString("C1");
+  u32s(cards.bytes, {300});
+  cards.bytes.AppendString("C1");
+  u32s(cards.bytes, {1});
+  ByteBuffer file = HandLaidFileWithout(kSaveChunkCards);
+  file.AppendU16(kSaveChunkCards);
+  file.AppendU32(0xFFFFFFF0u);
+  file.AppendBuffer(cards.bytes);
+  UnsizedStream in(file.Data(), file.Size(), kStreamRead);
+  SaveGameSnapshot read;
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  ASSERT_TRUE(ReadSaveGame(in, read));
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at the peak";
+  SaveGameSnapshot expected = HandLaidSnapshot();
+  expected.progress.cards = {{"C1", {kCardCash, "C1", 300}}};
+  EXPECT_EQ(read, expected);
 }
 
 // A file cut inside its last chunk loads what the chunk holds; only a count of more items
