@@ -414,57 +414,67 @@ bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
 
 namespace {
 
-// The bytes between the stream's position and its end; the most a u32 counts when the stream
-// cannot tell.
-uint64_t BytesLeft(const Stream& stream) {
-  const uint64_t end = stream.Size(), at = stream.Tell();
-  if (end == kStreamNoPosition || at == kStreamNoPosition) return UINT32_MAX;
-  return at < end ? end - at : 0;
-}
+// A stream read chunk by chunk to its end. The end is asked for once: a file's size costs a
+// system call, and a listing walks many chunks of many files.
+class ChunkWalk {
+ public:
+  explicit ChunkWalk(Stream& stream) : stream_(stream), end_(stream.Size()) {}
 
-uint32_t HeldOf(const Stream& stream, uint32_t declared) {
-  const uint64_t left = BytesLeft(stream);
-  return declared < left ? declared : static_cast<uint32_t>(left);
-}
-
-// The six header bytes of the next chunk; false when the stream ends inside or before them,
-// which ends the file.
-bool ReadChunkHeader(Stream& stream, uint16_t& id, uint32_t& declared) {
-  id = stream.ReadU16();
-  declared = stream.ReadInt();
-  return !stream.IsEOF();
-}
-
-// Passes over up to `size` bytes, no further than the stream's end; whether all were there.
-bool SkipHeld(Stream& stream, uint32_t size) {
-  constexpr uint32_t kReadOver = 256;
-  const uint32_t skip = HeldOf(stream, size);
-  if (skip <= kReadOver) {
-    // Short skips are read out of the stream's cache rather than sought past.
-    uint8_t discard[kReadOver];
-    return stream.Read(discard, skip) == size;
+  // The six header bytes of the next chunk; false when the stream ends inside or before them,
+  // which ends the file.
+  bool ReadChunkHeader(uint16_t& id, uint32_t& declared) {
+    id = stream_.ReadU16();
+    declared = stream_.ReadInt();
+    return !stream_.IsEOF();
   }
-  return stream.Seek(skip, kSeekCurrent) >= 0 && skip == size;
-}
-
-// Up to `size` payload bytes, as many as the stream holds; whether all were there. A stream
-// that cannot tell its end is read a step at a time, so that a false size reserves no more
-// than what arrives.
-bool ReadHeldPayload(Stream& stream, uint32_t size, ByteBuffer& bytes) {
-  constexpr uint32_t kStep = 64 * 1024;
-  const bool known = stream.Size() != kStreamNoPosition && stream.Tell() != kStreamNoPosition;
-  const uint32_t held = HeldOf(stream, size);
-  uint32_t got = 0;
-  while (got < held) {
-    const uint32_t want = known || held - got < kStep ? held - got : kStep;
-    if (!bytes.MakeRoom(want) || !bytes.Truncate(got + want)) break;
-    const uint32_t read = stream.Read(bytes.Data() + got, want);
-    got += read;
-    if (read < want) break;
+  // How many of `declared` bytes the stream still holds.
+  uint32_t HeldOf(uint32_t declared) const {
+    const uint64_t left = Left();
+    return declared < left ? declared : static_cast<uint32_t>(left);
   }
-  bytes.Truncate(got);
-  return got == size;
-}
+  // Passes over up to `size` bytes, no further than the stream's end; whether all were there.
+  bool SkipHeld(uint32_t size) {
+    constexpr uint32_t kReadOver = 256;
+    const uint32_t skip = HeldOf(size);
+    if (skip <= kReadOver) {
+      // Short skips are read out of the stream's cache rather than sought past.
+      uint8_t discard[kReadOver];
+      return stream_.Read(discard, skip) == size;
+    }
+    return stream_.Seek(skip, kSeekCurrent) >= 0 && skip == size;
+  }
+  // Up to `size` payload bytes, as many as the stream holds; whether all were there. A stream
+  // that cannot tell its end is read a step at a time, so that a false size reserves no more
+  // than what arrives.
+  bool ReadHeldPayload(uint32_t size, ByteBuffer& bytes) {
+    constexpr uint32_t kStep = 64 * 1024;
+    const uint32_t held = HeldOf(size);
+    uint32_t got = 0;
+    while (got < held) {
+      const uint32_t want = KnowsItsEnd() || held - got < kStep ? held - got : kStep;
+      if (!bytes.MakeRoom(want) || !bytes.Truncate(got + want)) break;
+      const uint32_t read = stream_.Read(bytes.Data() + got, want);
+      got += read;
+      if (read < want) break;
+    }
+    bytes.Truncate(got);
+    return got == size;
+  }
+  Stream& In() { return stream_; }
+
+ private:
+  bool KnowsItsEnd() const { return end_ != kStreamNoPosition && stream_.Tell() != kStreamNoPosition; }
+  // The bytes between the position and the end; the most a u32 counts when the stream cannot
+  // tell.
+  uint64_t Left() const {
+    if (!KnowsItsEnd()) return UINT32_MAX;
+    const uint64_t at = stream_.Tell();
+    return at < end_ ? end_ - at : 0;
+  }
+
+  Stream& stream_;
+  const uint64_t end_;
+};
 
 bool IsKnownChunk(uint16_t id) { return std::find(std::begin(kSaveChunkOrder), std::end(kSaveChunkOrder), id) != std::end(kSaveChunkOrder); }
 
@@ -480,14 +490,15 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
   uint16_t id = 0;
   uint32_t declared = 0;
   ByteBuffer payload;
-  while (ReadChunkHeader(stream, id, declared)) {
+  ChunkWalk walk(stream);
+  while (walk.ReadChunkHeader(id, declared)) {
     if (++chunks > kMaxSaveGameChunks) {
       Log("ReadSaveGame: the file holds more than %u chunks; no savegame holds as many", kMaxSaveGameChunks);
       return false;
     }
     // A chunk cut short by the end of the file is read as far as it goes, and ends the file.
     payload.Clear();
-    const bool whole = IsKnownChunk(id) ? ReadHeldPayload(stream, declared, payload) : SkipHeld(stream, declared);
+    const bool whole = IsKnownChunk(id) ? walk.ReadHeldPayload(declared, payload) : walk.SkipHeld(declared);
     PayloadReader in(payload.Data(), payload.Size());
     bool ok = true;
     switch (id) {
@@ -555,8 +566,9 @@ namespace {
 // there), so that the last header chunk of a file is the one listed, whatever became of it. Of
 // each string no more than kListedTextBytes are read: the rest is passed over by its length.
 // Whether the payload was all there.
-bool ReadListedHeader(Stream& stream, uint32_t size, SaveGameInfo& info) {
-  uint32_t left = HeldOf(stream, size);
+bool ReadListedHeader(ChunkWalk& walk, uint32_t size, SaveGameInfo& info) {
+  Stream& stream = walk.In();
+  uint32_t left = walk.HeldOf(size);
   const bool whole = left == size;
   const auto number = [&]() -> uint32_t {
     if (left < 4) return 0;
@@ -569,7 +581,7 @@ bool ReadListedHeader(Stream& stream, uint32_t size, SaveGameInfo& info) {
     const uint32_t kept = held < kListedTextBytes ? held : kListedTextBytes;
     out.resize(kept);
     if (kept != 0) out.resize(stream.Read(out.data(), kept));
-    SkipHeld(stream, held - kept);
+    walk.SkipHeld(held - kept);
     left -= held;
   };
   info = SaveGameInfo();
@@ -583,7 +595,7 @@ bool ReadListedHeader(Stream& stream, uint32_t size, SaveGameInfo& info) {
   std::memcpy(&info.reserved, &reserved, 4);
   text(info.name);
   text(info.location);
-  SkipHeld(stream, left);
+  walk.SkipHeld(left);
   return whole;
 }
 
@@ -597,17 +609,18 @@ Listing ListHeader(Stream& stream, SaveGameInfo& info) {
   // list more than one of the game's own savegames.
   uint16_t id = 0;
   uint32_t declared = 0;
-  for (uint32_t chunks = 0; ReadChunkHeader(stream, id, declared); ++chunks) {
+  ChunkWalk walk(stream);
+  for (uint32_t chunks = 0; walk.ReadChunkHeader(id, declared); ++chunks) {
     if (chunks == kMaxSaveGameChunks) {
       info = SaveGameInfo();
       return Listing::kTooManyChunks;
     }
     bool whole = false;
     if (id == kSaveChunkHeader) {
-      whole = ReadListedHeader(stream, declared, info);
+      whole = ReadListedHeader(walk, declared, info);
       found = true;
     } else {
-      whole = SkipHeld(stream, declared);
+      whole = walk.SkipHeld(declared);
     }
     if (!whole) break;
   }
