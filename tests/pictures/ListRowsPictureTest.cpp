@@ -74,6 +74,15 @@ class ListRowsPicture : public PictureFixture {
     PictureFixture::SetUp();
     game.saveGames = &noSaves;
   }
+  // Letters in each of the first `rows` rows of the load list, and none below the last.
+  void ExpectRowsInkedAndNothingBelow(const Picture& shot, ListCtrl& list, int rows) {
+    const auto ink = NearColour(list.GetColor(gui_color::kWindowText) & 0xFFFFFF, 40);
+    for (int row = 0; row < rows; ++row)
+      EXPECT_GT(shot.Count(ink, RowOnScreen(list, row, 60, 60)), 40) << "row " << row << " holds no letters";
+    const Rect last = RowOnScreen(list, rows - 1, 60, 60);
+    const Rect belowRows{last.left, last.bottom, last.right, 60 + 420 - 2};
+    EXPECT_EQ(shot.Count(ink, belowRows), 0) << "letters below the last row";
+  }
   void ExpectLegibleRows(const Picture& shot, ListCtrl& list, int left, int top) {
     int rows = 0;
     for (int row = 0; row < list.GetRowCount(); ++row) {
@@ -175,12 +184,9 @@ TEST_F(ListRowsPicture, ACellStaysInsideItsRowAndItsColumn) {
   const Picture shot = DrawFrame();
   Show(shot);
 
+  ExpectRowsInkedAndNothingBelow(shot, *list, 4);
   const auto ink = NearColour(list->GetColor(gui_color::kWindowText) & 0xFFFFFF, 40);
-  for (int row = 0; row < 4; ++row)
-    EXPECT_GT(shot.Count(ink, RowOnScreen(*list, row, 60, 60)), 40) << "row " << row << " holds no letters";
   const Rect last = RowOnScreen(*list, 3, 60, 60);
-  const Rect belowRows{last.left, last.bottom, last.right, 60 + 420 - 2};
-  EXPECT_EQ(shot.Count(ink, belowRows), 0) << "letters below the last row";
   ::Rect nameCell;
   ASSERT_TRUE(list->GetCellRect(2, 2, nameCell));
   const Rect emptyName{60 + 2 + nameCell.left, 60 + 2 + nameCell.top, last.right, 60 + 2 + nameCell.bottom};
@@ -224,12 +230,7 @@ TEST_F(ListRowsPicture, ASavegameWithAHugeNameIsListedAsALineOfIt) {
   EXPECT_EQ(list->GetCellText(1, 1), "Epsilon Sector");
   const Picture shot = DrawFrame();
   Show(shot);
-  const auto ink = NearColour(list->GetColor(gui_color::kWindowText) & 0xFFFFFF, 40);
-  for (int row = 0; row < 2; ++row)
-    EXPECT_GT(shot.Count(ink, RowOnScreen(*list, row, 60, 60)), 40) << "row " << row << " holds no letters";
-  const Rect last = RowOnScreen(*list, 1, 60, 60);
-  const Rect belowRows{last.left, last.bottom, last.right, 60 + 420 - 2};
-  EXPECT_EQ(shot.Count(ink, belowRows), 0) << "letters below the last row";
+  ExpectRowsInkedAndNothingBelow(shot, *list, 2);
   game.saveGames = &noSaves;
   std::filesystem::remove_all(folder);
 }

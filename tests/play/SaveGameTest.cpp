@@ -351,6 +351,15 @@ ByteBuffer HandLaidFileWith(const Chunk& replacement) {
   return file;
 }
 
+// The file reads as the hand-laid snapshot, changed as `expect` says.
+void ExpectHandLaidSnapshotChanged(const ByteBuffer& file, const std::function<void(SaveGameSnapshot&)>& expect) {
+  SaveGameSnapshot expected = HandLaidSnapshot();
+  expect(expected);
+  SaveGameSnapshot read;
+  ASSERT_TRUE(ReadBack(file, read));
+  EXPECT_EQ(read, expected);
+}
+
 }  // namespace
 
 // A file loads what it holds: a chunk it lacks leaves its part of the game empty (the player
@@ -370,11 +379,7 @@ TEST(SaveGameFileTest, AChunkTheFileLacksLeavesItsPartEmpty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    SaveGameSnapshot expected = HandLaidSnapshot();
-    c.empty(expected);
-    SaveGameSnapshot read;
-    ASSERT_TRUE(ReadBack(HandLaidFileWithout(c.id), read));
-    EXPECT_EQ(read, expected);
+    ExpectHandLaidSnapshotChanged(HandLaidFileWithout(c.id), c.empty);
   }
   LogCapture log;
   SaveGameSnapshot read;
@@ -423,11 +428,7 @@ TEST(SaveGameFileTest, FieldsAChunkLacksReadAsZeroAndEmpty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveGameSnapshot expected = HandLaidSnapshot();
-    c.expect(expected);
-    SaveGameSnapshot read;
-    ASSERT_TRUE(ReadBack(HandLaidFileWith(c.chunk), read));
-    EXPECT_EQ(read, expected);
+    ExpectHandLaidSnapshotChanged(HandLaidFileWith(c.chunk), c.expect);
   }
 }
 
