@@ -35,7 +35,10 @@ class Walking {
   // The walk ended at a door side: on into the world behind it.
   void WalkThroughDoor(const TilePos& doorTile);
   // Places the controlled object through the world (its sector list follows) facing `facing`.
-  void PlaceControlled(const Vec3& position, const Vec3& facing);
+  // A place beyond the world's reach is refused (false, one log line: the object stays where it
+  // is); a facing it could not look along upright (none, or straight up or down) keeps the
+  // object's own.
+  bool PlaceControlled(const Vec3& position, const Vec3& facing);
   // The camera at the walking player's eyes, pitched by its view angle.
   void PlaceCameraAtEyes();
 

@@ -237,8 +237,8 @@ class World {
   // displacement (or position) that is not finite moves nothing and answers false; a move of
   // more than movesteps::kMaxStepsPerMove steps stops there and answers false.
   bool MoveObject(GameObject* object, const Vec3& displacement);
-  // The box, placed for the mover, is blocked by an object, leaves the height range or overlaps
-  // a solid block (shapes 0..13, 21).
+  // The box, placed for the mover, is blocked by an object, leaves the height range or the
+  // world's reach (game/world/WorldReach.h) or overlaps a solid block (shapes 0..13, 21).
   bool BoxCollides(GameObject* mover, const BoundingBox& box);
   // The object part of BoxCollides; raises the contact hook (mover, blocker) for the blocker.
   bool ObjectsBlock(GameObject* mover, const BoundingBox& box);

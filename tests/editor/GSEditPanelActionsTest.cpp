@@ -1,5 +1,5 @@
 // The editor's panel operations through its controls: saving, loading and entering doors by
-// plain names only, failed loads that keep the world, the colours a load shows, and handlers
+// world names only, failed loads that keep the world, the colours a load shows, and handlers
 // that write nothing without a selection.
 #include <gtest/gtest.h>
 
@@ -99,10 +99,10 @@ TEST_F(GSEditPanelActionsTest, EnterDoorLoadsTheTargetWorldAndCentresTheOverview
   EXPECT_EQ(editor.Panels().diffuseColourEdit->GetCaption(), "FF445566");
 }
 
-TEST_F(GSEditPanelActionsTest, DoorTargetsThatAreNoPlainNamesLoadNothing) {
+TEST_F(GSEditPanelActionsTest, DoorTargetsThatAreNoWorldNamesLoadNothing) {
   WriteWorld("WORLD");
   std::filesystem::create_directory(folder.File("data/sub"));
-  for (const char* target : {"../data/WORLD,2", "sub/WORLD", "WORLD.dat", "%s%s%s", "W O R L D"}) {
+  for (const char* target : {"../data/WORLD,2", "sub/WORLD", "sub\\WORLD", "..", "WOR\nLD"}) {
     LogCapture log;
     editor.Panels().doorTargetEdit->SetCaption(target);
     editor.Panels().EnterDoor();
@@ -172,7 +172,7 @@ TEST_F(GSEditPanelActionsTest, ADamagedWorldIsSaidSoAndItsFileIsKeptByTheSaveOve
   EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
 }
 
-TEST_F(GSEditPanelActionsTest, SaveRefusesNamesThatAreNoPlainNames) {
+TEST_F(GSEditPanelActionsTest, SaveRefusesNamesThatAreNoWorldNames) {
   LogCapture log;
   editor.Panels().worldNameEdit->SetCaption("../../escape");
   editor.Panels().SaveWorld();

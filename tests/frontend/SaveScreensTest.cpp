@@ -226,9 +226,9 @@ TEST_F(SaveScreenTest, ASavegameWhoseHeaderChunkComesSecondIsListedWithItsName) 
   game.saveGames = &access;
 }
 
-// A savegame far under the size limit whose header holds a name of 7 MB: the list keeps the
-// name whole and the row its file, and a frame of the load screen measures and draws of it only
-// what a row can show. Counted in characters, not timed: the name alone is 7,340,032 of them,
+// A savegame far under the size limit whose header holds a name of 7 MB: the list keeps of the
+// name what a row can show and the row its file, and a frame of the load screen measures and
+// draws of it only what a row can show. Counted in characters, not timed: the name alone is 7,340,032 of them,
 // a frame of this screen with ordinary names handles a few hundred.
 TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   FileSaveAccess files;
@@ -246,7 +246,8 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   stack.PushStateAndInit(screen);
   DefaultListCtrl& list = *screen->SaveListControl();
   ASSERT_EQ(list.GetRowCount(), 1);
-  EXPECT_EQ(list.GetCellText(0, 2).size(), name.size());
+  EXPECT_EQ(list.GetCellText(0, 2), name.substr(0, kListedTextBytes));
+  EXPECT_EQ(list.GetCellText(0, 1), "Alpha Sector");
   GUIManager& gui = GUIManager::Instance();
   gui.SetRenderer(&counter);
   constexpr size_t kFrameBound = 64 * 1024;  // characters: far above a row, far below the name
@@ -268,6 +269,43 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   EXPECT_EQ(ToNativePath(change.params.GetString("LoadSavedGame")), folder + "huge.sav");
   game.saveGames = &access;
   game.renderer = &game.recordingRenderer;
+}
+
+// A savegame whose header declares a name of 16 MB of zero bytes is a sparse file of a few
+// kilobytes on disk. However many of them the folder holds, each row keeps no more of a name or
+// a location than a row shows, so the list's memory is bounded by the number of files; the
+// rows still show what lies behind the name.
+TEST_F(SaveScreenTest, AFolderOfSparseFilesWithHugeNamesIsListedInBoundedMemory) {
+  FileSaveAccess files;
+  game.saveGames = &files;
+  std::filesystem::create_directories(folder);
+  constexpr uint32_t kNameBytes = 16000000;  // the file stays under the size a savegame may have
+  std::string head;
+  for (uint32_t v : {2u, 3u, 2025u, 4u, 5u, 6u, 0u}) head += U32(v);
+  const std::string tail = Str("Alpha Sector");
+  const std::string start = U16(0x1000) + U32(uint32_t(head.size()) + 4 + kNameBytes + uint32_t(tail.size())) + head +
+                            U32(kNameBytes);
+  constexpr int kFiles = 20;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string path = folder + "sparse" + std::to_string(i) + ".sav";
+    ASSERT_TRUE(WriteFile(path, start));
+    std::filesystem::resize_file(path, start.size() + kNameBytes);
+    FILE* f = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
+    ASSERT_EQ(std::fclose(f), 0);
+  }
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &files);
+  ASSERT_EQ(rows.size(), size_t{kFiles});
+  size_t held = 0;
+  for (const SaveRow& row : rows) {
+    EXPECT_EQ(row.header.name, std::string(kListedTextBytes, '\0'));
+    EXPECT_EQ(row.header.location, "Alpha Sector");
+    EXPECT_EQ(row.header.year, 2025);
+    held += row.header.name.capacity() + row.header.location.capacity();
+  }
+  EXPECT_LE(held, rows.size() * 2 * (kListedTextBytes + 32));
+  game.saveGames = &access;
 }
 
 TEST(SaveNameTest, OnlyPlainNamesOfUpToFiftyCharactersAreTaken) {
