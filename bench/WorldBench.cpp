@@ -249,11 +249,16 @@ bool ProjectBuilt() {
 }
 
 // Gives every non-empty section name of every block a name of its own, which the project
-// lacks; empty names stay empty, so that the geometry has the same faces.
+// lacks; empty names stay empty, so that the geometry has the same faces. The names are as
+// long as the data set's own ("Block.Ceiling"), so that the blocks' strings cost what theirs
+// do and the difference is the lookups'.
 void MakeSectionNamesUnique(World& world) {
   uint64_t next = 0;
   auto rename = [&](std::string& name) {
-    if (!name.empty()) name = "Unknown.Section." + std::to_string(next++);
+    if (name.empty()) return;
+    char unique[16];
+    std::snprintf(unique, sizeof(unique), "Block.U%06llu", static_cast<unsigned long long>(next++));
+    name = unique;
   };
   for (auto& entry : world.Sectors()) {
     Sector* sector = world.FindSector(entry.first.first, entry.first.second);
