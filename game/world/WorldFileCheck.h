@@ -28,7 +28,6 @@ class WorldFileCheck {
   void RecordMismatch(const Stream& record, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
   bool Whole() const { return mismatches_ == 0; }
-  uint64_t Mismatches() const { return mismatches_; }
   // Logs how many mismatches followed the first one, when any did.
   void LogSummary() const;
 
