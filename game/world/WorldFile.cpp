@@ -6,7 +6,9 @@
 // string lengths), the reader refuses sectors that are not 16 by 16, sector numbers whose
 // absolute tile coordinates do not fit an i32, and object poses that are not finite or lie
 // absurdly far out; a refused object still uses its id, so the ids of later objects match
-// the ones every other load of the file gives them.
+// the ones every other load of the file gives them. Whatever the file declares otherwise than
+// it holds makes the load "read in part" (WorldFileCheck), so that nobody saves the part over
+// the whole.
 #include <cmath>
 #include <limits>
 #include <memory>
