@@ -156,7 +156,12 @@ void GSGame::Init() {
   IRenderer& renderer = CurrentRenderer();
   renderer.SetRenderState(kRenderStateNoLighting, 1);
 
-  if (scene_.controlled != nullptr) scene_.camera.SetLookAt(scene_.controlled->GetPosition(), scene_.controlled->GetTarget(), scene_.controlled->GetUp());
+  // The first frame is seen from where every later one is: the cockpit in the ship, the eyes on
+  // foot (not the walker's feet).
+  if (scene_.controlled != nullptr && scene_.shipMode)
+    scene_.camera.SetLookAt(scene_.controlled->GetPosition(), scene_.controlled->GetTarget(), scene_.controlled->GetUp());
+  else
+    walk_.PlaceCameraAtEyes();
 
   WorldChange::SetWorldLight(renderer, scene_.world.DiffuseColour(), scene_.world.AmbientColour());
   renderer.SetRenderState(kRenderStateSpecular, 0);

@@ -55,9 +55,9 @@ void GSGame::Update(float elapsedSeconds) {
 
   const GameSettings& settings = Settings();
   if (input.WasBindingPressed(settings.bindings[kBindQuickSave])) QuickSave();
-  // A loaded game replaces the world and the controlled object; this frame has nothing left to
-  // steer (the next one is skipped as after every world change).
-  if (input.WasBindingPressed(settings.bindings[kBindQuickLoad]) && QuickLoad()) return;
+  // A loaded game replaces the world and the controlled object; the frame goes on with them, so
+  // that its camera stands in the loaded world before that world is drawn.
+  if (input.WasBindingPressed(settings.bindings[kBindQuickLoad])) QuickLoad();
   if (!scene_.controlled) return;
 
   if (scene_.shipMode) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/StateStack.h"
@@ -199,6 +200,70 @@ TEST_F(EditorTest, EveryBlockShapeIsOfferedOnceAndSelectable) {
   EXPECT_EQ(shapes, expected);
 }
 
+// The shape and extradata-type lists as the panel offers them, row after row with the number
+// each row stores, written out by hand: a row that stores another number than its caption
+// says builds the wrong block or saves the wrong record.
+TEST_F(EditorTest, TheShapeAndExtradataListsOfferTheirRowsInOrderWithTheStoredNumbers) {
+  struct Row {
+    const char* text;
+    int32_t data;
+  };
+  const std::vector<Row> shapes = {
+      {"", -1},
+      {"Square", 0},
+      {"Walls", 18},
+      {"Fence", 20},
+      {"Ramp NS", 6},
+      {"Ramp EW", 7},
+      {"Ramp SN", 8},
+      {"Ramp WE", 9},
+      {"Ramp NS Upside", 14},
+      {"Ramp EW Upside", 15},
+      {"Ramp SN Upside", 16},
+      {"Ramp WE Upside", 17},
+      {"Diagonal LO", 1},
+      {"Diagonal RO", 2},
+      {"Diagonal LU", 3},
+      {"Diagonal RU", 4},
+      {"Pyramid", 5},
+      {"Pyramid LO", 10},
+      {"Pyramid RO", 11},
+      {"Pyramid LU", 12},
+      {"Pyramid RU", 13},
+      {"Pyramid Tiny", 19},
+      {"Sector Wall", 21},
+  };
+  const std::vector<Row> extradataTypes = {
+      {"-unbekannt-", 0}, {"Card", 1},  {"Door", 2},     {"Gate", 10},  {"Lift-Button", 3}, {"Log Book", 4},
+      {"Disc", 5},        {"News", 6},  {"Terminal", 7}, {"Shop", 8},   {"Trigger", 9},     {"Blinking Light", 11},
+      {"Sound", 12},      {"Light", 13}, {"Turret", 14}, {"Shield", 15}, {"Deco", 16},      {"Switch", 17},
+  };
+  struct List {
+    const char* what;
+    DefaultComboBox* combo;
+    const std::vector<Row>& rows;
+  };
+  const List lists[] = {{"shapes", editor.shapeCombo, shapes}, {"extradata types", editor.extradataTypeCombo, extradataTypes}};
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.what);
+    ASSERT_NE(list.combo, nullptr);
+    DefaultListBox* rows = list.combo->GetList();
+    ASSERT_EQ(rows->GetCount(), static_cast<int32_t>(list.rows.size()));
+    for (int32_t i = 0; i < rows->GetCount(); ++i) {
+      EXPECT_EQ(rows->GetItemText(i), list.rows[i].text) << i;
+      EXPECT_EQ(rows->GetItemData(i), list.rows[i].data) << list.rows[i].text;
+    }
+  }
+  // Choosing a shape row gives the selected block that row's number.
+  editor.selectedBlock = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(shapes.size()); ++i) {
+    SCOPED_TRACE(shapes[i].text);
+    editor.shapeCombo->Select(i);
+    editor.OnShapeChanged();
+    EXPECT_EQ(editor.world.TileAt(TilePos{}).GetBlock(0).shape, shapes[i].data);
+  }
+}
+
 // The captions in the panel's order with the numbers the world files store for them, written
 // out by hand: a caption that names another kind would make and save the wrong object.
 TEST(EditorLists, TheObjectListKeepsItsOrderAndTheStoredKindNumbers) {
@@ -243,13 +308,21 @@ TEST_F(EditorTest, ExtradataHotTipsFollowTheSelectedType) {
       {2, "", "", "", "Door Number (Card Number)"},
       {3, "Target X", "Target Y", "", ""},
       {4, "", "", "", ""},
+      {5, "", "", "", ""},
+      {6, "", "", "", ""},
       {7,
        "Terminal Type:\n0 = Out of order\n1 = Script in Param\n2 = Lese-Terminal (grosser scrollender Text)\n"
        "3 = Energon-Tank-\xDC" "bersicht",
        "Terminal Mesh:\n0 = Standalone Terminal\n1 = Table Terminal", "", "Terminal Script"},
+      {8, "Shop Type:\n0 = Script in Param\n1 = Out of order", "", "", "Shop Script"},
       {9, "Trigger Width X", "Trigger Height Y", "Trigger Depth Z", "Trigger Script"},
+      {10, "", "", "", "Gate Global Var"},
       {11, "Light Type\n0 = always on\n1 = variate on/off", "Light Var Offset", "Light Size", "Light Color (Hex)"},
+      {12, "", "", "", "Sound oder Sound,GlobalVar"},
+      {13, "Light Type\n0 = always on\n1 = flickering", "", "", "Light Color (Hex)"},
+      {14, "=0 Standard\n=1 Low Range", "", "", ""},
       {15, "Width", "Height", "Depth", "VarName"},
+      {16, "", "", "", "Mesh"},
       {17, "Initial State\n0 = an\n1 = aus", "", "", "Global Var"},
       {0, "", "", "", ""},
   };

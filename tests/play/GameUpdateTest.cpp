@@ -147,6 +147,11 @@ TEST_F(GameUpdateTest, QuickSaveThenQuickLoadPutsThePlayerBack) {
   EXPECT_LT((Player()->GetPosition() - saved).Length(), 1e-4f);
   EXPECT_LT((Player()->GetDirection() - facing).Length(), 1e-4f);
   EXPECT_EQ(game->Scene().controlled, Player());
+  // The frame of the load goes on: its camera already stands at the loaded walker's eyes, and
+  // the loaded world is never drawn from where the player stood before.
+  const Vec3 eyes(0.0f, 0.0f, Walking::kEyeHeight);
+  EXPECT_LT((game->Scene().camera.GetPosition() - (Player()->GetPosition() + eyes)).Length(), 1e-4f);
+  EXPECT_LT((game->Scene().camera.GetDirection() - facing).Length(), 1e-4f);
 }
 
 TEST_F(GameUpdateTest, TwoQuickSavesShowTheirMessagesOneAfterTheOther) {

@@ -915,7 +915,9 @@ TEST_F(GameSaveTest, IdsOfTheSavegameNeverTakeTheObjectsOfPlay) {
     EXPECT_EQ(CountOf(kObjectPlayer), c.shipMode ? 0u : 1u);
     EXPECT_EQ(game->Scene().controlled, c.shipMode ? game->Scene().playerData.ship : game->Scene().playerData.player);
     ASSERT_NE(game->Scene().controlled, nullptr);
-    EXPECT_EQ(game->Scene().camera.GetPosition(), game->Scene().controlled->GetPosition());
+    // The first frame is seen from the cockpit in the ship, from the eyes on foot.
+    const Vec3 eyes(0.0f, 0.0f, c.shipMode ? 0.0f : Walking::kEyeHeight);
+    EXPECT_EQ(game->Scene().camera.GetPosition(), game->Scene().controlled->GetPosition() + eyes);
     if (c.collected.size() > 1) {
       EXPECT_EQ(FindId(1), nullptr);  // the world's own objects are taken
     }
