@@ -28,6 +28,7 @@
 #include "engine/app/StateStack.h"
 #include "engine/app/SubclassManager.h"
 #include "engine/assets/Asset.h"
+#include "engine/assets/MissingAssetNames.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/core/EventQueue.h"
 #include "engine/graphics/BoundingBox.h"
@@ -114,7 +115,12 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   bool CreateAssetObjects();
   void DestroyAssetObjects();
   ::Texture* Texture(const std::string& name);
+  // A name the project lacks is remembered (MissingAssetNames, up to kRememberedMissingSections
+  // of them) and costs no second search. The first kNamedMissingSections missing names are
+  // logged, then one line says no more are.
   ImageSection Section(const std::string& name);
+  static constexpr uint32_t kNamedMissingSections = 20;
+  static constexpr size_t kRememberedMissingSections = 4096;
   // The asset project's image section names in name order; none without a loader.
   std::vector<std::string> SectionNames();
   IFont* Font(const std::string& name);
@@ -258,6 +264,8 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   std::vector<Animation> animations_;
   // The lines of failed asset lookups already logged: each is logged once.
   std::set<std::string> reportedLookups_;
+  MissingAssetNames missingSections_{kNamedMissingSections, kRememberedMissingSections};
+  void ReportMissingSection(const std::string& name);
   Clock clock_ = &platform::MonotonicMicroseconds;
 };
 

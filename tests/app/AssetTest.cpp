@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/app/TarnixApp.h"
 #include "engine/assets/AssetLoader.h"
@@ -259,6 +260,66 @@ TEST_F(AssetTest, AMissingNameIsLoggedOnce) {
   EXPECT_EQ(app.Font("Nope"), nullptr);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"TarnixApp::Sound Sound Other not found\n",
                                                    "TarnixApp::Font Font Nope not found\n"}));
+}
+
+// A world may name a section of its own on every face: the first names are logged, then one
+// line says no more are, and nothing after that, however many follow and however often.
+TEST_F(AssetTest, ManyMissingSectionsLogAFewNamesThenOneLine) {
+  AssetApp app;
+  LogCapture log;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(app.Section("Own." + std::to_string(i)).texture, nullptr);
+  std::vector<std::string> expected;
+  for (uint32_t i = 0; i < TarnixApp::kNamedMissingSections; ++i)
+    expected.push_back("[Error]TarnixApp:Section Section (Own." + std::to_string(i) + ") not found\n");
+  expected.push_back("[Error]TarnixApp:Section more sections not found; only the first 20 are named\n");
+  EXPECT_EQ(log.Lines(), expected);
+  // The other lookups keep their own lines.
+  log.Clear();
+  EXPECT_EQ(app.Sound("Own.1"), nullptr);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"TarnixApp::Sound Sound Own.1 not found\n"}));
+}
+
+// A name remembered as missing is found once the project holds it: a project loaded, or an
+// entry made and built as the renderer does, forgets what was missing.
+TEST_F(AssetTest, AMissingSectionIsFoundOnceTheProjectHoldsIt) {
+  AssetApp app;
+  AssetLoader& loader = AssetLoader::Instance();
+  LogCapture log;
+  EXPECT_EQ(app.Section("Wall.Top").texture, nullptr);
+  EXPECT_EQ(app.Section("Wall.Top").texture, nullptr);
+  EXPECT_EQ(log.Lines().size(), 1u);
+
+  fakes::FakeTexture texture{64, 32, 5};
+  auto* built = new SectionAsset();
+  built->section = ImageSection(&texture, 0, 0, 16, 16);
+  loader.Entries(kAssetImageSection)["Wall.Top"].object = built;
+  EXPECT_EQ(app.Section("Wall.Top").texture, &texture);
+
+  EXPECT_EQ(app.Section("Wall.Side").texture, nullptr);
+  ASSERT_TRUE(loader.LoadProject(folder.Write("game.assetproject",
+                                              "<AssetProject><AssetGroup Type=\"ImageSection\">"
+                                              "<ImageSection Name=\"Wall.Side\"/></AssetGroup></AssetProject>")));
+  loader.FindEntry(kAssetImageSection, "Wall.Side")->object = new SectionAsset(*built);
+  EXPECT_EQ(app.Section("Wall.Side").texture, &texture);
+  // Each missing name was logged once.
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Error]TarnixApp:Section Section (Wall.Top) not found\n",
+                                                   "[Error]TarnixApp:Section Section (Wall.Side) not found\n"}));
+}
+
+// A section whose entry is there but not built yet (no renderer) is looked for again.
+TEST_F(AssetTest, ASectionNotBuiltYetIsLookedForAgain) {
+  AssetApp app;
+  AssetLoader& loader = AssetLoader::Instance();
+  loader.Entries(kAssetImageSection)["Floor"];
+  LogCapture log;
+  EXPECT_EQ(app.Section("Floor").texture, nullptr);
+  fakes::FakeTexture texture{64, 32, 5};
+  auto* built = new SectionAsset();
+  built->section = ImageSection(&texture, 0, 0, 16, 16);
+  loader.FindEntry(kAssetImageSection, "Floor")->object = built;
+  EXPECT_EQ(app.Section("Floor").texture, &texture);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Error]TarnixApp:Section Section (Floor) not found\n"}));
 }
 
 TEST_F(AssetTest, BuiltObjectsAreFoundAndReportedWhenStillHeldAtRelease) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/app/StateStack.h"
+#include "engine/core/Chunk.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/ComboBox.h"
 #include "engine/gui/Edit.h"
@@ -166,6 +169,69 @@ TEST_F(GSEditPanelActionsTest, ADamagedWorldIsSaidSoAndItsFileIsKeptByTheSaveOve
   editor.Panels().SaveWorld();
   EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
   // A sound file loaded is not kept either.
+  editor.Panels().LoadWorld();
+  EXPECT_NE(editor.Panels().statusLabel->GetCaption(), "Damaged file: only part loaded");
+  editor.Panels().SaveWorld();
+  EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
+}
+
+// Where the top-level chunks of a world file begin, in file order.
+std::vector<size_t> ChunkStarts(const std::string& bytes) {
+  std::vector<size_t> starts;
+  for (size_t at = 0; at + kChunkHeaderSize <= bytes.size();) {
+    starts.push_back(at);
+    uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 2, 4);
+    at += kChunkHeaderSize + size;
+  }
+  return starts;
+}
+
+// Damage that loads with no sector lost to a reader error, each laid into a file the editor
+// wrote: a card in each of two sectors. Every one is said so, and the save over it keeps the file.
+TEST_F(GSEditPanelActionsTest, DamageThatBreaksNoChunkIsSaidSoAndTheFileIsKept) {
+  World world;
+  editcmd::AddBlock(world, TilePos{0, 0, 1, 1});
+  editcmd::AddBlock(world, TilePos{1, 0, 1, 1});
+  ASSERT_NE(editcmd::CreateEditorObject(world, kObjectCard, TilePos{0, 0, 2, 2}, nullptr), nullptr);
+  ASSERT_NE(editcmd::CreateEditorObject(world, kObjectCard, TilePos{1, 0, 2, 2}, nullptr), nullptr);
+  world.SetDescription("Two rooms");
+  const std::string file = folder.File("data/WORLD.dat");
+  ASSERT_TRUE(editorfile::SaveWorldFile(world, file));
+  const std::string sound = TempFolder::Read(file);
+  const std::vector<size_t> starts = ChunkStarts(sound);
+  ASSERT_EQ(starts.size(), 1u + 2u * 257u);  // the world chunk, then each sector's header and 256 tiles
+  const size_t firstObject = kChunkHeaderSize + 4 + std::string("Two rooms").size();
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a bit of the description's count flipped", sound});
+  cases.back().bytes[9] ^= 0x01;
+  cases.push_back({"cut between the two sectors", sound.substr(0, starts[258])});
+  cases.push_back({"cut behind the world chunk", sound.substr(0, starts[1])});
+  cases.push_back({"an object chunk's id changed", sound});
+  cases.back().bytes[firstObject] ^= 0x01;
+
+  editor.Panels().worldNameEdit->SetCaption("WORLD");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file + ".bad");
+    folder.Write("data/WORLD.dat", c.bytes);
+    LogCapture log;
+    editor.Panels().LoadWorld();
+    EXPECT_EQ(editor.Panels().statusLabel->GetCaption(), "Damaged file: only part loaded");
+    EXPECT_TRUE(log.Contains("read in part"));
+    editor.Panels().SaveWorld();
+    EXPECT_EQ(TempFolder::Read(file + ".bad"), c.bytes);
+    EXPECT_EQ(editor.Panels().statusLabel->GetCaption(), "Saved; old file kept as .bad");
+  }
+
+  // The editor's own file, unharmed, is kept by nothing.
+  std::filesystem::remove(file + ".bad");
+  folder.Write("data/WORLD.dat", sound);
   editor.Panels().LoadWorld();
   EXPECT_NE(editor.Panels().statusLabel->GetCaption(), "Damaged file: only part loaded");
   editor.Panels().SaveWorld();
