@@ -38,9 +38,9 @@ GSEdit::~GSEdit() = default;
 
 Prototype* GSEdit::Clone() const { return CloneState(this, state_name::kEdit); }
 
-IRenderer& GSEdit::CurrentRenderer() const { return RendererOf(Engine()); }
+IRenderer& GSEdit::CurrentRenderer() const { return Engine().Renderer(); }
 
-IInput& GSEdit::CurrentInput() const { return InputOf(Engine()); }
+IInput& GSEdit::CurrentInput() const { return Engine().Input(); }
 
 void GSEdit::Init() {
   // The game's music fades out: the editor plays none.
@@ -52,7 +52,7 @@ void GSEdit::Init() {
   selectedObject = nullptr;
   dragging = 0;
   world.SetGameHooks(nullptr);
-  world.SetEngine(Engine());
+  world.SetEngine(&Engine());
 
   GUIManager* gui = GameContext::GUIOf(*this);
   if (gui == nullptr) return;

@@ -110,7 +110,6 @@ void GSEdit::MoveOverviewCamera(IInput& input, float dt) {
 // ---------------------------------------------------------------- update
 
 void GSEdit::Update(float dt) {
-  if (Engine() == nullptr) return;
   IInput& input = CurrentInput();
 
   // Escape typed into a text field belongs to the field, not to the editor.
@@ -168,7 +167,7 @@ void GSEdit::PickObject() {
   });
   if (winner != nullptr && winner == selectedObject && dragging == 0) {
     if (CurrentInput().IsControlDown()) {
-      if (GameObject* copy = editcmd::DuplicateObject(world, *winner, Engine())) {
+      if (GameObject* copy = editcmd::DuplicateObject(world, *winner, &Engine())) {
         winner = copy;
         panels_.ShowObject(winner);
       }

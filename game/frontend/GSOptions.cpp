@@ -75,7 +75,7 @@ void GSOptions::Init() {
   gui->AddChild(PageRef(Page::kMouse));
   gui->AddChild(PageRef(Page::kControls));
 
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   auto makeButton = [&](int32_t x, int32_t y, int32_t w, int32_t h, const char* caption, intptr_t value) {
     MenuButton* button =
         screen_kit::MakeMenuButton(engine, x, y, w, h, caption, GUIHandler(this, &GSOptions::OnControlEvent));
@@ -103,7 +103,7 @@ void GSOptions::Init() {
 }
 
 void GSOptions::BuildSliders() {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   const GameSettings* settings = Settings();
   for (size_t i = 0; i < std::size(kSliders); ++i) {
     const SliderEntry& entry = kSliders[i];
@@ -114,7 +114,7 @@ void GSOptions::BuildSliders() {
 
     auto* slider = new ImageSlider(kSliderX, entry.y, kSliderWidth, kSliderHeight, 0x80000000u, 0);
     screen_kit::ShowBackdropThrough(*slider);
-    if (engine != nullptr) slider->SetSection(9, engine->Section("Scrollbar.Bar"));
+    slider->SetSection(9, engine.Section("Scrollbar.Bar"));
     slider->SetRange(entry.maximum, 64);
     // The setting is kept as options.dat holds it, which may lie far outside the slider
     // (a sensitivity of -2147483648 has no room for the offset in 32 bits): the slider
@@ -130,18 +130,16 @@ void GSOptions::BuildSliders() {
 }
 
 void GSOptions::BuildCheckBoxes(Page page) {
-  EngineContext* engine = Engine();
-  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
-  IRenderer& renderer = RendererOf(engine);
+  EngineContext& engine = Engine();
+  IFont* big = engine.Font("Big");
+  IRenderer& renderer = engine.Renderer();
   const GameSettings* settings = Settings();
   for (size_t i = 0; i < std::size(kCheckBoxes); ++i) {
     const CheckBoxEntry& entry = kCheckBoxes[i];
     if (entry.page != page) continue;
     auto* box = new DefaultCheckBox(kCheckBoxX, entry.y, kCheckBoxWidth, kCheckBoxHeight, entry.caption, 0, 2);
-    if (engine != nullptr) {
-      box->SetSection(7, engine->Section("GUI.CheckBox.Checked"));
-      box->SetSection(6, engine->Section("GUI.CheckBox.Unchecked"));
-    }
+    box->SetSection(7, engine.Section("GUI.CheckBox.Checked"));
+    box->SetSection(6, engine.Section("GUI.CheckBox.Unchecked"));
     screen_kit::ShowBackdropThrough(*box);
     if (big != nullptr) box->SetFont(big);
     box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
@@ -159,9 +157,9 @@ void GSOptions::BuildCheckBoxes(Page page) {
 }
 
 void GSOptions::BuildBindingList() {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   bindingList_ = new DefaultListCtrl(80, 380, 610, 140, 7, 0);
-  if (IFont* big = engine != nullptr ? engine->Font("Big") : nullptr) bindingList_->SetFont(big);
+  if (IFont* big = engine.Font("Big")) bindingList_->SetFont(big);
   bindingList_->AddColumn("Action", 290, screen_kit::kListColumnAlignment);
   bindingList_->AddColumn("Bound Control", -1, screen_kit::kListColumnAlignment);
   screen_kit::UsePaleListLook(*bindingList_);
@@ -173,7 +171,7 @@ void GSOptions::BuildBindingList() {
 void GSOptions::FillRows() {
   if (bindingList_ == nullptr) return;
   bindingList_->ClearRows();
-  IInput& input = InputOf(Engine());
+  IInput& input = Engine().Input();
   const GameSettings* settings = Settings();
   for (const BindingRow& row : kBindingRows) {
     const int32_t index = bindingList_->AddRow(row.caption, row.action);
@@ -250,19 +248,18 @@ void GSOptions::OnSlider(size_t index, int32_t value) {
   const auto other = static_cast<size_t>(entry.otherAxis);
   if (entry.otherAxis >= 0 && other < sliders_.size())
     settings->*kSliders[other].setting = sliders_[other]->GetValue() + kSliders[other].offset;
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return;
+  EngineContext& engine = Engine();
   if (entry.setting == &GameSettings::FXVolume)
-    engine->SoundDevice().SetVolume(value, 1);
+    engine.SoundDevice().SetVolume(value, 1);
   else if (entry.setting == &GameSettings::MusicVolume)
-    engine->Music().SetVolume(value);
+    engine.Music().SetVolume(value);
 }
 
 void GSOptions::OnCheckBox(size_t index, bool checked) {
   GameSettings* settings = Settings();
   if (settings == nullptr) return;
   const CheckBoxEntry& entry = kCheckBoxes[index];
-  IRenderer& renderer = RendererOf(Engine());
+  IRenderer& renderer = Engine().Renderer();
   switch (entry.kind) {
     case Switch::kPlain:
       settings->*entry.setting = checked;
@@ -288,7 +285,7 @@ void GSOptions::StartCapture() {
   // The GUI raises the double click while the input device hands out the frame's events, before
   // the states' update of that frame: the click's press still counts as "went down this frame"
   // there and would bind the first button at once.
-  startingClickPending_ = InputOf(Engine()).WasKeyPressed(kKeyMouseButton1);
+  startingClickPending_ = Engine().Input().WasKeyPressed(kKeyMouseButton1);
   if (GUIManager* gui = GameContext::GUIOf(*this)) gui->SetInputEnabled(false);
   bindingList_->SetCellText(row, 1, kWaitingText);
 }
@@ -302,7 +299,7 @@ void GSOptions::EndCapture() {
 }
 
 void GSOptions::Update(float /*elapsed*/) {
-  IInput& input = InputOf(Engine());
+  IInput& input = Engine().Input();
   if (input.WasKeyPressed(kKeyEscape)) {
     if (waitingForKey_) {
       EndCapture();  // the binding stays as it was
@@ -367,11 +364,9 @@ void GSOptions::Execute(Command command) {
     case Command::kQuitGame:
       // The pop and the change are one way out: the change then replaces the game.
       leave_.Take([this] {
-        EngineContext* engine = Engine();
-        if (engine == nullptr) return false;
-        engine->Events().Post(event_name::kPopState, "");
-        engine->Events().Post(event_name::kChangeState, state_name::kMenu);
-        return true;
+        EngineContext& engine = Engine();
+        return engine.Events().Post(event_name::kPopState, "") &&
+               engine.Events().Post(event_name::kChangeState, state_name::kMenu);
       });
       break;
     case Command::kMainMenu:

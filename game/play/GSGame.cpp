@@ -87,7 +87,7 @@ void GSGame::PlaySoundAt(const std::string& soundName, const Vec3& position) { s
 
 void GSGame::Tick() { interactions_.Tick(); }
 
-IRenderer& GSGame::CurrentRenderer() const { return RendererOf(Engine()); }
+IRenderer& GSGame::CurrentRenderer() const { return Engine().Renderer(); }
 
 void GSGame::ConfineCursor(bool confine) {
   GameContext* game = GameContext::Of(*this);
@@ -105,7 +105,7 @@ void GSGame::ShowCursor(bool visible) {
 void GSGame::OnContact(GameObject* a, GameObject* b) { interactions_.OnContact(a, b); }
 
 std::unique_ptr<GameObject> GSGame::MakeShip() {
-  auto ship = std::make_unique<PlayerShip>(Engine());
+  auto ship = std::make_unique<PlayerShip>(&Engine());
   ship->progressRecord = &scene_.playerData;
   ship->SetLookAt(kShipPlaceholderPosition, kShipPlaceholderTarget, kShipPlaceholderUp);
   return ship;
@@ -120,7 +120,7 @@ void GSGame::Init() {
 
   view_.PlaceRadar();
 
-  scene_.world.SetEngine(Engine());
+  scene_.world.SetEngine(&Engine());
   // The hooks come before any object can meet another or be removed.
   scene_.world.SetGameHooks(this);
   scene_.shipExploding = false;
@@ -128,7 +128,7 @@ void GSGame::Init() {
 
   ConfineCursor(true);
   ShowCursor(false);
-  Walking::CentreMouse(InputOf(Engine()));
+  Walking::CentreMouse(Engine().Input());
 
   paused = false;
   scene_.skipFrame = true;
@@ -194,7 +194,7 @@ void GSGame::StartNewGame() {
   scene_.playerData.location = scene_.world.Description();
   scene_.world.BuildGeometry(&CurrentRenderer());
 
-  auto player = std::make_unique<Player>(Engine());
+  auto player = std::make_unique<Player>(&Engine());
   player->SetLookAt(kNewGamePlayerPosition, kNewGamePlayerTarget, kUpZ);
   scene_.playerData.player = player.get();
 
@@ -212,7 +212,7 @@ void GSGame::StartNewGame() {
 
 void GSGame::Exit() {
   ShowCursor(true);
-  SoundOf(Engine()).StopAll();
+  Engine().SoundDevice().StopAll();
   sounds_.ForgetAmbientLoops();
   // The ship parked in another world is in no world's lists; it goes with the state.
   worlds_.DropParkedShip();
@@ -244,7 +244,7 @@ void GSGame::OnUncovered() {
     ConfineCursor(true);
   }
   // The screen's buttons left the pointer somewhere low on the screen.
-  if (resumed) Walking::CentreMouse(InputOf(Engine()));
+  if (resumed) Walking::CentreMouse(Engine().Input());
 }
 
 // ---------------------------------------------------------------- contacts, removal, light

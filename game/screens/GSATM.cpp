@@ -36,7 +36,7 @@ constexpr const char* kNoCode = "----";
 
 GSATM::GSATM() { SetName(state_name::kATM); }
 
-IInput& GSATM::Input() const { return InputOf(Engine()); }
+IInput& GSATM::Input() const { return Engine().Input(); }
 
 std::string GSATM::CardCodeText(const std::string& code) {
   if (code.empty()) return "-";
@@ -70,7 +70,7 @@ void GSATM::Init() {
   accountPage_->Show(false);
   errorPage_->Show(false);
 
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   using screen_kit::MakeButton;
   cardPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Leave", GUIHandler(this, &GSATM::Leave)));
   codePage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", GUIHandler(this, &GSATM::Back)));
@@ -213,11 +213,11 @@ void GSATM::Exit() {
 }
 
 void GSATM::Render(IRenderer& renderer) {
-  EngineContext* engine = Engine();
-  if (engine == nullptr || playerData_ == nullptr) return;
-  ScreenFrame::Draw(renderer, *engine);
+  EngineContext& engine = Engine();
+  if (playerData_ == nullptr) return;
+  ScreenFrame::Draw(renderer, engine);
   renderer.SetBlendMode(kBlendAlpha);
-  IFont* font = engine->Font("Big");
+  IFont* font = engine.Font("Big");
   switch (page_) {
     case kCardPage:
       screen_kit::DrawCentredLine(renderer, font, 200, "Welcome to TechCorp ATM 2.0");
@@ -234,8 +234,8 @@ void GSATM::Render(IRenderer& renderer) {
     default:
       return;
   }
-  const ImageSection card = engine->Section("Card.1");
-  IFont* small = engine->Font("GUI.Default");
+  const ImageSection card = engine.Section("Card.1");
+  IFont* small = engine.Font("GUI.Default");
   for (size_t i = 0; i < cashCards_.size(); ++i) {
     const CardArea area = CardHitArea(i);
     const int32_t raise = static_cast<int32_t>(cardRaise_[i]);

@@ -53,7 +53,7 @@ void GSShop::Init() {
   worldName_ = Params().GetString("World");
   shopTile_ = ShopTile{Params().GetInt("ShopX"), Params().GetInt("ShopY")};
 
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   screen_->AddChild(screen_kit::MakeButton(engine, 410, 500, 210, 40, "Leave Shop", GUIHandler(this, &GSShop::Leave)));
   gui->AddChild(screen_);
@@ -161,7 +161,7 @@ void GSShop::ApplyEffect(const std::string& type) {
 }
 
 void GSShop::Update(float) {
-  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) leave_.Pop(*this);
+  if (Engine().Input().WasKeyPressed(kKeyEscape)) leave_.Pop(*this);
 }
 
 bool GSShop::OnGUIEvent(const GUIEvent& event) {
@@ -176,17 +176,17 @@ void GSShop::Exit() {
   screen_ = nullptr;
   buyButton_ = nullptr;
   nameLabel_ = priceLabel_ = descriptionLabel_ = balanceLabel_ = nullptr;
-  IRenderer& renderer = RendererOf(Engine());
+  IRenderer& renderer = Engine().Renderer();
   renderer.SetRenderState(kRenderStateClearColour, screen_kit::kGameClearColour);
   renderer.SetRenderState(kRenderStateNoLighting, 0);
 }
 
 void GSShop::Render(IRenderer& renderer) {
-  EngineContext* engine = Engine();
-  if (engine == nullptr || playerData_ == nullptr) return;
-  ScreenFrame::Draw(renderer, *engine);
+  EngineContext& engine = Engine();
+  if (playerData_ == nullptr) return;
+  ScreenFrame::Draw(renderer, engine);
   renderer.SetBlendMode(kBlendAlpha);
-  IFont* font = engine->Font("Big");
+  IFont* font = engine.Font("Big");
   if (shopData_.param1 == kKindOutOfOrder) {
     screen_kit::DrawCentredLine(renderer, font, 200, "Welcome to TechCorp Online 2.1");
     screen_kit::DrawCentredLine(renderer, font, 260, "This shop is currently");
@@ -196,7 +196,7 @@ void GSShop::Render(IRenderer& renderer) {
   }
   renderer.SetBlendMode(kBlendAlphaTest);
   if (!pictureSection_.empty()) {
-    const ImageSection picture = engine->Section(pictureSection_);
+    const ImageSection picture = engine.Section(pictureSection_);
     if (!picture.IsEmpty()) renderer.DrawSection(400, 300, picture, kColourWhite, -1, -1);
   }
   if (IsCurrentSold()) RenderSoldOut(renderer);
@@ -211,7 +211,7 @@ void GSShop::RenderSoldOut(IRenderer& renderer) {
   matrix4 identity;
   identity.SetIdentity();
   renderer.SetTransform(kTransformWorld, identity);
-  const ImageSection soldOut = Engine()->Section("SoldOut");
+  const ImageSection soldOut = Engine().Section("SoldOut");
   renderer.DrawQuad3D(Vec3(-200, 30, 0), Vec3(200, 30, 0), Vec3(-200, -30, 0), Vec3(200, -30, 0), soldOut,
                       kColourWhite);
   renderer.SetRenderState(kRenderStateNoDepth, 0);

@@ -69,7 +69,7 @@ void GSTerminal::SetTerminalData(const Extradata& data) {
 // ---------------------------------------------------------------- life
 
 void GSTerminal::Init() {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   playerData = Objects().Get<PlayerData>("PlayerData");
   if (const Extradata* given = Objects().Get<const Extradata>("ExtraData")) SetTerminalData(*given);
   chosenIndex = -1;
@@ -91,20 +91,18 @@ void GSTerminal::Init() {
     return;
   }
 
-  if (engine != nullptr) {
-    observedEngine = engine;
-    engine->AddPluginObserver(this);
-    IInput& input = engine->Input();
-    AttachInput(input);
-    // The GUI learns where the mouse is, with the button taken as held, so that the use click
-    // that opened the terminal does not also press a control of it.
-    InputEvent mouse;
-    mouse.type = kInputEventMouse;
-    mouse.b = static_cast<int16_t>(input.GetMouseX());
-    mouse.a = static_cast<int16_t>(input.GetMouseY());
-    mouse.c = input.GetButtonState() | 1;
-    gui->TranslateInput(mouse);
-  }
+  observedEngine = &engine;
+  engine.AddPluginObserver(this);
+  IInput& input = engine.Input();
+  AttachInput(input);
+  // The GUI learns where the mouse is, with the button taken as held, so that the use click
+  // that opened the terminal does not also press a control of it.
+  InputEvent mouse;
+  mouse.type = kInputEventMouse;
+  mouse.b = static_cast<int16_t>(input.GetMouseX());
+  mouse.a = static_cast<int16_t>(input.GetMouseY());
+  mouse.c = input.GetButtonState() | 1;
+  gui->TranslateInput(mouse);
   BuildPages();
   ready = true;
 
@@ -154,7 +152,7 @@ void GSTerminal::Exit() {
 }
 
 void GSTerminal::BuildPages() {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   cardPage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   codePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   choicePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
@@ -246,8 +244,8 @@ void GSTerminal::ShowCardAccepted() {
 
 void GSTerminal::StartText() {
   SetMode(kTerminalText);
-  EngineContext* engine = Engine();
-  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  EngineContext& engine = Engine();
+  IFont* big = engine.Font("Big");
   WrapText(big, terminalData.text, Rect{0, 0, 600, 100000}, textLines);
   const int32_t count = static_cast<int32_t>(textLines.size());
   const int32_t fontHeight = big != nullptr ? big->GetTextHeight("") : 0;
@@ -280,7 +278,7 @@ void GSTerminal::StartTanks() {
 
 void GSTerminal::Update(float) {
   if (!ready) return;
-  IInput& input = InputOf(Engine());
+  IInput& input = Engine().Input();
   if (input.WasKeyPressed(kKeyEscape)) leave_.Pop(*this);
   if (leave_.Left()) return;
   if (mode != kTerminalCardChoice || !input.WasKeyPressed(kKeyMouseButton1)) return;

@@ -58,7 +58,7 @@ class GameContext : public EngineContext {
 
   // The game context of a state on the game's stack; null for a state on no stack or on a
   // stack whose engine is not the game's (engine tests).
-  static GameContext* Of(const GameState& state) { return dynamic_cast<GameContext*>(state.Engine()); }
+  static GameContext* Of(const GameState& state) { return dynamic_cast<GameContext*>(&state.Engine()); }
   // The GUI of the state's game; null, with one log line naming the state, for a state on no
   // game's stack (it has nowhere to show a screen).
   static GUIManager* GUIOf(const GameState& state) {

@@ -211,7 +211,7 @@ TEST(GameAppTest, ItsStatesReachTheEngineAndTheSettingsThroughTheGameContext) {
   auto* plain = new TickingState();
   stack.PushState(plain);
   EXPECT_EQ(GameContext::Of(*plain), nullptr) << "a plain engine is no game";
-  EXPECT_EQ(plain->Engine(), &engine);
+  EXPECT_EQ(&plain->Engine(), &engine);
 
   FakeGameContext fakeGame;
   fakeGame.settings.FXVolume = 3;
