@@ -487,14 +487,21 @@ void GUIManagerBase::DrawChildren(Component* p) {
 
 // ================================================================ GUIManager
 
-GUIManager::GUIManager() { IEnvironment::Instance().SetService("GUI", this); }
+GUIManager::GUIManager(bool asService) {
+  if (asService) IEnvironment::Instance().SetService("GUI", this);
+}
 
 GUIManager::~GUIManager() {
   if (IEnvironment::Instance().GetService("GUI") == this) IEnvironment::Instance().RemoveService("GUI");
 }
 
 GUIManager& GUIManager::Instance() {
-  static GUIManager manager;
+  static GUIManager manager(true);
+  return manager;
+}
+
+GUIManager& GUIManager::Unseen() {
+  static GUIManager& manager = *new GUIManager(false);
   return manager;
 }
 

@@ -143,6 +143,10 @@ class GUIManagerBase : public ComponentContainer,
 class GUIManager : public GUIManagerBase {
  public:
   static GUIManager& Instance();
+  // A GUI that nobody draws or feeds: it is not the service "GUI" and has no engine. The game's
+  // stand-in context hands it to a state on no game's stack, whose screen then goes where
+  // nobody sees it. Never destroyed, like the plug-ins' stand-ins.
+  static GUIManager& Unseen();
 
   void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h) override;
   void SetDrawOffset(int32_t x, int32_t y) override;
@@ -152,5 +156,5 @@ class GUIManager : public GUIManagerBase {
   ~GUIManager() override;
 
  private:
-  GUIManager();
+  explicit GUIManager(bool asService);
 };

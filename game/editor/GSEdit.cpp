@@ -44,7 +44,7 @@ IInput& GSEdit::CurrentInput() const { return Engine().Input(); }
 
 void GSEdit::Init() {
   // The game's music fades out: the editor plays none.
-  if (GameContext* game = GameContext::Of(*this)) game->PlayMusic("", false);
+  GameContext::Of(*this).PlayMusic("", false);
   leave_.Rearm();
   updating = 0;
   flyCamera = 0;
@@ -54,12 +54,11 @@ void GSEdit::Init() {
   world.SetGameHooks(nullptr);
   world.SetEngine(&Engine());
 
-  GUIManager* gui = GameContext::GUIOf(*this);
-  if (gui == nullptr) return;
+  GUIManager& gui = GameContext::GUIOf(*this);
   view = new Screen(0, 0, 600, 600, 0);
   panels_.Build(GUIHandler(this, &GSEdit::OnCamClicked));
-  gui->AddChild(view);
-  panels_.JoinGUI(*gui);
+  gui.AddChild(view);
+  panels_.JoinGUI(gui);
   view->TakeFocus();
 
   camera.SetLookAt(Vec3(0.0f, 0.0f, 5.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, -5.0f, 0.0f));
@@ -79,7 +78,7 @@ void GSEdit::Init() {
 }
 
 void GSEdit::Exit() {
-  if (GameContext* game = GameContext::Of(*this)) game->GUI().DestroyChildren(false);
+  GameContext::Of(*this).GUI().DestroyChildren(false);
   view = nullptr;
   panels_.Forget();
   selectedObject = nullptr;

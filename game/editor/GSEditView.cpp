@@ -41,8 +41,7 @@ Plane HorizontalPlane(float z) {
 // ---------------------------------------------------------------- helpers
 
 bool GSEdit::TextFieldHasFocus() const {
-  GameContext* game = GameContext::Of(*this);
-  auto* edit = game != nullptr ? dynamic_cast<Edit*>(game->GUI().GetFocus()) : nullptr;
+  auto* edit = dynamic_cast<Edit*>(GameContext::Of(*this).GUI().GetFocus());
   return edit != nullptr && (edit->Style & edit_style::kReadOnly) == 0;
 }
 

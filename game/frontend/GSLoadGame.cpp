@@ -49,12 +49,12 @@ void GSLoadGame::Init() {
 
   rows_ = ListSavegames(SavegamesFolder(), GameContext::SaveGamesOf(*this));
   FillSaveList(*saveList_, rows_);
-  if (GUIManager* gui = GameContext::GUIOf(*this)) gui->AddChild(screen_);
+  GameContext::GUIOf(*this).AddChild(screen_);
 }
 
 void GSLoadGame::Exit() {
   if (screen_ != nullptr)
-    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
+    GameContext::GUIOf(*this).Destroy(screen_);
   screen_ = nullptr;
   saveList_ = nullptr;
   loadButton_ = nullptr;

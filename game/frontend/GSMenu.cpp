@@ -76,11 +76,9 @@ void GSMenu::Init() {
   covered_ = false;
   leave_.Rearm();
   EngineContext& engine = Engine();
-  GUIManager* gui = GameContext::GUIOf(*this);
-  if (gui == nullptr) return;
-
+  GUIManager& gui = GameContext::GUIOf(*this);
   screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
-  gui->AddChild(screen_);
+  gui.AddChild(screen_);
 
   versionLabel_ = new DefaultLabel(700, 580, 95, 15, "", 0);
   screen_kit::ShowBackdropThrough(*versionLabel_);
@@ -124,7 +122,7 @@ void GSMenu::BuildTitle() {
 
 void GSMenu::Exit() {
   if (screen_ != nullptr)
-    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
+    GameContext::GUIOf(*this).Destroy(screen_);
   screen_ = nullptr;
   versionLabel_ = nullptr;
   buttons_.clear();
@@ -272,6 +270,6 @@ void GSMenu::Post(const char* eventName, const std::string& text) {
 }
 
 void GSMenu::PlayMusic(const std::string& name) {
-  if (GameContext* game = GameContext::Of(*this)) game->PlayMusic(name, false);
+  GameContext::Of(*this).PlayMusic(name, false);
 }
 

@@ -50,10 +50,7 @@ GSOptions::GSOptions(const GSOptions& other)
 
 GSOptions::~GSOptions() = default;
 
-GameSettings* GSOptions::Settings() const {
-  GameContext* game = GameContext::Of(*this);
-  return game != nullptr ? &game->Settings() : nullptr;
-}
+GameSettings& GSOptions::Settings() const { return GameContext::Of(*this).Settings(); }
 
 void GSOptions::Init() {
   waitingForKey_ = false;
@@ -63,17 +60,16 @@ void GSOptions::Init() {
   checkBoxes_.clear();
   tabs_.clear();
   commands_.clear();
-  GUIManager* gui = GameContext::GUIOf(*this);
-  if (gui == nullptr) return;
+  GUIManager& gui = GameContext::GUIOf(*this);
   for (Screen*& page : pages_) page = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
 
   checkBoxes_.assign(std::size(kCheckBoxes), nullptr);
   BuildSliders();
   BuildCheckBoxes(Page::kControls);
   BuildBindingList();
-  gui->AddChild(PageRef(Page::kSound));
-  gui->AddChild(PageRef(Page::kMouse));
-  gui->AddChild(PageRef(Page::kControls));
+  gui.AddChild(PageRef(Page::kSound));
+  gui.AddChild(PageRef(Page::kMouse));
+  gui.AddChild(PageRef(Page::kControls));
 
   EngineContext& engine = Engine();
   auto makeButton = [&](int32_t x, int32_t y, int32_t w, int32_t h, const char* caption, intptr_t value) {
@@ -85,7 +81,7 @@ void GSOptions::Init() {
   };
   for (size_t i = 0; i < std::size(kTabs); ++i)
     tabs_.push_back(makeButton(kTabs[i].x, kTabY, kTabWidth, kTabHeight, kTabs[i].caption, static_cast<intptr_t>(i)));
-  gui->AddChild(PageRef(Page::kGame));
+  gui.AddChild(PageRef(Page::kGame));
   const bool inGame = InGame();
   for (size_t i = 0; i < std::size(kCommands); ++i) {
     if (kCommands[i].inGame != inGame) continue;
@@ -104,7 +100,7 @@ void GSOptions::Init() {
 
 void GSOptions::BuildSliders() {
   EngineContext& engine = Engine();
-  const GameSettings* settings = Settings();
+  const GameSettings& settings = Settings();
   for (size_t i = 0; i < std::size(kSliders); ++i) {
     const SliderEntry& entry = kSliders[i];
     DefaultLabel* label = screen_kit::MakeBackdropLabel(engine, kLabelX, entry.y, kLabelWidth, kSliderHeight,
@@ -119,9 +115,8 @@ void GSOptions::BuildSliders() {
     // The setting is kept as options.dat holds it, which may lie far outside the slider
     // (a sensitivity of -2147483648 has no room for the offset in 32 bits): the slider
     // shows the nearest value it has, and the setting changes only when the player moves it.
-    if (settings != nullptr)
-      slider->SetValue(static_cast<int32_t>(
-          std::clamp<int64_t>(int64_t{settings->*entry.setting} - entry.offset, 0, entry.maximum)));
+    slider->SetValue(static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{settings.*entry.setting} - entry.offset, 0, entry.maximum)));
     // After the first value, so that showing the setting does not write it back.
     slider->AddHandler(gui_evt::kSliderValue, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(slider);
@@ -132,8 +127,9 @@ void GSOptions::BuildSliders() {
 void GSOptions::BuildCheckBoxes(Page page) {
   EngineContext& engine = Engine();
   IFont* big = engine.Font("Big");
-  IRenderer& renderer = engine.Renderer();
-  const GameSettings* settings = Settings();
+  GameContext& game = GameContext::Of(*this);
+  const DisplayMode display = game.Display();
+  const GameSettings& settings = game.Settings();
   for (size_t i = 0; i < std::size(kCheckBoxes); ++i) {
     const CheckBoxEntry& entry = kCheckBoxes[i];
     if (entry.page != page) continue;
@@ -144,11 +140,11 @@ void GSOptions::BuildCheckBoxes(Page page) {
     if (big != nullptr) box->SetFont(big);
     box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
     box->SetColor(gui_color::kWindowText, screen_kit::kBackdropText);
-    // The display switches show what the renderer does now (the stand-in, while no renderer
-    // runs, does what the settings say), the others the setting.
-    bool checked = settings != nullptr && settings->*entry.setting;
-    if (entry.kind == Switch::kFullscreen) checked = renderer.IsFullscreen();
-    if (entry.kind == Switch::kVSync) checked = renderer.GetVSync();
+    // The display switches show what the display does now (the settings' mode while no
+    // renderer runs), the others the setting.
+    bool checked = settings.*entry.setting;
+    if (entry.kind == Switch::kFullscreen) checked = display.Fullscreen();
+    if (entry.kind == Switch::kVSync) checked = display.VSync();
     box->SetChecked(checked);
     box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(box);
@@ -172,23 +168,24 @@ void GSOptions::FillRows() {
   if (bindingList_ == nullptr) return;
   bindingList_->ClearRows();
   IInput& input = Engine().Input();
-  const GameSettings* settings = Settings();
+  const GameSettings& settings = Settings();
   for (const BindingRow& row : kBindingRows) {
     const int32_t index = bindingList_->AddRow(row.caption, row.action);
-    const int32_t code = settings != nullptr ? settings->bindings[row.action] : 0;
+    const int32_t code = settings.bindings[row.action];
     bindingList_->SetCellText(index, 1, input.GetBindingName(code));
   }
 }
 
 void GSOptions::Exit() {
   // Only a built screen has pages or waits for a key, and it was built in the game's GUI.
-  GUIManager* gui = PageRef(Page::kGame) != nullptr ? GameContext::GUIOf(*this) : nullptr;
-  if (waitingForKey_ && gui != nullptr) gui->SetInputEnabled(true);
-  waitingForKey_ = false;
-  for (Screen*& page : pages_) {
-    if (page != nullptr && gui != nullptr) gui->Destroy(page);
-    page = nullptr;
+  if (PageRef(Page::kGame) != nullptr) {
+    GUIManager& gui = GameContext::GUIOf(*this);
+    if (waitingForKey_) gui.SetInputEnabled(true);
+    for (Screen* page : pages_)
+      if (page != nullptr) gui.Destroy(page);
   }
+  waitingForKey_ = false;
+  for (Screen*& page : pages_) page = nullptr;
   sliders_.clear();
   sliderLabels_.clear();
   checkBoxes_.clear();
@@ -239,15 +236,14 @@ void GSOptions::ShowPage(Page page) {
 }
 
 void GSOptions::OnSlider(size_t index, int32_t value) {
-  GameSettings* settings = Settings();
-  if (settings == nullptr) return;
+  GameSettings& settings = Settings();
   const SliderEntry& entry = kSliders[index];
-  settings->*entry.setting = value + entry.offset;
+  settings.*entry.setting = value + entry.offset;
   // A setting that the other axis's slider could not show (options.dat may hold any number)
   // takes that slider's value here too.
   const auto other = static_cast<size_t>(entry.otherAxis);
   if (entry.otherAxis >= 0 && other < sliders_.size())
-    settings->*kSliders[other].setting = sliders_[other]->GetValue() + kSliders[other].offset;
+    settings.*kSliders[other].setting = sliders_[other]->GetValue() + kSliders[other].offset;
   EngineContext& engine = Engine();
   if (entry.setting == &GameSettings::FXVolume)
     engine.SoundDevice().SetVolume(value, 1);
@@ -256,23 +252,22 @@ void GSOptions::OnSlider(size_t index, int32_t value) {
 }
 
 void GSOptions::OnCheckBox(size_t index, bool checked) {
-  GameSettings* settings = Settings();
-  if (settings == nullptr) return;
+  GameContext& game = GameContext::Of(*this);
+  GameSettings& settings = game.Settings();
   const CheckBoxEntry& entry = kCheckBoxes[index];
-  IRenderer& renderer = Engine().Renderer();
   switch (entry.kind) {
     case Switch::kPlain:
-      settings->*entry.setting = checked;
+      settings.*entry.setting = checked;
       break;
     case Switch::kFullscreen:
-      if (checked == settings->Fullscreen) break;
-      settings->Fullscreen = checked;
-      if (renderer.IsFullscreen() != checked) renderer.ToggleFullscreen();
+      if (checked == settings.Fullscreen) break;
+      settings.Fullscreen = checked;
+      game.Display().SetFullscreen(checked);
       break;
     case Switch::kVSync:
-      if (checked == settings->VSync) break;
-      settings->VSync = checked;
-      if (renderer.GetVSync() != checked) renderer.SetVSync(checked);
+      if (checked == settings.VSync) break;
+      settings.VSync = checked;
+      game.Display().SetVSync(checked);
       break;
   }
 }
@@ -286,13 +281,13 @@ void GSOptions::StartCapture() {
   // the states' update of that frame: the click's press still counts as "went down this frame"
   // there and would bind the first button at once.
   startingClickPending_ = Engine().Input().WasKeyPressed(kKeyMouseButton1);
-  if (GUIManager* gui = GameContext::GUIOf(*this)) gui->SetInputEnabled(false);
+  GameContext::GUIOf(*this).SetInputEnabled(false);
   bindingList_->SetCellText(row, 1, kWaitingText);
 }
 
 void GSOptions::EndCapture() {
   waitingForKey_ = false;
-  if (GUIManager* gui = GameContext::GUIOf(*this)) gui->SetInputEnabled(true);
+  GameContext::GUIOf(*this).SetInputEnabled(true);
   const int32_t row = bindingList_ != nullptr ? bindingList_->GetSelected() : -1;
   FillRows();
   if (row >= 0) bindingList_->Select(row);
@@ -319,11 +314,10 @@ void GSOptions::Update(float /*elapsed*/) {
     startingClickPending_ = false;
     const bool fresh = code != kKeyMouseButton1 || (input.WasKeyPressed(kKeyMouseButton1) && !startingClick);
     if (code != 0 && input.IsBindable(code) && fresh) {
-      GameSettings* settings = Settings();
       const int32_t row = bindingList_ != nullptr ? bindingList_->GetSelected() : -1;
-      if (settings != nullptr && row >= 0) {
+      if (row >= 0) {
         const int32_t action = bindingList_->GetCellData(row, 0);
-        if (action >= 0 && action < kBindingCount) settings->bindings[action] = code;
+        if (action >= 0 && action < kBindingCount) Settings().bindings[action] = code;
       }
       EndCapture();
     }
@@ -331,8 +325,7 @@ void GSOptions::Update(float /*elapsed*/) {
   if (InGame() && input.IsKeyDown(kKeyC)) {
     // Through the game itself: the save screen hands "GSGame" back, nothing else.
     GameState* game = Objects().Get<GameState>("GSGame");
-    SaveGameAccess* access = GameContext::SaveGamesOf(*this);
-    PlayerData* record = game != nullptr && access != nullptr ? access->Progress(*game) : nullptr;
+    PlayerData* record = game != nullptr ? GameContext::SaveGamesOf(*this).Progress(*game) : nullptr;
     if (record != nullptr) RestoreHealths(*record);
   }
 }

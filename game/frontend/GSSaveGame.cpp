@@ -61,15 +61,14 @@ void GSSaveGame::Init() {
 
   rows_ = ListSavegames(SavegamesFolder(), GameContext::SaveGamesOf(*this));
   FillSaveList(*saveList_, rows_);
-  if (GUIManager* gui = GameContext::GUIOf(*this)) {
-    gui->AddChild(screen_);
-    gui->SetFocus(nameEdit_);
-  }
+  GUIManager& gui = GameContext::GUIOf(*this);
+  gui.AddChild(screen_);
+  gui.SetFocus(nameEdit_);
 }
 
 void GSSaveGame::Exit() {
   if (screen_ != nullptr)
-    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
+    GameContext::GUIOf(*this).Destroy(screen_);
   screen_ = nullptr;
   nameEdit_ = nullptr;
   saveList_ = nullptr;
@@ -97,10 +96,10 @@ bool GSSaveGame::Save() {
   if (game == nullptr) {
     LogError("GSSaveGame::Save GSGame war NULL!");
   } else {
-    SaveGameAccess* access = GameContext::SaveGamesOf(*this);
-    saved = access != nullptr && EnsureSavegamesFolder() && access->Save(*game, SavegamePath(name));
+    SaveGameAccess& access = GameContext::SaveGamesOf(*this);
+    saved = EnsureSavegamesFolder() && access.Save(*game, SavegamePath(name));
     if (!saved) LogError("GSSaveGame::Save could not write %s", SavegamePath(name).c_str());
-    if (access != nullptr) access->ShowMessage(*game, saved ? kSavedMessage : kFailedMessage, kMessageSeconds);
+    access.ShowMessage(*game, saved ? kSavedMessage : kFailedMessage, kMessageSeconds);
   }
   leave_.Pop(*this);
   return saved;

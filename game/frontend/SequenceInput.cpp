@@ -8,8 +8,7 @@
 bool SequenceSkipPressed(const GameState& state) {
   IInput& input = state.Engine().Input();
   if (input.WasKeyPressed(kKeyEscape) || input.WasKeyPressed(kKeySpace)) return true;
-  GameContext* game = GameContext::Of(state);
-  return game != nullptr && input.WasKeyPressed(game->Settings().bindings[kBindFire]);
+  return input.WasKeyPressed(GameContext::Of(state).Settings().bindings[kBindFire]);
 }
 
 IFont* SequenceFont(const GameState& state, const std::string& name) {

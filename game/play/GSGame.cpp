@@ -66,11 +66,7 @@ Prototype* GSGame::Clone() const { return CloneState(this, state_name::kGame); }
 
 // ---------------------------------------------------------------- the game's context
 
-const GameSettings& GSGame::Settings() const {
-  static const GameSettings kDefaults;
-  GameContext* game = GameContext::Of(*this);
-  return game != nullptr ? game->Settings() : kDefaults;
-}
+const GameSettings& GSGame::Settings() const { return GameContext::Of(*this).Settings(); }
 
 bool GSGame::ChangeWorld(const std::string& name, bool shipFollows) { return worlds_.ChangeWorld(name, shipFollows); }
 
@@ -90,16 +86,15 @@ void GSGame::Tick() { interactions_.Tick(); }
 IRenderer& GSGame::CurrentRenderer() const { return Engine().Renderer(); }
 
 void GSGame::ConfineCursor(bool confine) {
-  GameContext* game = GameContext::Of(*this);
-  if (game == nullptr) return;
+  GameContext& game = GameContext::Of(*this);
   if (confine)
-    game->SetCursorClip(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight);
+    game.SetCursorClip(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight);
   else
-    game->SetCursorClip(0, 0, 0, 0);
+    game.SetCursorClip(0, 0, 0, 0);
 }
 
 void GSGame::ShowCursor(bool visible) {
-  if (GameContext* game = GameContext::Of(*this)) game->SetCursorVisible(visible);
+  GameContext::Of(*this).SetCursorVisible(visible);
 }
 
 void GSGame::OnContact(GameObject* a, GameObject* b) { interactions_.OnContact(a, b); }
@@ -115,7 +110,7 @@ std::unique_ptr<GameObject> GSGame::MakeShip() {
 // ---------------------------------------------------------------- life
 
 void GSGame::Init() {
-  if (GameContext* game = GameContext::Of(*this)) game->PlayMusic("Outside.ogg", false);
+  GameContext::Of(*this).PlayMusic("Outside.ogg", false);
   leave_.Rearm();
 
   view_.PlaceRadar();

@@ -48,8 +48,7 @@ void GSATM::Init() {
   chosenIndex_ = -1;
   page_ = kCardPage;
   leave_.Rearm();
-  GUIManager* gui = playerData_ != nullptr ? GameContext::GUIOf(*this) : nullptr;
-  if (gui == nullptr) {
+  if (playerData_ == nullptr) {
     playerData_ = nullptr;
     leave_.Pop(*this);
     return;
@@ -83,7 +82,8 @@ void GSATM::Init() {
   messageLabel_ = screen_kit::MakeLabel(engine, 200, 310, 350, 40, "", screen_kit::kMessageRed, true);
   errorPage_->AddChild(messageLabel_);
 
-  for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_}) gui->AddChild(page);
+  GUIManager& gui = GameContext::GUIOf(*this);
+  for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_}) gui.AddChild(page);
   screen_kit::UseClearColour(engine, screen_kit::kScreenClearColour);
 }
 
@@ -203,10 +203,12 @@ bool GSATM::OnGUIEvent(const GUIEvent& event) {
 void GSATM::Exit() {
   if (listenedInput_ != nullptr && listenedInput_ == &Input()) listenedInput_->RemoveListener(this);
   listenedInput_ = nullptr;
-  // Pages exist only when Init found the game's GUI.
-  GUIManager* gui = cardPage_ != nullptr ? GameContext::GUIOf(*this) : nullptr;
-  for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_})
-    if (page != nullptr && gui != nullptr) gui->Destroy(page);
+  // Pages exist only when Init found the record.
+  if (cardPage_ != nullptr) {
+    GUIManager& gui = GameContext::GUIOf(*this);
+    for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_})
+      if (page != nullptr) gui.Destroy(page);
+  }
   cardPage_ = codePage_ = accountPage_ = errorPage_ = nullptr;
   codeLabel_ = messageLabel_ = nullptr;
   screen_kit::UseClearColour(Engine(), screen_kit::kGameClearColour);

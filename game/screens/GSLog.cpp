@@ -69,8 +69,7 @@ void GSLog::Init() {
 
 void GSLog::Update(float elapsed) {
   IInput& input = Engine().Input();
-  GameContext* game = GameContext::Of(*this);
-  const bool use = game != nullptr && input.WasKeyPressed(game->Settings().bindings[kBindFire]);
+  const bool use = input.WasKeyPressed(GameContext::Of(*this).Settings().bindings[kBindFire]);
   if (input.WasKeyPressed(kKeyEscape) || use) leave_.Pop(*this);
   PlaceCamera();
   swayTime_ += elapsed;

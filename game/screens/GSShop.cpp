@@ -43,8 +43,7 @@ void GSShop::Init() {
   pictureSection_.clear();
   playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSShop");
   const auto* record = screen_kit::HandedObject<const Extradata>(*this, "ExtraData", "GSShop");
-  GUIManager* gui = playerData_ != nullptr && record != nullptr ? GameContext::GUIOf(*this) : nullptr;
-  if (gui == nullptr) {
+  if (playerData_ == nullptr || record == nullptr) {
     playerData_ = nullptr;
     leave_.Pop(*this);
     return;
@@ -56,7 +55,7 @@ void GSShop::Init() {
   EngineContext& engine = Engine();
   screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   screen_->AddChild(screen_kit::MakeButton(engine, 410, 500, 210, 40, "Leave Shop", GUIHandler(this, &GSShop::Leave)));
-  gui->AddChild(screen_);
+  GameContext::GUIOf(*this).AddChild(screen_);
 
   if (shopData_.param1 == kKindScript) {
     screen_->AddChild(screen_kit::MakeButton(engine, 200, 440, 40, 40, "<<", GUIHandler(this, &GSShop::Previous)));
@@ -90,12 +89,9 @@ void GSShop::Init() {
 void GSShop::ShowCurrentItem() {
   if (items_.empty() || nameLabel_ == nullptr) return;
   const ShopItemEntry& entry = items_[currentItem_];
-  const GameContext* game = GameContext::Of(*this);
-  const ItemInfo* info = nullptr;
-  if (game != nullptr) {
-    const auto found = game->Items().find(entry.type);
-    if (found != game->Items().end()) info = &found->second;
-  }
+  const ItemList& items = GameContext::Of(*this).Items();
+  const auto found = items.find(entry.type);
+  const ItemInfo* info = found != items.end() ? &found->second : nullptr;
   if (info != nullptr) {
     descriptionLabel_->SetCaption(info->desc);
     nameLabel_->SetCaption(info->name);
@@ -143,8 +139,7 @@ void GSShop::Buy() {
   if (!price || static_cast<uint64_t>(*price) > playerData_->credits) return;
   playerData_->credits -= static_cast<uint64_t>(*price);
   SoldSet().insert(index);
-  const GameContext* game = GameContext::Of(*this);
-  if (game == nullptr || game->Items().count(entry.type) == 0) return;
+  if (GameContext::Of(*this).Items().count(entry.type) == 0) return;
   ApplyEffect(entry.type);
 }
 
@@ -172,7 +167,7 @@ bool GSShop::OnGUIEvent(const GUIEvent& event) {
 
 void GSShop::Exit() {
   if (screen_ != nullptr)
-    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
+    GameContext::GUIOf(*this).Destroy(screen_);
   screen_ = nullptr;
   buyButton_ = nullptr;
   nameLabel_ = priceLabel_ = descriptionLabel_ = balanceLabel_ = nullptr;

@@ -85,11 +85,7 @@ void GSTerminal::Init() {
     leave_.Pop(*this);
     return;
   }
-  GUIManager* gui = GameContext::GUIOf(*this);
-  if (gui == nullptr) {
-    leave_.Pop(*this);
-    return;
-  }
+  GUIManager& gui = GameContext::GUIOf(*this);
 
   observedEngine = &engine;
   engine.AddPluginObserver(this);
@@ -102,7 +98,7 @@ void GSTerminal::Init() {
   mouse.b = static_cast<int16_t>(input.GetMouseX());
   mouse.a = static_cast<int16_t>(input.GetMouseY());
   mouse.c = input.GetButtonState() | 1;
-  gui->TranslateInput(mouse);
+  gui.TranslateInput(mouse);
   BuildPages();
   ready = true;
 
@@ -142,8 +138,8 @@ void GSTerminal::Exit() {
     observedEngine = nullptr;
   }
   if (ready) {
-    if (GUIManager* gui = GameContext::GUIOf(*this))
-      for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui->DestroyChildLater(page);
+    GUIManager& gui = GameContext::GUIOf(*this);
+    for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui.DestroyChildLater(page);
     cardPage = codePage = choicePage = messagePage = nullptr;
     textScrollbar = nullptr;
     ready = false;
@@ -185,9 +181,8 @@ void GSTerminal::BuildPages() {
   messageLabel = MakeLabel(engine, 200, 310, 350, 40, "", screen_kit::kMessageRed, true);
   messagePage->AddChild(messageLabel);
 
-  // Init made sure of the GUI before it built the pages.
-  if (GUIManager* gui = GameContext::GUIOf(*this))
-    for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui->AddChild(page);
+  GUIManager& gui = GameContext::GUIOf(*this);
+  for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui.AddChild(page);
 }
 
 // ---------------------------------------------------------------- modes and pages

@@ -58,7 +58,8 @@ const char* GameApp::BindingName(int32_t action) {
 }
 
 GameApp::GameApp(GUIManager& gui, SaveGameAccess* saveGames) : gui_(gui) {
-  auto context = std::make_unique<Context>(this, saveGames);
+  // Without the program's savegame code the stand-in refuses to save.
+  auto context = std::make_unique<Context>(this, saveGames != nullptr ? *saveGames : NullSaveGameAccess::Instance());
   context_ = context.get();
   UseContext(std::move(context));
   SetProjectPath(AppPath("orbitane.assetproject"));
@@ -135,6 +136,11 @@ void GameApp::ShowDisplaySettings(IRenderer& renderer) {
   if (renderer.GetVSync() != Settings().VSync) renderer.SetVSync(Settings().VSync);
 }
 
+// While no renderer runs the stand-in has no display: the options show the settings' mode.
+DisplayMode GameApp::Context::Display() {
+  return DisplayMode(Renderer(), settings, game_->PluginRuns(PluginKind::kRenderer));
+}
+
 void GameApp::UseGameLooks(GUIManager& gui, EngineContext& engine) {
   gui.UseEngine(&engine);
   gui.SetDefaultFont(engine.Font("GUI.Default"));
@@ -160,9 +166,6 @@ bool GameApp::OnEvent(const AppEvent& event) {
   if (event.type == kAppEventRendererSwitched) {
     // A renderer switch takes its fonts with it: the GUI must not draw with the old one.
     gui_.SetDefaultFont(nullptr);
-    // The stand-in that may take over reports the display mode it was shown, and the options
-    // screen shows the settings' own while no renderer runs.
-    ShowDisplaySettings(NullRenderer::Instance());
   }
   return OnAppEvent(event);
 }

@@ -106,7 +106,7 @@ TEST_F(SaveScreenTest, ListIsOrderedBySaveTimeWithDatesDuplicatesAndUnreadableFi
   for (const char* file : {"later.sav", "earlier.sav", "twin2.sav", "twin1.sav", "broken.sav", "notes.txt"})
     MakeSavegame(file);
 
-  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &access);
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), access);
   std::vector<std::string> files, dates, names;
   for (const SaveRow& row : rows) {
     files.push_back(std::filesystem::path(ToNativePath(row.path)).filename().string());
@@ -295,7 +295,7 @@ TEST_F(SaveScreenTest, AFolderOfSparseFilesWithHugeNamesIsListedInBoundedMemory)
     ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
     ASSERT_EQ(std::fclose(f), 0);
   }
-  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &files);
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), files);
   ASSERT_EQ(rows.size(), size_t{kFiles});
   size_t held = 0;
   for (const SaveRow& row : rows) {
@@ -458,7 +458,7 @@ TEST_F(SaveGameScreenTest, EnterInTheEmptyFieldSavesAsDotSavWhichIsListedLikeAny
 
   access.headers[".sav"] = Header("", 3, 4, 2024, 5, 6, 7);
   MakeSavegame(".sav");
-  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &access);
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), access);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(ToNativePath(rows[0].path), folder + ".sav");
   ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
