@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/NullEngineContext.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/graphics/Viewport.h"
 #include "engine/gui/Control.h"
@@ -26,7 +27,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // ================================================================ GUIManagerBase
 
-GUIManagerBase::GUIManagerBase() {
+GUIManagerBase::GUIManagerBase() : input_(&NullInputDevice::Instance()), renderer_(&NullRenderer::Instance()) {
   for (int i = 0; i <= 24; ++i) colors_[i] = platform::SystemColor(i) | kOpaque;
   for (int i = 25; i <= 29; ++i) colors_[i] = platform::SystemColor(i + 1) | kOpaque;
   colors_[gui_color::kWhite] = 0xFFFFFFFFu;
@@ -71,16 +72,16 @@ void GUIManagerBase::Unregister(Component* c) {
 
 // ---------------------------------------------------------------- services
 
-void GUIManagerBase::AttachInput(IInput* input) {
-  if (input == input_) return;
+void GUIManagerBase::AttachInput(IInput& input) {
+  if (&input == input_) return;
   DetachInput();
-  input_ = input;
-  if (input_ != nullptr) input_->AddListener(this);
+  input_ = &input;
+  input_->AddListener(this);
 }
 
 void GUIManagerBase::DetachInput() {
-  if (input_ != nullptr) input_->RemoveListener(this);
-  input_ = nullptr;
+  input_->RemoveListener(this);
+  input_ = &NullInputDevice::Instance();
 }
 
 void GUIManagerBase::AttachWindowFrame(Service* service) {
@@ -122,24 +123,28 @@ void GUIManagerBase::UseEngine(EngineContext* engine) {
   engine_ = engine;
   if (engine_ == nullptr) return;
   engine_->AddPluginObserver(this);
-  AttachInput(&engine_->Input());
+  AttachInput(engine_->Input());
+}
+
+EngineContext& GUIManagerBase::Engine() const {
+  return engine_ != nullptr ? *engine_ : NullEngineContext::Instance();
 }
 
 void GUIManagerBase::OnRendererGoing(IRenderer* renderer) {
   // The renderer's library is still loaded now; after this, it may not be.
   ForgetRendererObjects();
-  if (renderer_ == renderer) renderer_ = nullptr;
+  if (renderer_ == renderer) renderer_ = &NullRenderer::Instance();
 }
 
 void GUIManagerBase::OnInputGoing(IInput* input) {
-  if (input_ != nullptr && input_ == input) DetachInput();
+  if (input_ == input) DetachInput();
 }
 
-void GUIManagerBase::OnInputCame(IInput* input) { AttachInput(input); }
+void GUIManagerBase::OnInputCame(IInput* input) { AttachInput(*input); }
 
 void GUIManagerBase::OnEngineGoing() {
   ForgetRendererObjects();
-  renderer_ = nullptr;
+  renderer_ = &NullRenderer::Instance();
   DetachInput();
   engine_ = nullptr;
 }
@@ -236,7 +241,7 @@ Component* GUIManagerBase::TabStopAfter(Component* focus, bool backwards) {
 
 bool GUIManagerBase::MoveFocusByKey(const GUIMessage& message, Component* focus) {
   if (message.type == gui_msg::kKeyDown && message.key == kKeyTab) {
-    const bool backwards = input_ != nullptr && input_->IsShiftDown();
+    const bool backwards = input_->IsShiftDown();
     Component* next = TabStopAfter(focus, backwards);
     if (next == nullptr || next == focus) return false;
     SetFocus(next);
@@ -513,11 +518,6 @@ void GUIManager::PushCurrentClip() {
 }
 
 void GUIManager::SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (renderer_ == nullptr) {
-    nothingVisible_ = true;
-    currentClip_ = Rect{x, y, x + w, y + h};
-    return;
-  }
   // The renderer's whole viewport record is kept, depth range included; only the rectangle
   // changes.
   Viewport viewport;
@@ -558,11 +558,10 @@ void GUIManager::SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void GUIManager::Render() {
-  if (renderer_ == nullptr) return;
-  IRenderer* renderer = renderer_;
-  renderer->SetRenderState(kRenderStateNoDepth, 1);
-  renderer->SetBlendMode(kBlendOpaque);
-  currentClip_ = Rect{0, 0, renderer->GetWidth(), renderer->GetHeight()};
+  IRenderer& renderer = *renderer_;
+  renderer.SetRenderState(kRenderStateNoDepth, 1);
+  renderer.SetBlendMode(kBlendOpaque);
+  currentClip_ = Rect{0, 0, renderer.GetWidth(), renderer.GetHeight()};
   PushCurrentClip();
   int32_t cx = 0, cy = 0, cw = 0, ch = 0, ox = 0, oy = 0;
   GetClip(cx, cy, cw, ch, ox, oy);

@@ -68,7 +68,7 @@ GameApp::GameApp(GUIManager& gui, SaveGameAccess* saveGames) : gui_(gui) {
 GameApp::~GameApp() {
   gui_.RemoveListener(this);
   // The GUI outlives the game: it must not keep the engine's plug-ins past this point.
-  if (gui_.Engine() == context_) gui_.UseEngine(nullptr);
+  if (&gui_.Engine() == context_) gui_.UseEngine(nullptr);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -180,7 +180,7 @@ void GameApp::Shutdown() {
 void GameApp::Render(IRenderer& renderer) {
   renderer.Clear(kClearColour, 1.0f);
   RenderStates(renderer);
-  gui_.SetRenderer(&renderer);
+  gui_.SetRenderer(renderer);
   gui_.OnDisplayResize(renderer.GetWidth(), renderer.GetHeight());
   gui_.Render();
 }

@@ -249,7 +249,7 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   EXPECT_EQ(list.GetCellText(0, 2), name.substr(0, kListedTextBytes));
   EXPECT_EQ(list.GetCellText(0, 1), "Alpha Sector");
   GUIManager& gui = GUIManager::Instance();
-  gui.SetRenderer(&counter);
+  gui.SetRenderer(counter);
   constexpr size_t kFrameBound = 64 * 1024;  // characters: far above a row, far below the name
   for (int frame = 0; frame < 3; ++frame) {
     if (frame == 1) list.Select(0);  // selected and hot rows are drawn in other colours
@@ -261,7 +261,7 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
     EXPECT_LE(counter.drawn, kFrameBound) << "frame " << frame;
     EXPECT_LE(font.measured, kFrameBound) << "frame " << frame;
   }
-  gui.SetRenderer(nullptr);
+  gui.SetRenderer(NullRenderer::Instance());
   ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
   screen->Load();
   QueueEvent change = TheChangeRequested();
