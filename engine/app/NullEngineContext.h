@@ -9,22 +9,34 @@
 // posted there is refused at once (the queue logs the text form) and an object handed with it is
 // deleted: no request waits there for a dispatch, and nothing reaches an application's queue.
 //
-// Depends on: EngineContext, GlobalRegistry, the event queue, the plug-in contracts' stand-ins.
+// Written out in this header, as the plug-ins' stand-ins are in theirs, so that code that links
+// without the application (the world, the data-set generator, the fuzz targets) has it too.
+//
+// Depends on: EngineContext, GlobalRegistry, the asset records (Animation), the event queue, the
+// plug-in contracts' stand-ins.
 #pragma once
 
 #include "engine/app/EngineContext.h"
 #include "engine/app/GlobalRegistry.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/EventQueue.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
 
 class NullEngineContext final : public EngineContext {
  public:
   // Never destroyed: a state's last Exit or the GUI may still reach it while the process ends.
-  static NullEngineContext& Instance();
+  static NullEngineContext& Instance() {
+    static NullEngineContext& engine = *new NullEngineContext;
+    return engine;
+  }
 
-  IRenderer& Renderer() const override;
-  IInput& Input() const override;
-  ISound& SoundDevice() const override;
-  IMusic& Music() const override;
+  IRenderer& Renderer() const override { return NullRenderer::Instance(); }
+  IInput& Input() const override { return NullInputDevice::Instance(); }
+  ISound& SoundDevice() const override { return NullSoundDevice::Instance(); }
+  IMusic& Music() const override { return NullMusicPlayer::Instance(); }
 
   ::Texture* Texture(const std::string&) override { return nullptr; }
   ImageSection Section(const std::string&) override { return ImageSection(); }
@@ -33,7 +45,10 @@ class NullEngineContext final : public EngineContext {
   XMesh* Mesh(const std::string&) override { return nullptr; }
   BoundingBox MeshBounds(const std::string&) override { return BoundingBox(); }
   intptr_t VertexBuffer(const std::string&) override { return 0; }
-  const std::vector<Animation>& Animations() const override;
+  const std::vector<Animation>& Animations() const override {
+    static const std::vector<Animation>& none = *new std::vector<Animation>;
+    return none;
+  }
 
   GlobalRegistry& Registry() override { return registry_; }
   CEventQueue& Events() override { return events_; }

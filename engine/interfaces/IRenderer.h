@@ -320,7 +320,13 @@ class IRenderer : public PluginInterface, public Service {
 // keeps the display mode it wants for the next renderer itself.
 class NullRenderer final : public IRenderer {
  public:
-  static NullRenderer& Instance();
+  // Never destroyed: whoever still holds it while the process ends (the GUI, a state's last
+  // Exit) may go on calling it. Defined here, in the headers-only contracts, so that code that
+  // links without the application (the world, the data-set generator) reaches it too.
+  static NullRenderer& Instance() {
+    static NullRenderer& renderer = *new NullRenderer;
+    return renderer;
+  }
 
   bool Init(int32_t, int32_t, int32_t, platform::PlatformWindow*, int32_t, IEnvironment*) override { return false; }
   void Shutdown() override {}

@@ -66,7 +66,7 @@ void GSEdit::Init() {
   IRenderer& renderer = CurrentRenderer();
   Sector& sector = world.GetOrCreateSector(0, 0);
   if (Tile* start = sector.tiles.EditCell(0, 0)) start->AddBlock(Block(0.0f, 0.0f, kBlockNoShape));
-  world.BuildGeometry(&renderer);
+  world.BuildGeometry(renderer);
   renderer.SetRenderState(kRenderStateNoLighting, 1);
 
   panels_.ShowCursorStatus();

@@ -213,7 +213,7 @@ void GSEdit::HandleClipboardKeys(IInput& input) {
   // V replaces the target tiles' blocks with the clipboard's, B puts them on top.
   const bool replace = input.WasKeyPressed(kKeyV);
   if (!replace && !input.WasKeyPressed(kKeyB)) return;
-  editcmd::PasteTiles(world, cursor, clipboard, !replace, &CurrentRenderer());
+  editcmd::PasteTiles(world, cursor, clipboard, !replace, CurrentRenderer());
   selectedBlock = -1;
   panels_.OnBlockSelected();
   panels_.FillBlockList();

@@ -187,7 +187,7 @@ void GSGame::StartNewGame() {
     LogError("GSGame::Init cannot open the world file of %s; the game starts in an empty world", scene_.worldName.c_str());
   file.Close();
   scene_.playerData.location = scene_.world.Description();
-  scene_.world.BuildGeometry(&CurrentRenderer());
+  scene_.world.BuildGeometry(CurrentRenderer());
 
   auto player = std::make_unique<Player>(&Engine());
   player->SetLookAt(kNewGamePlayerPosition, kNewGamePlayerTarget, kUpZ);

@@ -85,7 +85,7 @@ void WorldChange::EnterWorld(FileStream& file, const std::string& plainName, boo
     scene_.world.SetShip(scene_.world.AddObject(std::move(parkedShip_)));
 
   ApplyPersistentWorldState(scene_.world, scene_.playerData, scene_.worldName);
-  scene_.world.BuildGeometry(&engine.Renderer());
+  scene_.world.BuildGeometry(engine.Renderer());
   scene_.skipFrame = true;
   ApplyWorldAtmosphere();
 }

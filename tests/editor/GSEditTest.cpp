@@ -375,7 +375,7 @@ TEST_F(EditorTest, ClickingABlockSelectsItInTheList) {
   plate.texture = &texture;
   plate.width = plate.height = 64;
   engine.sections["Plate"] = plate;
-  editor.world.BuildGeometry(&renderer);
+  editor.world.BuildGeometry(renderer);
   ClickAt(2.5f, 1.5f);
   EXPECT_EQ(editor.cursor, (TilePos{0, 0, 2, 1}));
   ASSERT_EQ(editor.Panels().blockList->GetCount(), 2);

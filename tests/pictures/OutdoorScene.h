@@ -48,7 +48,7 @@ class OutdoorScene {
     FileStream in;
     if (!in.Open(std::string(ORBITANE_PLUGIN_DIR) + "/data/WORLD.dat", kStreamRead) || !scene.world.Load(in))
       return false;
-    scene.world.BuildGeometry(&renderer_);
+    scene.world.BuildGeometry(renderer_);
     scene.worldName = "WORLD";
     UseAtmosphere();
     return scene.Outdoor();

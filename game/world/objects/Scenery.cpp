@@ -27,13 +27,13 @@ void Deco::OnLoaded(World& world) { SetModel(world.GetExtradata(extradataId).tex
 
 void Deco::SetModel(const std::string& name) {
   SetMesh(name);
-  texture = Engine() ? Engine()->Texture(name) : nullptr;
+  texture = Engine().Texture(name);
 }
 
 void Deco::Render(IRenderer& renderer) {
-  if (meshName.empty() || !Engine()) return;
+  if (meshName.empty()) return;
   renderer.SetTexture(0, texture);
-  renderer.DrawVertexBuffer(Engine()->VertexBuffer(meshName));
+  renderer.DrawVertexBuffer(Engine().VertexBuffer(meshName));
 }
 
 // ---------------------------------------------------------------- BlinkingLight
@@ -68,12 +68,11 @@ uint32_t BlinkingLight::CurrentColour() const {
 }
 
 void BlinkingLight::Render(IRenderer& renderer) {
-  if (!Engine()) return;
   matrix4 view;
   renderer.GetTransform(view, kTransformView);
   renderer.SetTransform(kTransformWorld, objects::BillboardMatrix(view, GetPosition()));
   const float s = halfSize;
-  renderer.DrawQuad3D(Vec3(-s, s, 0), Vec3(s, s, 0), Vec3(-s, -s, 0), Vec3(s, -s, 0), Engine()->Section("BlinkLight"),
+  renderer.DrawQuad3D(Vec3(-s, s, 0), Vec3(s, s, 0), Vec3(-s, -s, 0), Vec3(s, -s, 0), Engine().Section("BlinkLight"),
                       CurrentColour());
 }
 
