@@ -207,14 +207,31 @@ void GSEdit::Init() {
   Sector& sector = world.GetOrCreateSector(0, 0);
   if (Tile* start = sector.tiles.EditCell(0, 0)) start->AddBlock(Block(0.0f, 0.0f, kBlockNoShape));
   world.BuildGeometry(&renderer);
-  renderer.SetRenderState(kRenderStateNoLighting, 1);
+  UseViewRendering(renderer);
 
   ShowCursorStatus();
   selectedBlock = -1;
   FillBlockList();
 
-  renderer.SetLight(0, EditorLight(kStartDiffuse, kStartAmbient, 1.0f, 1.2f, -3.0f));
+  SetViewLight(EditorLight(kStartDiffuse, kStartAmbient, 1.0f, 1.2f, -3.0f));
+}
+
+void GSEdit::UseViewRendering(IRenderer& renderer) {
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
   renderer.SetRenderState(kRenderStateSpecular, 0);
+}
+
+void GSEdit::SetViewLight(const LightRecord& light) {
+  viewLight_ = light;
+  CurrentRenderer().SetLight(0, light);
+}
+
+void GSEdit::OnRendererGoing(IRenderer& renderer) { world.ReleaseDrawnGeometry(&renderer); }
+
+void GSEdit::OnRendererCame(IRenderer& renderer) {
+  world.BuildGeometry(&renderer);
+  UseViewRendering(renderer);
+  renderer.SetLight(0, viewLight_);
 }
 
 void GSEdit::Exit() {

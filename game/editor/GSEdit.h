@@ -25,6 +25,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/PositionedObject.h"
 #include "engine/gui/GUITypes.h"
+#include "engine/interfaces/IRenderer.h"
 #include "game/world/TileGrid.h"
 #include "game/world/TilePos.h"
 #include "game/world/World.h"
@@ -94,6 +95,12 @@ class GSEdit : public GameState, public EditorWorkspace, public EventListener<GU
   void Render(IRenderer& renderer) override;
   void Update(float dt) override;
   bool OnEvent(const GUIEvent&) override { return false; }
+  // A renderer switch: the world's vertex buffers go back to the renderer that goes; the one
+  // that comes gets them made again, with the view's render states and light.
+  void OnRendererGoing(IRenderer& renderer) override;
+  void OnRendererCame(IRenderer& renderer) override;
+  // Light 0 of the view; kept for a renderer switched in later.
+  void SetViewLight(const LightRecord& light);
 
   // ---------------- the fixed lists and captions (GSEdit.cpp)
   static const std::vector<EditorListEntry>& BlockShapeEntries();
@@ -204,6 +211,9 @@ class GSEdit : public GameState, public EditorWorkspace, public EventListener<GU
   // The renderer and input device of the engine (their stand-ins without one).
   IRenderer& CurrentRenderer() const;
   IInput& CurrentInput() const;
+  // Lighting off but for light 0, no specular: what the view draws with.
+  static void UseViewRendering(IRenderer& renderer);
+  LightRecord viewLight_;
 
  public:
   // ---------------- panel actions (GSEditPanelActions.cpp)

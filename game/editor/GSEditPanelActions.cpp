@@ -142,13 +142,13 @@ void ShowBlockFields(GSEdit& edit, int32_t index) {
 }
 
 // The colour, indoor and description fields show the world's, and light 0 follows its colours.
-void ShowWorldSettings(GSEdit& edit, IRenderer& renderer) {
+void ShowWorldSettings(GSEdit& edit) {
   UpdatingScope updating(edit);
   SetText(edit.diffuseColourEdit, FormatPositional("%0x1:8%", edit.world.DiffuseColour()));
   SetText(edit.ambientColourEdit, FormatPositional("%0x1:8%", edit.world.AmbientColour()));
   SetChecked(edit.indoorCheck, (edit.world.Flags() & kWorldIndoor) != 0);
   SetText(edit.descriptionEdit, edit.world.Description());
-  renderer.SetLight(0, WorldLight(edit.world.DiffuseColour(), edit.world.AmbientColour()));
+  edit.SetViewLight(WorldLight(edit.world.DiffuseColour(), edit.world.AmbientColour()));
 }
 
 std::string WorldFolder(const GSEdit& edit) {
@@ -192,7 +192,7 @@ void GSEdit::LoadWorld() {
   FillBlockList();
   ShowBlockFields(*this, selectedBlock);
   world.BuildGeometry(&CurrentRenderer());
-  ShowWorldSettings(*this, CurrentRenderer());
+  ShowWorldSettings(*this);
   NoteWorldFileRead(path, whole);
 }
 
@@ -221,7 +221,7 @@ void GSEdit::EnterDoor() {
   selectedBlock = -1;
   FillBlockList();
   ShowBlockFields(*this, selectedBlock);
-  ShowWorldSettings(*this, CurrentRenderer());
+  ShowWorldSettings(*this);
   ShowCursorStatus();
   NoteWorldFileRead(path, whole);
 }
@@ -450,7 +450,7 @@ void GSEdit::OnColorChanged() {
   if (updating) return;
   world.SetAmbientColour(static_cast<uint32_t>(StringToIntChecked(TextOf(ambientColourEdit), 16)));
   world.SetDiffuseColour(static_cast<uint32_t>(StringToIntChecked(TextOf(diffuseColourEdit), 16)));
-  CurrentRenderer().SetLight(0, WorldLight(world.DiffuseColour(), world.AmbientColour()));
+  SetViewLight(WorldLight(world.DiffuseColour(), world.AmbientColour()));
 }
 
 void GSEdit::OnIndoorChanged() {

@@ -154,16 +154,29 @@ void GSGame::Init() {
     StartNewGame();
 
   IRenderer& renderer = CurrentRenderer();
-  renderer.SetRenderState(kRenderStateNoLighting, 1);
+  UsePlayRendering(renderer);
 
   if (scene_.controlled != nullptr) scene_.camera.SetLookAt(scene_.controlled->GetPosition(), scene_.controlled->GetTarget(), scene_.controlled->GetUp());
 
   WorldChange::SetWorldLight(renderer, scene_.world.DiffuseColour(), scene_.world.AmbientColour());
+  renderer.SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
+  renderer.SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
+}
+
+void GSGame::UsePlayRendering(IRenderer& renderer) {
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
   renderer.SetRenderState(kRenderStateSpecular, 0);
   renderer.SetRenderState(kRenderStateFogColour, 0xFF000000);
   renderer.SetRenderState(kRenderStateFogMode, kFogLinear);
-  renderer.SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
-  renderer.SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
+}
+
+void GSGame::OnRendererGoing(IRenderer& renderer) { scene_.world.ReleaseDrawnGeometry(&renderer); }
+
+void GSGame::OnRendererCame(IRenderer& renderer) {
+  scene_.world.BuildGeometry(&renderer);
+  UsePlayRendering(renderer);
+  // The fog's reach and light 0 of the world in play, as entering it set them.
+  worlds_.ApplyWorldAtmosphere();
 }
 
 void GSGame::StartSavedGame(const std::string& path) {
