@@ -291,10 +291,7 @@ void TarnixApp::RunShutdownSequence() {
   appEvents_.Fire(AppEvent(kAppEventShuttingDown, 0, 0));
   PopAllStates();
   DestroyAssetObjects();
-  UnloadRenderer();
-  UnloadSound();
-  UnloadMusic();
-  UnloadInput();
+  UnloadPlugins();
 
   IEnvironment& environment = IEnvironment::Instance();
   if (auto* loader = environment.Get<AssetLoader>("AssetLoader")) {

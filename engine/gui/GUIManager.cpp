@@ -284,6 +284,17 @@ bool GUIManagerBase::TranslateInput(const InputEvent& event) {
   return true;
 }
 
+namespace {
+
+// Destroyed, or inside something destroyed: it leaves at the next update.
+bool IsGoing(const Component* c) {
+  for (; c != nullptr; c = c->GetParent())
+    if ((c->Flags & gui_flag::kDead) != 0) return true;
+  return false;
+}
+
+}  // namespace
+
 bool GUIManagerBase::FocusCanTakeKeys(Component* focus) const {
   if (focus == nullptr || !focus->IsVisible()) return false;
   for (Component* a = focus->GetParent(); a != nullptr; a = a->GetParent())
@@ -291,35 +302,54 @@ bool GUIManagerBase::FocusCanTakeKeys(Component* focus) const {
   return true;
 }
 
+Component* GUIManagerBase::TabStopAfter(Component* focus, bool backwards) {
+  // From inside a hidden or disabled panel its own stops would keep the focus in there: the
+  // whole GUI is searched instead, which passes such panels over.
+  Component* next = nullptr;
+  Component* panel = focus->GetParent();
+  ComponentContainer* parent = focus->GetParentContainer();
+  if (parent != nullptr && (panel == nullptr || (panel->IsShown() && panel->IsEnabled())))
+    next = parent->NextFocusTarget(focus, backwards);
+  if (next == nullptr) next = NextFocusTarget(focus, backwards);
+  return next;
+}
+
+bool GUIManagerBase::MoveFocusByKey(const GUIMessage& message, Component* focus) {
+  if (message.type == gui_msg::kKeyDown && message.key == kKeyTab) {
+    const bool backwards = input_ != nullptr && input_->IsShiftDown();
+    Component* next = TabStopAfter(focus, backwards);
+    if (next == nullptr || next == focus) return false;
+    SetFocus(next);
+    return true;
+  }
+  const uint16_t key = message.key;
+  if (message.type == gui_msg::kChar &&
+      (key == kKeyUpArrow || key == kKeyLeftArrow || key == kKeyRightArrow || key == kKeyDownArrow)) {
+    Component* target = MoveFocusInDirection(this, focus, key);
+    if (target == nullptr || target == focus) return false;
+    SetFocus(target);
+    return true;
+  }
+  return false;
+}
+
 bool GUIManagerBase::HandleMessage(const GUIMessage& message) {
   if (inputBlocked_) return true;
   const int32_t type = message.type;
   const bool isKey = type == gui_msg::kKeyDown || type == gui_msg::kKeyUp || type == gui_msg::kChar;
   Component* focus = focus_;
-  if (isKey && FocusCanTakeKeys(focus)) {
-    if (!focus->IsVisible() || !focus->IsEnabled()) return true;
-    if (type == gui_msg::kKeyDown && message.key == kKeyTab) {
-      const bool backwards = input_ != nullptr && input_->IsShiftDown();
-      Component* next = nullptr;
-      if (ComponentContainer* parent = focus->GetParentContainer())
-        next = parent->NextFocusTarget(focus, backwards);
-      if (next == nullptr) next = NextFocusTarget(focus, backwards);
-      if (next != nullptr && next != focus) {
-        SetFocus(next);
-        return true;
-      }
+  if (isKey && focus != nullptr && !IsGoing(focus)) {
+    if (!FocusCanTakeKeys(focus) || !focus->IsEnabled()) {
+      // A focus that cannot be seen or used takes no keys, but Tab and the arrows still lead
+      // away from it: with them swallowed too, the keyboard alone could never leave (Tab onto
+      // the save screen's disabled button would end all typing until a click).
+      MoveFocusByKey(message, focus);
+      return true;
     }
+    if (type == gui_msg::kKeyDown && message.key == kKeyTab && MoveFocusByKey(message, focus)) return true;
     if (focus->HandleMessage(message)) return true;
-    const uint16_t key = message.key;
-    if (type == gui_msg::kChar && (key == kKeyUpArrow || key == kKeyLeftArrow ||
-                                   key == kKeyRightArrow || key == kKeyDownArrow)) {
-      Component* target = MoveFocusInDirection(this, focus_, key);
-      if (target != nullptr && target != focus_) {
-        SetFocus(target);
-        return true;
-      }
-    }
-    return false;
+    // The focus did not take the arrow itself (an edit field moves its caret with it).
+    return type == gui_msg::kChar && MoveFocusByKey(message, focus_);
   }
 
   if (type == gui_msg::kMouseMove) {

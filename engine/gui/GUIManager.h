@@ -133,6 +133,10 @@ class GUIManagerBase : public ComponentContainer,
   void DrawBackgroundOf(Component* c);
   // Keys go to the focus when it and its ancestors can take them.
   bool FocusCanTakeKeys(Component* focus) const;
+  // Where Tab leads from the focus (the focus itself when nowhere else).
+  Component* TabStopAfter(Component* focus, bool backwards);
+  // Tab (key down) and the arrow characters move the focus; true when it moved.
+  bool MoveFocusByKey(const GUIMessage& message, Component* focus);
 
   std::vector<Rect> clipStack_;
   std::vector<Point> offsetStack_;

@@ -20,11 +20,6 @@ class Walking {
   static constexpr float kEyeHeight = 0.6f;
   // The up vector of everything that stands: the walker and the landed ship.
   static const Vec3 kStandUp;
-  // The middle of the 800 x 600 screen: the walker turns by the mouse's distance from its x and
-  // looks up or down by the distance from its y.
-  static constexpr int32_t kMouseCentreX = 400;
-  static constexpr int32_t kMouseCentreY = 300;
-
   // Play takes the mouse (a game begins, a screen over the game closes, the ship has landed):
   // the pointer goes to the middle, so that the view goes on level and without turning rather
   // than following wherever a menu left the pointer.

@@ -24,6 +24,7 @@ bool GlFunctions::Load() {
   DeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteBuffers"));
   BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
   BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
+  GetBufferSubData = reinterpret_cast<PFNGLGETBUFFERSUBDATAPROC>(SDL_GL_GetProcAddress("glGetBufferSubData"));
   GenerateMipmap = reinterpret_cast<PFNGLGENERATEMIPMAPPROC>(SDL_GL_GetProcAddress("glGenerateMipmap"));
   // The entry point may exist in the library while the context lacks the feature.
   ClipControl = nullptr;
@@ -92,6 +93,7 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
   singleBuffered_ = doubleBuffered == GL_FALSE;
   presentedInBuffer_ = false;
+  probe_.Forget();
 
   width_ = width > 0 ? width : 800;
   height_ = height > 0 ? height : 600;
@@ -107,6 +109,7 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   ResetStateToDefaults();
   viewport_ = Viewport{0, 0, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), 0.0f, 1.0f};
   ApplyStartState();
+  ForgetMasks();
   GLint depthBits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &depthBits);
   Log("GlRenderer::Init %s on %s, %dx%d, %d depth bits", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -143,6 +146,7 @@ void GlRenderer::Shutdown() {
   lastFrame_.shrink_to_fit();
   lastFrameKept_ = presentedInBuffer_ = false;
   lastFrameWidth_ = lastFrameHeight_ = 0;
+  probe_.Forget();
   if (glUsable_) SDL_GL_MakeCurrent(sdlWindow_, nullptr);
   glUsable_ = false;
   SDL_GL_DeleteContext(context_);
@@ -237,6 +241,7 @@ void GlRenderer::ResetDisplay() {
   if (!ReadDrawableSize()) return;  // minimised: keep the last size
   mode_ = Mode::kNone;
   ApplyGlViewport();
+  ForgetMasks();
 }
 
 // ---------------------------------------------------------------- frames
@@ -255,6 +260,7 @@ void GlRenderer::FollowWindowSize() {
 bool GlRenderer::BeginScene() {
   if (!UseOwnContext()) return false;
   FollowWindowSize();
+  ForgetMasks();  // the depth buffer is whatever the last frame left
   inScene_ = true;
   return true;
 }
@@ -267,13 +273,25 @@ void GlRenderer::EndScene() {
 
 void GlRenderer::Present() {
   if (context_ == nullptr) return;
-  // A single buffer still holds the presented frame after the swap: it is copied only when
-  // something is about to draw over it between frames.
-  if (singleBuffered_)
+  // A single buffer still holds the presented frame after the swap, and so does a double
+  // buffer whose swap copies: the frame is copied only when something is about to draw over
+  // it between frames. Until a swap is seen to keep it, each frame is copied before its swap.
+  if (singleBuffered_) {
     presentedInBuffer_ = true;
-  else
-    KeepLastFrame();
-  SDL_GL_SwapWindow(sdlWindow_);
+    SDL_GL_SwapWindow(sdlWindow_);
+  } else {
+    const bool trusted = probe_.Trusted();
+    if (trusted)
+      lastFrameKept_ = false;
+    else
+      KeepLastFrame();
+    probe_.BeforeSwap(drawableWidth_, drawableHeight_);
+    SDL_GL_SwapWindow(sdlWindow_);
+    presentedInBuffer_ = probe_.AfterSwap();
+    if (trusted && !presentedInBuffer_)
+      Log("GlRenderer::Present the swap did not keep the frame; frames are copied again");
+  }
+  ForgetMasks();  // nothing promises what a swap leaves in the depth buffer
 }
 
 void GlRenderer::KeepLastFrame() {
@@ -315,6 +333,7 @@ void GlRenderer::Clear(uint32_t flags, float depth) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(mask);
+  ForgetMasks();
   ApplyDepthState();
   ApplyColourWrite();
 }

@@ -72,6 +72,38 @@ TEST_F(AssetTest, ProjectGroupsAreReadByExactTypeAndTheLaterNameWins) {
   EXPECT_FALSE(loader.LoadProject(folder.Write("other.xml", "<Other/>")));
 }
 
+// A group's "Type" names its assets' type exactly as written: each of the eight texts puts its
+// group under its own number, and every other spelling skips the group whole.
+TEST_F(AssetTest, EachGroupTypeIsTakenOnlyAsWritten) {
+  struct Case {
+    const char* type;
+    int32_t number;  // 0: the group is skipped
+  };
+  const Case cases[] = {
+      {"Image", kAssetImage}, {"ImageSection", kAssetImageSection}, {"Animation", kAssetAnimation},
+      {"Sound", kAssetSound}, {"Font", kAssetFont},                 {"Text", kAssetText},
+      {"Mesh", kAssetMesh},   {"Spline", kAssetSpline},
+      {"image", 0},           {"IMAGE", 0},                         {"Image ", 0},
+      {" Image", 0},          {"Images", 0},                        {"Imag", 0},
+      {"ImageSectio", 0},     {"Imagesection", 0},                  {"Sounds", 0},
+      {"", 0},                {"Sprite", 0},
+  };
+  std::string project = "<AssetProject>";
+  for (size_t i = 0; i < std::size(cases); ++i)
+    project += std::string("<AssetGroup Type=\"") + cases[i].type + "\"><A Name=\"N" + std::to_string(i) + "\"/></AssetGroup>";
+  project += "</AssetProject>";
+  AssetLoader& loader = AssetLoader::Instance();
+  ASSERT_TRUE(loader.LoadProject(folder.Write("types.assetproject", project)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string("\"") + c.type + "\"");
+    EXPECT_EQ(AssetTypeFromText(c.type), c.number);
+    const std::string name = "N" + std::to_string(i);
+    for (int32_t type = 1; type <= 8; ++type)
+      EXPECT_EQ(loader.Entries(type).count(name), type == c.number ? 1u : 0u) << "type " << type;
+  }
+}
+
 // The project is bounded at 100000 elements: a file past that is refused with one line and
 // nothing of it is kept.
 TEST_F(AssetTest, ProjectPastTheElementLimitIsRefused) {

@@ -270,14 +270,14 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   game.renderer = &game.recordingRenderer;
 }
 
-TEST(SaveNameTest, OnlyPlainNamesOfOneToFiftyCharactersAreTaken) {
+TEST(SaveNameTest, OnlyPlainNamesOfUpToFiftyCharactersAreTaken) {
   struct Case {
     std::string name;
     bool taken;
   };
   const Case cases[] = {
       {"My Game", true},          {"QuickSave", true},     {"a_b-c!#9", true},
-      {std::string(50, 'x'), true}, {"", false},           {std::string(51, 'x'), false},
+      {std::string(50, 'x'), true}, {"", true},            {std::string(51, 'x'), false},
       {"../options", false},      {"sub/name", false},     {"back\\slash", false},
       {"name.dat", false},        {"100%", false},         {"tab\there", false},
   };
@@ -385,7 +385,7 @@ TEST_F(SaveGameScreenTest, BackLendsTheGameOnToTheOptionsScreen) {
 
 TEST_F(SaveGameScreenTest, RefusedNamesWriteNothingAndKeepTheScreen) {
   GSSaveGame* screen = Open();
-  for (const char* name : {"", "../../options", "a.b", "%s%s", "x/y"}) {
+  for (const char* name : {"../../options", "a.b", "%s%s", "x/y", ".", ".."}) {
     screen->NameEdit()->SetCaption(name);
     EXPECT_FALSE(screen->Save()) << name;
   }
@@ -404,6 +404,36 @@ TEST_F(SaveGameScreenTest, SavingMakesTheFolderAndTellsThePlayer) {
   EXPECT_EQ(ToNativePath(access.saves[0].second), folder + "My Game.sav");
   EXPECT_EQ(access.messages, std::vector<std::string>{"Game saved/5"});
   EXPECT_EQ(Posted(event_name::kPopState).size(), 1u);
+}
+
+// Enter in an emptied field still saves: the file is "savegames\.sav", and both lists show it
+// as they show any other savegame, the load screen loading that very file.
+TEST_F(SaveGameScreenTest, EnterInTheEmptyFieldSavesAsDotSavWhichIsListedLikeAnyOther) {
+  GSSaveGame* screen = Open();
+  screen->NameEdit()->SetCaption("");
+  screen->NameEdit()->Notify(gui_evt::kTextChanged);
+  screen->NameEdit()->Notify(gui_evt::kEnterPressed);
+  ASSERT_EQ(access.saves.size(), 1u);
+  EXPECT_EQ(ToNativePath(access.saves[0].second), folder + ".sav");
+  EXPECT_EQ(access.messages, std::vector<std::string>{"Game saved/5"});
+  EXPECT_EQ(Posted(event_name::kPopState).size(), 1u);
+
+  access.headers[".sav"] = Header("", 3, 4, 2024, 5, 6, 7);
+  MakeSavegame(".sav");
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &access);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(ToNativePath(rows[0].path), folder + ".sav");
+  ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
+  auto* load = new GSLoadGame();
+  stack.PushStateAndInit(load);
+  ASSERT_EQ(load->SaveListControl()->GetRowCount(), 1);
+  EXPECT_EQ(load->SaveListControl()->GetCellText(0, 0), "03.04.2024 05:06:07");
+  load->SaveListControl()->Select(0);
+  requests.events.clear();
+  load->Load();
+  QueueEvent change = TheChangeRequested();
+  ASSERT_NE(change.owned.Take<GameState>(), nullptr);
+  EXPECT_EQ(ToNativePath(change.params.GetString("LoadSavedGame")), folder + ".sav");
 }
 
 TEST_F(SaveGameScreenTest, AFailedSaveIsToldToThePlayer) {
@@ -501,6 +531,40 @@ TEST_F(SaveGameScreenTest, SaveGameIsOfferedOnlyWithAName) {
   EXPECT_FALSE(save->IsEnabled());
   screen->NameEdit()->SetCaption("x");
   screen->NameEdit()->Notify(gui_evt::kTextChanged);
+  EXPECT_TRUE(save->IsEnabled());
+}
+
+// With the name emptied, Tab lands on the disabled "Save Game" as on any stop; Tab leads on
+// from it and round to the name again, where typing works once more.
+TEST_F(SaveGameScreenTest, TabLeadsPastTheDisabledSaveGameBackToTheName) {
+  GSSaveGame* screen = Open();
+  Component* save = FindByCaption(screen->GetScreen(), "Save Game");
+  ASSERT_NE(save, nullptr);
+  screen->NameEdit()->SetCaption("");
+  screen->NameEdit()->Notify(gui_evt::kTextChanged);
+  ASSERT_FALSE(save->IsEnabled());
+  GUIManager& gui = GUIManager::Instance();
+  auto send = [&gui](int type, int code) {
+    InputEvent e;
+    e.type = type;
+    if (type == kInputEventChar)
+      e.c = code;
+    else
+      e.a = static_cast<int16_t>(code);
+    gui.TranslateInput(e);
+  };
+  ASSERT_EQ(gui.GetFocus(), screen->NameEdit());
+  send(kInputEventKeyDown, kKeyTab);
+  EXPECT_EQ(gui.GetFocus(), save);
+  send(kInputEventChar, 'q');  // a disabled focus takes no keys
+  bool backAtTheName = false;
+  for (int stop = 0; stop < 8 && !backAtTheName; ++stop) {
+    send(kInputEventKeyDown, kKeyTab);
+    backAtTheName = gui.GetFocus() == screen->NameEdit();
+  }
+  ASSERT_TRUE(backAtTheName);
+  send(kInputEventChar, 'x');
+  EXPECT_EQ(screen->NameEdit()->GetCaption(), "x");
   EXPECT_TRUE(save->IsEnabled());
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/graphics/BoundingBox.h"
@@ -828,22 +829,25 @@ TEST_F(GfxRenderer, ScreenshotIsATgaOfTheFrame) {
   EXPECT_FALSE(r->SaveScreenshot(folder.File("missing/folder/shot.tga")));
 }
 
+// The pixel (x, y) from the top left of a screenshot taken now into `path`, as 0x00RRGGBB;
+// 1 (no colour a frame here is drawn in) when there is no shot.
+uint32_t ShotPixel(IRenderer& renderer, const std::string& path, int x, int y) {
+  if (!renderer.SaveScreenshot(path)) return 1;
+  ImageData* shot = TGAFormat().LoadImage(path);
+  if (shot == nullptr) return 1;
+  ImageData argb;
+  uint32_t at = 1;
+  if (argb.CreateData(800, 600, kFormatX8R8G8B8) && shot->ConvertInto(&argb, false, 0))
+    at = reinterpret_cast<const uint32_t*>(argb.GetRow(y))[x] & 0xFFFFFFu;
+  delete shot;
+  return at;
+}
+
 // Between frames the shot is of the frame presented last, also when nothing has drawn since
 // (a single buffer still holds it) and after an earlier frame was kept for a shot.
 TEST_F(GfxRenderer, ScreenshotBetweenFramesIsOfTheLatestPresentedFrame) {
   TempFolder folder;
-  auto centreOfShot = [&]() -> uint32_t {
-    const std::string path = folder.File("shot.tga");
-    if (!r->SaveScreenshot(path)) return 1;
-    ImageData* shot = TGAFormat().LoadImage(path);
-    if (shot == nullptr) return 1;
-    ImageData argb;
-    uint32_t centre = 1;
-    if (argb.CreateData(800, 600, kFormatX8R8G8B8) && shot->ConvertInto(&argb, false, 0))
-      centre = reinterpret_cast<const uint32_t*>(argb.GetRow(300))[400] & 0xFFFFFFu;
-    delete shot;
-    return centre;
-  };
+  auto centreOfShot = [&] { return ShotPixel(*r, folder.File("shot.tga"), 400, 300); };
   auto frame = [&](uint32_t argb) {
     ASSERT_TRUE(r->BeginScene());
     ClearTo(argb);
@@ -858,6 +862,31 @@ TEST_F(GfxRenderer, ScreenshotBetweenFramesIsOfTheLatestPresentedFrame) {
   EXPECT_EQ(centreOfShot(), 0x00FF00u) << "the next frame, nothing drawn since";
   ClearTo(kBlue);
   EXPECT_EQ(centreOfShot(), 0x00FF00u) << "the next frame, drawn over";
+}
+
+// Frame after frame, each a picture of its own: the shot between frames is always of the one
+// presented last, whether the renderer still copies each frame before its swap or has seen the
+// swap keep it in the back buffer (a double-buffered window under an X server), and whether or
+// not something was drawn over it since.
+TEST_F(GfxRenderer, ScreenshotBetweenFramesFollowsEveryPresentedFrame) {
+  TempFolder folder;
+  const std::string path = folder.File("shot.tga");
+  auto shot = [&](int x, int y) { return ShotPixel(*r, path, x, y); };
+  const uint32_t colours[] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF203040, 0xFF506070};
+  for (size_t i = 0; i < std::size(colours); ++i) {
+    ASSERT_TRUE(r->BeginScene());
+    ClearTo(colours[i]);
+    r->SetBlendMode(kBlendOpaque);
+    r->FillRect(10, 500, 20, 20, kRed);  // in none of the rows a probe might read alone
+    r->EndScene();
+    r->Present();
+    EXPECT_EQ(shot(400, 300), colours[i] & 0xFFFFFFu) << "frame " << i;
+    EXPECT_EQ(shot(15, 505), 0xFF0000u) << "frame " << i;
+    if (i % 3 == 2) {
+      ClearTo(kBlue);  // drawn over between frames
+      EXPECT_EQ(shot(400, 300), colours[i] & 0xFFFFFFu) << "frame " << i << ", drawn over";
+    }
+  }
 }
 
 // Under an X server (ORBITANE_EXPECT_DOUBLE_BUFFER=1) the window must be double-buffered, so

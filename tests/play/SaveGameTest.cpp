@@ -776,6 +776,11 @@ TEST_F(GameSaveTest, StartingFromABadSavegameGoesBackToTheMenu) {
   // Still a whole state: the placeholder ship is owned and steered until the change.
   EXPECT_EQ(game->Scene().controlled, game->Scene().playerData.ship);
   EXPECT_EQ(game->Worlds().ParkedShip(), game->Scene().playerData.ship);
+  // That was the game's one way out: a later one (here the end) does not replace the menu.
+  game->Scene().playerData.finished = 1;
+  game->Update(0.05f);  // the skipped first frame
+  game->Update(0.05f);
+  EXPECT_EQ(engine.PostsOf("App.ChangeState"), std::vector<std::string>{"GSMenu"});
 }
 
 TEST_F(GameSaveTest, SaveMakesTheFolderAndReportsFailure) {
@@ -915,7 +920,9 @@ TEST_F(GameSaveTest, IdsOfTheSavegameNeverTakeTheObjectsOfPlay) {
     EXPECT_EQ(CountOf(kObjectPlayer), c.shipMode ? 0u : 1u);
     EXPECT_EQ(game->Scene().controlled, c.shipMode ? game->Scene().playerData.ship : game->Scene().playerData.player);
     ASSERT_NE(game->Scene().controlled, nullptr);
-    EXPECT_EQ(game->Scene().camera.GetPosition(), game->Scene().controlled->GetPosition());
+    // The first frame is seen from the cockpit in the ship, from the eyes on foot.
+    const Vec3 eyes(0.0f, 0.0f, c.shipMode ? 0.0f : Walking::kEyeHeight);
+    EXPECT_EQ(game->Scene().camera.GetPosition(), game->Scene().controlled->GetPosition() + eyes);
     if (c.collected.size() > 1) {
       EXPECT_EQ(FindId(1), nullptr);  // the world's own objects are taken
     }
