@@ -126,9 +126,9 @@ bool GlRenderer::UseOwnContext() {
 
 void GlRenderer::Shutdown() {
   if (context_ == nullptr) return;
+  shots_.Drop(WindowAlive() ? "the renderer shut down before the next frame" : "the window is gone");
   // Closing the window destroys it before the application shuts the renderer down; the
   // driver's objects then go with the context, and only ours are freed here.
-  shots_.Drop(WindowAlive() ? "the renderer shut down before the next frame" : "the window is gone");
   glUsable_ = WindowAlive() && SDL_GL_MakeCurrent(sdlWindow_, context_) == 0;
   ReleaseAssets();
   ReleaseEverything();
