@@ -61,11 +61,11 @@ shoot() {
 # reach <step> <nudge> <checker> [checker arguments after the shot]: shoots until the checker
 # accepts; runs "<nudge> <shot>" (a key lost while the window was busy, a screen that needs
 # another press) on the second refused shot since the input before it. The first cannot tell:
-# a shot shows the frame drawn before the one that takes its F3, and that frame may be the one
-# that handles the input sent before the F3, so the screen it leads to is drawn only after the
-# shot (a click on Resume Game sent again then lands in the game and moves the pointer there).
-# The next F3 goes once that shot is saved and is taken in a later frame, whose shot shows the
-# input's frame: refused too, the input was lost. Only the hang guard ends the wait: then the
+# a shot shows the frame that takes its F3, and that frame may be the one that handles the
+# input sent before the F3, whose screen is drawn only in a later frame (a click on Resume Game
+# sent again then lands in the game and moves the pointer there). The next F3 goes once that
+# shot is saved and is taken in a later frame, whose shot shows what the input led to: refused
+# too, the input was lost. Only the hang guard ends the wait: then the
 # record gets "FAILED <step> <last shot>".
 reach() {
   step=$1
