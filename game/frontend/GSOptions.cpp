@@ -140,11 +140,12 @@ void GSOptions::BuildCheckBoxes(Page page) {
     if (big != nullptr) box->SetFont(big);
     box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
     box->SetColor(gui_color::kWindowText, screen_kit::kBackdropText);
-    // The display switches show what the display does now (the settings' mode while no
-    // renderer runs), the others the setting.
+    // Full screen shows what the display does now (Alt+Enter changes it without the setting;
+    // while no renderer runs, the settings' mode), the others the setting. Vertical sync too is
+    // the player's choice: a renderer that cannot sync keeps it stored, and the box showing the
+    // renderer's "off" would tell the player it was not made.
     bool checked = settings.*entry.setting;
     if (entry.kind == Switch::kFullscreen) checked = display.Fullscreen();
-    if (entry.kind == Switch::kVSync) checked = display.VSync();
     box->SetChecked(checked);
     box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(box);

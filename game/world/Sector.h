@@ -59,6 +59,9 @@ class Sector {
   // Releases every batch's vertex buffer through the renderer that made it, empties the three
   // maps, releases the faces of every tile's geometry and empties the bounds.
   void ClearGeometry(IRenderer& renderer);
+  // Releases every batch's vertex buffer to `renderer` and empties the three maps; the tiles'
+  // geometry (what walking and rays meet) stays.
+  void ReleaseBatches(IRenderer& renderer);
   // Rebuilds the tiles' geometry and the three batch maps. The renderer's stand-in makes no
   // vertex buffers, so the batches stay empty and the geometry serves rays alone.
   void BuildGeometry(IRenderer& renderer, EngineContext& engine);

@@ -27,13 +27,12 @@ void Deco::OnLoaded(World& world) { SetModel(world.GetExtradata(extradataId).tex
 
 void Deco::SetModel(const std::string& name) {
   SetMesh(name);
-  texture = Engine().Texture(name);
+  textureName = name;
 }
 
 void Deco::Render(IRenderer& renderer) {
   if (meshName.empty()) return;
-  renderer.SetTexture(0, texture);
-  renderer.DrawVertexBuffer(Engine().VertexBuffer(meshName));
+  DrawMesh(renderer, textureName);
 }
 
 // ---------------------------------------------------------------- BlinkingLight
