@@ -57,9 +57,8 @@ const char* GameApp::BindingName(int32_t action) {
   return action >= 0 && action < kBindingCount ? kDefaultBindings[action].action : "";
 }
 
-GameApp::GameApp(GUIManager& gui, SaveGameAccess* saveGames) : gui_(gui) {
-  // Without the program's savegame code the stand-in refuses to save.
-  auto context = std::make_unique<Context>(this, saveGames != nullptr ? *saveGames : NullSaveGameAccess::Instance());
+GameApp::GameApp(GUIManager& gui, SaveGameAccess& saveGames) : gui_(gui) {
+  auto context = std::make_unique<Context>(this, saveGames);
   context_ = context.get();
   UseContext(std::move(context));
   SetProjectPath(AppPath("orbitane.assetproject"));

@@ -19,17 +19,17 @@
 #include "engine/gui/GUITypes.h"
 #include "game/shell/GameContext.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/SaveGameAccess.h"
 
 class EngineContext;
 class GUIManager;
 class IRenderer;
-class SaveGameAccess;
 class XMLElement;
 
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
  public:
-  // `saveGames` (not owned) may be null: the screens then list none and cannot save.
-  explicit GameApp(GUIManager& gui, SaveGameAccess* saveGames = nullptr);
+  // `saveGames` (not owned): without the program's, the stand-in lists none and cannot save.
+  explicit GameApp(GUIManager& gui, SaveGameAccess& saveGames = NullSaveGameAccess::Instance());
   ~GameApp() override;
 
   bool Init() override;
