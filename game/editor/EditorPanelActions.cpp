@@ -21,6 +21,7 @@
 #include "game/editor/EditorWorldFile.h"
 #include "game/editor/WorldEditCommands.h"
 #include "game/world/ObjectFactory.h"
+#include "game/world/WorldName.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ LightRecord WorldLight(uint32_t diffuse, uint32_t ambient) {
 // The world name of the "World Name" edit, filtered; empty (logged) when it is not plain.
 std::string PlainNameOrLog(const std::string& typed, const char* operation) {
   const std::string name = typed.empty() ? std::string(editorfile::kDefaultWorldName) : typed;
-  const std::string plain = editorfile::PlainWorldName(name);
+  const std::string plain = WorldNameOf(name);
   if (plain.empty()) Log("GSEdit::%s refused the world name \"%s\"", operation, name.c_str());
   return plain;
 }
