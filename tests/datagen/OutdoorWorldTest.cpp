@@ -371,24 +371,24 @@ class ApproachLineTest : public OutdoorWorldTest {
     return line;
   }
 
-  static constexpr uint32_t kBlue = 0x40B0FF;
+  static constexpr uint32_t kMagenta = 0xFF30E0;
   static constexpr uint32_t kGreen = 0x30FF50;
 };
 
 TEST_F(ApproachLineTest, LeadsFromTheParkedShipToTheWellAtAFollowableBendAndHeight) {
   const Vec3 boarded = kShipSpot + Vec3(0.0f, 0.0f, kBoardingLift);
-  const std::vector<Vec3> blue = Line(kBlue, boarded);
-  const std::vector<Vec3> green = Line(kGreen, blue.empty() ? boarded : blue.back());
-  ASSERT_GE(blue.size(), 10u);
+  const std::vector<Vec3> magenta = Line(kMagenta, boarded);
+  const std::vector<Vec3> green = Line(kGreen, magenta.empty() ? boarded : magenta.back());
+  ASSERT_GE(magenta.size(), 10u);
   ASSERT_EQ(green.size(), 2u);
   // Straight ahead of the boarded ship, at about its height: the window shows it at once.
   const Vec3 nose = (kShipLookAt - kShipSpot).Normalized();
-  const Vec3 toFirst = blue.front() - boarded;
+  const Vec3 toFirst = magenta.front() - boarded;
   EXPECT_LT(toFirst.Length(), 8.0f);
   EXPECT_GT(toFirst.Normalized().Dot(nose), std::cos(10.0f * kDegreesToRadians));
 
   constexpr float kFullSpeed = 7.2f, kPersonsTurn = 20.0f;
-  std::vector<Vec3> line = blue;
+  std::vector<Vec3> line = magenta;
   line.insert(line.end(), green.begin(), green.end());
   for (size_t i = 0; i < line.size(); ++i) {
     const Vec3& p = line[i];
@@ -403,7 +403,7 @@ TEST_F(ApproachLineTest, LeadsFromTheParkedShipToTheWellAtAFollowableBendAndHeig
     if (i == 0) continue;
     const Vec3 leg = p - line[i - 1];
     EXPECT_LT(leg.Length(), 10.0f) << "the next light is not close enough to be seen from the last";
-    if (i < 2 || i >= blue.size()) continue;  // the green ones dive into the well
+    if (i < 2 || i >= magenta.size()) continue;  // the green ones dive into the well
     const Vec3 before = line[i - 1] - line[i - 2];
     const float bend = std::acos(std::clamp(Vec3(leg.x, leg.y, 0.0f).Normalized().Dot(Vec3(before.x, before.y, 0.0f).Normalized()),
                                             -1.0f, 1.0f)) / kDegreesToRadians;
@@ -411,8 +411,8 @@ TEST_F(ApproachLineTest, LeadsFromTheParkedShipToTheWellAtAFollowableBendAndHeig
   }
   // Up from the field: no light lower than the one before until the cruise, and over the
   // station's roof (and the wall before it) a ship's box clears it by more than a ship's height.
-  for (size_t i = 1; i < blue.size() && blue[i].z < 11.0f; ++i) EXPECT_GE(blue[i].z, blue[i - 1].z) << i;
-  for (const Vec3& p : blue) {
+  for (size_t i = 1; i < magenta.size() && magenta[i].z < 11.0f; ++i) EXPECT_GE(magenta[i].z, magenta[i - 1].z) << i;
+  for (const Vec3& p : magenta) {
     if (p.x >= -14.0f && p.x <= 7.0f && p.y >= -10.0f && p.y <= 11.0f) {
       EXPECT_GT(p.z - kShipHalfHeight, kRoofTop + 0.8f);
     }

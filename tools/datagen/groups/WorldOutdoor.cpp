@@ -381,7 +381,7 @@ void BuildStation(World& world) {
 // through north and back west, and comes in over the roof's east edge along the well's middle.
 // It stays within the map (east edge x 63), clear of the hills, and further than 30 from the
 // turrets; it keeps well below the world's ceiling (20).
-constexpr const char* kApproachColour = "FF40B0FF";  // blue-white: nothing else outdoors shows it
+constexpr const char* kApproachColour = "FFFF30E0";  // magenta: nothing else outdoors shows it
 constexpr const char* kGlideColour = "FF30FF50";     // green: throttle down, follow them down
 constexpr float kLineLightHalfSize = 0.4f;
 constexpr float kLineSpacing = 7.3f;  // the last one then stands over the roof's east edge
