@@ -380,7 +380,7 @@ TEST_F(ApproachLineTest, LeadsFromTheParkedShipToTheWellAtAFollowableBendAndHeig
   const std::vector<Vec3> magenta = Line(kMagenta, boarded);
   const std::vector<Vec3> green = Line(kGreen, magenta.empty() ? boarded : magenta.back());
   ASSERT_GE(magenta.size(), 10u);
-  ASSERT_EQ(green.size(), 2u);
+  ASSERT_EQ(green.size(), 4u);
   // Straight ahead of the boarded ship, at about its height: the window shows it at once.
   const Vec3 nose = (kShipLookAt - kShipSpot).Normalized();
   const Vec3 toFirst = magenta.front() - boarded;
@@ -417,10 +417,13 @@ TEST_F(ApproachLineTest, LeadsFromTheParkedShipToTheWellAtAFollowableBendAndHeig
       EXPECT_GT(p.z - kShipHalfHeight, kRoofTop + 0.8f);
     }
   }
-  // The green ones: over the well's rim, then over the pad a little above a parked ship's height.
-  EXPECT_GT(green[0].z, kRoofTop + 1.0f);
-  EXPECT_TRUE(green[1].x > kPadX0 + 1 && green[1].x < kPadX1 && green[1].y > kPadY0 + 1 && green[1].y < kPadY1);
-  EXPECT_NEAR(green[1].z, kPadTop + kShipHalfHeight + 0.4f, 0.25f);
+  // The green ones: from over the well's rim down, each lower than the one before, to over the
+  // pad a little above a parked ship's height.
+  EXPECT_GT(green.front().z, kRoofTop + 1.0f);
+  for (size_t i = 1; i < green.size(); ++i) EXPECT_LT(green[i].z, green[i - 1].z);
+  const Vec3& last = green.back();
+  EXPECT_TRUE(last.x > kPadX0 + 1 && last.x < kPadX1 && last.y > kPadY0 + 1 && last.y < kPadY1);
+  EXPECT_NEAR(last.z, kPadTop + kShipHalfHeight + 0.4f, 0.25f);
 
   // A ship's box swept along the line from the boarded ship meets nothing that stops it, the
   // lights themselves included.

@@ -387,7 +387,7 @@ constexpr float kLineLightHalfSize = 0.4f;
 constexpr float kLineSpacing = 7.3f;  // the last one then stands over the roof's east edge
 constexpr float kLineStartX = -4.0f, kLineY = 21.7f;  // just ahead of the parked ship's nose
 constexpr float kFirstLightHeight = 1.2f;
-constexpr float kClimbPerUnit = 0.3f;                 // about 17 degrees
+constexpr float kClimbStart = 8.0f, kClimbEnd = 80.0f;  // along the line; at most 12 degrees
 constexpr float kCruiseHeight = 11.5f;
 constexpr float kRoofEdgeHeight = 10.6f;              // over the roof, clear of it by a ship's height
 
@@ -420,8 +420,11 @@ std::vector<Vec3> ApproachLights() {
       travelled += kStep;
       if (travelled < nextLight) continue;
       nextLight += kLineSpacing;
-      // Up from the first light to cruising height, down a little towards the roof's edge.
-      float z = std::min(kCruiseHeight, kFirstLightHeight + (travelled - 3.0f) * kClimbPerUnit);
+      // Level at first, while the throttle comes up and the pilot lines up; then up to
+      // cruising height, easing into the climb and out of it (a ship steered by the rate of its
+      // pitch overshoots a climb that stops short), and down a little towards the roof's edge.
+      const float climbed = std::clamp((travelled - kClimbStart) / (kClimbEnd - kClimbStart), 0.0f, 1.0f);
+      float z = kFirstLightHeight + (kCruiseHeight - kFirstLightHeight) * climbed * climbed * (3.0f - 2.0f * climbed);
       const float left = total - travelled;
       if (left < 20.0f) z = kRoofEdgeHeight + (kCruiseHeight - kRoofEdgeHeight) * left / 20.0f;
       lights.push_back(Vec3(x, y, z));
@@ -430,12 +433,20 @@ std::vector<Vec3> ApproachLights() {
   return lights;
 }
 
-// Green: one just inside the well's east rim, where the ship comes in slowly once the throttle
-// went right down past the line's end (a ship slowing from full throttle covers about five
-// units), and one over the pad's west half, a little more than the ship's resting height, that
-// the nose is pushed down onto: from the first it lies 30 degrees down, so that the ship, slow
-// to pitch, still dives onto it within its steepest dive (45).
-const Vec3 kGlideLights[] = {{0.0f, -1.0f, 10.3f}, {-6.0f, -1.0f, 6.8f}};
+// Green: a short line down into the well, from just inside its east rim, where the ship comes
+// in slowly once the throttle went right down past the approach line's end (a ship slowing from
+// full throttle covers about five units), to over the pad's west half, a little more than the
+// ship's resting height: about 30 degrees down, so that the ship, slow to pitch, keeps to it
+// within its steepest dive (45), the next one never far below the nose.
+const Vec3 kGlideLights[] = {{0.0f, -1.0f, 10.3f}, {-2.0f, -1.0f, 9.1f}, {-4.0f, -1.0f, 7.9f}, {-6.0f, -1.0f, 6.8f}};
+
+// Yellow, one at the foot of each of the well's walls, at the height of a ship standing on the
+// pad: held level with the gun sight they bring the ship down level onto the pad. From over the
+// roof the walls hide them; the east one stands aside from the hangar's door.
+constexpr const char* kWallFootColour = "FFFFE020";
+constexpr float kWallFootHalfSize = 0.3f;
+const Vec3 kWallFootLights[] = {
+    {-8.8f, -1.0f, 6.5f}, {-4.0f, -5.8f, 6.5f}, {-4.0f, 3.8f, 6.5f}, {0.8f, 1.5f, 6.5f}};
 
 // ---------------------------------------------------------------- objects
 
@@ -559,6 +570,8 @@ void PlaceObjects(World& world) {
   for (const Vec3& at : ApproachLights()) Place(world, kObjectBlinkingLight, at, &approach);
   const Extradata glide = Record(kGlideColour, 0, 0, kLineLightHalfSize);
   for (const Vec3& at : kGlideLights) Place(world, kObjectBlinkingLight, at, &glide);
+  const Extradata foot = Record(kWallFootColour, 0, 0, kWallFootHalfSize);
+  for (const Vec3& at : kWallFootLights) Place(world, kObjectBlinkingLight, at, &foot);
 }
 
 // Fills an empty world (a world's copy keeps no objects, so worlds are built in place).
