@@ -33,11 +33,14 @@ constexpr float kPitchShare = 2.0f;
 constexpr float kPassing = 6.0f;
 // A light the eye was on and loses from view this near has been flown past (under the nose).
 constexpr float kJustPassed = 4.0f;
-// How long the nose stays pushed down looking for a green light that does not show before the
-// pilot takes it that the ship is down at the pad and levels off.
+// How long the nose stays pushed down for a green light that does not show again before the
+// pilot takes it that the ship is down at the pad.
 constexpr double kLongestSearch = 3.0;
-// The slow ship is steered onto the green lights to the last: they are what it sets down by.
-constexpr float kGlidePassing = 1.0f;
+// How long the nose is brought up, past the last green light, while no yellow light shows yet.
+constexpr double kLongestRaise = 4.0;
+// The slow ship is steered onto the green lights to nearer than the magenta ones: they are what
+// it sets down by (nearer still it would spin round after one as it passes).
+constexpr float kGlidePassing = 2.5f;
 // A fighter drawn this near the gun sight is in the line of the lasers.
 constexpr float kInTheSight = 40.0f;
 // The throttle bar, full and empty as a person reads it (the throttle runs 10 to 90).
@@ -114,11 +117,16 @@ void PersonPilot::Look(GSGame& game, double now) {
       phase_ = Phase::kOverTheLastMagenta;
     } else if (next) {
       sawALight_ = true;
-      AimAt(next->spot.x - WindowSight::kSightX, next->spot.y - WindowSight::kSightY);
+      lastOffX_ = next->spot.x - WindowSight::kSightX;
+      lastOffY_ = next->spot.y - WindowSight::kSightY;
+      AimAt(lastOffX_, lastOffY_);
     } else if (!sawALight_) {
       AimAt(0.0f, 0.0f);
+    } else {
+      // Lost sight of the line: the hand goes on towards where the light left the window, so
+      // that the nose follows it until it shows again.
+      AimAt(lastOffX_, lastOffY_);
     }
-    // Lost sight of the line: the hand stays where it was, turning on the way the light went.
   }
   if (phase_ == Phase::kOverTheLastMagenta) {
     // On at full throttle until the last magenta one has gone under the nose or behind.
@@ -128,43 +136,43 @@ void PersonPilot::Look(GSGame& game, double now) {
     }
     phase_ = Phase::kGliding;
   }
+  const std::vector<ShownLight> feet = sight.LightsShown(kWallFootColour);
   if (phase_ == Phase::kGliding) {
     if (glide) {
       searchingSince_ = -1.0;
       onLight_ = glide->light;
       onLightDepth_ = glide->spot.depth;
-      AimAt(glide->spot.x - WindowSight::kSightX, glide->spot.y - WindowSight::kSightY);
+      lastOffX_ = glide->spot.x - WindowSight::kSightX;
+      lastOffY_ = glide->spot.y - WindowSight::kSightY;
+      AimAt(lastOffX_, lastOffY_);
       return;
     }
+    // Down under the nose, under the panels: the nose goes down until the next one shows.
+    // Past the last one, or with the next lost that long, the ship is down at the pad.
     if (searchingSince_ < 0.0) searchingSince_ = now;
-    if (glidePassed_.size() < kGlideLights && now - searchingSince_ < kLongestSearch) {
-      // Below the nose, under the panels: the nose goes down until the next one shows.
+    const bool givenUp = now - searchingSince_ > kLongestSearch;
+    if (glidePassed_.size() < kGlideLights && !givenUp) {
       AimAt(0.0f, maxPitchPixels_ / (kPitchShare * person_.gain));
       return;
     }
+    settlingSince_ = now;
     phase_ = Phase::kSettling;
   }
   if (phase_ == Phase::kSettling) {
-    // Still high over it: the green light shows again down in the picture.
-    if (!glides.empty()) {
-      const ShownLight& last = glides.front();
-      if (last.spot.depth > kJustPassed && last.spot.y > WindowSight::kSightY + kInTheSight) {
-        glidePassed_.erase(last.light);
-        phase_ = Phase::kGliding;
-        AimAt(last.spot.x - WindowSight::kSightX, last.spot.y - WindowSight::kSightY);
-        return;
-      }
-    }
-    // Level means the pad's far corner lights (just over the pad, at the ship's height as it
-    // sets down) stand level with the gun sight; while the nose is down they are above the
-    // picture, so up it comes.
-    std::optional<ShownLight> far;
-    for (const ShownLight& light : sight.LightsShown(kPadCornerColour))
-      if (!far || light.spot.depth > far->spot.depth) far = light;
-    if (far)
-      AimAt(0.0f, far->spot.y - WindowSight::kSightY);
+    // Past the green light over the pad: the nose up until the yellow light at the foot of the
+    // wall ahead (at a parked ship's height) stands level with the gun sight; the ship sets
+    // down on the way. While none shows the nose is still down at the pad, and up it comes for
+    // a few seconds at most, not to climb out of the well.
+    std::optional<ShownLight> ahead;
+    for (const ShownLight& light : feet)
+      if (!ahead || std::fabs(light.spot.x - WindowSight::kSightX) < std::fabs(ahead->spot.x - WindowSight::kSightX))
+        ahead = light;
+    if (ahead)
+      AimAt(0.0f, ahead->spot.y - WindowSight::kSightY);
+    else if (now - settlingSince_ < kLongestRaise)
+      AimAt(0.0f, -maxPitchPixels_ / (kPitchShare * person_.gain));
     else
-      AimAt(0.0f, -maxPitchPixels_ / (kPitchShare * person_.gain) * 0.5f);
+      AimAt(0.0f, 0.0f);
   }
 }
 

@@ -8,10 +8,10 @@
 //
 //   W until the bar is full; the magenta lights one after the other in the gun sight; once the one
 //   after the next is green, through the last magenta one and then the throttle right down (S until
-//   the bar is empty); the green one over the rim, then the nose down (pushed on down while the
-//   next one does not show) onto the green one over the pad; past it, the nose up until the
-//   pad's red corner lights stand level with the gun sight: the ship sets down. A fighter in the
-//   gun sight is shot at.
+//   the bar is empty); the green one over the rim, then the nose down (pushed on down while
+//   the next one does not show) onto the green one over the pad; past it, the yellow lights at
+//   the foot of the well's walls held level with the gun sight: the ship sets down. A fighter in
+//   the gun sight is shot at.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +44,9 @@ class PersonPilot {
   // Colours of the approach line, its glide lights and the pad's corner lights (the data set's).
   static constexpr uint32_t kApproachColour = 0xFF30E0;
   static constexpr uint32_t kGlideColour = 0x30FF50;
-  static constexpr uint32_t kPadCornerColour = 0xFF3020;
-  // The way through counts them: two green lights, over the well's rim and over the pad.
-  static constexpr size_t kGlideLights = 2;
+  static constexpr uint32_t kWallFootColour = 0xFFE020;
+  // The way through counts them: four green lights lead down into the well.
+  static constexpr size_t kGlideLights = 4;
 
   PersonPilot(InputFeeder& input, const GameSettings& settings, const Person& person);
 
@@ -76,7 +76,10 @@ class PersonPilot {
   double nextLook_ = 0.0;
   double lastFrame_ = -1.0;
   bool sawALight_ = false;
+  // Where the last light of the line was seen, pixels off the gun sight.
+  float lastOffX_ = 0.0f, lastOffY_ = 0.0f;
   bool firing_ = false;
+  double settlingSince_ = 0.0;
   double searchingSince_ = -1.0;
   // The light the eye was on at the last look and how near it was then; a glide light the eye
   // left while it was that near has been flown past.
