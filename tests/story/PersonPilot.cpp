@@ -123,9 +123,11 @@ void PersonPilot::Look(GSGame& game, double now) {
     } else if (!sawALight_) {
       AimAt(0.0f, 0.0f);
     } else {
-      // Lost sight of the line: the hand goes on towards where the light left the window, so
-      // that the nose follows it until it shows again.
-      AimAt(lastOffX_, lastOffY_);
+      // Lost sight of the line: the hand goes on the way the light left the window, so that the
+      // nose follows it until it shows again; out at a side, level, as a pitch rate held on and
+      // on ends in the ground or under the ceiling.
+      const bool outAtASide = std::abs(lastOffX_) >= std::abs(lastOffY_);
+      AimAt(lastOffX_, outAtASide ? 0.0f : lastOffY_);
     }
   }
   if (phase_ == Phase::kOverTheLastMagenta) {
