@@ -285,12 +285,17 @@ int main(int argc, char** argv) {
   // GAMEBENCH_SHOTS=1 saves one frame of each kind beside the program, to see what is measured.
   if (std::getenv("GAMEBENCH_SHOTS") != nullptr) {
     Scene& s = TheScene();
+    // The third frame of each kind: a shot is of the frame presented next after it is asked for.
+    auto shootThirdFrame = [&s](const char* file) {
+      for (int frame = 0; frame < 3; ++frame) {
+        if (frame == 2) s.renderer->SaveScreenshot(ProgramFolder() + file);
+        GameFrame(s, frame);
+      }
+    };
     s.NewGame();
-    for (int frame = 0; frame < 3; ++frame) GameFrame(s, frame);
-    s.renderer->SaveScreenshot(ProgramFolder() + "GameBench-foot.tga");
+    shootThirdFrame("GameBench-foot.tga");
     s.Board();
-    for (int frame = 0; frame < 3; ++frame) GameFrame(s, frame);
-    s.renderer->SaveScreenshot(ProgramFolder() + "GameBench-ship.tga");
+    shootThirdFrame("GameBench-ship.tga");
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

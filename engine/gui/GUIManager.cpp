@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/RendererAssetNames.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/graphics/Viewport.h"
 #include "engine/gui/Control.h"
@@ -62,6 +63,7 @@ void GUIManagerBase::SetColor(int index, uint32_t argb) {
 
 void GUIManagerBase::Unregister(Component* c) {
   members_.erase(c);
+  heldAssets_.erase(c);
   if (focus_ == c) focus_ = nullptr;
   if (captureHolder_ == c) captureHolder_ = nullptr;
   if (dragged_ == c) dragged_ = nullptr;
@@ -97,20 +99,92 @@ void GUIManagerBase::OnServiceAdded(const std::string& name, Service* service) {
 
 namespace {
 
-void ForgetRendererObjectsBelow(const ComponentContainer& container) {
-  for (Component* c : container.Children()) {
-    c->ForgetRendererObjects();
-    ForgetRendererObjectsBelow(*c);
+using HeldAsset = GUIManagerBase::HeldAsset;
+
+// Places past the index of any list of sections hold the sections kept by id.
+constexpr int64_t kSectionIdPlaces = int64_t{1} << 32;
+
+// Takes every font and texture out of one holder, noting the assets among them. Places noted
+// when an earlier renderer went, which hold nothing now, keep their note.
+class TakeOutWalk : public RendererObjectWalk {
+ public:
+  TakeOutWalk(const RendererAssetNames* names, std::vector<HeldAsset>& held) : names_(names), held_(held) {}
+
+  void Font(IFont*& font) override {
+    if (font == nullptr) return;
+    Note(true, 0, names_ != nullptr ? names_->FontName(font) : nullptr);
+    font = nullptr;
   }
-}
+  void Texture(int64_t place, ::Texture*& texture) override {
+    if (texture == nullptr) return;
+    Note(false, place, names_ != nullptr ? names_->TextureName(texture) : nullptr);
+    texture = nullptr;
+  }
+
+ private:
+  void Note(bool font, int64_t place, const std::string* name) {
+    std::erase_if(held_, [&](const HeldAsset& h) { return h.font == font && h.place == place; });
+    if (name != nullptr) held_.push_back(HeldAsset{font, place, *name});
+  }
+
+  const RendererAssetNames* names_;
+  std::vector<HeldAsset>& held_;
+};
+
+// Puts the noted assets back into their places as the engine has them now.
+class PutBackWalk : public RendererObjectWalk {
+ public:
+  PutBackWalk(EngineContext& engine, const std::vector<HeldAsset>& held) : engine_(engine), held_(held) {}
+
+  void Font(IFont*& font) override {
+    for (const HeldAsset& h : held_)
+      if (h.font) font = engine_.Font(h.name);
+  }
+  void Texture(int64_t place, ::Texture*& texture) override {
+    for (const HeldAsset& h : held_)
+      if (!h.font && h.place == place) texture = engine_.Texture(h.name);
+  }
+
+ private:
+  EngineContext& engine_;
+  const std::vector<HeldAsset>& held_;
+};
 
 }  // namespace
 
-void GUIManagerBase::ForgetRendererObjects() {
-  ForgetRendererObjectsBelow(*this);
-  defaultFont_ = nullptr;
-  for (ImageSection& section : defaultSections_) section.texture = nullptr;
-  for (auto& [id, section] : defaultSectionMap_) section.texture = nullptr;
+void GUIManagerBase::WalkDefaultRendererObjects(RendererObjectWalk& walk) {
+  walk.Font(defaultFont_);
+  for (size_t i = 0; i < defaultSections_.size(); ++i) walk.Texture(static_cast<int64_t>(i), defaultSections_[i].texture);
+  for (auto& [id, section] : defaultSectionMap_) walk.Texture(kSectionIdPlaces + id, section.texture);
+}
+
+void GUIManagerBase::TakeOutRendererObjects(const RendererAssetNames* names) {
+  // Members outside the tree (parts a control keeps aside, components detached for later)
+  // hold the renderer's objects as well as those in it.
+  for (Component* c : members_) {
+    TakeOutWalk walk(names, heldAssets_[c]);
+    c->WalkRendererObjects(walk);
+  }
+  TakeOutWalk walk(names, heldAssets_[this]);
+  WalkDefaultRendererObjects(walk);
+  std::erase_if(heldAssets_, [](const auto& entry) { return entry.second.empty(); });
+}
+
+void GUIManagerBase::PutBackRendererObjects() {
+  if (engine_ != nullptr) {
+    for (Component* c : members_) {
+      const auto it = heldAssets_.find(c);
+      if (it == heldAssets_.end()) continue;
+      PutBackWalk walk(*engine_, it->second);
+      c->WalkRendererObjects(walk);
+    }
+    const auto own = heldAssets_.find(this);
+    if (own != heldAssets_.end()) {
+      PutBackWalk walk(*engine_, own->second);
+      WalkDefaultRendererObjects(walk);
+    }
+  }
+  heldAssets_.clear();
 }
 
 void GUIManagerBase::UseEngine(EngineContext* engine) {
@@ -125,10 +199,15 @@ void GUIManagerBase::UseEngine(EngineContext* engine) {
   AttachInput(&engine_->Input());
 }
 
-void GUIManagerBase::OnRendererGoing(IRenderer* renderer) {
+void GUIManagerBase::OnRendererGoing(IRenderer* renderer, const RendererAssetNames& names) {
   // The renderer's library is still loaded now; after this, it may not be.
-  ForgetRendererObjects();
+  TakeOutRendererObjects(&names);
   if (renderer_ == renderer) renderer_ = nullptr;
+}
+
+void GUIManagerBase::OnRendererCame(IRenderer* /*renderer*/) {
+  // The renderer to draw with is handed over before each Render.
+  PutBackRendererObjects();
 }
 
 void GUIManagerBase::OnInputGoing(IInput* input) {
@@ -138,7 +217,8 @@ void GUIManagerBase::OnInputGoing(IInput* input) {
 void GUIManagerBase::OnInputCame(IInput* input) { AttachInput(input); }
 
 void GUIManagerBase::OnEngineGoing() {
-  ForgetRendererObjects();
+  TakeOutRendererObjects(nullptr);
+  heldAssets_.clear();
   renderer_ = nullptr;
   DetachInput();
   engine_ = nullptr;

@@ -92,7 +92,7 @@ LightRecord WorldLight(uint32_t diffuse, uint32_t ambient) {
   return light;
 }
 
-// The world name of the "World Name" edit, filtered; empty (logged) when it is not plain.
+// The world name of the "World Name" edit, filtered; empty (logged) when it is no world name.
 std::string PlainNameOrLog(const std::string& typed, const char* operation) {
   const std::string name = typed.empty() ? std::string(editorfile::kDefaultWorldName) : typed;
   const std::string plain = WorldNameOf(name);
@@ -157,7 +157,7 @@ void EditorPanels::ShowWorldSettings() {
   SetText(ambientColourEdit, FormatPositional("%0x1:8%", workspace_.world.AmbientColour()));
   SetChecked(indoorCheck, (workspace_.world.Flags() & kWorldIndoor) != 0);
   SetText(descriptionEdit, workspace_.world.Description());
-  Renderer().SetLight(0, WorldLight(workspace_.world.DiffuseColour(), workspace_.world.AmbientColour()));
+  workspace_.SetViewLight(Renderer(), WorldLight(workspace_.world.DiffuseColour(), workspace_.world.AmbientColour()));
 }
 
 // ---------------------------------------------------------------- world files
@@ -443,7 +443,7 @@ void EditorPanels::OnColorChanged() {
   if (workspace_.updating) return;
   workspace_.world.SetAmbientColour(static_cast<uint32_t>(StringToIntChecked(TextOf(ambientColourEdit), 16)));
   workspace_.world.SetDiffuseColour(static_cast<uint32_t>(StringToIntChecked(TextOf(diffuseColourEdit), 16)));
-  Renderer().SetLight(0, WorldLight(workspace_.world.DiffuseColour(), workspace_.world.AmbientColour()));
+  workspace_.SetViewLight(Renderer(), WorldLight(workspace_.world.DiffuseColour(), workspace_.world.AmbientColour()));
 }
 
 void EditorPanels::OnIndoorChanged() {

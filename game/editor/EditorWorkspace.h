@@ -1,7 +1,8 @@
 // EditorWorkspace and EditorSelection: what the world editor works on, shared by its view and
 // its panels.
 //
-// Depends on: engine/graphics (camera, positioned object), game/world (World, TileGrid, TilePos).
+// Depends on: engine/graphics (camera, positioned object), engine/interfaces (the renderer's
+// light), game/world (World, TileGrid, TilePos).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/PositionedObject.h"
+#include "engine/interfaces/IRenderer.h"
 #include "game/world/TileGrid.h"
 #include "game/world/TilePos.h"
 #include "game/world/World.h"
@@ -35,6 +37,12 @@ struct EditorWorkspace {
   std::string worldFolder;
   // World files that loaded only in part: a save over one keeps it as "<file>.bad" first.
   std::set<std::string> damagedWorldFiles;
+  // Light 0 of the view: set on the renderer and kept, for a renderer switched in later.
+  LightRecord viewLight;
+  void SetViewLight(IRenderer& renderer, const LightRecord& light) {
+    viewLight = light;
+    renderer.SetLight(0, light);
+  }
 };
 
 // The object the view picked, which the object panel shows, and whether the view drags it.

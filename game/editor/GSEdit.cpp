@@ -68,14 +68,26 @@ void GSEdit::Init() {
   Sector& sector = world.GetOrCreateSector(0, 0);
   if (Tile* start = sector.tiles.EditCell(0, 0)) start->AddBlock(Block(0.0f, 0.0f, kBlockNoShape));
   world.BuildGeometry(&renderer);
-  renderer.SetRenderState(kRenderStateNoLighting, 1);
+  UseViewRendering(renderer);
 
   panels_.ShowCursorStatus();
   selectedBlock = -1;
   panels_.FillBlockList();
 
-  renderer.SetLight(0, EditorLight(kStartDiffuse, kStartAmbient, 1.0f, 1.2f, -3.0f));
+  SetViewLight(renderer, EditorLight(kStartDiffuse, kStartAmbient, 1.0f, 1.2f, -3.0f));
+}
+
+void GSEdit::UseViewRendering(IRenderer& renderer) {
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
   renderer.SetRenderState(kRenderStateSpecular, 0);
+}
+
+void GSEdit::OnRendererGoing(IRenderer& renderer) { world.ReleaseDrawnGeometry(&renderer); }
+
+void GSEdit::OnRendererCame(IRenderer& renderer) {
+  world.BuildGeometry(&renderer);
+  UseViewRendering(renderer);
+  renderer.SetLight(0, viewLight);
 }
 
 void GSEdit::Exit() {

@@ -41,6 +41,10 @@ class GSEdit : public GameState, public EditorWorkspace, public EditorSelection,
   void Render(IRenderer& renderer) override;
   void Update(float dt) override;
   bool OnEvent(const GUIEvent&) override { return false; }
+  // A renderer switch: the world's vertex buffers go back to the renderer that goes; the one
+  // that comes gets them made again, with the view's render states and light.
+  void OnRendererGoing(IRenderer& renderer) override;
+  void OnRendererCame(IRenderer& renderer) override;
 
   // The block and object panels: their controls and the operations behind them.
   EditorPanels& Panels() { return panels_; }
@@ -75,4 +79,6 @@ class GSEdit : public GameState, public EditorWorkspace, public EditorSelection,
   // The renderer and input device of the engine (their stand-ins without one).
   IRenderer& CurrentRenderer() const;
   IInput& CurrentInput() const;
+  // Lighting off but for light 0, no specular: what the view draws with.
+  static void UseViewRendering(IRenderer& renderer);
 };

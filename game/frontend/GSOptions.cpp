@@ -146,11 +146,13 @@ void GSOptions::BuildCheckBoxes(Page page) {
     if (big != nullptr) box->SetFont(big);
     box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
     box->SetColor(gui_color::kWindowText, screen_kit::kBackdropText);
-    // The display switches show what the renderer does now (the stand-in, while no renderer
-    // runs, does what the settings say), the others the setting.
+    // Full screen shows what the renderer does now (Alt+Enter changes it without the setting;
+    // the stand-in, while no renderer runs, does what the settings say), the others the
+    // setting. Vertical sync too is the player's choice: a renderer that cannot sync keeps it
+    // stored, and the box showing the renderer's "off" would tell the player it was not made.
     bool checked = settings != nullptr && settings->*entry.setting;
     if (entry.kind == Switch::kFullscreen) checked = renderer.IsFullscreen();
-    if (entry.kind == Switch::kVSync) checked = renderer.GetVSync();
+    if (entry.kind == Switch::kVSync && settings == nullptr) checked = renderer.GetVSync();
     box->SetChecked(checked);
     box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(box);

@@ -155,7 +155,7 @@ void GSGame::Init() {
     StartNewGame();
 
   IRenderer& renderer = CurrentRenderer();
-  renderer.SetRenderState(kRenderStateNoLighting, 1);
+  UsePlayRendering(renderer);
 
   // The first frame is seen from where every later one is: the cockpit in the ship, the eyes on
   // foot (not the walker's feet).
@@ -165,11 +165,24 @@ void GSGame::Init() {
     walk_.PlaceCameraAtEyes();
 
   WorldChange::SetWorldLight(renderer, scene_.world.DiffuseColour(), scene_.world.AmbientColour());
+  renderer.SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
+  renderer.SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
+}
+
+void GSGame::UsePlayRendering(IRenderer& renderer) {
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
   renderer.SetRenderState(kRenderStateSpecular, 0);
   renderer.SetRenderState(kRenderStateFogColour, 0xFF000000);
   renderer.SetRenderState(kRenderStateFogMode, kFogLinear);
-  renderer.SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
-  renderer.SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
+}
+
+void GSGame::OnRendererGoing(IRenderer& renderer) { scene_.world.ReleaseDrawnGeometry(&renderer); }
+
+void GSGame::OnRendererCame(IRenderer& renderer) {
+  scene_.world.BuildGeometry(&renderer);
+  UsePlayRendering(renderer);
+  // The fog's reach and light 0 of the world in play, as entering it set them.
+  worlds_.ApplyWorldAtmosphere();
 }
 
 void GSGame::StartSavedGame(const std::string& path) {

@@ -132,6 +132,10 @@ class GSGame : public GameState, public PlayHost {
 
   // ---------------- drawing (PlayView), unless a screen covers the game
   void Render(IRenderer& renderer) override;
+  // A renderer switch: the world's vertex buffers go back to the renderer that goes; the one
+  // that comes gets them made again, with play's render states and the world's atmosphere.
+  void OnRendererGoing(IRenderer& renderer) override;
+  void OnRendererCame(IRenderer& renderer) override;
 
   // ---------------- the shared part of play and the screens over it
   PlayScene& Scene() { return scene_; }
@@ -150,6 +154,9 @@ class GSGame : public GameState, public PlayHost {
   void StartNewGame();
   void StartSavedGame(const std::string& path);
   void ConfineCursor(bool confine);
+  // The render states play draws with whatever the world (lighting by the world's own light,
+  // no specular, black linear fog).
+  static void UsePlayRendering(IRenderer& renderer);
   void ShowCursor(bool visible);
   // The engine's renderer (the stand-in without an engine or a renderer).
   IRenderer& CurrentRenderer() const;

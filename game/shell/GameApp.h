@@ -89,6 +89,8 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // Where start-up loads the plug-in library `fileName` from: the program folder (tests
   // point it elsewhere).
   virtual std::string PluginFile(const char* fileName) const;
+  // The game's filters, light defaults and vertical sync on a renderer switched in at run time.
+  void RendererRestarted(IRenderer& renderer) override;
 
  private:
   // The engine context with the settings on top, as the states see it. The application

@@ -59,6 +59,9 @@ class Sector {
   // Releases every batch's vertex buffer (when a renderer is given), empties the three maps,
   // releases the faces of every tile's geometry and empties the bounds.
   void ClearGeometry(IRenderer* renderer);
+  // Releases every batch's vertex buffer to `renderer` (none when null) and empties the three
+  // maps; the tiles' geometry (what walking and rays meet) stays.
+  void ReleaseBatches(IRenderer* renderer);
   // Rebuilds the tiles' geometry and the three batch maps.
   void BuildGeometry(IRenderer* renderer, EngineContext* engine);
   // The same with the working storage and section lookups of a build of many sectors, made

@@ -211,8 +211,12 @@ class World {
   // ---------------- geometry (WorldGeometry.cpp)
   // Sector::BuildGeometry of the sector under the tile (made when absent); the editor's rebuild.
   void BuildSectorGeometry(const TilePos& tile, IRenderer* renderer);
-  // Sector::BuildGeometry of every sector in map order; called after Load.
+  // Sector::BuildGeometry of every sector in map order; called after Load, and with the next
+  // renderer after ReleaseDrawnGeometry.
   void BuildGeometry(IRenderer* renderer);
+  // Gives every sector's vertex buffers back to `renderer`, which goes: their handles mean
+  // nothing to the next one (Sector::ReleaseBatches).
+  void ReleaseDrawnGeometry(IRenderer* renderer);
 
   // ---------------- rendering (WorldRender.cpp)
   // Draws the block batches of the 5 x 5 sectors around a point 32 units ahead of the camera,

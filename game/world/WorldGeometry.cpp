@@ -223,3 +223,7 @@ void World::BuildGeometry(IRenderer* renderer) {
   SectorGeometryScratch scratch(Engine());
   for (auto& entry : sectors_) entry.second.BuildGeometry(renderer, Engine(), scratch);
 }
+
+void World::ReleaseDrawnGeometry(IRenderer* renderer) {
+  for (auto& entry : sectors_) entry.second.ReleaseBatches(renderer);
+}

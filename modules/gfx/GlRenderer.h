@@ -11,7 +11,8 @@
 // The screen is the size Init was asked for, whatever the window's drawable is: the screen is
 // stretched over the drawable, as the input plug-in stretches the pointer's window positions
 // onto the screen, so that a bigger window (full screen on a larger display) still shows the
-// whole picture and the pointer lands where it points. Screenshots hold the drawable.
+// whole picture and the pointer lands where it points. Screenshots hold the drawable, read
+// from the next frame presented after they are asked for (GlScreenshots.h).
 // Full screen is the window without its frame over the whole display it is on, and back the
 // framed window where and as large as it was. The video layer's own full-screen switch asks
 // the window manager, and without one it reports the display's size for a window that stays
@@ -39,7 +40,7 @@
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Viewport.h"
 #include "modules/gfx/GlDepthCover.h"
-#include "modules/gfx/GlFrameProbe.h"
+#include "modules/gfx/GlScreenshots.h"
 
 class AssetLoader;
 class AssetObject;
@@ -323,7 +324,6 @@ class GlRenderer : public IRenderer {
 
   bool clipControl_ = false;
   bool glUsable_ = true;  // false while shutting down after the window died
-  bool inScene_ = false;
   bool fullscreen_ = false;
   bool vsync_ = true;
   int32_t width_ = 0, height_ = 0;                  // the screen
@@ -349,22 +349,7 @@ class GlRenderer : public IRenderer {
   bool lightsDirty_ = true;
   GlTexture* stage0_ = nullptr;   // what SetTexture chose
   GLuint boundTexture_ = 0;
-  // The last presented frame's pixels as glReadPixels gives them (GL_BGR rows, bottom row
-  // first): between frames a double-buffered window's front buffer cannot be read back
-  // everywhere, so screenshots come from here while the swap is not known to keep the frame
-  // in the back buffer (`probe_`). Read into the program, as a copy inside the software GL
-  // (into a texture or another framebuffer) costs about three times as much.
-  std::vector<uint8_t> lastFrame_;
-  int32_t lastFrameWidth_ = 0, lastFrameHeight_ = 0;
-  bool lastFrameKept_ = false;  // the copy is of the frame presented last
-  // A single-buffered surface (an offscreen one) keeps its picture after the swap: it is
-  // copied only when drawing over it between frames, not every frame.
-  bool singleBuffered_ = false;
-  bool presentedInBuffer_ = false;  // the buffer holds the frame presented last
-  GlFrameProbe probe_;              // whether a double buffer's swap keeps the frame
-  void KeepLastFrame();
-  // Called before anything changes the framebuffer's pixels.
-  void BeforeDrawingOverPresentedFrame();
+  GlScreenshots shots_;  // asked for, taken at the next Present
   bool texturing_ = false, lighting_ = false, fog_ = false, culling_ = false, textureMatrix_ = false;
   bool alphaTestOfMode_ = false, alphaTesting_ = false;
   bool fogClipOn_ = false;

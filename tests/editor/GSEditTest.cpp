@@ -18,6 +18,7 @@
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
 #include "game/editor/GSEdit.h"
+#include "game/world/BlockShapes.h"
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
 #include "tests/support/FakeGameContext.h"
@@ -562,6 +563,47 @@ TEST_F(EditorTest, EscapeLeavesOnlyWhenNoTextFieldHasTheFocus) {
   editor.view->TakeFocus();
   Frame({kKeyEscape});
   EXPECT_EQ(engine.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSMenu"}));
+}
+
+// A renderer switched at run time: the world's vertex buffers go back to the renderer that goes
+// while it runs, and the one that comes makes them again and gets the view's render states and
+// the light the panels set last (not the start light), so the view looks as before the switch.
+TEST_F(EditorTest, ARendererSwitchMakesTheWorldsBuffersAndTheViewLightAgain) {
+  fakes::FakeTexture ground(64, 64, 7);
+  engine.sections["Ground"] = ImageSection(&ground, 0, 0, 64, 64);
+  Block textured(1.0f, 0.0f, kShapeSquare);
+  textured.ceilingSection = "Ground";
+  for (int32_t x = 0; x < 4; ++x)
+    if (Tile* tile = editor.world.GetOrCreateSector(0, 0).tiles.EditCell(x, 2)) tile->AddBlock(textured);
+  editor.world.BuildGeometry(&renderer);
+  editor.Panels().ambientColourEdit->SetCaption("FF112233");
+  editor.Panels().diffuseColourEdit->SetCaption("FF445566");
+  editor.Panels().OnColorChanged();
+
+  renderer.ClearCalls();
+  editor.world.BuildGeometry(&renderer);
+  const size_t made = renderer.Count("CreateVertexBuffer(");
+  ASSERT_GT(made, 0u);
+  renderer.ClearCalls();
+  editor.OnRendererGoing(renderer);
+  EXPECT_EQ(renderer.Count("ReleaseVertexBuffer("), made);
+  EXPECT_EQ(renderer.calls.size(), made) << "nothing else";
+
+  fakes::RecordingRenderer next;
+  next.lastBuffer = 1000;  // its handles are not the last one's
+  engine.renderer = &next;
+  editor.OnRendererCame(next);
+  EXPECT_EQ(next.Count("CreateVertexBuffer("), made);
+  EXPECT_EQ(next.Count("ReleaseVertexBuffer("), 0u) << "the last renderer's handles mean nothing to this one";
+  for (const std::string& call : {"SetRenderState(" + std::to_string(kRenderStateNoLighting) + ",1)",
+                                  "SetRenderState(" + std::to_string(kRenderStateSpecular) + ",0)"}) {
+    bool called = false;
+    for (const std::string& seen : next.calls) called = called || seen == call;
+    EXPECT_TRUE(called) << call;
+  }
+  ASSERT_EQ(next.Count("SetLight(0,"), 1u);
+  EXPECT_EQ(next.Count("SetLight(0," + std::to_string(kLightDirectional) + ",0xFF445566,0xFF112233)"), 1u);
+  engine.renderer = &renderer;
 }
 
 TEST_F(EditorTest, DrawingShowsTheCursorBoxesAndGrowsTheWorldWhereTheCursorGoes) {

@@ -3,6 +3,7 @@
 // fighter placement.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -547,4 +548,51 @@ TEST(GameFactoryTest, GSGameIsRegisteredByName) {
   std::unique_ptr<Prototype> made = ClassFactory::Create("GSGame");
   ASSERT_NE(dynamic_cast<GSGame*>(made.get()), nullptr);
   EXPECT_EQ(made->GetName(), "GSGame");
+}
+
+// A renderer switched at run time: the world's vertex buffers go back to the renderer that goes
+// while it runs, and the one that comes makes them again and gets play's render states and the
+// world's fog and light; the world then draws with its buffers only.
+TEST_F(GameLifecycleTest, ARendererSwitchGivesTheWorldsBuffersBackAndMakesThemWithTheNextOne) {
+  StartNewGame();
+  // Ground with a texture of the project, drawn from the world's batches.
+  fakes::FakeTexture ground(64, 64, 7);
+  engine.sections["Ground"] = ImageSection(&ground, 0, 0, 64, 64);
+  Block textured(0.5f, 0.0f, kShapeSquare);
+  textured.ceilingSection = "Ground";
+  for (int32_t x = -8; x < 8; ++x) playtest::PutBlock(game->Scene().world, x, 24, textured);
+  fakes::RecordingRenderer& going = engine.recordingRenderer;
+  going.ClearCalls();
+  game->Scene().world.BuildGeometry(&going);
+  const size_t made = going.Count("CreateVertexBuffer(");
+  ASSERT_GT(made, 0u);
+  going.ClearCalls();
+  game->OnRendererGoing(going);
+  EXPECT_EQ(going.Count("ReleaseVertexBuffer("), made);
+  EXPECT_EQ(going.calls.size(), made) << "nothing else";
+
+  fakes::RecordingRenderer next;
+  next.lastBuffer = 1000;  // its handles are not the last one's
+  engine.renderer = &next;
+  game->OnRendererCame(next);
+  EXPECT_EQ(next.Count("CreateVertexBuffer("), made);
+  EXPECT_EQ(next.Count("ReleaseVertexBuffer("), 0u) << "the last renderer's handles mean nothing to this one";
+  for (const std::string& call : {StateCall(kRenderStateNoLighting, 1), StateCall(kRenderStateSpecular, 0),
+                                  StateCall(kRenderStateFogColour, 0xFF000000), StateCall(kRenderStateFogMode, kFogLinear),
+                                  StateCall(kRenderStateFogStart, RenderStateFloat(20.0f)),
+                                  StateCall(kRenderStateFogEnd, RenderStateFloat(50.0f))})
+    EXPECT_TRUE(Called(next.calls, call)) << call;
+  EXPECT_EQ(next.Count("SetLight(0,"), 1u);
+
+  next.ClearCalls();
+  game->Render(next);
+  size_t drawnBatches = 0;
+  for (const std::string& call : next.calls) {
+    long long handle = 0;
+    if (std::sscanf(call.c_str(), "DrawVertexBuffer(%lld)", &handle) != 1 || handle == 0) continue;
+    EXPECT_GT(handle, 1000) << "a buffer of the renderer that went: " << call;
+    ++drawnBatches;
+  }
+  EXPECT_GT(drawnBatches, 0u);
+  engine.renderer = &engine.recordingRenderer;
 }
