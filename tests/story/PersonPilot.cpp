@@ -43,8 +43,11 @@ constexpr double kLongestRaise = 4.0;
 constexpr float kGlidePassing = 2.5f;
 // A fighter drawn this near the gun sight is in the line of the lasers.
 constexpr float kInTheSight = 40.0f;
-// The throttle bar, full and empty as a person reads it (the throttle runs 10 to 90).
-constexpr float kBarFull = 89.0f;
+// The throttle bar as a person reads it (the throttle runs 10 to 90): three quarters full, and
+// empty. Flown faster, the ship swings round the line's wide sweep at nearly the fastest a
+// person turns it wherever the frame rate is high (full throttle is 7.2 a second there), and a
+// person's lag then loses the line.
+constexpr float kBarThreeQuarters = 70.0f;
 constexpr float kBarEmpty = 11.0f;
 
 std::optional<ShownLight> Nearest(const std::vector<ShownLight>& lights, float passing = kPassing) {
@@ -131,7 +134,7 @@ void PersonPilot::Look(GSGame& game, double now) {
     }
   }
   if (phase_ == Phase::kOverTheLastMagenta) {
-    // On at full throttle until the last magenta one has gone under the nose or behind.
+    // On at the same throttle until the last magenta one has gone under the nose or behind.
     if (!approach.empty()) {
       if (glide) AimAt(glide->spot.x - WindowSight::kSightX, glide->spot.y - WindowSight::kSightY);
       return;
@@ -204,11 +207,11 @@ void PersonPilot::Frame(GSGame& game, double now) {
     nextLook_ = now + person_.reaction;
   }
   MoveHand(elapsed);
-  // The throttle as its bar shows it: full from the start, empty from the first green light on.
+  // The throttle as its bar shows it: three quarters from the start, empty from the first green light on.
   const float throttle = game.Flight().Throttle();
   const bool slow = phase_ == Phase::kGliding || phase_ == Phase::kSettling;
-  if (phase_ == Phase::kClimbingOut && throttle >= kBarFull) phase_ = Phase::kFollowing;
-  input_.Hold(up_, phase_ == Phase::kClimbingOut && throttle < kBarFull);
+  if (phase_ == Phase::kClimbingOut && throttle >= kBarThreeQuarters) phase_ = Phase::kFollowing;
+  input_.Hold(up_, phase_ == Phase::kClimbingOut && throttle < kBarThreeQuarters);
   input_.Hold(down_, slow && throttle > kBarEmpty);
   // A click at each look that finds a fighter in the sight, let go in between.
   firing_ = firing_ && looking;

@@ -6,7 +6,7 @@
 // throttle is read off its bar, the landing off the view; the ship's pitch and heading are never
 // read.
 //
-//   W until the bar is full; the magenta lights one after the other in the gun sight; once the one
+//   W until the bar is three quarters full; the magenta lights one after the other in the gun sight; once the one
 //   after the next is green, through the last magenta one and then the throttle right down (S until
 //   the bar is empty); the green one over the rim, then the nose down (pushed on down while
 //   the next one does not show) onto the green one over the pad; past it, the yellow lights at
