@@ -41,6 +41,11 @@ constexpr double kLongestRaise = 4.0;
 // The slow ship is steered onto the green lights to nearer than the magenta ones: they are what
 // it sets down by (nearer still it would spin round after one as it passes).
 constexpr float kGlidePassing = 2.5f;
+// Past the green lights the yellow light at the foot of the wall ahead is held this far above
+// the gun sight: the nose a little down, the ship sinks gently onto the pad before it reaches
+// the wall. Held level, the ship comes down to the light's height only at the wall, where it
+// cannot set down.
+constexpr float kAboveTheSight = 30.0f;
 // A fighter drawn this near the gun sight is in the line of the lasers.
 constexpr float kInTheSight = 40.0f;
 // The throttle bar as a person reads it (the throttle runs 10 to 90): three quarters full, and
@@ -165,7 +170,7 @@ void PersonPilot::Look(GSGame& game, double now) {
   }
   if (phase_ == Phase::kSettling) {
     // Past the green light over the pad: the nose up until the yellow light at the foot of the
-    // wall ahead (at a parked ship's height) stands level with the gun sight; the ship sets
+    // wall ahead (at a parked ship's height) stands a little above the gun sight; the ship sets
     // down on the way. While none shows the nose is still down at the pad, and up it comes for
     // a few seconds at most, not to climb out of the well.
     std::optional<ShownLight> ahead;
@@ -173,7 +178,7 @@ void PersonPilot::Look(GSGame& game, double now) {
       if (!ahead || std::fabs(light.spot.x - WindowSight::kSightX) < std::fabs(ahead->spot.x - WindowSight::kSightX))
         ahead = light;
     if (ahead)
-      AimAt(0.0f, ahead->spot.y - WindowSight::kSightY);
+      AimAt(0.0f, ahead->spot.y + kAboveTheSight - WindowSight::kSightY);
     else if (now - settlingSince_ < kLongestRaise)
       AimAt(0.0f, -maxPitchPixels_ / (kPitchShare * person_.gain));
     else

@@ -6,12 +6,12 @@
 // throttle is read off its bar, the landing off the view; the ship's pitch and heading are never
 // read.
 //
-//   W until the bar is three quarters full; the magenta lights one after the other in the gun sight; once the one
-//   after the next is green, through the last magenta one and then the throttle right down (S until
-//   the bar is empty); the green one over the rim, then the nose down (pushed on down while
-//   the next one does not show) onto the green one over the pad; past it, the yellow lights at
-//   the foot of the well's walls held level with the gun sight: the ship sets down. A fighter in
-//   the gun sight is shot at.
+//   W until the bar is three quarters full; the magenta lights one after the other in the gun
+//   sight; once the one after the next is green, through the last magenta one and then the
+//   throttle right down (S until the bar is empty); the green one over the rim, then the nose
+//   down (pushed on down while the next one does not show) onto the green one over the pad;
+//   past it, the yellow lights at the foot of the well's walls held a little above the gun
+//   sight: the ship sets down. A fighter in the gun sight is shot at.
 #pragma once
 
 #include <cstdint>

@@ -441,8 +441,8 @@ std::vector<Vec3> ApproachLights() {
 const Vec3 kGlideLights[] = {{0.0f, -1.0f, 10.3f}, {-2.0f, -1.0f, 9.1f}, {-4.0f, -1.0f, 7.9f}, {-6.0f, -1.0f, 6.8f}};
 
 // Yellow, one at the foot of each of the well's walls, at the height of a ship standing on the
-// pad: held level with the gun sight they bring the ship down level onto the pad. From over the
-// roof the walls hide them; the east one stands aside from the hangar's door.
+// pad: held a little above the gun sight they bring the ship gently down onto the pad. From
+// over the roof the walls hide them; the east one stands aside from the hangar's door.
 constexpr const char* kWallFootColour = "FFFFE020";
 constexpr float kWallFootHalfSize = 0.3f;
 const Vec3 kWallFootLights[] = {
