@@ -27,6 +27,7 @@
 #include "game/world/World.h"
 #include "game/world/objects/Enemies.h"
 #include "game/world/objects/GameHooks.h"
+#include "game/world/objects/Scenery.h"
 #include "tests/support/FakeEngineContext.h"
 
 namespace {
@@ -336,6 +337,109 @@ TEST_F(OutdoorWorldTest, ABeaconOverTheHangarsWellShowsItAtFlyingHeight) {
   }
   EXPECT_LE(lowest, kRoofTop + 1.5f);
   EXPECT_GE(highest, 14.0f);
+}
+
+// The approach line: steady lights of one colour that a pilot keeps in the gun sight one after
+// the other, from in front of the parked ship to the roof hangar, and green ones after it down
+// into the well. The next light stands well inside the haze (black at 50) from the one before,
+// the line bends no more from light to light than a ship at full throttle (7.2 a second) turns
+// in the time between them at 20 degrees a second, it climbs from the field to a height clear of
+// the roof and well below the world's ceiling (20), stays far from the turrets, the enemy base
+// and the map's edge triggers, ends over the well, and nothing on it stops the ship.
+class ApproachLineTest : public OutdoorWorldTest {
+ protected:
+  // The lights of that colour, chained from the one nearest `from`, each next the nearest left.
+  std::vector<Vec3> Line(uint32_t rgb, const Vec3& from) {
+    std::vector<Vec3> left;
+    for (GameObject* object : Objects(kObjectBlinkingLight)) {
+      const auto* light = dynamic_cast<BlinkingLight*>(object);
+      if (light != nullptr && (light->colour & 0xFFFFFFu) == rgb) {
+        EXPECT_EQ(light->mode, BlinkingLight::kSteady) << "a pulsing light is dark half the time";
+        left.push_back(light->GetPosition());
+      }
+    }
+    std::vector<Vec3> line;
+    Vec3 at = from;
+    while (!left.empty()) {
+      auto nearest = std::min_element(left.begin(), left.end(), [&](const Vec3& a, const Vec3& b) {
+        return (a - at).LengthSquared() < (b - at).LengthSquared();
+      });
+      at = *nearest;
+      line.push_back(at);
+      left.erase(nearest);
+    }
+    return line;
+  }
+
+  static constexpr uint32_t kMagenta = 0xFF30E0;
+  static constexpr uint32_t kGreen = 0x30FF50;
+};
+
+TEST_F(ApproachLineTest, LeadsFromTheParkedShipToTheWellAtAFollowableBendAndHeight) {
+  const Vec3 boarded = kShipSpot + Vec3(0.0f, 0.0f, kBoardingLift);
+  const std::vector<Vec3> magenta = Line(kMagenta, boarded);
+  const std::vector<Vec3> green = Line(kGreen, magenta.empty() ? boarded : magenta.back());
+  ASSERT_GE(magenta.size(), 10u);
+  ASSERT_EQ(green.size(), 4u);
+  // Straight ahead of the boarded ship, at about its height: the window shows it at once.
+  const Vec3 nose = (kShipLookAt - kShipSpot).Normalized();
+  const Vec3 toFirst = magenta.front() - boarded;
+  EXPECT_LT(toFirst.Length(), 8.0f);
+  EXPECT_GT(toFirst.Normalized().Dot(nose), std::cos(10.0f * kDegreesToRadians));
+
+  constexpr float kFullSpeed = 7.2f, kPersonsTurn = 20.0f;
+  std::vector<Vec3> line = magenta;
+  line.insert(line.end(), green.begin(), green.end());
+  for (size_t i = 0; i < line.size(); ++i) {
+    const Vec3& p = line[i];
+    SCOPED_TRACE(testing::Message() << "light " << i << " at " << p.x << "," << p.y << "," << p.z);
+    EXPECT_LT(p.z, 13.0f) << "not well below the ceiling";
+    EXPECT_GT(p.x, kGroundX0 + 4.0f);
+    EXPECT_LT(p.x, kGroundX1 - 4.0f);
+    EXPECT_GT(p.y, kGroundY0 + 4.0f);
+    EXPECT_LT(p.y, kGroundY1 - 4.0f);
+    for (GameObject* turret : Objects(kObjectTurret)) EXPECT_GT(HorizontalDistance(p, turret->GetPosition()), 30.0f);
+    EXPECT_GT(HorizontalDistance(p, Objects(kObjectEnemyBase).at(0)->GetPosition()), 30.0f);
+    if (i == 0) continue;
+    const Vec3 leg = p - line[i - 1];
+    EXPECT_LT(leg.Length(), 10.0f) << "the next light is not close enough to be seen from the last";
+    if (i < 2 || i >= magenta.size()) continue;  // the green ones dive into the well
+    const Vec3 before = line[i - 1] - line[i - 2];
+    const float bend = std::acos(std::clamp(Vec3(leg.x, leg.y, 0.0f).Normalized().Dot(Vec3(before.x, before.y, 0.0f).Normalized()),
+                                            -1.0f, 1.0f)) / kDegreesToRadians;
+    EXPECT_LT(bend, kPersonsTurn * leg.Length() / kFullSpeed) << "bends more than a person turns the ship";
+  }
+  // Up from the field: no light lower than the one before until the cruise, and over the
+  // station's roof (and the wall before it) a ship's box clears it by more than a ship's height.
+  for (size_t i = 1; i < magenta.size() && magenta[i].z < 11.0f; ++i) EXPECT_GE(magenta[i].z, magenta[i - 1].z) << i;
+  for (const Vec3& p : magenta) {
+    if (p.x >= -14.0f && p.x <= 7.0f && p.y >= -10.0f && p.y <= 11.0f) {
+      EXPECT_GT(p.z - kShipHalfHeight, kRoofTop + 0.8f);
+    }
+  }
+  // The green ones: from over the well's rim down, each lower than the one before, to over the
+  // pad a little above a parked ship's height.
+  EXPECT_GT(green.front().z, kRoofTop + 1.0f);
+  for (size_t i = 1; i < green.size(); ++i) EXPECT_LT(green[i].z, green[i - 1].z);
+  const Vec3& last = green.back();
+  EXPECT_TRUE(last.x > kPadX0 + 1 && last.x < kPadX1 && last.y > kPadY0 + 1 && last.y < kPadY1);
+  EXPECT_NEAR(last.z, kPadTop + kShipHalfHeight + 0.4f, 0.25f);
+
+  // A ship's box swept along the line from the boarded ship meets nothing that stops it, the
+  // lights themselves included.
+  EXPECT_FALSE(World::BlockingTypes(kObjectPlayerShip, kObjectBlinkingLight));
+  std::unique_ptr<GameObject> made = CreateObject(kObjectPlayerShip, &engine);
+  made->SetLookAt(boarded, boarded + nose, Vec3(0.0f, 0.0f, 1.0f));
+  GameObject* ship = world().AddObject(std::move(made));
+  Vec3 from = boarded;
+  for (const Vec3& to : line) {
+    for (float t = 0.0f; t <= 1.0f; t += 0.02f) {
+      const Vec3 at = from + (to - from) * t;
+      world().SetObjectPosition(ship, at);
+      ASSERT_FALSE(world().BoxCollides(ship, ship->GetBounds())) << "stopped at " << at.x << "," << at.y << "," << at.z;
+    }
+    from = to;
+  }
 }
 
 TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheHangarPadAndNowhereElseOnTheRoof) {

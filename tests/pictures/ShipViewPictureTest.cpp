@@ -2,9 +2,13 @@
 // game's fog and light, seen through the cockpit's window while the ship turns, the cockpit
 // over the rest. Before the world the cockpit's panels go into the depth buffer alone, so
 // that the world behind them is not shaded; the picture must come out as it does without
-// that, byte for byte.
+// that, byte for byte. A pilot who flies by what the window shows sees a light where the
+// window's sight (tests/support/WindowSight.h) says it is drawn, and only the lights it says
+// are shown.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/play/PlayView.h"
 #include "game/play/WorldChange.h"
@@ -13,6 +17,8 @@
 #include "game/world/ObjectFactory.h"
 #include "pictures/PictureFixture.h"
 #include "pictures/PictureHost.h"
+#include "support/WindowSight.h"
+#include "game/world/objects/Scenery.h"
 
 namespace {
 
@@ -105,6 +111,79 @@ TEST_F(ShipViewPicture, TheCockpitsDepthMaskLeavesThePictureAsItIsWithoutIt) {
     EXPECT_GT(masked.Count(lit, Rect{100, 250, 700, 400}), 20000) << "the world through the window";
     EXPECT_GT(masked.Count(lit, Rect{0, 450, 800, 600}), 60000) << "the cockpit";
     Show(masked, yaw == 0.0f ? "-level" : "-turning");
+  }
+}
+
+// Lights in front of the ship: straight ahead, off to the side and up, behind the row of tall
+// blocks, beyond the haze (over the blocks), and below the nose where the panels cover it.
+// Level and banked in a hard turn, each shows in the frame where the sight projects it exactly
+// when the sight says it is shown, and nothing of their colour shows anywhere else.
+TEST_F(ShipViewPicture, LightsShowWhereTheWindowSightSaysAndOnlyThose) {
+  struct Placed {
+    const char* what;
+    Vec3 at;
+    bool shown;
+  };
+  const Placed placed[] = {
+      {"ahead", Vec3(16.0f, 12.0f, 3.0f), true},
+      {"to the right and up", Vec3(19.0f, 11.0f, 4.8f), true},
+      {"to the left, farther", Vec3(10.5f, 19.0f, 3.5f), true},
+      {"behind the tall blocks", Vec3(17.0f, 26.0f, 2.5f), false},
+      {"beyond the haze", Vec3(12.0f, 52.0f, 8.0f), false},
+      {"under the panels", Vec3(16.0f, 8.0f, 1.2f), false},
+  };
+  std::vector<GameObject*> lights;
+  for (const Placed& p : placed) {
+    std::unique_ptr<GameObject> made = CreateObject(kObjectBlinkingLight, &engine);
+    auto* light = static_cast<BlinkingLight*>(made.get());
+    light->colour = 0xFFFF30E0;
+    light->halfSize = 0.4f;
+    made->SetLookAt(p.at, p.at + Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    lights.push_back(scene.world.AddObject(std::move(made)));
+  }
+  // Magenta: much red and blue, little green.
+  const auto magenta = [](uint32_t rgb) {
+    const int red = static_cast<int>((rgb >> 16) & 0xFF), green = static_cast<int>((rgb >> 8) & 0xFF),
+              blue = static_cast<int>(rgb & 0xFF);
+    return red > 60 && blue > 50 && green + 30 < std::min(red, blue);
+  };
+  for (float yaw : {0.0f, 8.0f}) {
+    ViewReadings readings;
+    readings.throttle = 50.0f;
+    readings.yawInput = yaw;
+    const Picture frame = Draw(readings);
+    const story::WindowSight sight(scene, yaw);
+    // Round every light's spot its glow may reach the window's edge from outside it; anything
+    // of its colour elsewhere is a light drawn where the sight has none.
+    std::vector<Rect> glows;
+    for (size_t i = 0; i < lights.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << placed[i].what << " at a turn of " << yaw);
+      const std::optional<story::ScreenSpot> spot = sight.Project(lights[i]->GetPosition());
+      ASSERT_TRUE(spot.has_value()) << "it stands in front of the ship";
+      const bool shown = sight.Shown(lights[i]->GetPosition()).has_value();
+      EXPECT_EQ(shown, placed[i].shown);
+      const int x = static_cast<int>(spot->x), y = static_cast<int>(spot->y);
+      const Rect around{x - 4, y - 4, x + 5, y + 5};
+      const int seen = frame.Count(magenta, around);
+      if (shown) {
+        EXPECT_GE(seen, 20) << "not drawn where the sight puts it, " << x << "," << y;
+      } else if (around.left >= 0 && around.right <= kWidth && around.top >= 0 && around.bottom <= kHeight) {
+        EXPECT_EQ(seen, 0) << "the frame shows it at " << x << "," << y;
+      }
+      const Rect glow{std::max(0, x - 30), std::max(0, y - 30), std::min(kWidth, x + 31), std::min(kHeight, y + 31)};
+      if (!glow.Empty()) glows.push_back(glow);
+    }
+    int elsewhere = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (!magenta(frame.At(x, y))) continue;
+        const bool near = std::any_of(glows.begin(), glows.end(), [&](const Rect& glow) {
+          return x >= glow.left && x < glow.right && y >= glow.top && y < glow.bottom;
+        });
+        if (!near) ++elsewhere;
+      }
+    EXPECT_EQ(elsewhere, 0) << "a light shows where the sight has none";
+    Show(frame, yaw == 0.0f ? "-lights-level" : "-lights-turning");
   }
 }
 

@@ -28,14 +28,6 @@ std::string Format(const char* format, double a, double b, double c) {
   return buffer;
 }
 
-std::string TurnText(float turnRate) {
-  return turnRate > 0.0f ? Format(" turning at most %.0f deg/s", turnRate, 0, 0) : std::string();
-}
-
-std::string ThrottleText(float throttle) {
-  return throttle > 0.0f ? Format(" at throttle %.0f", throttle, 0, 0) : std::string();
-}
-
 }  // namespace
 
 Step StartNewGame() { return Make(Action::kStartNewGame); }
@@ -62,19 +54,8 @@ Step ThrottleUp(double seconds) {
 Step FlyTo(float x, float y, float altitude) { return MakeAt(Action::kFlyTo, x, y, altitude); }
 Step LandAt(float x, float y) { return MakeAt(Action::kLandAt, x, y, 0.0f); }
 Step StayAirborneNear(float x, float y, float altitude) { return MakeAt(Action::kStayAirborneNear, x, y, altitude); }
-Step Climb(double seconds) {
-  Step step = Make(Action::kClimb);
-  step.seconds = seconds;
-  return step;
-}
-Step TurnTowards(float x, float y) { return MakeAt(Action::kTurnTowards, x, y, 0.0f); }
 Step Wait(double seconds) {
   Step step = Make(Action::kWait);
-  step.seconds = seconds;
-  return step;
-}
-Step FlyStraight(double seconds) {
-  Step step = Make(Action::kFlyStraight);
   step.seconds = seconds;
   return step;
 }
@@ -83,6 +64,12 @@ Step WaitByTheShip(double seconds) {
   step.seconds = seconds;
   return step;
 }
+Step FollowTheLights(const Person& person) {
+  Step step = Make(Action::kFollowTheLights, person.name);
+  step.person = person;
+  return step;
+}
+Step BackToTheTitleMenu() { return Make(Action::kBackToTheTitleMenu); }
 Step ExpectState(const std::string& stateName) { return Make(Action::kExpectState, stateName); }
 Step ExpectVariable(const std::string& name, int32_t value) {
   Step step = Make(Action::kExpectVariable, name);
@@ -138,15 +125,16 @@ std::string Step::Describe() const {
     case Action::kBoard: return "Board";
     case Action::kThrottleUp: return Format("ThrottleUp(%.1f s)", seconds, 0, 0);
     case Action::kFlyTo:
-      return Format("FlyTo(%.1f, %.1f, altitude %.1f)", x, y, altitude) + TurnText(turnRate) + ThrottleText(throttle);
-    case Action::kClimb: return Format("Climb(%.1f s)", seconds, 0, 0);
-    case Action::kTurnTowards:
-      return Format("TurnTowards(%.1f, %.1f)", x, y, 0) + TurnText(turnRate) + ThrottleText(throttle);
-    case Action::kLandAt: return Format("LandAt(%.1f, %.1f)", x, y, 0) + TurnText(turnRate);
+      return Format("FlyTo(%.1f, %.1f, altitude %.1f)", x, y, altitude);
+    case Action::kLandAt: return Format("LandAt(%.1f, %.1f)", x, y, 0);
     case Action::kStayAirborneNear: return Format("StayAirborneNear(%.1f, %.1f, altitude %.1f)", x, y, altitude);
     case Action::kWait: return Format("Wait(%.1f s)", seconds, 0, 0);
     case Action::kWaitByTheShip: return Format("WaitByTheShip(%.1f s)", seconds, 0, 0);
-    case Action::kFlyStraight: return Format("FlyStraight(%.1f s)", seconds, 0, 0);
+    case Action::kFollowTheLights:
+      return "FollowTheLights(" + quoted +
+             Format(": gain %.2f, a look every %.2f s, first move %.1f s after boarding)", person.gain, person.reaction,
+                    person.startDelay);
+    case Action::kBackToTheTitleMenu: return "BackToTheTitleMenu";
     case Action::kExpectState: return "ExpectState(" + quoted + ")";
     case Action::kExpectVariable: return "ExpectVariable(" + quoted + " = " + std::to_string(value) + ")";
     case Action::kExpectWorld: return "ExpectWorld(" + quoted + ")";

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/story/PersonPilot.h"
+
 namespace story {
 
 enum class Action {
@@ -33,9 +35,8 @@ enum class Action {
   kLandAt,
   kStayAirborneNear,
   kWaitByTheShip,
-  kFlyStraight,
-  kClimb,
-  kTurnTowards,
+  kFollowTheLights,
+  kBackToTheTitleMenu,
   kWait,
   kExpectState,
   kExpectVariable,
@@ -57,26 +58,13 @@ struct Step {
   int32_t value = 0;      // key code of PressKey, expected value of ExpectVariable
   float x = 0.0f, y = 0.0f, altitude = 0.0f;
   double seconds = 0.0;   // the budget; 0 takes the kind's default (Wait: how long)
-  float turnRate = 0.0f;  // FlyTo, LandAt, TurnTowards: the fastest turn asked for, degrees a second; 0 = the pilot's own
-  float throttle = 0.0f;  // FlyTo, TurnTowards: the throttle held (10 to 90); 0 = the pilot's own choice
+  Person person;          // FollowTheLights: who flies
 
   std::string Describe() const;
   // The same step with another budget in game seconds.
   Step Within(double budget) const {
     Step copy = *this;
     copy.seconds = budget;
-    return copy;
-  }
-  // The same flight turning no faster than that many degrees a second, as a person steers.
-  Step Turning(float degreesPerSecond) const {
-    Step copy = *this;
-    copy.turnRate = degreesPerSecond;
-    return copy;
-  }
-  // The same flight with the throttle held where the way through puts it.
-  Step AtThrottle(float setting) const {
-    Step copy = *this;
-    copy.throttle = setting;
     return copy;
   }
 };
@@ -130,12 +118,6 @@ Step ThrottleUp(double seconds);
 Step FlyTo(float x, float y, float altitude);
 // Flies to (x, y), throttles down below 20 and sinks gently until the ship has landed.
 Step LandAt(float x, float y);
-// The nose held up at a climb (20 degrees), the mouse's sideways centred, the throttle as it
-// stands, for that many game seconds; then the nose level again.
-Step Climb(double seconds);
-// Level at the height it flies, turns (the shorter way) until it heads for (x, y), as a pilot
-// turns until a landmark stands ahead.
-Step TurnTowards(float x, float y);
 // Keeps flying round the point at the altitude, firing now and then, until the game-play state
 // is left (the ship destroyed and the death second over) or the budget runs out.
 Step StayAirborneNear(float x, float y, float altitude);
@@ -143,9 +125,15 @@ Step StayAirborneNear(float x, float y, float altitude);
 // loses hull meanwhile - fighters still in the air go on ramming a parked ship, and its loss
 // ends the game - or when the game is left.
 Step WaitByTheShip(double seconds);
-// In the ship: the mouse left at the screen's centre and the throttle as it stands for that
-// many game seconds - a pilot's pause, the ship flying straight on.
-Step FlyStraight(double seconds);
+// In the ship just boarded, as the way through tells a person to fly to the roof hangar, by
+// what the window shows (PersonPilot.h): the throttle full, the next blue light of the approach
+// line kept in the gun sight, the throttle right down at the first green one and on down them
+// into the well, then the nose up until the ship sets down. Passes once the pilot has stepped
+// out on the pad; fails when the ship is lost or sets down anywhere else. Prints the hull left
+// and the flight's game time.
+Step FollowTheLights(const Person& person);
+// From the game: Escape to the options screen and its "Quit Game" to the title menu.
+Step BackToTheTitleMenu();
 // Lets game time pass (no input).
 Step Wait(double seconds);
 // Waits until the top state has that name ("GSGame", "GSExtro", "GSGameOver", "GSTerminal"...).

@@ -20,6 +20,7 @@
 #include "game/world/World.h"
 #include "tests/story/FramePump.h"
 #include "tests/story/InputFeeder.h"
+#include "tests/story/PersonPilot.h"
 #include "tests/story/ScreenOperator.h"
 
 namespace story {
@@ -33,6 +34,8 @@ double DefaultBudget(Action action) {
     case Action::kFlyTo:
     case Action::kLandAt: return 120.0;
     case Action::kStayAirborneNear: return 240.0;
+    case Action::kFollowTheLights: return 180.0;
+    case Action::kBackToTheTitleMenu: return 20.0;
     case Action::kExpectState: return 20.0;
     case Action::kExpectVariable:
     case Action::kExpectWorld: return 2.0;
@@ -44,8 +47,6 @@ double DefaultBudget(Action action) {
 }
 
 bool SameName(const std::string& a, const std::string& b) { return ToUpperCopy(a) == ToUpperCopy(b); }
-
-float TurnLimit(const Step& step) { return step.turnRate > 0.0f ? step.turnRate : Pilot::kQuickTurn; }
 
 uint64_t FramesOf(double seconds) { return static_cast<uint64_t>(std::ceil(seconds / FramePump::kFrameSeconds)); }
 
@@ -263,15 +264,13 @@ bool RouteRunner::Do(const Step& step) {
     case Action::kThrottleUp:
       return ThrottleUp(step.seconds);
     case Action::kFlyTo:
-      return FlyTo(step.x, step.y, step.altitude, 3.0f, TurnLimit(step), step.throttle);
+      return FlyTo(step.x, step.y, step.altitude, 3.0f);
     case Action::kLandAt:
-      return LandAt(step.x, step.y, TurnLimit(step), step.throttle);
-    case Action::kClimb:
-      return Climb(step.seconds);
-    case Action::kTurnTowards:
-      return TurnTowards(step.x, step.y, TurnLimit(step), step.throttle);
-    case Action::kFlyStraight:
-      return FlyStraight(step.seconds);
+      return LandAt(step.x, step.y);
+    case Action::kFollowTheLights:
+      return FollowTheLights(step.person);
+    case Action::kBackToTheTitleMenu:
+      return BackToTheTitleMenu();
     case Action::kStayAirborneNear:
       return StayAirborne(step.x, step.y, step.altitude);
     case Action::kWait: {
@@ -712,43 +711,31 @@ bool RouteRunner::WaitByTheShip(double seconds) {
   return true;
 }
 
-bool RouteRunner::FlyStraight(double seconds) {
-  const uint64_t end = pump_.Frames() + FramesOf(seconds);
-  budgetEnd_ = end + 1;
-  input_.MoveMouse(400, 300);
-  while (pump_.Frames() < end) {
-    GSGame* game = Game();
-    if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
-    if (!Frame()) return false;
-  }
-  return true;
-}
-
 void RouteRunner::FireNowAndThen() {
   // A short press every two seconds: fighters come by themselves in the ship.
   input_.Hold(Binding(kBindFire), pump_.Frames() % 40 == 0);
 }
 
-bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius, float maxTurn, float throttle) {
+bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius) {
   for (;;) {
     GSGame* game = Game();
     if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
     const GameObject& ship = *game->Scene().controlled;
-    const float distance = pilot_.Steer(ship, x, y, altitude, 20.0f, maxTurn);
+    const float distance = pilot_.Steer(ship, x, y, altitude, 20.0f);
     if (distance < arriveRadius && std::fabs(ship.GetZ() - altitude) < 1.0f) break;
     // Slower while far below the altitude, so the climb is steep enough to clear the ground.
-    pilot_.Throttle(game->Flight().Throttle(), throttle > 0.0f ? throttle : (distance < 10.0f ? 30.0f : 60.0f));
+    pilot_.Throttle(game->Flight().Throttle(), distance < 10.0f ? 30.0f : 60.0f);
     FireNowAndThen();
     if (!Frame()) return false;
   }
   return true;
 }
 
-bool RouteRunner::LandAt(float x, float y, float maxTurn, float throttle) {
+bool RouteRunner::LandAt(float x, float y) {
   GSGame* game = Game();
   if (game == nullptr || !game->Scene().shipMode) return Fail("not in the ship");
   const float approach = std::fmax(game->Scene().controlled->GetZ(), 2.0f);
-  if (!FlyTo(x, y, approach, 4.0f, maxTurn, throttle)) return false;
+  if (!FlyTo(x, y, approach, 4.0f)) return false;
   // The throttle right down, the nose well down while high over the pad, a little down just
   // above it, where the ship sets down once it is slow and level enough.
   constexpr float kDive = 35.0f, kSettle = 12.0f, kSettleHeight = 1.5f;
@@ -757,52 +744,13 @@ bool RouteRunner::LandAt(float x, float y, float maxTurn, float throttle) {
     if (now->Scene().controlled == nullptr) return Fail("the ship was destroyed");
     const GameObject& ship = *now->Scene().controlled;
     const float ground = now->Scene().world.FloorHeightAt(Vec3(ship.GetX(), ship.GetY(), ship.GetZ()));
-    pilot_.Steer(ship, x, y, ground - 1.0f, ship.GetZ() - ground > kSettleHeight ? kDive : kSettle, maxTurn);
+    pilot_.Steer(ship, x, y, ground - 1.0f, ship.GetZ() - ground > kSettleHeight ? kDive : kSettle);
     pilot_.Throttle(now->Flight().Throttle(), 0.0f);
     if (!Frame()) return Fail("the ship does not set down");
   }
   pilot_.Release();
   if (Game() == nullptr) return Fail("the game was left");
   return WaitForWalker();
-}
-
-bool RouteRunner::Climb(double seconds) {
-  constexpr float kClimbPitch = 20.0f;
-  const uint64_t end = pump_.Frames() + FramesOf(seconds);
-  budgetEnd_ = end + 1;
-  for (bool climbing = true;;) {
-    GSGame* game = Game();
-    if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
-    const GameObject& ship = *game->Scene().controlled;
-    if (climbing && pump_.Frames() >= end) {
-      climbing = false;
-      budgetEnd_ = pump_.Frames() + FramesOf(5.0);
-    }
-    // Then level again: done once the nose is.
-    if (!climbing && std::fabs(Pilot::PitchOf(ship)) < 1.0f) break;
-    pilot_.HoldPitch(ship, climbing ? kClimbPitch : 0.0f);
-    FireNowAndThen();
-    if (!Frame()) return false;
-  }
-  return true;
-}
-
-bool RouteRunner::TurnTowards(float x, float y, float maxTurn, float throttle) {
-  GSGame* game = Game();
-  if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
-  const float altitude = game->Scene().controlled->GetZ();
-  for (;;) {
-    game = Game();
-    if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
-    const GameObject& ship = *game->Scene().controlled;
-    const Vec3 to(x - ship.GetX(), y - ship.GetY(), 0.0f);
-    if (std::fabs(AngleDifference(HeadingOf(to), HeadingOf(ship.GetDirection()))) < 5.0f) break;
-    pilot_.Steer(ship, x, y, altitude, 20.0f, maxTurn);
-    if (throttle > 0.0f) pilot_.Throttle(game->Flight().Throttle(), throttle);
-    FireNowAndThen();
-    if (!Frame()) return false;
-  }
-  return true;
 }
 
 bool RouteRunner::StayAirborne(float x, float y, float altitude) {
@@ -818,6 +766,53 @@ bool RouteRunner::StayAirborne(float x, float y, float altitude) {
     if (!Frame()) return Fail("the game goes on");
   }
   return true;
+}
+
+bool RouteRunner::FollowTheLights(const Person& person) {
+  GSGame* game = Game();
+  if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
+  const double started = pump_.GameSeconds();
+  PersonPilot pilot(input_, pump_.App().Settings(), person);
+  PersonPilot::Phase shown = pilot.Current();
+  while (Game() != nullptr && Game()->Scene().shipMode) {
+    game = Game();
+    if (game->Scene().controlled == nullptr || game->Scene().playerData.shipHealth <= 0) {
+      pilot.Release();
+      return Fail("the ship was lost");
+    }
+    pilot.Frame(*game, pump_.GameSeconds());
+    if (pilot.Current() != shown) {
+      shown = pilot.Current();
+      const Vec3 p = game->Scene().controlled->GetPosition();
+      std::printf("story:   %.1f s: %s, at (%.1f, %.1f, %.1f), hull %d\n", pump_.GameSeconds() - started,
+                  PersonPilot::NameOf(shown), p.x, p.y, p.z, game->Scene().playerData.shipHealth);
+    }
+    input_.Hold(Binding(kBindFire), pilot.Firing());
+    if (!Frame()) {
+      pilot.Release();
+      return Fail("the ship does not set down (" + std::string(PersonPilot::NameOf(pilot.Current())) + ")");
+    }
+  }
+  pilot.Release();
+  if (Game() == nullptr) return Fail("the game was left (" + pump_.TopName() + ")");
+  GameObject* walker = Walker();
+  if (walker == nullptr) return Fail("no walking player after the flight");
+  const Vec3 p = walker->GetPosition();
+  // The hangar's pad, tiles x -9..0, y -6..3 at 6.0.
+  if (p.x < -9.0f || p.x > 1.0f || p.y < -6.0f || p.y > 4.0f || std::fabs(p.z - 6.0f) > 0.1f) {
+    char at[96];
+    std::snprintf(at, sizeof at, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return Fail(std::string("the ship set down outside the hangar, at ") + at);
+  }
+  std::printf("story:   %s landed in the hangar with hull %d after %.1f s of flight\n", person.name.c_str(),
+              Game()->Scene().playerData.shipHealth, pump_.GameSeconds() - started);
+  return WaitForWalker();
+}
+
+bool RouteRunner::BackToTheTitleMenu() {
+  if (Game() == nullptr) return Fail("not in the game");
+  if (!Tap(kKeyEscape)) return false;
+  return Click("Quit Game") && WaitForState("GSMenu");
 }
 
 }  // namespace story

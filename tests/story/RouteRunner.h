@@ -61,12 +61,11 @@ class RouteRunner {
   bool BoardShip();
   bool ThrottleUp(double seconds);
   bool WaitByTheShip(double seconds);
-  bool FlyTo(float x, float y, float altitude, float arriveRadius, float maxTurn, float throttle);
-  bool LandAt(float x, float y, float maxTurn, float throttle);
-  bool Climb(double seconds);
-  bool TurnTowards(float x, float y, float maxTurn, float throttle);
-  bool FlyStraight(double seconds);
+  bool FlyTo(float x, float y, float altitude, float arriveRadius);
+  bool LandAt(float x, float y);
   bool StayAirborne(float x, float y, float altitude);
+  bool FollowTheLights(const Person& person);
+  bool BackToTheTitleMenu();
   void FireNowAndThen();
 
   FramePump& pump_;

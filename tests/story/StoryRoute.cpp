@@ -6,6 +6,7 @@
 // seventeen tank valves, the lift up, the ship's repair, the flight to the roof hangar and the
 // core's finale terminal.
 // "pace": the field's flight of the way through as a person flies it (FlightToTheHangar).
+// "persons": that flight once by each of a table of persons, quicker and slower, eager and light.
 // "gameover": the unrepaired ship (health 25) in the air over the field until fighters bring
 // it down.
 // "window": the first steps of "end" - the title menu, the intro, the field, a card taken, a log
@@ -37,26 +38,24 @@ void SwitchOn(std::vector<Step>& steps, const std::string& variable) {
   steps.push_back(ExpectVariable(variable, 1));
 }
 
-// The way through's flight from the field to the roof hangar, as a person flies it: the throttle
-// up at once, east over the open field, a pause, a straight climb, then a slow left turn at two
-// thirds of the throttle until the beacon over the hangar stands ahead, at it at full throttle,
-// and over it the throttle right down and the nose down into the well. No turn is faster than a
-// person's hand turns the ship (20 degrees a second); the fighters that ram it on the way take
-// what they take, and the route fails if they bring the ship down.
-std::vector<Step> FlightToTheHangar() {
-  constexpr float kPersonsTurn = 20.0f;
-  constexpr float kBeaconX = -4.0f, kBeaconY = -1.0f;  // the column of red lights over the hangar's well
-  constexpr float kTwoThirds = 60.0f, kFull = 90.0f;    // of the throttle's 10 to 90
-  return {
-      ThrottleUp(1.5),                 // W until the bar is full: east over the open field
-      FlyStraight(1.0),                // a pause
-      Climb(5.0),                      // the nose up, straight on east, then level: above the roof
-      // The throttle eased back to two thirds (S), left round slowly until the beacon stands ahead.
-      TurnTowards(kBeaconX, kBeaconY).Turning(kPersonsTurn).AtThrottle(kTwoThirds),
-      // Full throttle again (W) straight at it; over it the throttle right down, the nose down.
-      LandAt(kBeaconX, kBeaconY).Turning(kPersonsTurn).AtThrottle(kFull),
-  };
-}
+// The way through's flight from the field to the roof hangar, as a person flies it: by what the
+// window shows, the next light of the approach line kept in the gun sight, with a person's hand
+// and eyes (PersonPilot.h). The fighters that ram the ship on the way take what they take, and
+// the route fails if they bring it down.
+const Person kSteadyPerson{"a steady hand", 1.0f, 0.3, 0.0};
+
+// Who else flies it: the hand's gain 30 % either way, an eye that looks again after 0.2 to 0.5 s,
+// and a first move a few seconds after boarding (the ship creeps on at the boarding throttle).
+const Person kPersons[] = {
+    kSteadyPerson,
+    {"an eager quick hand", 1.3f, 0.2, 0.0},
+    {"a light slow hand", 0.7f, 0.5, 0.0},
+    {"an eager slow eye", 1.3f, 0.5, 0.0},
+    {"a light quick hand", 0.7f, 0.2, 0.0},
+    {"a late start", 1.0f, 0.4, 3.0},
+};
+
+std::vector<Step> FlightToTheHangar(const Person& person) { return {FollowTheLights(person)}; }
 
 std::vector<Step> EndRoute() {
   std::vector<Step> steps = {
@@ -121,7 +120,7 @@ std::vector<Step> EndRoute() {
       ExpectShipHealth(120),           // repaired to the boosted maximum
       Board(),                         // into the ship (X tapped while walking into it)
   });
-  const std::vector<Step> flight = FlightToTheHangar();
+  const std::vector<Step> flight = FlightToTheHangar(kSteadyPerson);
   steps.insert(steps.end(), flight.begin(), flight.end());
   steps.insert(steps.end(), {
       GoTo("EPSILON"),                 // through the hangar's door into the core
@@ -210,9 +209,23 @@ std::vector<Step> RoofRoute() {
 // boarded, the flight above, then on into the core.
 std::vector<Step> PaceRoute() {
   std::vector<Step> steps = RepairedAndBoarded();
-  const std::vector<Step> flight = FlightToTheHangar();
+  const std::vector<Step> flight = FlightToTheHangar(kSteadyPerson);
   steps.insert(steps.end(), flight.begin(), flight.end());
   steps.push_back(GoTo("EPSILON"));  // through the hangar's door into the core
+  return steps;
+}
+
+// "persons": the same flight by each person of the table in turn, each from a new game, and back
+// to the title menu after the landing.
+std::vector<Step> PersonsRoute() {
+  std::vector<Step> steps;
+  for (const Person& person : kPersons) {
+    const std::vector<Step> boarded = RepairedAndBoarded();
+    steps.insert(steps.end(), boarded.begin(), boarded.end());
+    const std::vector<Step> flight = FlightToTheHangar(person);
+    steps.insert(steps.end(), flight.begin(), flight.end());
+    steps.push_back(BackToTheTitleMenu());
+  }
   return steps;
 }
 
@@ -222,6 +235,7 @@ std::vector<Route> MakeRoutes() {
   routes.push_back(Route{"window", WindowRoute()});
   routes.push_back(Route{"roof", RoofRoute()});
   routes.push_back(Route{"pace", PaceRoute()});
+  routes.push_back(Route{"persons", PersonsRoute()});
   routes.push_back(Route{"editor", EditorRoute()});
   routes.push_back(Route{
       "gameover",
@@ -244,6 +258,6 @@ const Route* FindRoute(const std::string& name) {
   return nullptr;
 }
 
-std::vector<std::string> RouteNames() { return {"end", "roof", "pace", "gameover", "window", "editor"}; }
+std::vector<std::string> RouteNames() { return {"end", "roof", "pace", "persons", "gameover", "window", "editor"}; }
 
 }  // namespace story

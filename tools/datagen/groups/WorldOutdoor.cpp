@@ -370,6 +370,84 @@ void BuildStation(World& world) {
   Put(world, kHangarDoorX, kHangarDoorY, Surface(kRoofTop, kPadTop + kDoorTop, kShapeSquare, "Sign.EpsilonCore"));
 }
 
+// ---------------------------------------------------------------- the approach line
+
+// Steady lights a pilot keeps in the gun sight, one after the other, from the parked ship to the
+// roof hangar. Haze hides all beyond 50 m and a level window shows no ground above 10 m, so the
+// line is what shows the way: spaced so that the next few always stand well inside the haze, and
+// bent no tighter than a ship at full throttle follows turning well under 20 degrees a second.
+// The hangar lies just north of the ship, too close for any turn round to it; so the line runs
+// east, climbing over the open field, bends right a little to make room, sweeps left round
+// through north and back west, and comes in over the roof's east edge along the well's middle.
+// It stays within the map (east edge x 63), clear of the hills, and further than 30 from the
+// turrets; it keeps well below the world's ceiling (20).
+constexpr const char* kApproachColour = "FFFF30E0";  // magenta: nothing else outdoors shows it
+constexpr const char* kGlideColour = "FF30FF50";     // green: throttle down, follow them down
+constexpr float kLineLightHalfSize = 0.4f;
+constexpr float kLineSpacing = 7.3f;  // the last one then stands over the roof's east edge
+constexpr float kLineStartX = -4.0f, kLineY = 21.7f;  // just ahead of the parked ship's nose
+constexpr float kFirstLightHeight = 1.2f;
+constexpr float kClimbStart = 8.0f, kClimbEnd = 80.0f;  // along the line; at most 12 degrees
+constexpr float kCruiseHeight = 11.5f;
+constexpr float kRoofEdgeHeight = 10.6f;              // over the roof, clear of it by a ship's height
+
+// The line's bends, in order: length along the path and its bend (1 / radius; positive to the
+// right, south, as y grows southward).
+struct Bend {
+  float length, curvature;
+};
+constexpr float kDegrees = 3.14159265f / 180.0f;
+constexpr float kSideRadius = 22.0f, kLoopRadius = 21.0f, kSideTurn = 39.1f;
+constexpr Bend kBends[] = {
+    {10.0f, 0.0f},                                                                 // straight on east
+    {kSideRadius * kSideTurn * kDegrees, 1.0f / kSideRadius},                      // a little right
+    {kLoopRadius * (180.0f + 2.0f * kSideTurn) * kDegrees, -1.0f / kLoopRadius},  // round to the west
+    {kSideRadius * kSideTurn * kDegrees, 1.0f / kSideRadius},                      // onto the well's middle
+    {5.0f, 0.0f},                                                                  // over the roof's east strip
+};
+
+std::vector<Vec3> ApproachLights() {
+  std::vector<Vec3> lights;
+  float total = 0.0f;
+  for (const Bend& bend : kBends) total += bend.length;
+  constexpr float kStep = 0.05f;
+  float x = kLineStartX, y = kLineY, heading = 0.0f, travelled = 0.0f, nextLight = 3.0f;
+  for (const Bend& bend : kBends) {
+    for (float along = 0.0f; along < bend.length; along += kStep) {
+      heading += bend.curvature * kStep;
+      x += std::cos(heading) * kStep;
+      y += std::sin(heading) * kStep;
+      travelled += kStep;
+      if (travelled < nextLight) continue;
+      nextLight += kLineSpacing;
+      // Level at first, while the throttle comes up and the pilot lines up; then up to
+      // cruising height, easing into the climb and out of it (a ship steered by the rate of its
+      // pitch overshoots a climb that stops short), and down a little towards the roof's edge.
+      const float climbed = std::clamp((travelled - kClimbStart) / (kClimbEnd - kClimbStart), 0.0f, 1.0f);
+      float z = kFirstLightHeight + (kCruiseHeight - kFirstLightHeight) * climbed * climbed * (3.0f - 2.0f * climbed);
+      const float left = total - travelled;
+      if (left < 20.0f) z = kRoofEdgeHeight + (kCruiseHeight - kRoofEdgeHeight) * left / 20.0f;
+      lights.push_back(Vec3(x, y, z));
+    }
+  }
+  return lights;
+}
+
+// Green: a short line down into the well, from just inside its east rim, where the ship comes
+// in slowly once the throttle went right down past the approach line's end (a ship slowing from
+// full throttle covers about five units), to over the pad's west half, a little more than the
+// ship's resting height: about 30 degrees down, so that the ship, slow to pitch, keeps to it
+// within its steepest dive (45), the next one never far below the nose.
+const Vec3 kGlideLights[] = {{0.0f, -1.0f, 10.3f}, {-2.0f, -1.0f, 9.1f}, {-4.0f, -1.0f, 7.9f}, {-6.0f, -1.0f, 6.8f}};
+
+// Yellow, one at the foot of each of the well's walls, at the height of a ship standing on the
+// pad: held a little above the gun sight they bring the ship gently down onto the pad. From
+// over the roof the walls hide them; the east one stands aside from the hangar's door.
+constexpr const char* kWallFootColour = "FFFFE020";
+constexpr float kWallFootHalfSize = 0.3f;
+const Vec3 kWallFootLights[] = {
+    {-8.8f, -1.0f, 6.5f}, {-4.0f, -5.8f, 6.5f}, {-4.0f, 3.8f, 6.5f}, {0.8f, 1.5f, 6.5f}};
+
 // ---------------------------------------------------------------- objects
 
 const char* const kRepairScript =
@@ -485,6 +563,15 @@ void PlaceObjects(World& world) {
   for (float x : {static_cast<float>(kBuilding.x0), static_cast<float>(kBuilding.x1 + 1)})
     for (float y : {static_cast<float>(kBuilding.y0), static_cast<float>(kBuilding.y1 + 1)})
       Place(world, kObjectBlinkingLight, Vec3(x, y, kRoofTop + 0.3f), &corner);
+
+  // Later still: the approach line a pilot follows from the parked ship to the well, and the
+  // glide lights down into it.
+  const Extradata approach = Record(kApproachColour, 0, 0, kLineLightHalfSize);
+  for (const Vec3& at : ApproachLights()) Place(world, kObjectBlinkingLight, at, &approach);
+  const Extradata glide = Record(kGlideColour, 0, 0, kLineLightHalfSize);
+  for (const Vec3& at : kGlideLights) Place(world, kObjectBlinkingLight, at, &glide);
+  const Extradata foot = Record(kWallFootColour, 0, 0, kWallFootHalfSize);
+  for (const Vec3& at : kWallFootLights) Place(world, kObjectBlinkingLight, at, &foot);
 }
 
 // Fills an empty world (a world's copy keeps no objects, so worlds are built in place).
