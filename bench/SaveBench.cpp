@@ -238,10 +238,10 @@ std::string PlainFolder() {
 // its baseline ("x_plain"); the rows listed.
 size_t ListBesidePlain(benchmark::State& state, const std::string& measured, const std::string& plain) {
   ReadHeaders access;
-  const double baseline = MeanSecondsPerRun([&] { benchmark::DoNotOptimize(ListSavegames(plain, &access)); });
+  const double baseline = MeanSecondsPerRun([&] { benchmark::DoNotOptimize(ListSavegames(plain, access)); });
   BaselineRatio ratio("plain", baseline);
   size_t rows = 0;
-  for (auto _ : state) rows = ListSavegames(measured, &access).size();
+  for (auto _ : state) rows = ListSavegames(measured, access).size();
   ratio.Report(state);
   return rows;
 }
@@ -301,7 +301,7 @@ ListingMemory MeasureListing(const std::string& folder, SaveGameAccess& access) 
   const size_t peakBefore = ResidentPeakKB();
   const size_t heapBefore = HeapInUse();
   {
-    const std::vector<SaveRow> rows = ListSavegames(folder, &access);
+    const std::vector<SaveRow> rows = ListSavegames(folder, access);
     memory.heldKB = double(HeapInUse() - heapBefore) / 1024.0;
     benchmark::DoNotOptimize(rows.data());
   }

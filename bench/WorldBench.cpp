@@ -169,15 +169,16 @@ void BM_LoadWorldFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWorldFromMemory)->Unit(benchmark::kMillisecond);
 
-// What the game does on entering a world: load, then geometry for every sector (no renderer,
-// so no vertex buffers: the tile geometry and the batches' meshes are built and measured).
+// What the game does on entering a world: load, then geometry for every sector (through the
+// renderer's stand-in, so no vertex buffers: the tile geometry and the batches' meshes are
+// built and measured).
 void BM_LoadAndBuildGeometry(benchmark::State& state) {
   const std::string& path = WorldFilePath();
   World world;
   for (auto _ : state) {
     FileStream in(path, kStreamRead);
     const bool loaded = world.Load(in);
-    world.BuildGeometry(nullptr);
+    world.BuildGeometry(NullRenderer::Instance());
     benchmark::DoNotOptimize(loaded);
   }
 }
@@ -340,7 +341,7 @@ void LoadAndBuildThroughTheEngine(benchmark::State& state, bool largeTile, Names
 
     FileStream in(path, kStreamRead);
     world->Load(in);
-    world->BuildGeometry(&NullRenderer::Instance());
+    world->BuildGeometry(NullRenderer::Instance());
 
     state.PauseTiming();
     lines = loggedLines - linesBefore;

@@ -167,7 +167,7 @@ void Scene::MakeTextures() {
 void Scene::MakeHandBuffers() {
   Texture* animated = engine.Texture("Animated.1");
   for (const auto& [key, sector] : world.Sectors()) {
-    SectionCache sections(&engine);
+    SectionCache sections(engine);
     TextureBatchMap meshes;
     for (int32_t x = 0; x < kSectorTiles; ++x)
       for (int32_t y = 0; y < kSectorTiles; ++y) {
@@ -212,7 +212,7 @@ bool Scene::Start() {
   MakeTextures();
   world.SetEngine(&engine);
   BuildStation(world);
-  world.BuildGeometry(renderer);
+  world.BuildGeometry(*renderer);
   world.SetAnimationClock(clock);
   MakeHandBuffers();
 

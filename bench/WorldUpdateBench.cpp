@@ -51,7 +51,7 @@ struct BenchWorld {
         if ((x * 31 + y * 17) % 7 == 0) worldtest::PutBlock(world, x, y, worldtest::TexturedBlock(2.0f, 0.0f, kShapeSquare));
       }
     }
-    world.BuildGeometry(nullptr);
+    world.BuildGeometry(NullRenderer::Instance());
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(-31.5f, 47.5f);
     std::uniform_real_distribution<float> speed(-1.0f, 1.0f);

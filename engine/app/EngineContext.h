@@ -3,9 +3,11 @@
 // It hands out the four plug-ins, the asset project's objects by name, the engine's named
 // variables, the named-event queue (names in engine/core/EventNames.h) and notices of
 // plug-in switches. Game states get it from GameState::Engine(); world objects from the
-// world they live in; the GUI from GUIManagerBase::UseEngine. The game's settings come on
-// top of it through GameContext (game/shell/GameContext.h: GameContext::Of(state)), which
-// the game's application hands out in its place. Nothing else in game code looks services
+// world they live in; the GUI from GUIManagerBase::UseEngine. Whoever has none (a state on no
+// stack, a world a tool built, a GUI no application set up) is given NullEngineContext
+// (NullEngineContext.h) in its place, so the context is always there too. The game's settings
+// come on top of it through GameContext (game/shell/GameContext.h: GameContext::Of(state)),
+// which the game's application hands out in its place. Nothing else in game code looks services
 // up by name, reaches for a singleton or casts a state's owner.
 //
 // Every plug-in accessor answers a plug-in: while none runs (a library missing, refused or
@@ -94,10 +96,3 @@ class EngineContext {
   virtual void AddPluginObserver(PluginObserver* /*observer*/) {}
   virtual void RemovePluginObserver(PluginObserver* /*observer*/) {}
 };
-
-// The plug-ins of `engine`, or their stand-ins where there is none (a state on no stack, a world
-// a tool made): code that may run without an engine calls them untested too.
-IRenderer& RendererOf(const EngineContext* engine);
-IInput& InputOf(const EngineContext* engine);
-ISound& SoundOf(const EngineContext* engine);
-IMusic& MusicOf(const EngineContext* engine);

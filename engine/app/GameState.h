@@ -50,9 +50,9 @@ class GameState : public Prototype {
   virtual void OnRendererGoing(IRenderer& /*renderer*/) {}
   virtual void OnRendererCame(IRenderer& /*renderer*/) {}
 
-  // The engine: plug-ins, assets, named variables and events. Null while the state is on no
-  // stack or the stack has no engine (tests without one).
-  EngineContext* Engine() const;
+  // The engine: plug-ins, assets, named variables and events. While the state is on no stack,
+  // or on a stack that has no engine (tests without one), the stand-in NullEngineContext.
+  EngineContext& Engine() const;
   StateStack* GetOwner() const { return owner_; }
   void SetOwner(StateStack* owner) { owner_ = owner; }
   ParamMap& Params() { return params_; }

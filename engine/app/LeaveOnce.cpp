@@ -6,13 +6,11 @@
 #include "engine/core/EventQueue.h"
 
 namespace {
-// Posts under `name` through the state's engine; false without one.
+// Posts under `name` through the state's engine; false when its queue refuses it (the stand-in's
+// of a state on no stack knows no name), so the way out is still open once the state has a stack.
 template <class... Args>
 bool PostThrough(const GameState& state, const char* name, const Args&... args) {
-  EngineContext* engine = state.Engine();
-  if (engine == nullptr) return false;
-  engine->Events().Post(name, args...);
-  return true;
+  return state.Engine().Events().Post(name, args...);
 }
 }  // namespace
 

@@ -40,7 +40,7 @@ class LeaveOnce {
   // as the title menu's changes, but after which nothing else may follow).
   void MarkLeft() { left_ = true; }
 
-  // "App.PopState"; nothing without an engine.
+  // "App.PopState"; nothing when the state's queue refuses it (a state on no stack).
   bool Pop(const GameState& state);
   // "App.ChangeState" with the state text `text`.
   bool Change(const GameState& state, const std::string& text);

@@ -5,7 +5,7 @@
 // notification events "App.StateInitialized", "App.StateExited", "App.StatePushedOnStack"
 // and "App.StateRemovedFromStack" with the state's name.
 //
-// The stack's events go to its engine's queue, the one its states post to (Engine()->Events()):
+// The stack's events go to its engine's queue, the one its states post to (Engine().Events()):
 // the names are registered there when the engine is set and unregistered when the stack goes
 // or changes to an engine of another queue. A stack without an engine posts nothing.
 //

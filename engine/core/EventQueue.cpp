@@ -53,28 +53,31 @@ void CEventQueue::Enqueue(QueueEvent event) {
   (dispatching_ ? later_ : pending_).push_back(std::move(event));
 }
 
-void CEventQueue::Post(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2, intptr_t p3,
+bool CEventQueue::Post(const std::string& name, const std::string& text, intptr_t p1, intptr_t p2, intptr_t p3,
                        intptr_t p4) {
   const int32_t id = FindEvent(name);
   if (id == 0) {
     Log("Event %s not found (%d Events registered)", name.c_str(), static_cast<int>(names_.size()));
-    return;
+    return false;
   }
   Enqueue(QueueEvent(id, text, p1, p2, p3, p4));
+  return true;
 }
 
-void CEventQueue::Post(const std::string& name, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
+bool CEventQueue::Post(const std::string& name, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
   const int32_t id = FindEvent(name);
-  if (id == 0) return;
+  if (id == 0) return false;
   Enqueue(QueueEvent(id, p1, p2, p3, p4));
+  return true;
 }
 
-void CEventQueue::Post(const std::string& name, const QueueEvent& event) {
+bool CEventQueue::Post(const std::string& name, const QueueEvent& event) {
   const int32_t id = FindEvent(name);
-  if (id == 0) return;
+  if (id == 0) return false;
   QueueEvent copy(event);
   copy.id = id;
   Enqueue(std::move(copy));
+  return true;
 }
 
 bool CEventQueue::HasListener(const QueueListener* listener) const {

@@ -73,12 +73,12 @@ class CEventQueue : public QueueListener, public Service {
   // The id of name, or 0 when it is not registered.
   int32_t FindEvent(const std::string& name) const;
 
-  // An unknown name posts nothing; only this form logs it.
-  void Post(const std::string& name, const std::string& text, intptr_t p1 = 0, intptr_t p2 = 0,
+  // True when the event was queued. An unknown name posts nothing; only this form logs it.
+  bool Post(const std::string& name, const std::string& text, intptr_t p1 = 0, intptr_t p2 = 0,
             intptr_t p3 = 0, intptr_t p4 = 0);
-  void Post(const std::string& name, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+  bool Post(const std::string& name, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
   // Posts a copy of event (its parameters included) under the id of name.
-  void Post(const std::string& name, const QueueEvent& event);
+  bool Post(const std::string& name, const QueueEvent& event);
 
   void AddListener(QueueListener* listener);
   void RemoveListener(QueueListener* listener);

@@ -125,8 +125,7 @@ void DefaultButton::TakeDefaultsOf(GUIManagerBase& gui) {
     colors_[gui_color::kHighlightText] = gui.GetColor(gui_color::kWindowText);
 }
 
-void DefaultButton::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
+void DefaultButton::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
   const bool pressed = IsPressed();
   if ((Style & button_style::kCustomLook) == 0)
     SetEdge(pressed ? gui_edge::kSunken : gui_edge::kRaised, gui_edge::kSunken | gui_edge::kRaised);
@@ -134,7 +133,7 @@ void DefaultButton::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
       HasSection(kButtonSectionPressed)) {
     const int32_t id = pressed ? kButtonSectionPressed
                                : (IsHovered() ? kButtonSectionHover : kButtonSectionNormal);
-    renderer->DrawSection(x, y, sections_[id], 0xFFFFFFFFu, -1, -1);
+    renderer.DrawSection(x, y, sections_[id], 0xFFFFFFFFu, -1, -1);
   }
   if (font_ != nullptr) {
     const int32_t dx = pressed ? pressedOffset.x : 0;
@@ -144,7 +143,7 @@ void DefaultButton::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   }
   if (HasSection(kButtonSectionIcon)) {
     const int32_t d = pressed ? 1 : 0;
-    renderer->DrawSection(x + d, y + d, sections_[kButtonSectionIcon], 0xFFFFFFFFu, -1, -1);
+    renderer.DrawSection(x + d, y + d, sections_[kButtonSectionIcon], 0xFFFFFFFFu, -1, -1);
   }
   if (HasFocus()) {
     const Rect client = GetClientRect();
@@ -213,9 +212,8 @@ DefaultCheckBox::DefaultCheckBox(int32_t x, int32_t y, int32_t width, int32_t he
                                  const char* caption, int32_t id, uint32_t style)
     : CheckBox(x, y, width, height, caption != nullptr ? caption : "", id, style) {}
 
-void DefaultCheckBox::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
-  renderer->SetBlendMode(kBlendAlphaTest);
+void DefaultCheckBox::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
+  renderer.SetBlendMode(kBlendAlphaTest);
   const bool images = HasSection(kCheckBoxSectionUnchecked) && HasSection(kCheckBoxSectionChecked);
   const bool onRight = (Style & checkbox_style::kBoxOnRight) != 0;
   int32_t d = std::min(Height - 4, 20);
@@ -236,21 +234,21 @@ void DefaultCheckBox::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
   const int32_t by = y + g;
   if (images) {
     const int32_t id = IsChecked() ? kCheckBoxSectionChecked : kCheckBoxSectionUnchecked;
-    renderer->DrawSection(bx, by, sections_[id], 0xFFFFFFFFu, -1, -1);
+    renderer.DrawSection(bx, by, sections_[id], 0xFFFFFFFFu, -1, -1);
     return;
   }
-  renderer->SetTexture(0, nullptr);
-  renderer->SetBlendMode(kBlendCustom);
-  renderer->FillRect(bx, by, d, d, IsPressed() ? GetColor(gui_color::kButtonFace) : GetColor(gui_color::kWindow));
+  renderer.SetTexture(0, nullptr);
+  renderer.SetBlendMode(kBlendCustom);
+  renderer.FillRect(bx, by, d, d, IsPressed() ? GetColor(gui_color::kButtonFace) : GetColor(gui_color::kWindow));
   DrawFrame(renderer, gui_edge::kSunken, Rect{bx, by, bx + d, by + d});
   if (!IsChecked()) return;
   if (HasSection(kCheckBoxSectionMark)) {
     const ImageSection& mark = sections_[kCheckBoxSectionMark];
-    renderer->DrawSection(x + left + (Height - mark.height) / 2, y + (Height - mark.height) / 2,
+    renderer.DrawSection(x + left + (Height - mark.height) / 2, y + (Height - mark.height) / 2,
                           mark, 0xFFFFFFFFu, -1, -1);
   } else {
-    renderer->DrawLine(bx, by, bx + d - 1, by + d - 1, GetColor(gui_color::kWindowText));
-    renderer->DrawLine(bx, by + d - 1, bx + d - 1, by, GetColor(gui_color::kWindowText));
+    renderer.DrawLine(bx, by, bx + d - 1, by + d - 1, GetColor(gui_color::kWindowText));
+    renderer.DrawLine(bx, by + d - 1, bx + d - 1, by, GetColor(gui_color::kWindowText));
   }
 }
 

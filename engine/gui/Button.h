@@ -64,7 +64,7 @@ class DefaultButton : public Button {
                 int32_t id, uint32_t style);
   DefaultButton(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id, uint32_t style);
 
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 
   Point pressedOffset{1, 1};
@@ -93,6 +93,6 @@ class DefaultCheckBox : public CheckBox {
   DefaultCheckBox(int32_t x, int32_t y, int32_t width, int32_t height, const char* caption,
                   int32_t id, uint32_t style);
 
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 };

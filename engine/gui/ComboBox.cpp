@@ -81,12 +81,13 @@ void ComboBox::CloseUp() {
     list_->Show(false);
   }
   // The pointer's place comes from the input device the GUI listens to.
-  if (IInput* input = gui_ != nullptr ? gui_->GetInput() : nullptr) {
+  if (gui_ != nullptr) {
+    IInput& input = gui_->GetInput();
     InputPoint p;
-    input->GetMousePosition(p);
+    input.GetMousePosition(p);
     GUIMessage move;
     move.type = gui_msg::kMouseMove;
-    move.buttons = static_cast<uint32_t>(input->GetButtonState());
+    move.buttons = static_cast<uint32_t>(input.GetButtonState());
     move.x = p.x;
     move.y = p.y;
     root->HandleMessage(move);

@@ -52,7 +52,7 @@ class DefaultComboBox : public ComboBox {
  public:
   DefaultComboBox(int32_t x, int32_t y, int32_t width, int32_t height, Component* owner, int32_t id);
 
-  void DrawAt(IRenderer*, int32_t, int32_t) override {}
+  void DrawAt(IRenderer&, int32_t, int32_t) override {}
   Prototype* Clone() const override;
   virtual void SetFontAll(IFont* font);
 

@@ -137,48 +137,46 @@ void Control::DrawBackground(GUIManagerBase& manager) {
   DrawBackgroundAt(manager.GetRenderer(), offset.x, offset.y);
 }
 
-void Control::DrawBackgroundAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
-  renderer->SetBlendMode(kBlendAlpha);
+void Control::DrawBackgroundAt(IRenderer& renderer, int32_t x, int32_t y) {
+  renderer.SetBlendMode(kBlendAlpha);
   if ((Edge & gui_edge::kNoBackground) == 0) {
     const Point c = GetClientOrigin();
     const Rect client = GetClientRect();
     const ImageSection& fill = standardSections_[16];
     if (fill.texture != nullptr) {
-      renderer->DrawSection(x + c.x, y + c.y, fill, colors_[gui_color::kButtonFace], client.right, client.bottom);
+      renderer.DrawSection(x + c.x, y + c.y, fill, colors_[gui_color::kButtonFace], client.right, client.bottom);
     } else {
       const uint32_t colour = colors_[gui_color::kButtonFace];
       if ((colour >> 24) == 0xFF) {
-        renderer->SetBlendMode(kBlendCustom);
+        renderer.SetBlendMode(kBlendCustom);
       } else {
-        renderer->SetBlendMode(kBlendTranslucent);
-        renderer->SetTexture(0, nullptr);
+        renderer.SetBlendMode(kBlendTranslucent);
+        renderer.SetTexture(0, nullptr);
       }
-      renderer->FillRect(x + c.x, y + c.y, client.right, client.bottom, colour);
+      renderer.FillRect(x + c.x, y + c.y, client.right, client.bottom, colour);
     }
   }
   DrawFrame(renderer, Edge, Rect{x, y, x + Width, y + Height});
 }
 
-void Control::DrawFrame(IRenderer* renderer, uint32_t bits, const Rect& rect) {
-  if (renderer == nullptr) return;
+void Control::DrawFrame(IRenderer& renderer, uint32_t bits, const Rect& rect) {
   const int32_t a = rect.left, b = rect.top, c = rect.right, d = rect.bottom;
   const int32_t W = c - a, H = d - b;
-  renderer->SetBlendMode(kBlendAlpha);
+  renderer.SetBlendMode(kBlendAlpha);
   const bool raised = (bits & gui_edge::kRaised) != 0;
   const bool sunken = !raised && (bits & gui_edge::kSunken) != 0;
   if (raised || sunken) {
     if (HasSkin()) {
       const ImageSection* s = &standardSections_[raised ? 0 : 8];
       const uint32_t tint = colors_[gui_color::kWhite];
-      renderer->DrawSection(a, b, s[0], tint, -1, -1);
-      renderer->DrawSection(a + s[0].width, b, s[1], tint, W - s[0].width - s[2].width, -1);
-      renderer->DrawSection(c - s[2].width, b, s[2], tint, -1, -1);
-      renderer->DrawSection(a, b + s[0].height, s[3], tint, -1, H - 2 * s[1].height);
-      renderer->DrawSection(c - s[4].width, b + s[0].height, s[4], tint, -1, H - 2 * s[1].height);
-      renderer->DrawSection(a, d - s[5].height, s[5], tint, -1, -1);
-      renderer->DrawSection(a + s[0].width, d - s[6].height, s[6], tint, W - s[5].width - s[7].width, -1);
-      renderer->DrawSection(c - s[7].width, d - s[7].height, s[7], tint, -1, -1);
+      renderer.DrawSection(a, b, s[0], tint, -1, -1);
+      renderer.DrawSection(a + s[0].width, b, s[1], tint, W - s[0].width - s[2].width, -1);
+      renderer.DrawSection(c - s[2].width, b, s[2], tint, -1, -1);
+      renderer.DrawSection(a, b + s[0].height, s[3], tint, -1, H - 2 * s[1].height);
+      renderer.DrawSection(c - s[4].width, b + s[0].height, s[4], tint, -1, H - 2 * s[1].height);
+      renderer.DrawSection(a, d - s[5].height, s[5], tint, -1, -1);
+      renderer.DrawSection(a + s[0].width, d - s[6].height, s[6], tint, W - s[5].width - s[7].width, -1);
+      renderer.DrawSection(c - s[7].width, d - s[7].height, s[7], tint, -1, -1);
       return;
     }
     // Lit side and shaded side; a sunken frame swaps them.
@@ -186,46 +184,45 @@ void Control::DrawFrame(IRenderer* renderer, uint32_t bits, const Rect& rect) {
     const uint32_t innerLit = GetManagerColor(raised ? 20 : 16);
     const uint32_t innerShade = GetManagerColor(raised ? 16 : 22);
     const uint32_t outerShade = GetManagerColor(raised ? 21 : 20);
-    renderer->SetTexture(0, nullptr);
-    renderer->FillRect(a, b, W - 1, 1, outerLit);
-    renderer->FillRect(a, b, 1, H - 1, outerLit);
-    renderer->FillRect(a + 1, b + 1, W - 2, 1, innerLit);
-    renderer->FillRect(a + 1, b + 1, 1, H - 2, innerLit);
-    renderer->FillRect(c - 2, b + 2, 1, H - 2, innerShade);
-    renderer->FillRect(a + 2, d - 2, W - 2, 1, innerShade);
-    renderer->FillRect(c - 1, b + 1, 1, H - 1, outerShade);
-    renderer->FillRect(a + 1, d - 1, W - 1, 1, outerShade);
+    renderer.SetTexture(0, nullptr);
+    renderer.FillRect(a, b, W - 1, 1, outerLit);
+    renderer.FillRect(a, b, 1, H - 1, outerLit);
+    renderer.FillRect(a + 1, b + 1, W - 2, 1, innerLit);
+    renderer.FillRect(a + 1, b + 1, 1, H - 2, innerLit);
+    renderer.FillRect(c - 2, b + 2, 1, H - 2, innerShade);
+    renderer.FillRect(a + 2, d - 2, W - 2, 1, innerShade);
+    renderer.FillRect(c - 1, b + 1, 1, H - 1, outerShade);
+    renderer.FillRect(a + 1, d - 1, W - 1, 1, outerShade);
     return;
   }
   if ((bits & gui_edge::kFlat) != 0) {
     const uint32_t colour = colors_[gui_color::kDarkShadow3D];
-    renderer->SetTexture(0, nullptr);
-    renderer->FillRect(a, b, W, 1, colour);
-    renderer->FillRect(a, b + 1, 1, H - 2, colour);
-    renderer->FillRect(c - 1, b + 1, 1, H - 2, colour);
-    renderer->FillRect(a, d - 1, W, 1, colour);
+    renderer.SetTexture(0, nullptr);
+    renderer.FillRect(a, b, W, 1, colour);
+    renderer.FillRect(a, b + 1, 1, H - 2, colour);
+    renderer.FillRect(c - 1, b + 1, 1, H - 2, colour);
+    renderer.FillRect(a, d - 1, W, 1, colour);
   }
 }
 
-void Control::DrawFocusOutline(IRenderer* renderer, int32_t x, int32_t y, const Rect& r) {
-  if (renderer == nullptr || (Flags & gui_flag::kNoFocusOutline) != 0) return;
+void Control::DrawFocusOutline(IRenderer& renderer, int32_t x, int32_t y, const Rect& r) {
+  if ((Flags & gui_flag::kNoFocusOutline) != 0) return;
   const uint32_t colour = colors_[gui_color::kBackground];
   const int32_t w = r.right - r.left;
   const int32_t h = r.bottom - r.top;
-  renderer->FillRect(x + r.left, y + r.top, 1, h, colour);
-  renderer->FillRect(x + r.left, y + r.top, w, 1, colour);
-  renderer->FillRect(x + r.right - 1, y + r.top, 1, h, colour);
-  renderer->FillRect(x + r.left, y + r.bottom - 1, w, 1, colour);
+  renderer.FillRect(x + r.left, y + r.top, 1, h, colour);
+  renderer.FillRect(x + r.left, y + r.top, w, 1, colour);
+  renderer.FillRect(x + r.right - 1, y + r.top, 1, h, colour);
+  renderer.FillRect(x + r.left, y + r.bottom - 1, w, 1, colour);
 }
 
-void Control::ApplyBlendMode(IRenderer* renderer, uint32_t colour) {
-  if (renderer == nullptr) return;
+void Control::ApplyBlendMode(IRenderer& renderer, uint32_t colour) {
   if ((colour >> 24) == 0xFF) {
-    renderer->SetRenderState(kRenderStateOpaque, 1);
+    renderer.SetRenderState(kRenderStateOpaque, 1);
   } else {
-    renderer->SetRenderState(kRenderStateOpaque, 0);
-    renderer->SetRenderState(kRenderStateSourceBlend, kBlendFactorSrcAlpha);
-    renderer->SetRenderState(kRenderStateDestBlend, kBlendFactorInvSrcAlpha);
+    renderer.SetRenderState(kRenderStateOpaque, 0);
+    renderer.SetRenderState(kRenderStateSourceBlend, kBlendFactorSrcAlpha);
+    renderer.SetRenderState(kRenderStateDestBlend, kBlendFactorInvSrcAlpha);
   }
 }
 
@@ -240,35 +237,35 @@ struct PlacedLine {
 
 }  // namespace
 
-void Control::DrawText(IRenderer* renderer, int32_t x, int32_t y, const std::string& text,
+void Control::DrawText(IRenderer& renderer, int32_t x, int32_t y, const std::string& text,
                        uint32_t bits, uint32_t colour, const Rect* rect) {
   DrawTextEx(renderer, x, y, text, bits, colour, rect, 0.0f);
 }
 
 // With scale 0 the text is drawn unscaled through the plain text call (DrawText); any
 // other scale multiplies the offsets from the rectangle and draws scaled text.
-void Control::DrawTextEx(IRenderer* renderer, int32_t x, int32_t y, const std::string& text,
+void Control::DrawTextEx(IRenderer& renderer, int32_t x, int32_t y, const std::string& text,
                          uint32_t bits, uint32_t colour, const Rect* rect, float scale) {
-  if (renderer == nullptr || font_ == nullptr) return;
+  if (font_ == nullptr) return;
   const bool scaled = scale != 0.0f;
   const float factor = scaled ? scale : 1.0f;
   const Rect client = GetClientRect();
   const Rect r = rect != nullptr ? *rect : client;
-  renderer->SetBlendMode(kBlendAlpha);
+  renderer.SetBlendMode(kBlendAlpha);
 
   auto draw = [&](const std::string& line, int32_t dx, int32_t dy) {
     const int32_t px = x + r.left + static_cast<int32_t>(static_cast<float>(dx) * factor);
     const int32_t py = y + r.top + static_cast<int32_t>(static_cast<float>(dy) * factor);
     if ((bits & gui_align::kShadow) != 0) {
       if (scaled)
-        renderer->DrawTextScaled(font_, px + 1, py + 1, line, scale, scale, kShadowColour);
+        renderer.DrawTextScaled(font_, px + 1, py + 1, line, scale, scale, kShadowColour);
       else
-        renderer->DrawText(font_, px + 1, py + 1, line, kShadowColour);
+        renderer.DrawText(font_, px + 1, py + 1, line, kShadowColour);
     }
     if (scaled)
-      renderer->DrawTextScaled(font_, px, py, line, scale, scale, colour);
+      renderer.DrawTextScaled(font_, px, py, line, scale, scale, colour);
     else
-      renderer->DrawText(font_, px, py, line, colour);
+      renderer.DrawText(font_, px, py, line, colour);
   };
 
   if ((bits & gui_align::kMultiLine) == 0) {

@@ -46,17 +46,17 @@ class Control : public Component {
 
   virtual void Draw(GUIManagerBase& manager);
   // x, y: the screen position of the client origin.
-  virtual void DrawAt(IRenderer* renderer, int32_t x, int32_t y) = 0;
+  virtual void DrawAt(IRenderer& renderer, int32_t x, int32_t y) = 0;
   virtual void DrawBackground(GUIManagerBase& manager);
   // x, y: the screen position of the frame's top-left corner.
-  virtual void DrawBackgroundAt(IRenderer* renderer, int32_t x, int32_t y);
-  virtual void DrawFrame(IRenderer* renderer, uint32_t bits, const Rect& rect);
-  virtual void DrawText(IRenderer* renderer, int32_t x, int32_t y, const std::string& text,
+  virtual void DrawBackgroundAt(IRenderer& renderer, int32_t x, int32_t y);
+  virtual void DrawFrame(IRenderer& renderer, uint32_t bits, const Rect& rect);
+  virtual void DrawText(IRenderer& renderer, int32_t x, int32_t y, const std::string& text,
                         uint32_t bits, uint32_t colour, const Rect* rect = nullptr);
-  virtual void DrawTextEx(IRenderer* renderer, int32_t x, int32_t y, const std::string& text,
+  virtual void DrawTextEx(IRenderer& renderer, int32_t x, int32_t y, const std::string& text,
                           uint32_t bits, uint32_t colour, const Rect* rect, float scale);
-  virtual void DrawFocusOutline(IRenderer* renderer, int32_t x, int32_t y, const Rect& rect);
-  virtual void ApplyBlendMode(IRenderer* renderer, uint32_t colour);
+  virtual void DrawFocusOutline(IRenderer& renderer, int32_t x, int32_t y, const Rect& rect);
+  virtual void ApplyBlendMode(IRenderer& renderer, uint32_t colour);
   virtual void SetStandardSection(int index, const ImageSection& section);
   virtual void SetSection(int32_t id, const ImageSection& section);
 

@@ -659,13 +659,12 @@ bool DefaultEdit::HandleMessage(const GUIMessage& message) {
   return Edit::HandleMessage(message);
 }
 
-void DefaultEdit::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
-  renderer->SetBlendMode(kBlendCustom);
-  renderer->SetTexture(0, nullptr);
+void DefaultEdit::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
+  renderer.SetBlendMode(kBlendCustom);
+  renderer.SetTexture(0, nullptr);
   Rect caret;
   if (GetCaretRect(caret))
-    renderer->FillRect(x + caret.left, y + caret.top, caret.right - caret.left,
+    renderer.FillRect(x + caret.left, y + caret.top, caret.right - caret.left,
                        caret.bottom - caret.top, GetColor(gui_color::kWindowText));
   const int32_t lh = LineHeight();
   const Rect client = GetClientRect();
@@ -693,7 +692,7 @@ void DefaultEdit::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
       if (selTo > selFrom) {
         const int32_t x0 = startX + ColumnOffset(row, selFrom);
         const int32_t x1 = startX + ColumnOffset(row, selTo);
-        renderer->FillRect(x + x0, y + lineTop, x1 - x0, lh, GetManagerColor(gui_color::kHighlight));
+        renderer.FillRect(x + x0, y + lineTop, x1 - x0, lh, GetManagerColor(gui_color::kHighlight));
       }
     }
     auto segment = [&](int32_t a, int32_t b, uint32_t colour) {

@@ -111,7 +111,7 @@ class DefaultEdit : public Edit {
   DefaultEdit(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id);
 
   bool HandleMessage(const GUIMessage& message) override;
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 
  protected:

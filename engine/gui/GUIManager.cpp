@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/NullEngineContext.h"
 #include "engine/app/RendererAssetNames.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/graphics/Viewport.h"
@@ -27,7 +28,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // ================================================================ GUIManagerBase
 
-GUIManagerBase::GUIManagerBase() {
+GUIManagerBase::GUIManagerBase() : input_(&NullInputDevice::Instance()), renderer_(&NullRenderer::Instance()) {
   for (int i = 0; i <= 24; ++i) colors_[i] = platform::SystemColor(i) | kOpaque;
   for (int i = 25; i <= 29; ++i) colors_[i] = platform::SystemColor(i + 1) | kOpaque;
   colors_[gui_color::kWhite] = 0xFFFFFFFFu;
@@ -73,16 +74,16 @@ void GUIManagerBase::Unregister(Component* c) {
 
 // ---------------------------------------------------------------- services
 
-void GUIManagerBase::AttachInput(IInput* input) {
-  if (input == input_) return;
+void GUIManagerBase::AttachInput(IInput& input) {
+  if (&input == input_) return;
   DetachInput();
-  input_ = input;
-  if (input_ != nullptr) input_->AddListener(this);
+  input_ = &input;
+  input_->AddListener(this);
 }
 
 void GUIManagerBase::DetachInput() {
-  if (input_ != nullptr) input_->RemoveListener(this);
-  input_ = nullptr;
+  input_->RemoveListener(this);
+  input_ = &NullInputDevice::Instance();
 }
 
 void GUIManagerBase::AttachWindowFrame(Service* service) {
@@ -171,18 +172,18 @@ void GUIManagerBase::TakeOutRendererObjects(const RendererAssetNames* names) {
 }
 
 void GUIManagerBase::PutBackRendererObjects() {
-  if (engine_ != nullptr) {
-    for (Component* c : members_) {
-      const auto it = heldAssets_.find(c);
-      if (it == heldAssets_.end()) continue;
-      PutBackWalk walk(*engine_, it->second);
-      c->WalkRendererObjects(walk);
-    }
-    const auto own = heldAssets_.find(this);
-    if (own != heldAssets_.end()) {
-      PutBackWalk walk(*engine_, own->second);
-      WalkDefaultRendererObjects(walk);
-    }
+  // Without an engine the stand-in's lookups give nothing back: what was taken out stays out.
+  EngineContext& engine = Engine();
+  for (Component* c : members_) {
+    const auto it = heldAssets_.find(c);
+    if (it == heldAssets_.end()) continue;
+    PutBackWalk walk(engine, it->second);
+    c->WalkRendererObjects(walk);
+  }
+  const auto own = heldAssets_.find(this);
+  if (own != heldAssets_.end()) {
+    PutBackWalk walk(engine, own->second);
+    WalkDefaultRendererObjects(walk);
   }
   heldAssets_.clear();
 }
@@ -196,13 +197,17 @@ void GUIManagerBase::UseEngine(EngineContext* engine) {
   engine_ = engine;
   if (engine_ == nullptr) return;
   engine_->AddPluginObserver(this);
-  AttachInput(&engine_->Input());
+  AttachInput(engine_->Input());
+}
+
+EngineContext& GUIManagerBase::Engine() const {
+  return engine_ != nullptr ? *engine_ : NullEngineContext::Instance();
 }
 
 void GUIManagerBase::OnRendererGoing(IRenderer* renderer, const RendererAssetNames& names) {
   // The renderer's library is still loaded now; after this, it may not be.
   TakeOutRendererObjects(&names);
-  if (renderer_ == renderer) renderer_ = nullptr;
+  if (renderer_ == renderer) renderer_ = &NullRenderer::Instance();
 }
 
 void GUIManagerBase::OnRendererCame(IRenderer* /*renderer*/) {
@@ -211,15 +216,15 @@ void GUIManagerBase::OnRendererCame(IRenderer* /*renderer*/) {
 }
 
 void GUIManagerBase::OnInputGoing(IInput* input) {
-  if (input_ != nullptr && input_ == input) DetachInput();
+  if (input_ == input) DetachInput();
 }
 
-void GUIManagerBase::OnInputCame(IInput* input) { AttachInput(input); }
+void GUIManagerBase::OnInputCame(IInput* input) { AttachInput(*input); }
 
 void GUIManagerBase::OnEngineGoing() {
   TakeOutRendererObjects(nullptr);
   heldAssets_.clear();
-  renderer_ = nullptr;
+  renderer_ = &NullRenderer::Instance();
   DetachInput();
   engine_ = nullptr;
 }
@@ -316,7 +321,7 @@ Component* GUIManagerBase::TabStopAfter(Component* focus, bool backwards) {
 
 bool GUIManagerBase::MoveFocusByKey(const GUIMessage& message, Component* focus) {
   if (message.type == gui_msg::kKeyDown && message.key == kKeyTab) {
-    const bool backwards = input_ != nullptr && input_->IsShiftDown();
+    const bool backwards = input_->IsShiftDown();
     Component* next = TabStopAfter(focus, backwards);
     if (next == nullptr || next == focus) return false;
     SetFocus(next);
@@ -567,14 +572,21 @@ void GUIManagerBase::DrawChildren(Component* p) {
 
 // ================================================================ GUIManager
 
-GUIManager::GUIManager() { IEnvironment::Instance().SetService("GUI", this); }
+GUIManager::GUIManager(bool asService) {
+  if (asService) IEnvironment::Instance().SetService("GUI", this);
+}
 
 GUIManager::~GUIManager() {
   if (IEnvironment::Instance().GetService("GUI") == this) IEnvironment::Instance().RemoveService("GUI");
 }
 
 GUIManager& GUIManager::Instance() {
-  static GUIManager manager;
+  static GUIManager manager(true);
+  return manager;
+}
+
+GUIManager& GUIManager::Unseen() {
+  static GUIManager& manager = *new GUIManager(false);
   return manager;
 }
 
@@ -586,11 +598,6 @@ void GUIManager::PushCurrentClip() {
 }
 
 void GUIManager::SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (renderer_ == nullptr) {
-    nothingVisible_ = true;
-    currentClip_ = Rect{x, y, x + w, y + h};
-    return;
-  }
   // The renderer's whole viewport record is kept, depth range included; only the rectangle
   // changes.
   Viewport viewport;
@@ -631,11 +638,10 @@ void GUIManager::SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void GUIManager::Render() {
-  if (renderer_ == nullptr) return;
-  IRenderer* renderer = renderer_;
-  renderer->SetRenderState(kRenderStateNoDepth, 1);
-  renderer->SetBlendMode(kBlendOpaque);
-  currentClip_ = Rect{0, 0, renderer->GetWidth(), renderer->GetHeight()};
+  IRenderer& renderer = *renderer_;
+  renderer.SetRenderState(kRenderStateNoDepth, 1);
+  renderer.SetBlendMode(kBlendOpaque);
+  currentClip_ = Rect{0, 0, renderer.GetWidth(), renderer.GetHeight()};
   PushCurrentClip();
   int32_t cx = 0, cy = 0, cw = 0, ch = 0, ox = 0, oy = 0;
   GetClip(cx, cy, cw, ch, ox, oy);

@@ -9,8 +9,9 @@
 // Depends on: Component.h, the renderer and input interfaces, EngineContext. The application
 // hands the GUI its engine (UseEngine): the GUI listens to the engine's input plug-in, drops
 // every renderer object when the renderer goes, and follows input switches; the renderer
-// pointer itself is handed over before each Render. The window frame is still found as the
-// service "WindowFrame".
+// itself is handed over before each Render. Until then, and without an engine, the GUI has the
+// plug-ins' stand-ins and NullEngineContext, so no control asks for null. The window frame is
+// still found as the service "WindowFrame".
 #pragma once
 
 #include <cstdint>
@@ -71,7 +72,8 @@ class GUIManagerBase : public ComponentContainer,
   // The engine whose plug-ins the GUI follows and whose asset sections the game's controls
   // draw. Null detaches: the GUI forgets every renderer object and leaves the input device.
   void UseEngine(EngineContext* engine);
-  EngineContext* Engine() const { return engine_; }
+  // The engine handed in, or the stand-in NullEngineContext while there is none.
+  EngineContext& Engine() const;
 
   // PluginObserver: the engine's plug-in switches. A renderer that goes takes every font and
   // texture out of the components and the defaults; the ones that are assets of the project
@@ -102,9 +104,12 @@ class GUIManagerBase : public ComponentContainer,
   std::vector<ImageSection>& DefaultSections() { return defaultSections_; }
   std::map<int32_t, ImageSection>& DefaultSectionMap() { return defaultSectionMap_; }
 
-  IRenderer* GetRenderer() const { return renderer_; }
-  void SetRenderer(IRenderer* renderer) { renderer_ = renderer; }
-  IInput* GetInput() const { return input_; }
+  // The renderer the GUI draws with (handed over before each Render) and the input device it
+  // listens to; their stand-ins while there is none (no engine yet, a plug-in gone), through
+  // which the GUI draws nothing (the stand-in's screen has no size) and hears nothing.
+  IRenderer& GetRenderer() const { return *renderer_; }
+  void SetRenderer(IRenderer& renderer) { renderer_ = &renderer; }
+  IInput& GetInput() const { return *input_; }
   Point GetDrawOffset() const { return drawOffset_; }
   const Rect& GetCurrentClip() const { return currentClip_; }
   bool IsNothingVisible() const { return nothingVisible_; }
@@ -118,7 +123,7 @@ class GUIManagerBase : public ComponentContainer,
   void ForgetFocus() { focus_ = nullptr; }
 
  protected:
-  void AttachInput(IInput* input);
+  void AttachInput(IInput& input);
   void DetachInput();
   void AttachWindowFrame(Service* service);
   // Takes the renderer's fonts and textures out of every component and default, noting in
@@ -142,7 +147,7 @@ class GUIManagerBase : public ComponentContainer,
   std::vector<Point> offsetStack_;
   float elapsed_ = 0.0f;
   IFont* defaultFont_ = nullptr;
-  IInput* input_ = nullptr;
+  IInput* input_;  // never null: the stand-in while there is no device
   bool nothingVisible_ = false;
   uint32_t colors_[kComponentColorCount] = {};
   Component* focus_ = nullptr;
@@ -150,7 +155,7 @@ class GUIManagerBase : public ComponentContainer,
   std::vector<ImageSection> defaultSections_;
   std::map<int32_t, ImageSection> defaultSectionMap_;
   Point drawOffset_;
-  IRenderer* renderer_ = nullptr;
+  IRenderer* renderer_;  // never null: the stand-in while there is no renderer
   EngineContext* engine_ = nullptr;
   EventBroadcaster<DeviceEvent>* windowFrame_ = nullptr;
   std::unordered_set<Component*> members_;
@@ -162,6 +167,10 @@ class GUIManagerBase : public ComponentContainer,
 class GUIManager : public GUIManagerBase {
  public:
   static GUIManager& Instance();
+  // A GUI that nobody draws or feeds: it is not the service "GUI" and has no engine. The game's
+  // stand-in context hands it to a state on no game's stack, whose screen then goes where
+  // nobody sees it. Never destroyed, like the plug-ins' stand-ins.
+  static GUIManager& Unseen();
 
   void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h) override;
   void SetDrawOffset(int32_t x, int32_t y) override;
@@ -171,5 +180,5 @@ class GUIManager : public GUIManagerBase {
   ~GUIManager() override;
 
  private:
-  GUIManager();
+  explicit GUIManager(bool asService);
 };

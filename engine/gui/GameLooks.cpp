@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/interfaces/IRenderer.h"
-#include "engine/app/EngineContext.h"
+#include "engine/app/NullEngineContext.h"
 #include "engine/gui/GUIManager.h"
 
 // ================================================================ MenuButton
@@ -15,9 +15,8 @@ MenuButton::MenuButton(int32_t x, int32_t y, int32_t width, int32_t height, cons
   SetEdge(gui_edge::kNoBackground, gui_edge::kNoBackground);
 }
 
-void MenuButton::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
-  renderer->SetBlendMode(kBlendAlpha);
+void MenuButton::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
+  renderer.SetBlendMode(kBlendAlpha);
   if (font_ == nullptr) return;
   uint32_t colour = 0xFF4AA6D5u;
   if (IsHovered()) {
@@ -28,7 +27,7 @@ void MenuButton::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
     for (int i = 0; i < 5; ++i) {
       const int32_t dx = jitterX(random_);
       const int32_t dy = jitterY(random_);
-      renderer->DrawText(font_, x + (Width - tw) / 2 + dx, y + (Height - th) / 2 + dy, Caption, 0x80808080u);
+      renderer.DrawText(font_, x + (Width - tw) / 2 + dx, y + (Height - th) / 2 + dy, Caption, 0x80808080u);
     }
     colour = 0xFFFFFFFFu;
   }
@@ -46,20 +45,19 @@ Prototype* MenuButton::Clone() const {
 
 // ================================================================ ImageSlider
 
-void ImageSlider::DrawBackgroundAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
+void ImageSlider::DrawBackgroundAt(IRenderer& renderer, int32_t x, int32_t y) {
   // The pieces are the asset project's, through the engine the GUI was handed.
-  EngineContext* engine = gui_ != nullptr ? gui_->Engine() : nullptr;
-  auto section = [&](const char* name) { return engine != nullptr ? engine->Section(name) : ImageSection(); };
+  EngineContext& engine = gui_ != nullptr ? gui_->Engine() : NullEngineContext::Instance();
+  auto section = [&](const char* name) { return engine.Section(name); };
   const ImageSection left = section("Slider.Left");
   const ImageSection right = section("Slider.Right");
   const ImageSection middle = section("Slider.Middle");
   const int32_t top = y + 16;
-  renderer->DrawSection(x, top, left, 0xFFFFFFFFu, -1, -1);
-  renderer->DrawSection(x + Width - 32, top, right, 0xFFFFFFFFu, -1, -1);
+  renderer.DrawSection(x, top, left, 0xFFFFFFFFu, -1, -1);
+  renderer.DrawSection(x + Width - 32, top, right, 0xFFFFFFFFu, -1, -1);
   const int32_t pieces = (Width - 64) / 64;
   for (int32_t i = 0; i < pieces; ++i)
-    renderer->DrawSection(x + 32 + 64 * i, top, middle, 0xFFFFFFFFu, -1, -1);
+    renderer.DrawSection(x + 32 + 64 * i, top, middle, 0xFFFFFFFFu, -1, -1);
 }
 
 Prototype* ImageSlider::Clone() const {
@@ -70,9 +68,8 @@ Prototype* ImageSlider::Clone() const {
 
 // ================================================================ framed scroll bar
 
-void FramedScrollThumb::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
-  renderer->SetBlendMode(kBlendCustom);
+void FramedScrollThumb::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
+  renderer.SetBlendMode(kBlendCustom);
   const Rect thumb = GetThumbRect();
   DrawFrame(renderer, gui_edge::kFlat,
             Rect{x + thumb.left, y + thumb.top, x + thumb.right, y + thumb.bottom});

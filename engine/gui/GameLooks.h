@@ -16,7 +16,7 @@ class MenuButton : public DefaultButton {
   MenuButton(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& caption,
              int32_t id, uint32_t style);
 
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 
  private:
@@ -30,7 +30,7 @@ class ImageSlider : public DefaultSlider {
   ImageSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id)
       : DefaultSlider(x, y, width, height, style, id) {}
 
-  void DrawBackgroundAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawBackgroundAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 };
 
@@ -39,7 +39,7 @@ class FramedScrollThumb : public DefaultSlider {
   FramedScrollThumb(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id)
       : DefaultSlider(x, y, width, height, style, id) {}
 
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 };
 
@@ -47,6 +47,6 @@ class FramedScrollbar : public Scrollbar {
  public:
   FramedScrollbar(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id);
 
-  void DrawAt(IRenderer*, int32_t, int32_t) override {}
+  void DrawAt(IRenderer&, int32_t, int32_t) override {}
   Prototype* Clone() const override;
 };

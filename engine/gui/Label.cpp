@@ -35,9 +35,8 @@ DefaultLabel::DefaultLabel(int32_t x, int32_t y, int32_t width, int32_t height, 
                            int32_t id)
     : Label(x, y, width, height, caption != nullptr ? caption : "", 15, id) {}
 
-void DefaultLabel::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
-  renderer->SetBlendMode(kBlendAlphaTest);
+void DefaultLabel::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
+  renderer.SetBlendMode(kBlendAlphaTest);
   if (font_ == nullptr) return;
   const Rect client = GetClientRect();
   const Rect r{client.left + marginLeft, client.top + marginTop, client.right - marginRight,
@@ -234,19 +233,18 @@ DefaultHottip::DefaultHottip(const std::string& text, int32_t id) : Hottip(0, 0,
   SetEdge(gui_edge::kNoBackground, gui_edge::kNoBackground);
 }
 
-void DefaultHottip::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
+void DefaultHottip::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
   const Rect client = GetClientRect();
   const int32_t w = client.right;
   const int32_t h = client.bottom;
-  renderer->SetBlendMode(kBlendTranslucent);
-  renderer->SetTexture(0, nullptr);
-  renderer->FillRect(x, y, w, h, 0xC0FFFFFFu);
-  renderer->SetBlendMode(kBlendCustom);
-  renderer->FillRect(x, y, w, 1, 0xFF000000u);
-  renderer->FillRect(x, y + h - 1, w, 1, 0xFF000000u);
-  renderer->FillRect(x, y, 1, h, 0xFF000000u);
-  renderer->FillRect(x + w - 1, y, 1, h, 0xFF000000u);
+  renderer.SetBlendMode(kBlendTranslucent);
+  renderer.SetTexture(0, nullptr);
+  renderer.FillRect(x, y, w, h, 0xC0FFFFFFu);
+  renderer.SetBlendMode(kBlendCustom);
+  renderer.FillRect(x, y, w, 1, 0xFF000000u);
+  renderer.FillRect(x, y + h - 1, w, 1, 0xFF000000u);
+  renderer.FillRect(x, y, 1, h, 0xFF000000u);
+  renderer.FillRect(x + w - 1, y, 1, h, 0xFF000000u);
   if (font_ == nullptr) return;
   std::vector<std::string> lines;
   SplitCaption(Caption, clientRect_, lines, false);

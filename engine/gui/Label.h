@@ -33,7 +33,7 @@ class DefaultLabel : public Label {
  public:
   DefaultLabel(int32_t x, int32_t y, int32_t width, int32_t height, const char* caption, int32_t id);
 
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 };
 
@@ -77,7 +77,7 @@ class DefaultHottip : public Hottip {
  public:
   DefaultHottip(const std::string& text, int32_t id);
 
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 };
 
@@ -85,6 +85,6 @@ class Screen : public Control {
  public:
   Screen(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id);
 
-  void DrawAt(IRenderer*, int32_t, int32_t) override {}
+  void DrawAt(IRenderer&, int32_t, int32_t) override {}
   Prototype* Clone() const override;
 };

@@ -38,7 +38,7 @@ constexpr int32_t kNoMove = -2;
 // costs a frame no more than the cell. A line wider than its cell is drawn with the renderer's
 // clip cut to the cell (x, y: the screen position of the rectangles' origin), so that it runs
 // into neither the next column nor the next row; the clip is given back afterwards.
-void DrawCell(Control& list, IRenderer* renderer, int32_t x, int32_t y, const std::string& text, uint32_t alignment,
+void DrawCell(Control& list, IRenderer& renderer, int32_t x, int32_t y, const std::string& text, uint32_t alignment,
               uint32_t colour, const Rect& cell) {
   const CaptionLayout layout(list.GetFont());
   const size_t shown = layout.ShownLength(text, cell.right - cell.left);
@@ -50,7 +50,7 @@ void DrawCell(Control& list, IRenderer* renderer, int32_t x, int32_t y, const st
     return;
   }
   Viewport outer;
-  renderer->GetViewport(outer);
+  renderer.GetViewport(outer);
   const int64_t left = std::max<int64_t>(int64_t{x} + cell.left, outer.x);
   const int64_t top = std::max<int64_t>(int64_t{y} + cell.top, outer.y);
   const int64_t right = std::min<int64_t>(int64_t{x} + cell.right, int64_t{outer.x} + outer.width);
@@ -61,9 +61,9 @@ void DrawCell(Control& list, IRenderer* renderer, int32_t x, int32_t y, const st
   inner.y = static_cast<uint32_t>(top);
   inner.width = static_cast<uint32_t>(right - left);
   inner.height = static_cast<uint32_t>(bottom - top);
-  renderer->SetViewport(inner);
+  renderer.SetViewport(inner);
   list.DrawText(renderer, x, y, line, alignment, colour, &cell);
-  renderer->SetViewport(outer);
+  renderer.SetViewport(outer);
 }
 
 // Where a navigation key moves the selection of a list of `count` entries: Up and Down go one
@@ -365,17 +365,16 @@ DefaultListBox::DefaultListBox(int32_t x, int32_t y, int32_t width, int32_t heig
   Resize(Width, Height);
 }
 
-void DefaultListBox::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
-  renderer->SetTexture(0, nullptr);
-  if ((Edge & gui_edge::kNoBackground) == 0) renderer->FillRect(x, y, Width, Height, GetColor(gui_color::kWindow));
+void DefaultListBox::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
+  renderer.SetTexture(0, nullptr);
+  if ((Edge & gui_edge::kNoBackground) == 0) renderer.FillRect(x, y, Width, Height, GetColor(gui_color::kWindow));
   if (font_ == nullptr) return;
   const int32_t rowWidth = GetClientRect().right - BarWidth();
   const bool showHot = (Style & listbox_style::kNoHot) == 0;
   Rect r;
-  if (GetItemRect(selected_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHighlight));
-  if (showHot && GetItemRect(hot_, r)) renderer->FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHotLight));
-  renderer->SetBlendMode(kBlendAlphaTest);
+  if (GetItemRect(selected_, r)) renderer.FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHighlight));
+  if (showHot && GetItemRect(hot_, r)) renderer.FillRect(x, y + r.top, rowWidth, rowHeight_, GetColor(gui_color::kHotLight));
+  renderer.SetBlendMode(kBlendAlphaTest);
   for (int32_t i = firstItem_; i < GetCount(); ++i) {
     if (!GetItemRect(i, r)) break;
     const bool highlighted = i == selected_ || (showHot && i == hot_);
@@ -684,18 +683,17 @@ DefaultListCtrl::DefaultListCtrl(int32_t x, int32_t y, int32_t width, int32_t he
   Layout();
 }
 
-void DefaultListCtrl::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
+void DefaultListCtrl::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
   Rect r;
   if ((Style & listctrl_style::kHeader) != 0) {
     for (size_t i = 0; i < columns_.size(); ++i) {
       if (!GetHeaderRect(static_cast<int32_t>(i), r)) continue;
-      renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kWindowFrame));
+      renderer.FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kWindowFrame));
       DrawText(renderer, x, y, columns_[i].caption, columns_[i].alignment, GetColor(gui_color::kWindowText), &r);
     }
   }
-  if (GetRowRect(selected_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHighlight));
-  if (GetRowRect(hot_, r)) renderer->FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHotLight));
+  if (GetRowRect(selected_, r)) renderer.FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHighlight));
+  if (GetRowRect(hot_, r)) renderer.FillRect(x + r.left, y + r.top, r.right - r.left, r.bottom - r.top, GetColor(gui_color::kHotLight));
   // Each cell is drawn inside its column and its row, within the rows' area.
   Rect rows;
   GetRowsRect(rows);

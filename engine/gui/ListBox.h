@@ -84,7 +84,7 @@ class DefaultListBox : public ListBox {
  public:
   DefaultListBox(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id, uint32_t style);
 
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 };
 
@@ -155,6 +155,6 @@ class DefaultListCtrl : public ListCtrl {
  public:
   DefaultListCtrl(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id);
 
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 };

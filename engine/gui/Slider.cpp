@@ -124,20 +124,19 @@ bool Slider::HandleMessage(const GUIMessage& message) {
 
 // ================================================================ DefaultSlider
 
-void DefaultSlider::DrawAt(IRenderer* renderer, int32_t x, int32_t y) {
-  if (renderer == nullptr) return;
+void DefaultSlider::DrawAt(IRenderer& renderer, int32_t x, int32_t y) {
   const Rect thumb = GetThumbRect();
   if (HasSection(kSliderSectionThumb)) {
     const ImageSection& s = sections_[kSliderSectionThumb];
     if (s.texture != nullptr) {
       const int32_t format = s.texture->GetFormat();
-      if (format == kFormatA8R8G8B8 || format == kFormatA4R4G4B4) renderer->SetBlendMode(kBlendAlpha);
+      if (format == kFormatA8R8G8B8 || format == kFormatA4R4G4B4) renderer.SetBlendMode(kBlendAlpha);
     }
-    renderer->DrawSection(x + thumb.left, y + thumb.top, s, 0xFFFFFFFFu, -1, -1);
+    renderer.DrawSection(x + thumb.left, y + thumb.top, s, 0xFFFFFFFFu, -1, -1);
     return;
   }
-  renderer->SetBlendMode(kBlendCustom);
-  renderer->FillRect(x + thumb.left, y + thumb.top, thumb.right - thumb.left,
+  renderer.SetBlendMode(kBlendCustom);
+  renderer.FillRect(x + thumb.left, y + thumb.top, thumb.right - thumb.left,
                      thumb.bottom - thumb.top, GetColor(gui_color::kHighlight));
 }
 

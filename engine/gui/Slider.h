@@ -59,7 +59,7 @@ class DefaultSlider : public Slider {
   DefaultSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id)
       : Slider(x, y, width, height, style, id) {}
 
-  void DrawAt(IRenderer* renderer, int32_t x, int32_t y) override;
+  void DrawAt(IRenderer& renderer, int32_t x, int32_t y) override;
   Prototype* Clone() const override;
 };
 
@@ -108,7 +108,7 @@ class DefaultScrollbar : public Scrollbar {
  public:
   DefaultScrollbar(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t id);
 
-  void DrawAt(IRenderer*, int32_t, int32_t) override {}
+  void DrawAt(IRenderer&, int32_t, int32_t) override {}
   Prototype* Clone() const override;
   void SetSection(int32_t id, const ImageSection& section) override;
 

@@ -121,7 +121,12 @@ class IInput : public PluginInterface, public EventBroadcaster<InputEvent>, publ
 // service. Listeners may join it; it never fires.
 class NullInputDevice final : public IInput {
  public:
-  static NullInputDevice& Instance();
+  // Never destroyed: the GUI, itself a process-wide object, leaves its listener list when it is
+  // destroyed at the end of the process, whichever of the two was made first.
+  static NullInputDevice& Instance() {
+    static NullInputDevice& device = *new NullInputDevice;
+    return device;
+  }
 
   void Update(float) override {}
   bool Init(IEnvironment*, platform::PlatformWindow*) override { return true; }

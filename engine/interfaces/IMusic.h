@@ -49,7 +49,12 @@ class IMusic : public PluginInterface, public Service {
 // service. It opens no track.
 class NullMusicPlayer final : public IMusic {
  public:
-  static NullMusicPlayer& Instance();
+  // Never destroyed, like the other stand-ins: a state's last Exit at the end of the process may
+  // still stop the music.
+  static NullMusicPlayer& Instance() {
+    static NullMusicPlayer& player = *new NullMusicPlayer;
+    return player;
+  }
 
   bool Init(IEnvironment*, platform::PlatformWindow*) override { return true; }
   void Shutdown() override {}

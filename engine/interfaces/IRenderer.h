@@ -316,12 +316,17 @@ class IRenderer : public PluginInterface, public Service {
 
 // The stand-in when no renderer runs; one process-wide object, never registered as a service.
 // It has no display: its screen is 0 x 0, it makes no textures, buffers or fonts and BeginScene
-// refuses every frame. It keeps the display mode it is asked for (windowed without vertical
-// sync until then), as a renderer reports its own, so a program that shows its display settings
-// to the stand-in when it takes over reads them back from it.
+// refuses every frame. It is windowed without vertical sync and switches neither: a program
+// keeps the display mode it wants for the next renderer itself.
 class NullRenderer final : public IRenderer {
  public:
-  static NullRenderer& Instance();
+  // Never destroyed: whoever still holds it while the process ends (the GUI, a state's last
+  // Exit) may go on calling it. Defined here, in the headers-only contracts, so that code that
+  // links without the application (the world, the data-set generator) reaches it too.
+  static NullRenderer& Instance() {
+    static NullRenderer& renderer = *new NullRenderer;
+    return renderer;
+  }
 
   bool Init(int32_t, int32_t, int32_t, platform::PlatformWindow*, int32_t, IEnvironment*) override { return false; }
   void Shutdown() override {}
@@ -332,10 +337,10 @@ class NullRenderer final : public IRenderer {
   void Present() override {}
   void Clear(uint32_t, float) override {}
   bool SaveScreenshot(const std::string&) override { return false; }
-  void ToggleFullscreen() override { fullscreen_ = !fullscreen_; }
-  bool IsFullscreen() override { return fullscreen_; }
-  bool GetVSync() override { return vsync_; }
-  void SetVSync(bool on) override { vsync_ = on; }
+  void ToggleFullscreen() override {}
+  bool IsFullscreen() override { return false; }
+  bool GetVSync() override { return false; }
+  void SetVSync(bool) override {}
   int32_t GetWidth() override { return 0; }
   int32_t GetHeight() override { return 0; }
   void SetRenderState(int32_t, uint32_t) override {}
@@ -373,8 +378,4 @@ class NullRenderer final : public IRenderer {
   using IRenderer::DrawColoredQuad3D;
   using IRenderer::DrawQuad3D;
   using IRenderer::DrawSection;
-
- private:
-  bool fullscreen_ = false;
-  bool vsync_ = false;
 };

@@ -57,7 +57,10 @@ class ISound : public PluginInterface, public Service {
 // Silent stand-in; one process-wide object, never registered as a service.
 class NullSoundDevice final : public ISound {
  public:
-  static NullSoundDevice& Instance();
+  static NullSoundDevice& Instance() {
+    static NullSoundDevice device;
+    return device;
+  }
 
   bool Init(IEnvironment*, platform::PlatformWindow*, int32_t) override { return true; }
   bool Shutdown() override { return true; }

@@ -185,7 +185,7 @@ void EditorPanels::LoadWorld() {
   workspace_.selectedBlock = -1;
   FillBlockList();
   ShowBlockFields(workspace_.selectedBlock);
-  workspace_.world.BuildGeometry(&Renderer());
+  workspace_.world.BuildGeometry(Renderer());
   ShowWorldSettings();
   NoteWorldFileRead(path, whole);
 }
@@ -205,7 +205,7 @@ void EditorPanels::EnterDoor() {
   }
   selection_.selectedObject = nullptr;
   selection_.dragging = 0;
-  workspace_.world.BuildGeometry(&Renderer());
+  workspace_.world.BuildGeometry(Renderer());
   workspace_.flyCamera = 0;
   const float cx = static_cast<float>(x) + 0.5f;
   const float cy = static_cast<float>(y) + 0.5f;
@@ -223,7 +223,7 @@ void EditorPanels::EnterDoor() {
 
 // ---------------------------------------------------------------- repair and check
 
-void EditorPanels::AutoFix() { editcmd::AutoFix(workspace_.world, &Renderer()); }
+void EditorPanels::AutoFix() { editcmd::AutoFix(workspace_.world, Renderer()); }
 
 void EditorPanels::Validate() { editcmd::Validate(workspace_.world); }
 
@@ -254,7 +254,7 @@ void EditorPanels::ChangeSelectedBlock(bool rebuild, Change change) {
   Block* block = editcmd::SelectedBlock(workspace_.world, workspace_.cursor, workspace_.selectedBlock);
   if (block == nullptr) return;
   change(*block);
-  if (rebuild) workspace_.world.BuildSectorGeometry(workspace_.cursor, &Renderer());
+  if (rebuild) workspace_.world.BuildSectorGeometry(workspace_.cursor, Renderer());
 }
 
 void EditorPanels::OnTopHeightChanged() {
@@ -331,28 +331,28 @@ void EditorPanels::OnRemoveBlock() {
     --workspace_.selectedBlock;
   ShowBlockFields(workspace_.selectedBlock);
   FillBlockList();
-  workspace_.world.BuildSectorGeometry(workspace_.cursor, &Renderer());
+  workspace_.world.BuildSectorGeometry(workspace_.cursor, Renderer());
 }
 
 void EditorPanels::OnLowerArea() {
   const editcmd::TileArea area = editcmd::CursorArea(workspace_.cursor, workspace_.secondCorner);
-  editcmd::ShiftArea(workspace_.world, area, -editcmd::kAreaStep, &Renderer());
+  editcmd::ShiftArea(workspace_.world, area, -editcmd::kAreaStep, Renderer());
   ShowBlockFields(workspace_.selectedBlock);
 }
 
 void EditorPanels::OnRaiseArea() {
   const editcmd::TileArea area = editcmd::CursorArea(workspace_.cursor, workspace_.secondCorner);
-  editcmd::ShiftArea(workspace_.world, area, editcmd::kAreaStep, &Renderer());
+  editcmd::ShiftArea(workspace_.world, area, editcmd::kAreaStep, Renderer());
   ShowBlockFields(workspace_.selectedBlock);
 }
 
 void EditorPanels::OnRotateLeft() {
-  editcmd::RotateWallsLeft(workspace_.world, workspace_.cursor, &Renderer());
+  editcmd::RotateWallsLeft(workspace_.world, workspace_.cursor, Renderer());
   ShowBlockFields(workspace_.selectedBlock);
 }
 
 void EditorPanels::OnRotateRight() {
-  editcmd::RotateWallsRight(workspace_.world, workspace_.cursor, &Renderer());
+  editcmd::RotateWallsRight(workspace_.world, workspace_.cursor, Renderer());
   ShowBlockFields(workspace_.selectedBlock);
 }
 
@@ -361,7 +361,7 @@ void EditorPanels::OnRotateRight() {
 void EditorPanels::OnCreateObject() {
   int32_t type = 0;
   if (!SelectedData(objectTypeCombo, type)) return;
-  editcmd::CreateEditorObject(workspace_.world, type, workspace_.cursor, workspace_.world.Engine());
+  editcmd::CreateEditorObject(workspace_.world, type, workspace_.cursor, &workspace_.world.Engine());
 }
 
 void EditorPanels::OnDeleteObject() {

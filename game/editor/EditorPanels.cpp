@@ -159,11 +159,11 @@ ExtradataCaptions EditorPanels::CaptionsForExtradataType(int32_t type) {
 }
 
 std::vector<std::string> EditorPanels::SectionNames() const {
-  EngineContext* engine = state_.Engine();
-  return engine != nullptr ? engine->SectionNames() : std::vector<std::string>();
+  EngineContext& engine = state_.Engine();
+  return engine.SectionNames();
 }
 
-IRenderer& EditorPanels::Renderer() const { return RendererOf(state_.Engine()); }
+IRenderer& EditorPanels::Renderer() const { return state_.Engine().Renderer(); }
 
 // ---------------------------------------------------------------- building
 

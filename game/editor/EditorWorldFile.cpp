@@ -98,7 +98,7 @@ bool LoadWorldFile(World& world, const std::string& path, bool* readWhole) {
   // The world reader empties its world before it knows whether the file is one; a world of its
   // own takes that risk, and the edited world is loaded only from bytes known to be good.
   World check;
-  check.SetEngine(world.Engine());
+  check.SetEngine(&world.Engine());
   MemoryStream checkIn(bytes.data(), static_cast<uint32_t>(bytes.size()), kStreamRead);
   if (!check.Load(checkIn)) {
     Log("GSEdit::LoadWorld %s is not a world file", path.c_str());

@@ -38,13 +38,13 @@ GSEdit::~GSEdit() = default;
 
 Prototype* GSEdit::Clone() const { return CloneState(this, state_name::kEdit); }
 
-IRenderer& GSEdit::CurrentRenderer() const { return RendererOf(Engine()); }
+IRenderer& GSEdit::CurrentRenderer() const { return Engine().Renderer(); }
 
-IInput& GSEdit::CurrentInput() const { return InputOf(Engine()); }
+IInput& GSEdit::CurrentInput() const { return Engine().Input(); }
 
 void GSEdit::Init() {
   // The game's music fades out: the editor plays none.
-  if (GameContext* game = GameContext::Of(*this)) game->PlayMusic("", false);
+  GameContext::Of(*this).PlayMusic("", false);
   leave_.Rearm();
   updating = 0;
   flyCamera = 0;
@@ -52,14 +52,13 @@ void GSEdit::Init() {
   selectedObject = nullptr;
   dragging = 0;
   world.SetGameHooks(nullptr);
-  world.SetEngine(Engine());
+  world.SetEngine(&Engine());
 
-  GUIManager* gui = GameContext::GUIOf(*this);
-  if (gui == nullptr) return;
+  GUIManager& gui = GameContext::GUIOf(*this);
   view = new Screen(0, 0, 600, 600, 0);
   panels_.Build(GUIHandler(this, &GSEdit::OnCamClicked));
-  gui->AddChild(view);
-  panels_.JoinGUI(*gui);
+  gui.AddChild(view);
+  panels_.JoinGUI(gui);
   view->TakeFocus();
 
   camera.SetLookAt(Vec3(0.0f, 0.0f, 5.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, -5.0f, 0.0f));
@@ -67,7 +66,7 @@ void GSEdit::Init() {
   IRenderer& renderer = CurrentRenderer();
   Sector& sector = world.GetOrCreateSector(0, 0);
   if (Tile* start = sector.tiles.EditCell(0, 0)) start->AddBlock(Block(0.0f, 0.0f, kBlockNoShape));
-  world.BuildGeometry(&renderer);
+  world.BuildGeometry(renderer);
   UseViewRendering(renderer);
 
   panels_.ShowCursorStatus();
@@ -82,16 +81,16 @@ void GSEdit::UseViewRendering(IRenderer& renderer) {
   renderer.SetRenderState(kRenderStateSpecular, 0);
 }
 
-void GSEdit::OnRendererGoing(IRenderer& renderer) { world.ReleaseDrawnGeometry(&renderer); }
+void GSEdit::OnRendererGoing(IRenderer& renderer) { world.ReleaseDrawnGeometry(renderer); }
 
 void GSEdit::OnRendererCame(IRenderer& renderer) {
-  world.BuildGeometry(&renderer);
+  world.BuildGeometry(renderer);
   UseViewRendering(renderer);
   renderer.SetLight(0, viewLight);
 }
 
 void GSEdit::Exit() {
-  if (GameContext* game = GameContext::Of(*this)) game->GUI().DestroyChildren(false);
+  GameContext::Of(*this).GUI().DestroyChildren(false);
   view = nullptr;
   panels_.Forget();
   selectedObject = nullptr;

@@ -41,8 +41,7 @@ Plane HorizontalPlane(float z) {
 // ---------------------------------------------------------------- helpers
 
 bool GSEdit::TextFieldHasFocus() const {
-  GameContext* game = GameContext::Of(*this);
-  auto* edit = game != nullptr ? dynamic_cast<Edit*>(game->GUI().GetFocus()) : nullptr;
+  auto* edit = dynamic_cast<Edit*>(GameContext::Of(*this).GUI().GetFocus());
   return edit != nullptr && (edit->Style & edit_style::kReadOnly) == 0;
 }
 
@@ -110,7 +109,6 @@ void GSEdit::MoveOverviewCamera(IInput& input, float dt) {
 // ---------------------------------------------------------------- update
 
 void GSEdit::Update(float dt) {
-  if (Engine() == nullptr) return;
   IInput& input = CurrentInput();
 
   // Escape typed into a text field belongs to the field, not to the editor.
@@ -168,7 +166,7 @@ void GSEdit::PickObject() {
   });
   if (winner != nullptr && winner == selectedObject && dragging == 0) {
     if (CurrentInput().IsControlDown()) {
-      if (GameObject* copy = editcmd::DuplicateObject(world, *winner, Engine())) {
+      if (GameObject* copy = editcmd::DuplicateObject(world, *winner, &Engine())) {
         winner = copy;
         panels_.ShowObject(winner);
       }
@@ -215,7 +213,7 @@ void GSEdit::HandleClipboardKeys(IInput& input) {
   // V replaces the target tiles' blocks with the clipboard's, B puts them on top.
   const bool replace = input.WasKeyPressed(kKeyV);
   if (!replace && !input.WasKeyPressed(kKeyB)) return;
-  editcmd::PasteTiles(world, cursor, clipboard, !replace, &CurrentRenderer());
+  editcmd::PasteTiles(world, cursor, clipboard, !replace, CurrentRenderer());
   selectedBlock = -1;
   panels_.OnBlockSelected();
   panels_.FillBlockList();

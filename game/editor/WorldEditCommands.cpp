@@ -35,7 +35,7 @@ int32_t CappedSide(int64_t first, int64_t last) {
 class SectorRebuilds {
  public:
   void Note(const TilePos& tile) { sectors_.insert({tile.sectorX, tile.sectorY}); }
-  void Run(World& world, IRenderer* renderer) const {
+  void Run(World& world, IRenderer& renderer) const {
     for (const SectorKey& key : sectors_) world.BuildSectorGeometry(TilePos{key.first, key.second, 0, 0}, renderer);
   }
 
@@ -131,7 +131,7 @@ void CheckBlocks(Sector& sector, DoorRegister& doors) {
 }
 
 template <class Turn>
-void TurnWalls(World& world, const TilePos& tile, IRenderer* renderer, Turn turn) {
+void TurnWalls(World& world, const TilePos& tile, IRenderer& renderer, Turn turn) {
   Tile* cell = EditTile(world, tile);
   if (cell == nullptr) return;
   for (Block& block : cell->blocks) turn(block.wallSections);
@@ -189,7 +189,7 @@ uint32_t BlockFlagsWith(uint32_t flags, bool north, bool east, bool south, bool 
   return flags;
 }
 
-void ShiftArea(World& world, const TileArea& area, float dz, IRenderer* renderer) {
+void ShiftArea(World& world, const TileArea& area, float dz, IRenderer& renderer) {
   SectorRebuilds rebuilds;
   for (int32_t i = 0; i < area.width; ++i) {
     for (int32_t j = 0; j < area.height; ++j) {
@@ -206,13 +206,13 @@ void ShiftArea(World& world, const TileArea& area, float dz, IRenderer* renderer
   rebuilds.Run(world, renderer);
 }
 
-void RotateWallsLeft(World& world, const TilePos& tile, IRenderer* renderer) {
+void RotateWallsLeft(World& world, const TilePos& tile, IRenderer& renderer) {
   TurnWalls(world, tile, renderer, [](std::array<std::string, 4>& walls) {
     std::rotate(walls.begin(), walls.begin() + 1, walls.end());  // N <- E <- S <- W <- N
   });
 }
 
-void RotateWallsRight(World& world, const TilePos& tile, IRenderer* renderer) {
+void RotateWallsRight(World& world, const TilePos& tile, IRenderer& renderer) {
   TurnWalls(world, tile, renderer, [](std::array<std::string, 4>& walls) {
     std::rotate(walls.begin(), walls.begin() + 3, walls.end());  // N <- W <- S <- E <- N
   });
@@ -234,7 +234,7 @@ bool CopyTiles(World& world, const TilePos& cursor, const TilePos& secondCorner,
   return true;
 }
 
-void PasteTiles(World& world, const TilePos& cursor, const TileGrid& clipboard, bool append, IRenderer* renderer) {
+void PasteTiles(World& world, const TilePos& cursor, const TileGrid& clipboard, bool append, IRenderer& renderer) {
   SectorRebuilds rebuilds;
   const int32_t width = std::min(clipboard.Width(), kMaxAreaSide);
   const int32_t height = std::min(clipboard.Height(), kMaxAreaSide);
@@ -257,7 +257,7 @@ void PasteTiles(World& world, const TilePos& cursor, const TileGrid& clipboard, 
 
 // ---------------------------------------------------------------- repair and check
 
-void AutoFix(World& world, IRenderer* renderer) {
+void AutoFix(World& world, IRenderer& renderer) {
   for (auto& entry : world.Sectors()) {
     Sector& sector = world.GetOrCreateSector(entry.first.first, entry.first.second);
     world.ForEachObjectOf(sector, [&](GameObject& object) { GiveDecoItsText(world, object); });

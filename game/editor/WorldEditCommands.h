@@ -60,11 +60,11 @@ uint32_t BlockFlagsWith(uint32_t flags, bool north, bool east, bool south, bool 
 
 // Every block of every tile of the area moves by dz, top and bottom; every touched sector
 // (made when missing) is rebuilt once.
-void ShiftArea(World& world, const TileArea& area, float dz, IRenderer* renderer);
+void ShiftArea(World& world, const TileArea& area, float dz, IRenderer& renderer);
 // Wall sections of every block of the tile turn: left N <- E <- S <- W <- N, right the
 // reverse. Shapes and door flags stay. The tile's sector is rebuilt.
-void RotateWallsLeft(World& world, const TilePos& tile, IRenderer* renderer);
-void RotateWallsRight(World& world, const TilePos& tile, IRenderer* renderer);
+void RotateWallsLeft(World& world, const TilePos& tile, IRenderer& renderer);
+void RotateWallsRight(World& world, const TilePos& tile, IRenderer& renderer);
 
 // ---------------- tile clipboard
 
@@ -75,13 +75,13 @@ bool CopyTiles(World& world, const TilePos& cursor, const TilePos& secondCorner,
 // Each clipboard cell (i, j) goes to the tile i, j away from the cursor across sector borders:
 // the tile is replaced by it, or with `append` the cell's blocks are appended to the tile's.
 // Every touched sector (made when missing) is rebuilt once.
-void PasteTiles(World& world, const TilePos& cursor, const TileGrid& clipboard, bool append, IRenderer* renderer);
+void PasteTiles(World& world, const TilePos& cursor, const TileGrid& clipboard, bool append, IRenderer& renderer);
 
 // ---------------- repair and check passes
 
 // Deco objects get a record with the text "Table" when theirs is missing or empty; square
 // blocks without a ceiling section become not walkable; the geometry is rebuilt.
-void AutoFix(World& world, IRenderer* renderer);
+void AutoFix(World& world, IRenderer& renderer);
 // Logs the cards, reading terminals, log books and shops; gives triggers with a zero size a
 // record of 1, 1, 1.0; applies the square-block rule of AutoFix; logs every door that leads to
 // a target tile an earlier door leads to. No rebuild.

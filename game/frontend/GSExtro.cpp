@@ -38,7 +38,7 @@ void GSExtro::Init() {
   scroll_ = 0.0f;
   leave_.Rearm();
 
-  IRenderer& renderer = RendererOf(Engine());
+  IRenderer& renderer = Engine().Renderer();
   Camera camera;
   camera.SetLookAt(Vec3(0, -1, 6), Vec3(0, -1, 0), Vec3(0, -1, 0));
   renderer.SetTransform(kTransformView, camera.GetViewMatrix());
@@ -76,7 +76,7 @@ void GSExtro::Init() {
             "Music thanks to the composer of the soundtrack."};
 }
 
-void GSExtro::Exit() { RendererOf(Engine()).SetRenderState(kRenderStateClearColour, kDefaultClearColour); }
+void GSExtro::Exit() { Engine().Renderer().SetRenderState(kRenderStateClearColour, kDefaultClearColour); }
 
 void GSExtro::Update(float elapsed) {
   if (SequenceSkipPressed(*this)) {
@@ -132,9 +132,7 @@ void GSExtro::RenderWall(IRenderer& renderer) const {
 }
 
 void GSExtro::RenderMan(IRenderer& renderer) const {
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return;
-  const ImageSection man = engine->Section("Extro.Man");
+  const ImageSection man = Engine().Section("Extro.Man");
   uint32_t colour = kExtroLight;
   if (phase_ == kManAppearing) {
     renderer.SetBlendMode(kBlendTranslucent);

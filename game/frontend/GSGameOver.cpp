@@ -40,7 +40,7 @@ void GSGameOver::Init() {
 void GSGameOver::Exit() { letters_.clear(); }
 
 void GSGameOver::MakeLetter(char letter, uint8_t word, const Vec3& position, const Vec3& target) {
-  auto deco = std::make_unique<Deco>(Engine());
+  auto deco = std::make_unique<Deco>(&Engine());
   deco->SetLookAt(position, target, Vec3(0, 1, 0));
   deco->meshName = std::string("Title.") + letter;
   deco->freeObject = word;

@@ -24,7 +24,7 @@ GSLoadGame::GSLoadGame() { SetName(state_name::kLoadGame); }
 GSLoadGame::GSLoadGame(const GSLoadGame& other) : GameState(other), EventListener<GUIEvent>() {}
 
 void GSLoadGame::Init() {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   leave_.Rearm();
   screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   using screen_kit::kMenuButtonHeight;
@@ -40,7 +40,7 @@ void GSLoadGame::Init() {
   }
 
   saveList_ = new DefaultListCtrl(60, 60, 680, 420, 7, 0);
-  if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
+  if (IFont* medium = engine.Font("GUI.Medium")) saveList_->SetFont(medium);
   AddSaveColumns(*saveList_);
   screen_kit::UsePaleListLook(*saveList_);
   saveList_->AddHandler(gui_evt::kListDoubleClick, this, &GSLoadGame::Load);
@@ -49,12 +49,12 @@ void GSLoadGame::Init() {
 
   rows_ = ListSavegames(SavegamesFolder(), GameContext::SaveGamesOf(*this));
   FillSaveList(*saveList_, rows_);
-  if (GUIManager* gui = GameContext::GUIOf(*this)) gui->AddChild(screen_);
+  GameContext::GUIOf(*this).AddChild(screen_);
 }
 
 void GSLoadGame::Exit() {
   if (screen_ != nullptr)
-    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
+    GameContext::GUIOf(*this).Destroy(screen_);
   screen_ = nullptr;
   saveList_ = nullptr;
   loadButton_ = nullptr;
@@ -65,7 +65,7 @@ void GSLoadGame::Render(IRenderer& renderer) {
 }
 
 void GSLoadGame::Update(float) {
-  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) leave_.Change(*this, state_name::kMenu);
+  if (Engine().Input().WasKeyPressed(kKeyEscape)) leave_.Change(*this, state_name::kMenu);
 }
 
 void GSLoadGame::Load() {

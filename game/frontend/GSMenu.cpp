@@ -77,12 +77,10 @@ void GSMenu::Init() {
   optionsRequested_ = false;
   covered_ = false;
   leave_.Rearm();
-  EngineContext* engine = Engine();
-  GUIManager* gui = GameContext::GUIOf(*this);
-  if (gui == nullptr) return;
-
+  EngineContext& engine = Engine();
+  GUIManager& gui = GameContext::GUIOf(*this);
   screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
-  gui->AddChild(screen_);
+  gui.AddChild(screen_);
 
   versionLabel_ = new DefaultLabel(700, 580, 95, 15, "", 0);
   screen_kit::ShowBackdropThrough(*versionLabel_);
@@ -110,13 +108,13 @@ void GSMenu::Init() {
 void GSMenu::BuildTitle() {
   titleLetters_.clear();
   titleLetters2_.clear();
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   const std::string word = kTitleWord;
   for (size_t i = 0; i < word.size(); ++i) {
     const float x = static_cast<float>(i) * kLetterSpacing;
     const std::string mesh = std::string("Title.") + word[i];
     for (int layer = 0; layer < 2; ++layer) {
-      std::unique_ptr<Deco> letter = std::make_unique<TitleLetter>(engine, layer == 0 ? mesh : mesh + "2", kTitleTexture);
+      std::unique_ptr<Deco> letter = std::make_unique<TitleLetter>(&engine, layer == 0 ? mesh : mesh + "2", kTitleTexture);
       letter->SetLookAt({x, 0.0f, -2.0f}, {x, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
       (layer == 0 ? titleLetters_ : titleLetters2_).push_back(std::move(letter));
     }
@@ -125,7 +123,7 @@ void GSMenu::BuildTitle() {
 
 void GSMenu::Exit() {
   if (screen_ != nullptr)
-    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
+    GameContext::GUIOf(*this).Destroy(screen_);
   screen_ = nullptr;
   versionLabel_ = nullptr;
   buttons_.clear();
@@ -178,8 +176,8 @@ void GSMenu::Render(IRenderer& renderer) {
 
 void GSMenu::DrawCredits(IRenderer& renderer) {
   renderer.SetBlendMode(kBlendAlpha);
-  EngineContext* engine = Engine();
-  IFont* font = engine != nullptr ? engine->Font("GUI.Default") : nullptr;
+  EngineContext& engine = Engine();
+  IFont* font = engine.Font("GUI.Default");
   // Without the font there is nothing to measure or draw the credits with.
   if (font == nullptr) return;
   struct Line {
@@ -202,7 +200,7 @@ void GSMenu::DrawCredits(IRenderer& renderer) {
 
 void GSMenu::Update(float /*elapsed*/) {
   if (optionsRequested_ || covered_) return;
-  IInput& input = InputOf(Engine());
+  IInput& input = Engine().Input();
   for (const KeyEntry& key : kKeys)
     if (input.WasKeyPressed(key.code)) Perform(key.action);
 }
@@ -234,7 +232,7 @@ void GSMenu::Perform(Action action) {
       break;
     case Action::kQuitAtOnce: {
       Post(event_name::kShutDown, "");
-      MusicOf(Engine()).Stop();
+      Engine().Music().Stop();
       break;
     }
     case Action::kGameOver:
@@ -257,8 +255,6 @@ void GSMenu::Perform(Action action) {
 // return to when the terminal pops itself. Until a terminal is registered the engine
 // refuses the push with its warning.
 bool GSMenu::OpenTestTerminal() {
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return false;
   testRecord_ = std::make_unique<PlayerData>();
   testPage_ = std::make_unique<Extradata>();
   testPage_->param1 = Terminal::kScrollingText;
@@ -267,8 +263,7 @@ bool GSMenu::OpenTestTerminal() {
   event.text = state_name::kTerminal;
   event.objects.Set("PlayerData", testRecord_.get());
   event.objects.Set<const Extradata>("ExtraData", testPage_.get());
-  engine->Events().Post(event_name::kPushState, event);
-  return true;
+  return Engine().Events().Post(event_name::kPushState, event);
 }
 
 void GSMenu::Post(const char* eventName, const std::string& text) {
@@ -276,6 +271,6 @@ void GSMenu::Post(const char* eventName, const std::string& text) {
 }
 
 void GSMenu::PlayMusic(const std::string& name) {
-  if (GameContext* game = GameContext::Of(*this)) game->PlayMusic(name, false);
+  GameContext::Of(*this).PlayMusic(name, false);
 }
 

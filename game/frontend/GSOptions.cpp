@@ -50,10 +50,7 @@ GSOptions::GSOptions(const GSOptions& other)
 
 GSOptions::~GSOptions() = default;
 
-GameSettings* GSOptions::Settings() const {
-  GameContext* game = GameContext::Of(*this);
-  return game != nullptr ? &game->Settings() : nullptr;
-}
+GameSettings& GSOptions::Settings() const { return GameContext::Of(*this).Settings(); }
 
 void GSOptions::Init() {
   waitingForKey_ = false;
@@ -63,19 +60,18 @@ void GSOptions::Init() {
   checkBoxes_.clear();
   tabs_.clear();
   commands_.clear();
-  GUIManager* gui = GameContext::GUIOf(*this);
-  if (gui == nullptr) return;
+  GUIManager& gui = GameContext::GUIOf(*this);
   for (Screen*& page : pages_) page = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
 
   checkBoxes_.assign(std::size(kCheckBoxes), nullptr);
   BuildSliders();
   BuildCheckBoxes(Page::kControls);
   BuildBindingList();
-  gui->AddChild(PageRef(Page::kSound));
-  gui->AddChild(PageRef(Page::kMouse));
-  gui->AddChild(PageRef(Page::kControls));
+  gui.AddChild(PageRef(Page::kSound));
+  gui.AddChild(PageRef(Page::kMouse));
+  gui.AddChild(PageRef(Page::kControls));
 
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   auto makeButton = [&](int32_t x, int32_t y, int32_t w, int32_t h, const char* caption, intptr_t value) {
     MenuButton* button =
         screen_kit::MakeMenuButton(engine, x, y, w, h, caption, GUIHandler(this, &GSOptions::OnControlEvent));
@@ -85,7 +81,7 @@ void GSOptions::Init() {
   };
   for (size_t i = 0; i < std::size(kTabs); ++i)
     tabs_.push_back(makeButton(kTabs[i].x, kTabY, kTabWidth, kTabHeight, kTabs[i].caption, static_cast<intptr_t>(i)));
-  gui->AddChild(PageRef(Page::kGame));
+  gui.AddChild(PageRef(Page::kGame));
   const bool inGame = InGame();
   for (size_t i = 0; i < std::size(kCommands); ++i) {
     if (kCommands[i].inGame != inGame) continue;
@@ -103,8 +99,8 @@ void GSOptions::Init() {
 }
 
 void GSOptions::BuildSliders() {
-  EngineContext* engine = Engine();
-  const GameSettings* settings = Settings();
+  EngineContext& engine = Engine();
+  const GameSettings& settings = Settings();
   for (size_t i = 0; i < std::size(kSliders); ++i) {
     const SliderEntry& entry = kSliders[i];
     DefaultLabel* label = screen_kit::MakeBackdropLabel(engine, kLabelX, entry.y, kLabelWidth, kSliderHeight,
@@ -114,14 +110,13 @@ void GSOptions::BuildSliders() {
 
     auto* slider = new ImageSlider(kSliderX, entry.y, kSliderWidth, kSliderHeight, 0x80000000u, 0);
     screen_kit::ShowBackdropThrough(*slider);
-    if (engine != nullptr) slider->SetSection(9, engine->Section("Scrollbar.Bar"));
+    slider->SetSection(9, engine.Section("Scrollbar.Bar"));
     slider->SetRange(entry.maximum, 64);
     // The setting is kept as options.dat holds it, which may lie far outside the slider
     // (a sensitivity of -2147483648 has no room for the offset in 32 bits): the slider
     // shows the nearest value it has, and the setting changes only when the player moves it.
-    if (settings != nullptr)
-      slider->SetValue(static_cast<int32_t>(
-          std::clamp<int64_t>(int64_t{settings->*entry.setting} - entry.offset, 0, entry.maximum)));
+    slider->SetValue(static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{settings.*entry.setting} - entry.offset, 0, entry.maximum)));
     // After the first value, so that showing the setting does not write it back.
     slider->AddHandler(gui_evt::kSliderValue, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(slider);
@@ -130,29 +125,27 @@ void GSOptions::BuildSliders() {
 }
 
 void GSOptions::BuildCheckBoxes(Page page) {
-  EngineContext* engine = Engine();
-  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
-  IRenderer& renderer = RendererOf(engine);
-  const GameSettings* settings = Settings();
+  EngineContext& engine = Engine();
+  IFont* big = engine.Font("Big");
+  GameContext& game = GameContext::Of(*this);
+  const DisplayMode display = game.Display();
+  const GameSettings& settings = game.Settings();
   for (size_t i = 0; i < std::size(kCheckBoxes); ++i) {
     const CheckBoxEntry& entry = kCheckBoxes[i];
     if (entry.page != page) continue;
     auto* box = new DefaultCheckBox(kCheckBoxX, entry.y, kCheckBoxWidth, kCheckBoxHeight, entry.caption, 0, 2);
-    if (engine != nullptr) {
-      box->SetSection(7, engine->Section("GUI.CheckBox.Checked"));
-      box->SetSection(6, engine->Section("GUI.CheckBox.Unchecked"));
-    }
+    box->SetSection(7, engine.Section("GUI.CheckBox.Checked"));
+    box->SetSection(6, engine.Section("GUI.CheckBox.Unchecked"));
     screen_kit::ShowBackdropThrough(*box);
     if (big != nullptr) box->SetFont(big);
     box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
     box->SetColor(gui_color::kWindowText, screen_kit::kBackdropText);
-    // Full screen shows what the renderer does now (Alt+Enter changes it without the setting;
-    // the stand-in, while no renderer runs, does what the settings say), the others the
-    // setting. Vertical sync too is the player's choice: a renderer that cannot sync keeps it
-    // stored, and the box showing the renderer's "off" would tell the player it was not made.
-    bool checked = settings != nullptr && settings->*entry.setting;
-    if (entry.kind == Switch::kFullscreen) checked = renderer.IsFullscreen();
-    if (entry.kind == Switch::kVSync && settings == nullptr) checked = renderer.GetVSync();
+    // Full screen shows what the display does now (Alt+Enter changes it without the setting;
+    // while no renderer runs, the settings' mode), the others the setting. Vertical sync too is
+    // the player's choice: a renderer that cannot sync keeps it stored, and the box showing the
+    // renderer's "off" would tell the player it was not made.
+    bool checked = settings.*entry.setting;
+    if (entry.kind == Switch::kFullscreen) checked = display.Fullscreen();
     box->SetChecked(checked);
     box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(box);
@@ -161,9 +154,9 @@ void GSOptions::BuildCheckBoxes(Page page) {
 }
 
 void GSOptions::BuildBindingList() {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   bindingList_ = new DefaultListCtrl(80, 380, 610, 140, 7, 0);
-  if (IFont* big = engine != nullptr ? engine->Font("Big") : nullptr) bindingList_->SetFont(big);
+  if (IFont* big = engine.Font("Big")) bindingList_->SetFont(big);
   bindingList_->AddColumn("Action", 290, screen_kit::kListColumnAlignment);
   bindingList_->AddColumn("Bound Control", -1, screen_kit::kListColumnAlignment);
   screen_kit::UsePaleListLook(*bindingList_);
@@ -175,24 +168,25 @@ void GSOptions::BuildBindingList() {
 void GSOptions::FillRows() {
   if (bindingList_ == nullptr) return;
   bindingList_->ClearRows();
-  IInput& input = InputOf(Engine());
-  const GameSettings* settings = Settings();
+  IInput& input = Engine().Input();
+  const GameSettings& settings = Settings();
   for (const BindingRow& row : kBindingRows) {
     const int32_t index = bindingList_->AddRow(row.caption, row.action);
-    const int32_t code = settings != nullptr ? settings->bindings[row.action] : 0;
+    const int32_t code = settings.bindings[row.action];
     bindingList_->SetCellText(index, 1, input.GetBindingName(code));
   }
 }
 
 void GSOptions::Exit() {
   // Only a built screen has pages or waits for a key, and it was built in the game's GUI.
-  GUIManager* gui = PageRef(Page::kGame) != nullptr ? GameContext::GUIOf(*this) : nullptr;
-  if (waitingForKey_ && gui != nullptr) gui->SetInputEnabled(true);
-  waitingForKey_ = false;
-  for (Screen*& page : pages_) {
-    if (page != nullptr && gui != nullptr) gui->Destroy(page);
-    page = nullptr;
+  if (PageRef(Page::kGame) != nullptr) {
+    GUIManager& gui = GameContext::GUIOf(*this);
+    if (waitingForKey_) gui.SetInputEnabled(true);
+    for (Screen* page : pages_)
+      if (page != nullptr) gui.Destroy(page);
   }
+  waitingForKey_ = false;
+  for (Screen*& page : pages_) page = nullptr;
   sliders_.clear();
   sliderLabels_.clear();
   checkBoxes_.clear();
@@ -243,41 +237,38 @@ void GSOptions::ShowPage(Page page) {
 }
 
 void GSOptions::OnSlider(size_t index, int32_t value) {
-  GameSettings* settings = Settings();
-  if (settings == nullptr) return;
+  GameSettings& settings = Settings();
   const SliderEntry& entry = kSliders[index];
-  settings->*entry.setting = value + entry.offset;
+  settings.*entry.setting = value + entry.offset;
   // A setting that the other axis's slider could not show (options.dat may hold any number)
   // takes that slider's value here too.
   const auto other = static_cast<size_t>(entry.otherAxis);
   if (entry.otherAxis >= 0 && other < sliders_.size())
-    settings->*kSliders[other].setting = sliders_[other]->GetValue() + kSliders[other].offset;
-  EngineContext* engine = Engine();
-  if (engine == nullptr) return;
+    settings.*kSliders[other].setting = sliders_[other]->GetValue() + kSliders[other].offset;
+  EngineContext& engine = Engine();
   if (entry.setting == &GameSettings::FXVolume)
-    engine->SoundDevice().SetVolume(value, 1);
+    engine.SoundDevice().SetVolume(value, 1);
   else if (entry.setting == &GameSettings::MusicVolume)
-    engine->Music().SetVolume(value);
+    engine.Music().SetVolume(value);
 }
 
 void GSOptions::OnCheckBox(size_t index, bool checked) {
-  GameSettings* settings = Settings();
-  if (settings == nullptr) return;
+  GameContext& game = GameContext::Of(*this);
+  GameSettings& settings = game.Settings();
   const CheckBoxEntry& entry = kCheckBoxes[index];
-  IRenderer& renderer = RendererOf(Engine());
   switch (entry.kind) {
     case Switch::kPlain:
-      settings->*entry.setting = checked;
+      settings.*entry.setting = checked;
       break;
     case Switch::kFullscreen:
-      if (checked == settings->Fullscreen) break;
-      settings->Fullscreen = checked;
-      if (renderer.IsFullscreen() != checked) renderer.ToggleFullscreen();
+      if (checked == settings.Fullscreen) break;
+      settings.Fullscreen = checked;
+      game.Display().SetFullscreen(checked);
       break;
     case Switch::kVSync:
-      if (checked == settings->VSync) break;
-      settings->VSync = checked;
-      if (renderer.GetVSync() != checked) renderer.SetVSync(checked);
+      if (checked == settings.VSync) break;
+      settings.VSync = checked;
+      game.Display().SetVSync(checked);
       break;
   }
 }
@@ -290,21 +281,21 @@ void GSOptions::StartCapture() {
   // The GUI raises the double click while the input device hands out the frame's events, before
   // the states' update of that frame: the click's press still counts as "went down this frame"
   // there and would bind the first button at once.
-  startingClickPending_ = InputOf(Engine()).WasKeyPressed(kKeyMouseButton1);
-  if (GUIManager* gui = GameContext::GUIOf(*this)) gui->SetInputEnabled(false);
+  startingClickPending_ = Engine().Input().WasKeyPressed(kKeyMouseButton1);
+  GameContext::GUIOf(*this).SetInputEnabled(false);
   bindingList_->SetCellText(row, 1, kWaitingText);
 }
 
 void GSOptions::EndCapture() {
   waitingForKey_ = false;
-  if (GUIManager* gui = GameContext::GUIOf(*this)) gui->SetInputEnabled(true);
+  GameContext::GUIOf(*this).SetInputEnabled(true);
   const int32_t row = bindingList_ != nullptr ? bindingList_->GetSelected() : -1;
   FillRows();
   if (row >= 0) bindingList_->Select(row);
 }
 
 void GSOptions::Update(float /*elapsed*/) {
-  IInput& input = InputOf(Engine());
+  IInput& input = Engine().Input();
   if (input.WasKeyPressed(kKeyEscape)) {
     if (waitingForKey_) {
       EndCapture();  // the binding stays as it was
@@ -324,11 +315,10 @@ void GSOptions::Update(float /*elapsed*/) {
     startingClickPending_ = false;
     const bool fresh = code != kKeyMouseButton1 || (input.WasKeyPressed(kKeyMouseButton1) && !startingClick);
     if (code != 0 && input.IsBindable(code) && fresh) {
-      GameSettings* settings = Settings();
       const int32_t row = bindingList_ != nullptr ? bindingList_->GetSelected() : -1;
-      if (settings != nullptr && row >= 0) {
+      if (row >= 0) {
         const int32_t action = bindingList_->GetCellData(row, 0);
-        if (action >= 0 && action < kBindingCount) settings->bindings[action] = code;
+        if (action >= 0 && action < kBindingCount) Settings().bindings[action] = code;
       }
       EndCapture();
     }
@@ -336,8 +326,7 @@ void GSOptions::Update(float /*elapsed*/) {
   if (InGame() && input.IsKeyDown(kKeyC)) {
     // Through the game itself: the save screen hands "GSGame" back, nothing else.
     GameState* game = Objects().Get<GameState>("GSGame");
-    SaveGameAccess* access = GameContext::SaveGamesOf(*this);
-    PlayerData* record = game != nullptr && access != nullptr ? access->Progress(*game) : nullptr;
+    PlayerData* record = game != nullptr ? GameContext::SaveGamesOf(*this).Progress(*game) : nullptr;
     if (record != nullptr) RestoreHealths(*record);
   }
 }
@@ -369,11 +358,9 @@ void GSOptions::Execute(Command command) {
     case Command::kQuitGame:
       // The pop and the change are one way out: the change then replaces the game.
       leave_.Take([this] {
-        EngineContext* engine = Engine();
-        if (engine == nullptr) return false;
-        engine->Events().Post(event_name::kPopState, "");
-        engine->Events().Post(event_name::kChangeState, state_name::kMenu);
-        return true;
+        EngineContext& engine = Engine();
+        return engine.Events().Post(event_name::kPopState, "") &&
+               engine.Events().Post(event_name::kChangeState, state_name::kMenu);
       });
       break;
     case Command::kMainMenu:

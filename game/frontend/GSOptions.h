@@ -145,7 +145,7 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   const std::vector<MenuButton*>& TabButtons() const { return tabs_; }
 
  private:
-  GameSettings* Settings() const;
+  GameSettings& Settings() const;
   Screen*& PageRef(Page page) { return pages_[static_cast<int>(page)]; }
   void BuildSliders();
   // The check boxes of one page.

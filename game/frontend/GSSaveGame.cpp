@@ -27,9 +27,9 @@ GSSaveGame::GSSaveGame() { SetName(state_name::kSaveGame); }
 GSSaveGame::GSSaveGame(const GSSaveGame& other) : GameState(other), EventListener<GUIEvent>() {}
 
 void GSSaveGame::Init() {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   leave_.Rearm();
-  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  IFont* big = engine.Font("Big");
   screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
 
   screen_->AddChild(screen_kit::MakeBackdropLabel(engine, 60, 60, 400, 40, "Save Game Name:",
@@ -52,7 +52,7 @@ void GSSaveGame::Init() {
                                                GUIHandler(this, &GSSaveGame::BackToOptions)));
 
   saveList_ = new DefaultListCtrl(60, 240, 680, 320, 7, 0);
-  if (IFont* medium = engine != nullptr ? engine->Font("GUI.Medium") : nullptr) saveList_->SetFont(medium);
+  if (IFont* medium = engine.Font("GUI.Medium")) saveList_->SetFont(medium);
   AddSaveColumns(*saveList_);
   screen_kit::UseSaveListLook(*saveList_);
   saveList_->AddHandler(gui_evt::kListRowClick, this, &GSSaveGame::TakeSelectedName);
@@ -61,15 +61,14 @@ void GSSaveGame::Init() {
 
   rows_ = ListSavegames(SavegamesFolder(), GameContext::SaveGamesOf(*this));
   FillSaveList(*saveList_, rows_);
-  if (GUIManager* gui = GameContext::GUIOf(*this)) {
-    gui->AddChild(screen_);
-    gui->SetFocus(nameEdit_);
-  }
+  GUIManager& gui = GameContext::GUIOf(*this);
+  gui.AddChild(screen_);
+  gui.SetFocus(nameEdit_);
 }
 
 void GSSaveGame::Exit() {
   if (screen_ != nullptr)
-    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
+    GameContext::GUIOf(*this).Destroy(screen_);
   screen_ = nullptr;
   nameEdit_ = nullptr;
   saveList_ = nullptr;
@@ -81,7 +80,7 @@ void GSSaveGame::Render(IRenderer& renderer) {
 }
 
 void GSSaveGame::Update(float) {
-  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) BackToOptions();
+  if (Engine().Input().WasKeyPressed(kKeyEscape)) BackToOptions();
 }
 
 bool GSSaveGame::Save() {
@@ -97,10 +96,10 @@ bool GSSaveGame::Save() {
   if (game == nullptr) {
     LogError("GSSaveGame::Save GSGame war NULL!");
   } else {
-    SaveGameAccess* access = GameContext::SaveGamesOf(*this);
-    saved = access != nullptr && EnsureSavegamesFolder() && access->Save(*game, SavegamePath(name));
+    SaveGameAccess& access = GameContext::SaveGamesOf(*this);
+    saved = EnsureSavegamesFolder() && access.Save(*game, SavegamePath(name));
     if (!saved) LogError("GSSaveGame::Save could not write %s", SavegamePath(name).c_str());
-    if (access != nullptr) access->ShowMessage(*game, saved ? kSavedMessage : kFailedMessage, kMessageSeconds);
+    access.ShowMessage(*game, saved ? kSavedMessage : kFailedMessage, kMessageSeconds);
   }
   leave_.Pop(*this);
   return saved;

@@ -38,7 +38,7 @@ bool IsAcceptableSaveName(const std::string& name) {
 
 std::string SavegamePath(const std::string& name) { return SavegamesFolder() + name + ".sav"; }
 
-std::vector<SaveRow> ListSavegames(const std::string& folder, SaveGameAccess* access) {
+std::vector<SaveRow> ListSavegames(const std::string& folder, SaveGameAccess& access) {
   std::vector<std::string> files;
   ListFiles(folder + "*.sav", files, false, true);
   std::vector<SaveRow> rows;
@@ -46,7 +46,7 @@ std::vector<SaveRow> ListSavegames(const std::string& folder, SaveGameAccess* ac
   for (const std::string& file : files) {
     SaveRow row;
     row.path = file;
-    if (access != nullptr) row.header = access->ReadHeader(file);
+    row.header = access.ReadHeader(file);
     rows.push_back(std::move(row));
   }
   std::sort(rows.begin(), rows.end(), [](const SaveRow& a, const SaveRow& b) {

@@ -35,8 +35,8 @@ bool IsAcceptableSaveName(const std::string& name);
 // The file of a savegame name (a name that IsAcceptableSaveName takes).
 std::string SavegamePath(const std::string& name);
 
-// The "*.sav" files of the folder, read through the access (empty headers without one).
-std::vector<SaveRow> ListSavegames(const std::string& folder, SaveGameAccess* access);
+// The "*.sav" files of the folder, their headers read through the access (the stand-in reads none).
+std::vector<SaveRow> ListSavegames(const std::string& folder, SaveGameAccess& access);
 // "day.month.year hour:minute:second", zero-padded.
 std::string SaveDateText(const SaveGameInfo& header);
 // The three columns, each aligned as the screens' lists are (screen_kit::kListColumnAlignment),

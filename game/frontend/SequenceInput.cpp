@@ -6,13 +6,12 @@
 #include "game/shell/GameContext.h"
 
 bool SequenceSkipPressed(const GameState& state) {
-  IInput& input = InputOf(state.Engine());
+  IInput& input = state.Engine().Input();
   if (input.WasKeyPressed(kKeyEscape) || input.WasKeyPressed(kKeySpace)) return true;
-  GameContext* game = GameContext::Of(state);
-  return game != nullptr && input.WasKeyPressed(game->Settings().bindings[kBindFire]);
+  return input.WasKeyPressed(GameContext::Of(state).Settings().bindings[kBindFire]);
 }
 
 IFont* SequenceFont(const GameState& state, const std::string& name) {
-  EngineContext* engine = state.Engine();
-  return engine != nullptr ? engine->Font(name) : nullptr;
+  EngineContext& engine = state.Engine();
+  return engine.Font(name);
 }

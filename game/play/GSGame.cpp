@@ -66,11 +66,7 @@ Prototype* GSGame::Clone() const { return CloneState(this, state_name::kGame); }
 
 // ---------------------------------------------------------------- the game's context
 
-const GameSettings& GSGame::Settings() const {
-  static const GameSettings kDefaults;
-  GameContext* game = GameContext::Of(*this);
-  return game != nullptr ? game->Settings() : kDefaults;
-}
+const GameSettings& GSGame::Settings() const { return GameContext::Of(*this).Settings(); }
 
 bool GSGame::ChangeWorld(const std::string& name, bool shipFollows) { return worlds_.ChangeWorld(name, shipFollows); }
 
@@ -87,25 +83,24 @@ void GSGame::PlaySoundAt(const std::string& soundName, const Vec3& position) { s
 
 void GSGame::Tick() { interactions_.Tick(); }
 
-IRenderer& GSGame::CurrentRenderer() const { return RendererOf(Engine()); }
+IRenderer& GSGame::CurrentRenderer() const { return Engine().Renderer(); }
 
 void GSGame::ConfineCursor(bool confine) {
-  GameContext* game = GameContext::Of(*this);
-  if (game == nullptr) return;
+  GameContext& game = GameContext::Of(*this);
   if (confine)
-    game->SetCursorClip(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight);
+    game.SetCursorClip(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight);
   else
-    game->SetCursorClip(0, 0, 0, 0);
+    game.SetCursorClip(0, 0, 0, 0);
 }
 
 void GSGame::ShowCursor(bool visible) {
-  if (GameContext* game = GameContext::Of(*this)) game->SetCursorVisible(visible);
+  GameContext::Of(*this).SetCursorVisible(visible);
 }
 
 void GSGame::OnContact(GameObject* a, GameObject* b) { interactions_.OnContact(a, b); }
 
 std::unique_ptr<GameObject> GSGame::MakeShip() {
-  auto ship = std::make_unique<PlayerShip>(Engine());
+  auto ship = std::make_unique<PlayerShip>(&Engine());
   ship->progressRecord = &scene_.playerData;
   ship->SetLookAt(kShipPlaceholderPosition, kShipPlaceholderTarget, kShipPlaceholderUp);
   return ship;
@@ -115,12 +110,12 @@ std::unique_ptr<GameObject> GSGame::MakeShip() {
 // ---------------------------------------------------------------- life
 
 void GSGame::Init() {
-  if (GameContext* game = GameContext::Of(*this)) game->PlayMusic("Outside.ogg", false);
+  GameContext::Of(*this).PlayMusic("Outside.ogg", false);
   leave_.Rearm();
 
   view_.PlaceRadar();
 
-  scene_.world.SetEngine(Engine());
+  scene_.world.SetEngine(&Engine());
   // The hooks come before any object can meet another or be removed.
   scene_.world.SetGameHooks(this);
   scene_.shipExploding = false;
@@ -128,7 +123,7 @@ void GSGame::Init() {
 
   ConfineCursor(true);
   ShowCursor(false);
-  Walking::CentreMouse(InputOf(Engine()));
+  Walking::CentreMouse(Engine().Input());
 
   paused = false;
   scene_.skipFrame = true;
@@ -176,10 +171,10 @@ void GSGame::UsePlayRendering(IRenderer& renderer) {
   renderer.SetRenderState(kRenderStateFogMode, kFogLinear);
 }
 
-void GSGame::OnRendererGoing(IRenderer& renderer) { scene_.world.ReleaseDrawnGeometry(&renderer); }
+void GSGame::OnRendererGoing(IRenderer& renderer) { scene_.world.ReleaseDrawnGeometry(renderer); }
 
 void GSGame::OnRendererCame(IRenderer& renderer) {
-  scene_.world.BuildGeometry(&renderer);
+  scene_.world.BuildGeometry(renderer);
   UsePlayRendering(renderer);
   // The fog's reach and light 0 of the world in play, as entering it set them.
   worlds_.ApplyWorldAtmosphere();
@@ -205,9 +200,9 @@ void GSGame::StartNewGame() {
     LogError("GSGame::Init cannot open the world file of %s; the game starts in an empty world", scene_.worldName.c_str());
   file.Close();
   scene_.playerData.location = scene_.world.Description();
-  scene_.world.BuildGeometry(&CurrentRenderer());
+  scene_.world.BuildGeometry(CurrentRenderer());
 
-  auto player = std::make_unique<Player>(Engine());
+  auto player = std::make_unique<Player>(&Engine());
   player->SetLookAt(kNewGamePlayerPosition, kNewGamePlayerTarget, kUpZ);
   scene_.playerData.player = player.get();
 
@@ -225,7 +220,7 @@ void GSGame::StartNewGame() {
 
 void GSGame::Exit() {
   ShowCursor(true);
-  SoundOf(Engine()).StopAll();
+  Engine().SoundDevice().StopAll();
   sounds_.ForgetAmbientLoops();
   // The ship parked in another world is in no world's lists; it goes with the state.
   worlds_.DropParkedShip();
@@ -257,7 +252,7 @@ void GSGame::OnUncovered() {
     ConfineCursor(true);
   }
   // The screen's buttons left the pointer somewhere low on the screen.
-  if (resumed) Walking::CentreMouse(InputOf(Engine()));
+  if (resumed) Walking::CentreMouse(Engine().Input());
 }
 
 // ---------------------------------------------------------------- contacts, removal, light

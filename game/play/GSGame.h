@@ -88,7 +88,7 @@ class GSGame : public GameState, public PlayHost {
   const GameSettings& Settings() const;
 
   // ---------------- PlayHost
-  EngineContext* PlayEngine() const override { return Engine(); }
+  EngineContext& PlayEngine() const override { return Engine(); }
   // WorldChange::ChangeWorld.
   bool ChangeWorld(const std::string& name, bool shipFollows) override;
   // Posts "App.PushState" for the screen by name with its parameters and the objects it is

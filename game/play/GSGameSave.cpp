@@ -141,7 +141,7 @@ void GSGame::ApplySnapshot(const SaveGameSnapshot& s, FileStream& worldFile) {
 
   std::unique_ptr<GameObject> player;
   if (s.hasPlayer) {
-    player = std::make_unique<Player>(Engine());
+    player = std::make_unique<Player>(&Engine());
     Place(*player, s.playerPose);
     player->SetHealth(s.progress.playerHealth);
     scene_.playerData.player = player.get();

@@ -49,7 +49,7 @@ void GSGame::Update(float elapsedSeconds) {
   scene_.world.Update(centre, dt);
 
   // Without an input plug-in nothing is held or pressed and the mouse rests in the middle.
-  IInput& input = InputOf(Engine());
+  IInput& input = Engine().Input();
   if (input.WasKeyPressed(kKeyEscape) && HandleEscape()) return;
   if (!scene_.controlled) return;
 
@@ -137,5 +137,5 @@ void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params,
 void GSGame::PostPush(const std::string& stateName, const ParamMap& params, const HandedObjects& objects) {
   QueueEvent request(0, FormatStateText(stateName, params), 0, 0, 0, 0);
   request.objects = objects;
-  if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPushState, request);
+  Engine().Events().Post(event_name::kPushState, request);
 }

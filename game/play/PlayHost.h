@@ -14,8 +14,8 @@ class EngineContext;
 
 class PlayHost : public GameHooks {
  public:
-  // The engine of the running game; null without one.
-  virtual EngineContext* PlayEngine() const = 0;
+  // The engine of the running game (the stand-in while the game is on no stack).
+  virtual EngineContext& PlayEngine() const = 0;
   // Loads another world (GSGame::ChangeWorld); false when it could not be entered.
   virtual bool ChangeWorld(const std::string& name, bool shipFollows) = 0;
   // Pushes the named screen over the game with its parameters and the objects it is lent.

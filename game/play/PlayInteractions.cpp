@@ -125,7 +125,7 @@ void PlayInteractions::ResolveImpact(GameObject& shot, GameObject& target, bool 
   Vec3 localHit;
   Vec3 localNormal(0.0f, 0.0f, 1.0f);
   if (!isPlayer && testMesh) {
-    XMesh* mesh = target.meshName.empty() || !host_.PlayEngine() ? nullptr : host_.PlayEngine()->Mesh(target.meshName);
+    XMesh* mesh = target.meshName.empty() ? nullptr : host_.PlayEngine().Mesh(target.meshName);
     if (!mesh || !mesh->IntersectLine(localStart, localAhead, localHit, &localNormal)) return;
   }
   if (isPlayer || (shipAtOrigin && target.type == kObjectPlayerShip)) {
@@ -176,7 +176,7 @@ void PlayInteractions::ApplyHit(GameObject& hitter, GameObject& target, const Ve
 }
 
 void PlayInteractions::SpawnSpark(int32_t type, const Vec3& hit, const Vec3& normal) {
-  std::unique_ptr<GameObject> spark = CreateObject(type, host_.PlayEngine());
+  std::unique_ptr<GameObject> spark = CreateObject(type, &host_.PlayEngine());
   if (!spark) return;
   Vec3 target;
   Vec3 up;
@@ -288,8 +288,8 @@ void PlayInteractions::StartLiftRide(GameObject& button) {
   state_.liftRideActive = true;
   state_.liftRideTime = 0.0f;
   state_.liftButton = &button;
-  if (EngineContext* engine = host_.PlayEngine())
-    engine->SoundDevice().Play(engine->Sound("Elevator"), 0);
+  EngineContext& engine = host_.PlayEngine();
+  engine.SoundDevice().Play(engine.Sound("Elevator"), 0);
 }
 
 void PlayInteractions::LendRecordAndExtradata(const GameObject& object, ParamMap& params, HandedObjects& objects) {
@@ -342,12 +342,12 @@ void PlayInteractions::TendInjuries(GameObject& /*station*/) {
   playerData.playerHealth = 100;
   if (scene_.controlled) scene_.controlled->SetHealth(100);
   scene_.AddMessage("Injuries tended", kUseMessageSeconds);
-  if (EngineContext* engine = host_.PlayEngine())
-    engine->SoundDevice().Play(engine->Sound("HealthKit"), 0);
+  EngineContext& engine = host_.PlayEngine();
+  engine.SoundDevice().Play(engine.Sound("HealthKit"), 0);
 }
 
 void PlayInteractions::FireHandgun() {
-  std::unique_ptr<GameObject> shot = CreateObject(kObjectPlayerShot, host_.PlayEngine());
+  std::unique_ptr<GameObject> shot = CreateObject(kObjectPlayerShot, &host_.PlayEngine());
   if (!shot) return;
   if (auto* flying = dynamic_cast<Shot*>(shot.get())) flying->game = &host_;
   PositionedObject muzzle;
@@ -391,7 +391,7 @@ void PlayInteractions::ProcessActions() {
 bool PlayInteractions::SpawnFighter() {
   GameObject* ship = scene_.world.Ship();
   if (ship == nullptr) return false;
-  std::unique_ptr<GameObject> fighter = CreateObject(kObjectFighter, host_.PlayEngine());
+  std::unique_ptr<GameObject> fighter = CreateObject(kObjectFighter, &host_.PlayEngine());
   if (fighter == nullptr) return false;
   const Vec3 centre = ship->GetPosition();
   for (int32_t attempt = 0; attempt < kFighterPlacementTries; ++attempt) {

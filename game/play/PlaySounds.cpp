@@ -14,17 +14,15 @@
 #include "game/world/objects/Scenery.h"
 
 void PlaySounds::PlaySoundAt(const std::string& soundName, const Vec3& position) {
-  EngineContext* engine = host_.PlayEngine();
-  if (!engine) return;
+  EngineContext& engine = host_.PlayEngine();
   const std::optional<int32_t> volume = play::PositionalVolume((position - scene_.camera.GetPosition()).Length());
   if (!volume) return;
-  engine->SoundDevice().PlayEx(engine->Sound(soundName), *volume, 0, 0, false);
+  engine.SoundDevice().PlayEx(engine.Sound(soundName), *volume, 0, 0, false);
 }
 
 void PlaySounds::UpdateAmbientSounds() {
-  EngineContext* engine = host_.PlayEngine();
-  if (!engine) return;
-  ISound& sound = engine->SoundDevice();
+  EngineContext& engine = host_.PlayEngine();
+  ISound& sound = engine.SoundDevice();
 
   const Vec3 ear = scene_.camera.GetPosition();
   const TilePos centre = WorldToTilePos(ear);
@@ -51,7 +49,7 @@ void PlaySounds::UpdateAmbientSounds() {
   for (const auto& [name, volume] : volumes) {
     auto playing = ambientLoops_.find(name);
     if (playing == ambientLoops_.end()) {
-      SoundSample* sample = engine->Sound(name);
+      SoundSample* sample = engine.Sound(name);
       // The sample stands for its loop; a missing one is remembered too, so it is looked up once.
       if (sample) sound.PlayEx(sample, volume, 0, 0, true);
       ambientLoops_[name] = reinterpret_cast<intptr_t>(sample);
@@ -70,7 +68,7 @@ void PlaySounds::UpdateAmbientSounds() {
 }
 
 void PlaySounds::StopAmbientLoops() {
-  ISound& sound = SoundOf(host_.PlayEngine());
+  ISound& sound = host_.PlayEngine().SoundDevice();
   for (const auto& [soundName, handle] : ambientLoops_) sound.StopChannel(handle);
   ambientLoops_.clear();
 }

@@ -157,8 +157,8 @@ void PlayView::RenderWorldView(IRenderer& r, float yawInput) {
 // depth test rather than being shaded for pixels that are painted over. The rest of the
 // picture stays as it was.
 void PlayView::MaskCockpit(IRenderer& r, float yawInput) {
-  EngineContext* engine = host_.PlayEngine();
-  const VertexBufferHandle cockpit = engine != nullptr ? engine->VertexBuffer("Cockpit") : 0;
+  EngineContext& engine = host_.PlayEngine();
+  const VertexBufferHandle cockpit = engine.VertexBuffer("Cockpit");
   if (cockpit == 0) return;
   r.SetTransform(kTransformView, CockpitView(yawInput));
   r.SetTransform(kTransformWorld, scene_.controlled->GetTransform());
@@ -179,7 +179,7 @@ matrix4 PlayView::CockpitView(float yawInput) const {
 // ---------------------------------------------------------------- ship mode
 
 void PlayView::RenderCockpit(IRenderer& r, const ViewReadings& readings) {
-  EngineContext* engine = host_.PlayEngine();
+  EngineContext& engine = host_.PlayEngine();
   r.SetRenderState(kRenderStateNoLighting, 1);
   if (scene_.hitFlash > 0.0f) {
     r.SetRenderState(kRenderStateNoDepth, 1);
@@ -203,11 +203,11 @@ void PlayView::RenderCockpit(IRenderer& r, const ViewReadings& readings) {
   r.SetTransform(kTransformWorld, shipFrame);
   r.Clear(kClearDepthOnly, 1.0f);
   r.SetTexture(0, nullptr);
-  r.DrawVertexBuffer(engine != nullptr ? engine->VertexBuffer("Cockpit") : 0);
+  r.DrawVertexBuffer(engine.VertexBuffer("Cockpit"));
 
   // The compass strip scrolls with the heading; its texture wraps.
   r.SetBlendMode(kBlendOpaque);
-  ImageSection compass = engine != nullptr ? engine->Section("Compass") : ImageSection();
+  ImageSection compass = engine.Section("Compass");
   const float shift = HeadingDegrees(scene_.controlled->GetDirection()) / 360.0f;
   compass.u0 += shift;
   compass.u1 += shift;
@@ -225,8 +225,8 @@ void PlayView::RenderCockpit(IRenderer& r, const ViewReadings& readings) {
 }
 
 void PlayView::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value, uint32_t bright, uint32_t dim) {
-  EngineContext* engine = host_.PlayEngine();
-  const ImageSection section = engine != nullptr ? engine->Section("Ship.Health") : ImageSection();
+  EngineContext& engine = host_.PlayEngine();
+  const ImageSection section = engine.Section("Ship.Health");
   for (int32_t i = 0; i < kBarSegments; ++i) {
     const float y0 = 0.01f * static_cast<float>(i) - 0.2f, z0 = 0.008f * static_cast<float>(i) + 0.5f;
     const float y1 = 0.01f * static_cast<float>(i + 1) - 0.2f, z1 = 0.008f * static_cast<float>(i + 1) + 0.5f;
@@ -239,10 +239,10 @@ void PlayView::RenderCockpitBar(IRenderer& r, float x0, float x1, int32_t value,
 
 void PlayView::DrawRadar(IRenderer& r) {
   if (scene_.controlled == nullptr) return;
-  EngineContext* engine = host_.PlayEngine();
+  EngineContext& engine = host_.PlayEngine();
   r.SetTransform(kTransformWorld, radarPlacement_.GetTransform() * scene_.controlled->GetTransform());
   r.SetBlendMode(kBlendAlphaTest);
-  const ImageSection plate = engine != nullptr ? engine->Section("Ship.Radar") : ImageSection();
+  const ImageSection plate = engine.Section("Ship.Radar");
   r.DrawQuad3D(Vec3(0.0f, kRadarPlate, 0.0f), Vec3(kRadarPlate, kRadarPlate, 0.0f), Vec3(0.0f, 0.0f, 0.0f),
                Vec3(kRadarPlate, 0.0f, 0.0f), plate, kColourWhite);
 
@@ -267,7 +267,7 @@ void PlayView::DrawRadar(IRenderer& r) {
 // ---------------------------------------------------------------- on foot
 
 void PlayView::RenderHandGun(IRenderer& r, const ViewReadings& readings) {
-  EngineContext* engine = host_.PlayEngine();
+  EngineContext& engine = host_.PlayEngine();
   r.Clear(kClearDepthOnly, 1.0f);
   r.SetRenderState(kRenderStateNoLighting, 0);
   r.SetBlendMode(kBlendOpaque);
@@ -276,8 +276,8 @@ void PlayView::RenderHandGun(IRenderer& r, const ViewReadings& readings) {
   // Row vectors: the gun turns with the view, sits at its mount, then goes where the player is.
   const matrix4 gun = matrix4::RotationX(pitch) * matrix4::Translation(0.15f, 0.4f, 0.2f) * scene_.controlled->GetTransform();
   r.SetTransform(kTransformWorld, gun);
-  r.SetTexture(0, engine != nullptr ? engine->Texture("PlayerGun") : nullptr);
-  r.DrawVertexBuffer(engine != nullptr ? engine->VertexBuffer("Player.Gun") : 0);
+  r.SetTexture(0, engine.Texture("PlayerGun"));
+  r.DrawVertexBuffer(engine.VertexBuffer("Player.Gun"));
 
   // The lift ride fades to black at its middle, when the world changes, and back.
   if (readings.liftRideActive) {
@@ -288,18 +288,17 @@ void PlayView::RenderHandGun(IRenderer& r, const ViewReadings& readings) {
 }
 
 void PlayView::RenderHud(IRenderer& r) {
-  EngineContext* engine = host_.PlayEngine();
-  if (engine == nullptr) return;
+  EngineContext& engine = host_.PlayEngine();
   r.SetBlendMode(kBlendAlpha);
-  r.DrawSection(kHealthLabelX, kHudY, engine->Section("Player.GUI.Health"));
+  r.DrawSection(kHealthLabelX, kHudY, engine.Section("Player.GUI.Health"));
   const std::string digits = HudDigits(scene_.playerData.playerHealth);
   for (int32_t i = 0; i < kHudDigits; ++i) {
     const std::string name = std::string(kDigitSectionPrefix) + digits[static_cast<size_t>(i)];
-    r.DrawSection(kFirstDigitX + kDigitAdvance * i, kHudY, engine->Section(name));
+    r.DrawSection(kFirstDigitX + kDigitAdvance * i, kHudY, engine.Section(name));
   }
   if (scene_.picked == nullptr) {
     r.SetBlendMode(kBlendAlpha);
-    r.DrawSection(kCrosshairX, kCrosshairY, engine->Section("Crosshair"));
+    r.DrawSection(kCrosshairX, kCrosshairY, engine.Section("Crosshair"));
   }
 }
 
@@ -307,17 +306,17 @@ void PlayView::RenderHud(IRenderer& r) {
 
 void PlayView::RenderHint(IRenderer& r) {
   const char* hint = InteractionHint(scene_.picked->type);
-  EngineContext* engine = host_.PlayEngine();
-  if (hint == nullptr || engine == nullptr) return;
-  IFont* font = engine->Font("GUI.Default");
+  EngineContext& engine = host_.PlayEngine();
+  if (hint == nullptr) return;
+  IFont* font = engine.Font("GUI.Default");
   if (font == nullptr) return;
   r.DrawText(font, kHintX + 1, kHintY + 1, hint, kHintShadow);
   r.DrawText(font, kHintX, kHintY, hint, kColourWhite);
 }
 
 void PlayView::RenderFrontMessage(IRenderer& r) {
-  EngineContext* engine = host_.PlayEngine();
-  IFont* font = engine != nullptr ? engine->Font("Big") : nullptr;
+  EngineContext& engine = host_.PlayEngine();
+  IFont* font = engine.Font("Big");
   if (font == nullptr) return;
   const std::string& text = scene_.messages.front().text;
   const int32_t width = font->GetTextWidth(text);

@@ -65,7 +65,7 @@ void ShipFlight::Update(float dt, IInput& input, const GameSettings& settings) {
   scene_.camera.SetLookAt(ship.GetPosition(), ship.GetTarget(), ship.GetUp());
 
   const bool colliding = scene_.world.BoxCollides(&ship, ship.GetBounds());
-  RendererOf(host_.PlayEngine()).SetRenderState(kRenderStateClearColour, colliding ? kTintCollision : kTintNone);
+  host_.PlayEngine().Renderer().SetRenderState(kRenderStateClearColour, colliding ? kTintCollision : kTintNone);
 
   // A landing does not end the frame: a fire press of the same frame still fires the lasers.
   if (controls_.throttle < kLandingThrottle && CanLand(ship)) LandShip();
@@ -117,7 +117,7 @@ void ShipFlight::LandShip() {
   GameObject& ship = *scene_.controlled;
   if (auto* flying = dynamic_cast<PlayerShip*>(&ship)) flying->cockpitView = 0;
 
-  std::unique_ptr<GameObject> made = CreateObject(kObjectPlayer, host_.PlayEngine());
+  std::unique_ptr<GameObject> made = CreateObject(kObjectPlayer, &host_.PlayEngine());
   if (!made) {
     LogError("ShipFlight::LandShip no player could be made");
     return;
@@ -145,7 +145,7 @@ void ShipFlight::LandShip() {
 
 void ShipFlight::FireShipLasers() {
   for (float side : {-0.2f, 0.2f}) {
-    std::unique_ptr<GameObject> shot = CreateObject(kObjectPlayerShot, host_.PlayEngine());
+    std::unique_ptr<GameObject> shot = CreateObject(kObjectPlayerShot, &host_.PlayEngine());
     if (!shot) continue;
     if (auto* flying = dynamic_cast<Shot*>(shot.get())) flying->game = &host_;
     const Vec3 start = scene_.camera.GetPosition() + Vec3(0.0f, 0.0f, -0.2f) + scene_.camera.GetRight(side);

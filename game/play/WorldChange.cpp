@@ -59,7 +59,7 @@ bool WorldChange::ChangeWorld(const std::string& name, bool shipFollows) {
 
 void WorldChange::EnterWorld(FileStream& file, const std::string& plainName, bool shipFollows,
                              std::unique_ptr<GameObject> enteringPlayer) {
-  EngineContext* engine = host_.PlayEngine();
+  EngineContext& engine = host_.PlayEngine();
   host_.OnLeavingWorld();
   scene_.picked = nullptr;
 
@@ -85,7 +85,7 @@ void WorldChange::EnterWorld(FileStream& file, const std::string& plainName, boo
     scene_.world.SetShip(scene_.world.AddObject(std::move(parkedShip_)));
 
   ApplyPersistentWorldState(scene_.world, scene_.playerData, scene_.worldName);
-  scene_.world.BuildGeometry(&RendererOf(engine));
+  scene_.world.BuildGeometry(engine.Renderer());
   scene_.skipFrame = true;
   ApplyWorldAtmosphere();
 }
@@ -101,7 +101,7 @@ void WorldChange::ApplyWorldAtmosphere() {
     diffuse = ModulateColor(diffuse, kIndoorColourScale);
     ambient = ModulateColor(ambient, kIndoorColourScale);
   }
-  IRenderer& renderer = RendererOf(host_.PlayEngine());
+  IRenderer& renderer = host_.PlayEngine().Renderer();
   renderer.SetRenderState(kRenderStateFogStart, RenderStateFloat(fogStart));
   renderer.SetRenderState(kRenderStateFogEnd, RenderStateFloat(fogEnd));
   SetWorldLight(renderer, diffuse, ambient);

@@ -11,7 +11,7 @@ ProgramSaveGames g_saveGames;
 // Constructed before main runs: registers the core services; the state classes register
 // their creators from their own files. The entry point is where the program's one GUI and
 // its savegame code are put into the application; nothing below reaches for them.
-GameApp g_application(GUIManager::Instance(), &g_saveGames);
+GameApp g_application(GUIManager::Instance(), g_saveGames);
 }  // namespace
 
 int main(int argc, char** argv) {

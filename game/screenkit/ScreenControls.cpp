@@ -12,10 +12,10 @@ namespace screen_kit {
 
 namespace {
 // Only a font the project has is set: a control left without one takes the GUI's when it joins.
-IFont* BigFont(EngineContext* engine) { return engine != nullptr ? engine->Font("Big") : nullptr; }
+IFont* BigFont(EngineContext& engine) { return engine.Font("Big"); }
 }  // namespace
 
-MenuButton* MakeMenuButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
+MenuButton* MakeMenuButton(EngineContext& engine, int32_t x, int32_t y, int32_t width, int32_t height,
                            const std::string& caption, const GUIHandler& onClick) {
   auto* button = new MenuButton(x, y, width, height, caption, 0, 0);
   if (IFont* big = BigFont(engine)) button->SetFont(big);
@@ -28,7 +28,7 @@ void UseMenuCaptionColours(MenuButton& button) {
   button.SetColor(gui_color::kWindowText, kMenuCaption);
 }
 
-DefaultLabel* MakeBackdropLabel(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
+DefaultLabel* MakeBackdropLabel(EngineContext& engine, int32_t x, int32_t y, int32_t width, int32_t height,
                                 const std::string& caption, uint32_t alignment) {
   auto* label = new DefaultLabel(x, y, width, height, caption.c_str(), 0);
   ShowBackdropThrough(*label);
@@ -55,7 +55,7 @@ void UseSaveListLook(DefaultListCtrl& list) {
 
 void ShowBackdropThrough(Component& component) { component.SetEdge(kBareEdge, kBareEdge); }
 
-DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
+DefaultButton* MakeButton(EngineContext& engine, int32_t x, int32_t y, int32_t width, int32_t height,
                           const std::string& caption, const GUIHandler& onClick) {
   auto* button = new DefaultButton(x, y, width, height, caption, 0, button_style::kCustomLook);
   if (IFont* big = BigFont(engine)) button->SetFont(big);
@@ -67,7 +67,7 @@ DefaultButton* MakeButton(EngineContext* engine, int32_t x, int32_t y, int32_t w
   return button;
 }
 
-DefaultLabel* MakeLabel(EngineContext* engine, int32_t x, int32_t y, int32_t width, int32_t height,
+DefaultLabel* MakeLabel(EngineContext& engine, int32_t x, int32_t y, int32_t width, int32_t height,
                         const char* caption, uint32_t colour, bool big, uint32_t removedEdge) {
   auto* label = new DefaultLabel(x, y, width, height, caption, 0);
   if (IFont* font = big ? BigFont(engine) : nullptr) label->SetFont(font);

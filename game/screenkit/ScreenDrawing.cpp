@@ -20,10 +20,9 @@ void UsePerspective(IRenderer& renderer) {
                         matrix4::Perspective(kFieldOfView, AspectOf(renderer), kNearPlane, kFarPlane));
 }
 
-void DrawBackdrop(IRenderer& renderer, EngineContext* engine) {
+void DrawBackdrop(IRenderer& renderer, EngineContext& engine) {
   renderer.SetBlendMode(kBlendOpaque);
-  if (engine != nullptr)
-    renderer.DrawSection(0, 0, engine->Section("Screen.Back"), kColourWhite, kScreenWidth, kScreenHeight);
+  renderer.DrawSection(0, 0, engine.Section("Screen.Back"), kColourWhite, kScreenWidth, kScreenHeight);
 }
 
 void DrawCentredText(IRenderer& renderer, IFont* font, int32_t x, int32_t y, const std::string& text, uint32_t colour) {
@@ -41,8 +40,8 @@ void DrawCardCode(IRenderer& renderer, IFont* font, int32_t left, int32_t top, c
   renderer.DrawText(font, left + 20, top + 25, code, kColourWhite);
 }
 
-void UseClearColour(EngineContext* engine, uint32_t colour) {
-  RendererOf(engine).SetRenderState(kRenderStateClearColour, colour);
+void UseClearColour(EngineContext& engine, uint32_t colour) {
+  engine.Renderer().SetRenderState(kRenderStateClearColour, colour);
 }
 
 }  // namespace screen_kit

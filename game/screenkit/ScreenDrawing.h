@@ -30,8 +30,8 @@ float AspectOf(IRenderer& renderer);
 // Sets the projection: kFieldOfView at the renderer's aspect, kNearPlane to kFarPlane.
 void UsePerspective(IRenderer& renderer);
 
-// "Screen.Back" opaque over the whole frame; nothing without an engine.
-void DrawBackdrop(IRenderer& renderer, EngineContext* engine);
+// "Screen.Back" opaque over the whole frame.
+void DrawBackdrop(IRenderer& renderer, EngineContext& engine);
 
 // `text` centred on x at y in `colour`; nothing without a font.
 void DrawCentredText(IRenderer& renderer, IFont* font, int32_t x, int32_t y, const std::string& text, uint32_t colour);
@@ -44,7 +44,7 @@ void DrawCentredLine(IRenderer& renderer, IFont* font, int32_t y, const std::str
 void DrawCardCode(IRenderer& renderer, IFont* font, int32_t left, int32_t top, const std::string& code);
 
 // The colour the renderer clears each frame with (kScreenClearColour while an in-game screen
-// is open, kGameClearColour when it closes); nothing without an engine or a renderer.
-void UseClearColour(EngineContext* engine, uint32_t colour);
+// is open, kGameClearColour when it closes).
+void UseClearColour(EngineContext& engine, uint32_t colour);
 
 }  // namespace screen_kit

@@ -12,25 +12,19 @@
 
 namespace screen_kit {
 
-void PlaySound(EngineContext* engine, const char* name) {
-  if (engine == nullptr) return;
-  SoundSample* sample = engine->Sound(name);
-  if (sample != nullptr) engine->SoundDevice().Play(sample, 0);
+void PlaySound(EngineContext& engine, const char* name) {
+  SoundSample* sample = engine.Sound(name);
+  if (sample != nullptr) engine.SoundDevice().Play(sample, 0);
 }
 
-void PlaySelectSound(EngineContext* engine) { PlaySound(engine, "Menu.Select"); }
+void PlaySelectSound(EngineContext& engine) { PlaySound(engine, "Menu.Select"); }
 
 bool Post(const GameState& state, const char* eventName, const std::string& text) {
-  EngineContext* engine = state.Engine();
-  if (engine == nullptr) return false;
-  engine->Events().Post(eventName, text, 0, 0, 0, 0);
-  return true;
+  return state.Engine().Events().Post(eventName, text, 0, 0, 0, 0);
 }
 
 bool ChangeToStateNamed(const GameState& from, const std::string& name, const ParamMap& params,
                         const HandedObjects& objects) {
-  EngineContext* engine = from.Engine();
-  if (engine == nullptr) return false;
   std::unique_ptr<Prototype> made = ClassFactory::Create(name);
   auto* state = dynamic_cast<GameState*>(made.get());
   if (state == nullptr) {
@@ -43,8 +37,7 @@ bool ChangeToStateNamed(const GameState& from, const std::string& name, const Pa
   request.params = params;
   request.objects = objects;
   request.owned = HandedOwnership(std::unique_ptr<GameState>(state));
-  engine->Events().Post(event_name::kChangeState, request);
-  return true;
+  return from.Engine().Events().Post(event_name::kChangeState, request);
 }
 
 void LogMissing(const char* who, const char* key) { LogError("%s::Init no %s, closing", who, key); }

@@ -12,17 +12,19 @@ class EngineContext;
 
 namespace screen_kit {
 
-// The sample `name` of the asset project through the sound device; nothing without an engine,
-// a device or the sample (the lookup logs a missing one).
-void PlaySound(EngineContext* engine, const char* name);
+// The sample `name` of the asset project through the sound device; nothing without the sample
+// (the lookup logs a missing one).
+void PlaySound(EngineContext& engine, const char* name);
 // The front end's "Menu.Select".
-void PlaySelectSound(EngineContext* engine);
+void PlaySelectSound(EngineContext& engine);
 
-// Posts `eventName` with the text `text` on the state's engine; false without one.
+// Posts `eventName` with the text `text` on the state's engine; false when its queue refuses it
+// (a state on no stack).
 bool Post(const GameState& state, const char* eventName, const std::string& text);
 
 // Posts "App.ChangeState" handing over the state registered under `name`, with `params` and
-// the `objects` lent to it; false (one log line) when nothing is registered under it.
+// the `objects` lent to it; false (one log line) when nothing is registered under it, and false
+// when the state's queue refuses the request (a state on no stack).
 bool ChangeToStateNamed(const GameState& from, const std::string& name, const ParamMap& params,
                         const HandedObjects& objects = HandedObjects());
 

@@ -36,7 +36,7 @@ constexpr const char* kNoCode = "----";
 
 GSATM::GSATM() { SetName(state_name::kATM); }
 
-IInput& GSATM::Input() const { return InputOf(Engine()); }
+IInput& GSATM::Input() const { return Engine().Input(); }
 
 std::string GSATM::CardCodeText(const std::string& code) {
   if (code.empty()) return "-";
@@ -48,8 +48,7 @@ void GSATM::Init() {
   chosenIndex_ = -1;
   page_ = kCardPage;
   leave_.Rearm();
-  GUIManager* gui = playerData_ != nullptr ? GameContext::GUIOf(*this) : nullptr;
-  if (gui == nullptr) {
+  if (playerData_ == nullptr) {
     playerData_ = nullptr;
     leave_.Pop(*this);
     return;
@@ -70,7 +69,7 @@ void GSATM::Init() {
   accountPage_->Show(false);
   errorPage_->Show(false);
 
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   using screen_kit::MakeButton;
   cardPage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Leave", GUIHandler(this, &GSATM::Leave)));
   codePage_->AddChild(MakeButton(engine, 420, 400, 210, 40, "Abort", GUIHandler(this, &GSATM::Back)));
@@ -83,7 +82,8 @@ void GSATM::Init() {
   messageLabel_ = screen_kit::MakeLabel(engine, 200, 310, 350, 40, "", screen_kit::kMessageRed, true);
   errorPage_->AddChild(messageLabel_);
 
-  for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_}) gui->AddChild(page);
+  GUIManager& gui = GameContext::GUIOf(*this);
+  for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_}) gui.AddChild(page);
   screen_kit::UseClearColour(engine, screen_kit::kScreenClearColour);
 }
 
@@ -203,21 +203,23 @@ bool GSATM::OnGUIEvent(const GUIEvent& event) {
 void GSATM::Exit() {
   if (listenedInput_ != nullptr && listenedInput_ == &Input()) listenedInput_->RemoveListener(this);
   listenedInput_ = nullptr;
-  // Pages exist only when Init found the game's GUI.
-  GUIManager* gui = cardPage_ != nullptr ? GameContext::GUIOf(*this) : nullptr;
-  for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_})
-    if (page != nullptr && gui != nullptr) gui->Destroy(page);
+  // Pages exist only when Init found the record.
+  if (cardPage_ != nullptr) {
+    GUIManager& gui = GameContext::GUIOf(*this);
+    for (Screen* page : {cardPage_, codePage_, accountPage_, errorPage_})
+      if (page != nullptr) gui.Destroy(page);
+  }
   cardPage_ = codePage_ = accountPage_ = errorPage_ = nullptr;
   codeLabel_ = messageLabel_ = nullptr;
   screen_kit::UseClearColour(Engine(), screen_kit::kGameClearColour);
 }
 
 void GSATM::Render(IRenderer& renderer) {
-  EngineContext* engine = Engine();
-  if (engine == nullptr || playerData_ == nullptr) return;
-  ScreenFrame::Draw(renderer, *engine);
+  EngineContext& engine = Engine();
+  if (playerData_ == nullptr) return;
+  ScreenFrame::Draw(renderer, engine);
   renderer.SetBlendMode(kBlendAlpha);
-  IFont* font = engine->Font("Big");
+  IFont* font = engine.Font("Big");
   switch (page_) {
     case kCardPage:
       screen_kit::DrawCentredLine(renderer, font, 200, "Welcome to TechCorp ATM 2.0");
@@ -234,8 +236,8 @@ void GSATM::Render(IRenderer& renderer) {
     default:
       return;
   }
-  const ImageSection card = engine->Section("Card.1");
-  IFont* small = engine->Font("GUI.Default");
+  const ImageSection card = engine.Section("Card.1");
+  IFont* small = engine.Font("GUI.Default");
   for (size_t i = 0; i < cashCards_.size(); ++i) {
     const CardArea area = CardHitArea(i);
     const int32_t raise = static_cast<int32_t>(cardRaise_[i]);

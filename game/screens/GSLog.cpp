@@ -62,23 +62,22 @@ void GSLog::Init() {
     return;
   }
   PlaceCamera();
-  EngineContext* engine = Engine();
-  WrapText(engine != nullptr ? engine->Font("Big") : nullptr, logData_->text,
+  EngineContext& engine = Engine();
+  WrapText(engine.Font("Big"), logData_->text,
            Rect{0, 0, kTextWidth, kTextHeight}, lines_);
 }
 
 void GSLog::Update(float elapsed) {
-  IInput& input = InputOf(Engine());
-  GameContext* game = GameContext::Of(*this);
-  const bool use = game != nullptr && input.WasKeyPressed(game->Settings().bindings[kBindFire]);
+  IInput& input = Engine().Input();
+  const bool use = input.WasKeyPressed(GameContext::Of(*this).Settings().bindings[kBindFire]);
   if (input.WasKeyPressed(kKeyEscape) || use) leave_.Pop(*this);
   PlaceCamera();
   swayTime_ += elapsed;
 }
 
 void GSLog::Render(IRenderer& renderer) {
-  EngineContext* engine = Engine();
-  if (engine == nullptr || logData_ == nullptr) return;
+  EngineContext& engine = Engine();
+  if (logData_ == nullptr) return;
   renderer.SetBlendMode(kBlendOpaque);
   renderer.Clear(kClearDepthOnly, 1.0f);
   screen_kit::UsePerspective(renderer);
@@ -89,12 +88,12 @@ void GSLog::Render(IRenderer& renderer) {
   renderer.SetRenderState(kRenderStateNoDepth, 0);
   renderer.SetRenderState(kRenderStateNoLighting, 0);
   renderer.SetTexture(0, nullptr);
-  if (const intptr_t book = engine->VertexBuffer("Diary")) renderer.DrawVertexBuffer(book);
+  if (const intptr_t book = engine.VertexBuffer("Diary")) renderer.DrawVertexBuffer(book);
 
   renderer.SetBlendMode(kBlendAlpha);
   renderer.SetRenderState(kRenderStateNoLighting, 1);
   renderer.SetRenderState(kRenderStateNoDepth, 1);
-  IFont* font = engine->Font("Big");
+  IFont* font = engine.Font("Big");
   if (font == nullptr) return;
   PositionedObject page;
   page.SetLookAt(kPagePosition, kPageTarget, kPageUp);

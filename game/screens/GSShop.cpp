@@ -43,8 +43,7 @@ void GSShop::Init() {
   pictureSection_.clear();
   playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSShop");
   const auto* record = screen_kit::HandedObject<const Extradata>(*this, "ExtraData", "GSShop");
-  GUIManager* gui = playerData_ != nullptr && record != nullptr ? GameContext::GUIOf(*this) : nullptr;
-  if (gui == nullptr) {
+  if (playerData_ == nullptr || record == nullptr) {
     playerData_ = nullptr;
     leave_.Pop(*this);
     return;
@@ -53,10 +52,10 @@ void GSShop::Init() {
   worldName_ = Params().GetString("World");
   shopTile_ = ShopTile{Params().GetInt("ShopX"), Params().GetInt("ShopY")};
 
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   screen_ = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   screen_->AddChild(screen_kit::MakeButton(engine, 410, 500, 210, 40, "Leave Shop", GUIHandler(this, &GSShop::Leave)));
-  gui->AddChild(screen_);
+  GameContext::GUIOf(*this).AddChild(screen_);
 
   if (shopData_.param1 == kKindScript) {
     screen_->AddChild(screen_kit::MakeButton(engine, 200, 440, 40, 40, "<<", GUIHandler(this, &GSShop::Previous)));
@@ -90,12 +89,9 @@ void GSShop::Init() {
 void GSShop::ShowCurrentItem() {
   if (items_.empty() || nameLabel_ == nullptr) return;
   const ShopItemEntry& entry = items_[currentItem_];
-  const GameContext* game = GameContext::Of(*this);
-  const ItemInfo* info = nullptr;
-  if (game != nullptr) {
-    const auto found = game->Items().find(entry.type);
-    if (found != game->Items().end()) info = &found->second;
-  }
+  const ItemList& items = GameContext::Of(*this).Items();
+  const auto found = items.find(entry.type);
+  const ItemInfo* info = found != items.end() ? &found->second : nullptr;
   if (info != nullptr) {
     descriptionLabel_->SetCaption(info->desc);
     nameLabel_->SetCaption(info->name);
@@ -151,8 +147,7 @@ void GSShop::Buy() {
   playerData_->credits -= static_cast<uint64_t>(*price);
   SoldSet().insert(index);
   ShowBalance();
-  const GameContext* game = GameContext::Of(*this);
-  if (game == nullptr || game->Items().count(entry.type) == 0) return;
+  if (GameContext::Of(*this).Items().count(entry.type) == 0) return;
   ApplyEffect(entry.type);
 }
 
@@ -169,7 +164,7 @@ void GSShop::ApplyEffect(const std::string& type) {
 }
 
 void GSShop::Update(float) {
-  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) leave_.Pop(*this);
+  if (Engine().Input().WasKeyPressed(kKeyEscape)) leave_.Pop(*this);
 }
 
 bool GSShop::OnGUIEvent(const GUIEvent& event) {
@@ -180,21 +175,21 @@ bool GSShop::OnGUIEvent(const GUIEvent& event) {
 
 void GSShop::Exit() {
   if (screen_ != nullptr)
-    if (GUIManager* gui = GameContext::GUIOf(*this)) gui->Destroy(screen_);
+    GameContext::GUIOf(*this).Destroy(screen_);
   screen_ = nullptr;
   buyButton_ = nullptr;
   nameLabel_ = priceLabel_ = descriptionLabel_ = balanceLabel_ = nullptr;
-  IRenderer& renderer = RendererOf(Engine());
+  IRenderer& renderer = Engine().Renderer();
   renderer.SetRenderState(kRenderStateClearColour, screen_kit::kGameClearColour);
   renderer.SetRenderState(kRenderStateNoLighting, 0);
 }
 
 void GSShop::Render(IRenderer& renderer) {
-  EngineContext* engine = Engine();
-  if (engine == nullptr || playerData_ == nullptr) return;
-  ScreenFrame::Draw(renderer, *engine);
+  EngineContext& engine = Engine();
+  if (playerData_ == nullptr) return;
+  ScreenFrame::Draw(renderer, engine);
   renderer.SetBlendMode(kBlendAlpha);
-  IFont* font = engine->Font("Big");
+  IFont* font = engine.Font("Big");
   if (shopData_.param1 == kKindOutOfOrder) {
     screen_kit::DrawCentredLine(renderer, font, 200, "Welcome to TechCorp Online 2.1");
     screen_kit::DrawCentredLine(renderer, font, 260, "This shop is currently");
@@ -204,7 +199,7 @@ void GSShop::Render(IRenderer& renderer) {
   }
   renderer.SetBlendMode(kBlendAlphaTest);
   if (!pictureSection_.empty()) {
-    const ImageSection picture = engine->Section(pictureSection_);
+    const ImageSection picture = engine.Section(pictureSection_);
     if (!picture.IsEmpty()) renderer.DrawSection(400, 300, picture, kColourWhite, -1, -1);
   }
   if (IsCurrentSold()) RenderSoldOut(renderer);
@@ -219,7 +214,7 @@ void GSShop::RenderSoldOut(IRenderer& renderer) {
   matrix4 identity;
   identity.SetIdentity();
   renderer.SetTransform(kTransformWorld, identity);
-  const ImageSection soldOut = Engine()->Section("SoldOut");
+  const ImageSection soldOut = Engine().Section("SoldOut");
   renderer.DrawQuad3D(Vec3(-200, 30, 0), Vec3(200, 30, 0), Vec3(-200, -30, 0), Vec3(200, -30, 0), soldOut,
                       kColourWhite);
   renderer.SetRenderState(kRenderStateNoDepth, 0);

@@ -69,7 +69,7 @@ void GSTerminal::SetTerminalData(const Extradata& data) {
 // ---------------------------------------------------------------- life
 
 void GSTerminal::Init() {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   playerData = Objects().Get<PlayerData>("PlayerData");
   if (const Extradata* given = Objects().Get<const Extradata>("ExtraData")) SetTerminalData(*given);
   chosenIndex = -1;
@@ -85,26 +85,20 @@ void GSTerminal::Init() {
     leave_.Pop(*this);
     return;
   }
-  GUIManager* gui = GameContext::GUIOf(*this);
-  if (gui == nullptr) {
-    leave_.Pop(*this);
-    return;
-  }
+  GUIManager& gui = GameContext::GUIOf(*this);
 
-  if (engine != nullptr) {
-    observedEngine = engine;
-    engine->AddPluginObserver(this);
-    IInput& input = engine->Input();
-    AttachInput(input);
-    // The GUI learns where the mouse is, with the button taken as held, so that the use click
-    // that opened the terminal does not also press a control of it.
-    InputEvent mouse;
-    mouse.type = kInputEventMouse;
-    mouse.b = static_cast<int16_t>(input.GetMouseX());
-    mouse.a = static_cast<int16_t>(input.GetMouseY());
-    mouse.c = input.GetButtonState() | 1;
-    gui->TranslateInput(mouse);
-  }
+  observedEngine = &engine;
+  engine.AddPluginObserver(this);
+  IInput& input = engine.Input();
+  AttachInput(input);
+  // The GUI learns where the mouse is, with the button taken as held, so that the use click
+  // that opened the terminal does not also press a control of it.
+  InputEvent mouse;
+  mouse.type = kInputEventMouse;
+  mouse.b = static_cast<int16_t>(input.GetMouseX());
+  mouse.a = static_cast<int16_t>(input.GetMouseY());
+  mouse.c = input.GetButtonState() | 1;
+  gui.TranslateInput(mouse);
   BuildPages();
   ready = true;
 
@@ -144,8 +138,8 @@ void GSTerminal::Exit() {
     observedEngine = nullptr;
   }
   if (ready) {
-    if (GUIManager* gui = GameContext::GUIOf(*this))
-      for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui->DestroyChildLater(page);
+    GUIManager& gui = GameContext::GUIOf(*this);
+    for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui.DestroyChildLater(page);
     cardPage = codePage = choicePage = messagePage = nullptr;
     textScrollbar = nullptr;
     ready = false;
@@ -154,7 +148,7 @@ void GSTerminal::Exit() {
 }
 
 void GSTerminal::BuildPages() {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   cardPage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   codePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
   choicePage = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
@@ -187,9 +181,8 @@ void GSTerminal::BuildPages() {
   messageLabel = MakeLabel(engine, 200, 310, 350, 40, "", screen_kit::kMessageRed, true);
   messagePage->AddChild(messageLabel);
 
-  // Init made sure of the GUI before it built the pages.
-  if (GUIManager* gui = GameContext::GUIOf(*this))
-    for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui->AddChild(page);
+  GUIManager& gui = GameContext::GUIOf(*this);
+  for (Screen* page : {cardPage, codePage, choicePage, messagePage}) gui.AddChild(page);
 }
 
 // ---------------------------------------------------------------- modes and pages
@@ -246,8 +239,8 @@ void GSTerminal::ShowCardAccepted() {
 
 void GSTerminal::StartText() {
   SetMode(kTerminalText);
-  EngineContext* engine = Engine();
-  IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
+  EngineContext& engine = Engine();
+  IFont* big = engine.Font("Big");
   WrapText(big, terminalData.text, Rect{0, 0, 600, 100000}, textLines);
   const int32_t count = static_cast<int32_t>(textLines.size());
   const int32_t fontHeight = big != nullptr ? big->GetTextHeight("") : 0;
@@ -280,7 +273,7 @@ void GSTerminal::StartTanks() {
 
 void GSTerminal::Update(float) {
   if (!ready) return;
-  IInput& input = InputOf(Engine());
+  IInput& input = Engine().Input();
   if (input.WasKeyPressed(kKeyEscape)) leave_.Pop(*this);
   if (leave_.Left()) return;
   if (mode != kTerminalCardChoice || !input.WasKeyPressed(kKeyMouseButton1)) return;

@@ -28,11 +28,11 @@ constexpr Notice kLowEnergy[] = {{200, "Welcome to TechCorp Online 2.1"},
 }  // namespace
 
 void GSTerminal::Render(IRenderer& renderer) {
-  EngineContext* engine = Engine();
-  if (engine == nullptr || !ready) return;
-  ScreenFrame::Draw(renderer, *engine);
+  EngineContext& engine = Engine();
+  if (!ready) return;
+  ScreenFrame::Draw(renderer, engine);
   renderer.SetBlendMode(kBlendAlpha);
-  IFont* big = engine->Font("Big");
+  IFont* big = engine.Font("Big");
   switch (mode) {
     case kTerminalCardChoice:
       DrawCardChoice(renderer, big);
@@ -60,17 +60,17 @@ void GSTerminal::Render(IRenderer& renderer) {
 }
 
 void GSTerminal::DrawCardChoice(IRenderer& renderer, IFont* big) {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   screen_kit::DrawCentredText(renderer, big, 400, 200, "Welcome to TechCorp Terminal", kGreeting);
   screen_kit::DrawCentredText(renderer, big, 400, 300, "The news of the Universe!", kGreeting);
   if (playerData == nullptr) return;
-  IFont* small = engine->Font("GUI.Default");
+  IFont* small = engine.Font("GUI.Default");
   int32_t i = 0;
   for (const auto& [code, card] : playerData->cards) {
     if (i >= kCardSlots) break;
     const int32_t x = 100 + 160 * i;
     renderer.SetBlendMode(kBlendOpaque);
-    const ImageSection section = engine->Section(card.type == kCardCash ? "Card.1" : "Card.2");
+    const ImageSection section = engine.Section(card.type == kCardCash ? "Card.1" : "Card.2");
     if (!section.IsEmpty()) renderer.DrawSection(x, 500, section, kColourWhite, -1, -1);
     renderer.SetBlendMode(kBlendAlpha);
     const std::string text = CardCodeText(card.code);
@@ -104,8 +104,8 @@ void GSTerminal::DrawText(IRenderer& renderer, IFont* big) {
 }
 
 void GSTerminal::DrawTanks(IRenderer& renderer) {
-  EngineContext* engine = Engine();
-  IFont* big = engine->Font("Big");
+  EngineContext& engine = Engine();
+  IFont* big = engine.Font("Big");
   for (int32_t k = 0; k < terminal_energy::kSectorCount; ++k) {
     if (big != nullptr)
       renderer.DrawText(big, 200, 155 + 40 * k, terminal_energy::kTankSectors[k].name, kColourWhite);

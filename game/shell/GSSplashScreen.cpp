@@ -24,7 +24,7 @@ GSSplashScreen::GSSplashScreen(const GSSplashScreen& other)
       framesDrawn_(other.framesDrawn_), counting_(other.counting_), picture_(std::make_unique<TiledImage>()) {}
 GSSplashScreen::~GSSplashScreen() = default;
 
-IRenderer& GSSplashScreen::CurrentRenderer() const { return RendererOf(Engine()); }
+IRenderer& GSSplashScreen::CurrentRenderer() const { return Engine().Renderer(); }
 
 void GSSplashScreen::Init() {
   timer_ = 0.0f;
@@ -82,15 +82,15 @@ void GSSplashScreen::Render(IRenderer& renderer) {
   renderer.SetBlendMode(kBlendOpaque);
   picture_->Draw(&renderer, 0, 0);
   renderer.SetBlendMode(kBlendAlphaTest);
-  EngineContext* engine = Engine();
-  IFont* font = engine != nullptr ? engine->Font("Big") : nullptr;
+  EngineContext& engine = Engine();
+  IFont* font = engine.Font("Big");
   if (font == nullptr) return;
   const int32_t width = font->GetTextWidth(kPrompt);
   renderer.DrawText(font, (800 - width) / 2, 565, kPrompt, 0xFF404040);
 }
 
 void GSSplashScreen::Update(float elapsed) {
-  EngineContext* engine = Engine();
+  EngineContext& engine = Engine();
   if (framesDrawn_ > 2) {
     // The first update that finds three frames drawn carries the time of the frame before it,
     // in which the third was drawn, and of every window paint since the last update: the first
@@ -102,10 +102,9 @@ void GSSplashScreen::Update(float elapsed) {
       counting_ = true;
     if (timer_ >= kShowSeconds) leave_.Change(*this, state_name::kMenu);
   }
-  if (engine == nullptr) return;
   // Without an input plug-in no key goes down: the splash simply runs its five seconds.
   for (int32_t code : kSkipKeys) {
-    if (engine->Input().WasKeyPressed(code)) {
+    if (engine.Input().WasKeyPressed(code)) {
       timer_ = kShowSeconds;
       break;
     }

@@ -57,7 +57,7 @@ const char* GameApp::BindingName(int32_t action) {
   return action >= 0 && action < kBindingCount ? kDefaultBindings[action].action : "";
 }
 
-GameApp::GameApp(GUIManager& gui, SaveGameAccess* saveGames) : gui_(gui) {
+GameApp::GameApp(GUIManager& gui, SaveGameAccess& saveGames) : gui_(gui) {
   auto context = std::make_unique<Context>(this, saveGames);
   context_ = context.get();
   UseContext(std::move(context));
@@ -67,7 +67,7 @@ GameApp::GameApp(GUIManager& gui, SaveGameAccess* saveGames) : gui_(gui) {
 GameApp::~GameApp() {
   gui_.RemoveListener(this);
   // The GUI outlives the game: it must not keep the engine's plug-ins past this point.
-  if (gui_.Engine() == context_) gui_.UseEngine(nullptr);
+  if (&gui_.Engine() == context_) gui_.UseEngine(nullptr);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -135,6 +135,11 @@ void GameApp::ShowDisplaySettings(IRenderer& renderer) {
   if (renderer.GetVSync() != Settings().VSync) renderer.SetVSync(Settings().VSync);
 }
 
+// While no renderer runs the stand-in has no display: the options show the settings' mode.
+DisplayMode GameApp::Context::Display() {
+  return DisplayMode(Renderer(), settings, game_->PluginRuns(PluginKind::kRenderer));
+}
+
 void GameApp::UseGameLooks(GUIManager& gui, EngineContext& engine) {
   gui.UseEngine(&engine);
   gui.SetDefaultFont(engine.Font("GUI.Default"));
@@ -168,9 +173,6 @@ bool GameApp::OnEvent(const AppEvent& event) {
     // A renderer switch takes its fonts with it: the GUI must not draw with the old one. A
     // renderer that started in its place has given the GUI its own already.
     if (!PluginRuns(PluginKind::kRenderer)) gui_.SetDefaultFont(nullptr);
-    // The stand-in that may take over reports the display mode it was shown, and the options
-    // screen shows the settings' own while no renderer runs.
-    ShowDisplaySettings(NullRenderer::Instance());
   }
   return OnAppEvent(event);
 }
@@ -185,7 +187,7 @@ void GameApp::Shutdown() {
 void GameApp::Render(IRenderer& renderer) {
   renderer.Clear(kClearColour, 1.0f);
   RenderStates(renderer);
-  gui_.SetRenderer(&renderer);
+  gui_.SetRenderer(renderer);
   gui_.OnDisplayResize(renderer.GetWidth(), renderer.GetHeight());
   gui_.Render();
 }

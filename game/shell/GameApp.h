@@ -19,17 +19,17 @@
 #include "engine/gui/GUITypes.h"
 #include "game/shell/GameContext.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/SaveGameAccess.h"
 
 class EngineContext;
 class GUIManager;
 class IRenderer;
-class SaveGameAccess;
 class XMLElement;
 
 class GameApp : public TarnixApp, public EventListener<GUIEvent> {
  public:
-  // `saveGames` (not owned) may be null: the screens then list none and cannot save.
-  explicit GameApp(GUIManager& gui, SaveGameAccess* saveGames = nullptr);
+  // `saveGames` (not owned): without the program's, the stand-in lists none and cannot save.
+  explicit GameApp(GUIManager& gui, SaveGameAccess& saveGames = NullSaveGameAccess::Instance());
   ~GameApp() override;
 
   bool Init() override;
@@ -62,8 +62,7 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
 
   // The renderer's filters and light defaults as the game draws with them.
   static void UseGameRendering(IRenderer& renderer);
-  // Puts `renderer` in the settings' display mode (full screen, vertical sync): the renderer at
-  // start-up, and the stand-in on every renderer switch.
+  // Puts `renderer` in the settings' display mode (full screen, vertical sync) at start-up.
   void ShowDisplaySettings(IRenderer& renderer);
   // The GUI as the game shows it: on `engine`, its default font "GUI.Default" and the game's
   // button colours (start-up; tests that draw the game's screens).
@@ -97,11 +96,12 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // base owns it, so that it outlives the states' last Exit; the settings live in it.
   class Context final : public TarnixAppContext<GameContext> {
    public:
-    Context(GameApp* game, SaveGameAccess* saveGames)
+    Context(GameApp* game, SaveGameAccess& saveGames)
         : TarnixAppContext<GameContext>(game), game_(game), saveGames_(saveGames) {}
     GameSettings& Settings() override { return settings; }
     GUIManager& GUI() override { return game_->gui_; }
-    SaveGameAccess* SaveGames() override { return saveGames_; }
+    SaveGameAccess& SaveGames() override { return saveGames_; }
+    DisplayMode Display() override;
     const ItemList& Items() const override { return game_->items; }
     void PlayMusic(const std::string& name, bool immediately) override { game_->PlayMusic(name, immediately); }
     void SetCursorVisible(bool visible) override { game_->SetCursorVisible(visible); }
@@ -111,7 +111,7 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
 
    private:
     GameApp* game_;
-    SaveGameAccess* saveGames_;
+    SaveGameAccess& saveGames_;
   };
 
   void SetMusicVolume(float volume);

@@ -7,7 +7,9 @@
 // and nothing else: no cast of its owner, no global application object.
 //
 // Tests hand in FakeGameContext (tests/support/FakeGameContext.h) with settings of their own.
-// Nothing in game code reaches the GUI or the savegame code any other way.
+// A state on no game's stack is handed the stand-in NullGameContext (NullGameContext.h), so the
+// context is always there. Nothing in game code reaches the GUI or the savegame code any other
+// way.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +18,11 @@
 
 #include "engine/app/EngineContext.h"
 #include "engine/app/GameState.h"
-#include "engine/core/Log.h"
+#include "game/shell/DisplayMode.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/SaveGameAccess.h"
 
 class GUIManager;
-class SaveGameAccess;
 
 // One entry of the item list data\items.xml, by item type.
 struct ItemInfo {
@@ -45,9 +47,14 @@ class GameContext : public EngineContext {
   // The GUI a state builds its screen in, gives the focus and lets go of it again.
   virtual GUIManager& GUI() = 0;
 
-  // The game's savegame code as the screens beside it reach it; null when the program wired
-  // none (the lists stay empty, saving fails).
-  virtual SaveGameAccess* SaveGames() { return nullptr; }
+  // The game's savegame code as the screens beside it reach it; the stand-in
+  // NullSaveGameAccess when the program wired none (the lists show no header, saving fails).
+  virtual SaveGameAccess& SaveGames() { return NullSaveGameAccess::Instance(); }
+
+  // The display's switches as the options show and set them. A context whose renderer always
+  // runs (a test's) keeps this default; the game's application answers the settings' own while
+  // no renderer runs.
+  virtual DisplayMode Display() { return DisplayMode(Renderer(), Settings(), true); }
 
   // The application's music with its two-second cross-fade (`immediately` skips the fade),
   // and the mouse cursor: shown or hidden, confined to a client rectangle (an empty one frees
@@ -56,22 +63,12 @@ class GameContext : public EngineContext {
   virtual void SetCursorVisible(bool /*visible*/) {}
   virtual void SetCursorClip(int32_t /*left*/, int32_t /*top*/, int32_t /*right*/, int32_t /*bottom*/) {}
 
-  // The game context of a state on the game's stack; null for a state on no stack or on a
-  // stack whose engine is not the game's (engine tests).
-  static GameContext* Of(const GameState& state) { return dynamic_cast<GameContext*>(state.Engine()); }
-  // The GUI of the state's game; null, with one log line naming the state, for a state on no
-  // game's stack (it has nowhere to show a screen).
-  static GUIManager* GUIOf(const GameState& state) {
-    GameContext* game = Of(state);
-    if (game == nullptr) {
-      LogWarning("GameContext::GUIOf %s is on no game's stack: it has no GUI", state.GetName().c_str());
-      return nullptr;
-    }
-    return &game->GUI();
-  }
-  // The savegame code of the state's game, or null (no game context, none wired).
-  static SaveGameAccess* SaveGamesOf(const GameState& state) {
-    GameContext* game = Of(state);
-    return game != nullptr ? game->SaveGames() : nullptr;
-  }
+  // The game context of a state on the game's stack; the stand-in NullGameContext for a state
+  // on no stack or on a stack whose engine is not the game's (engine tests).
+  static GameContext& Of(const GameState& state);
+  // The GUI of the state's game; for a state on no game's stack the stand-in's GUI, which
+  // nobody shows, with one log line naming the state (it has nowhere to show a screen).
+  static GUIManager& GUIOf(const GameState& state);
+  // The savegame code of the state's game (the stand-in without one).
+  static SaveGameAccess& SaveGamesOf(const GameState& state) { return Of(state).SaveGames(); }
 };

@@ -108,15 +108,15 @@ class EngineContext;
 
 // The sections of one geometry build, each name looked up once, a name the project lacks as
 // well. A world may name a section of its own on every face: hashed, a million names cost
-// each face no more than a few. Without an engine every name gives the empty section (no
+// each face no more than a few. The stand-in engine gives every name the empty section (no
 // texture), so the geometry is still built for ray tests.
 class SectionCache {
  public:
-  explicit SectionCache(EngineContext* engine) : engine_(engine) {}
+  explicit SectionCache(EngineContext& engine) : engine_(engine) {}
   const ImageSection& Get(const std::string& name);
 
  private:
-  EngineContext* engine_;
+  EngineContext& engine_;
   std::unordered_map<std::string, ImageSection> sections_;
 };
 

@@ -1,12 +1,14 @@
 #include "game/world/GameObject.h"
 
-#include "engine/app/EngineContext.h"
+#include "engine/app/NullEngineContext.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/world/World.h"
 
 // The pose stays the positioned object's own: only the classes that face +x with up +z at birth
 // turn themselves (objects::FacePlusX); a guardian spawned in play tumbles about x from there.
 GameObject::GameObject(int32_t objectType, EngineContext* engine) : type(objectType), engine_(engine) {}
+
+EngineContext& GameObject::Engine() const { return engine_ != nullptr ? *engine_ : NullEngineContext::Instance(); }
 
 GameObject::~GameObject() = default;
 
@@ -69,12 +71,11 @@ void GameObject::HandleEvent(int32_t message, Vec3& a, Vec3& b, GameObject*) {
 
 void GameObject::SetMesh(const std::string& name) {
   meshName = name;
-  localBox = engine_ ? engine_->MeshBounds(name) : BoundingBox();
+  localBox = Engine().MeshBounds(name);
   if (localBox.IsEmpty()) localBox.Set(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void GameObject::DrawMesh(IRenderer& renderer, const std::string& textureName) const {
-  if (!engine_) return;
-  renderer.SetTexture(0, textureName.empty() ? nullptr : engine_->Texture(textureName));
-  renderer.DrawVertexBuffer(engine_->VertexBuffer(meshName));
+  renderer.SetTexture(0, textureName.empty() ? nullptr : Engine().Texture(textureName));
+  renderer.DrawVertexBuffer(Engine().VertexBuffer(meshName));
 }

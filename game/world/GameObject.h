@@ -74,7 +74,8 @@ class GameObject : public PositionedObject {
   std::string GetMeshName() const { return meshName; }
   void MarkForRemoval() { removeFlag = 1; }
   void SetOwner(GameObject* newOwner) { owner = newOwner; }
-  EngineContext* Engine() const { return engine_; }
+  // The engine the object was made with; the stand-in NullEngineContext for one made without.
+  EngineContext& Engine() const;
   int32_t GetHealth() const { return ParamMap::GetInt(properties, "Health"); }
   void SetHealth(int32_t health) { ParamMap::SetInt(properties, "Health", health); }
   bool IsFree() const { return freeObject != 0; }

@@ -56,15 +56,16 @@ class Sector {
   bool Load(Stream& stream, WorldFileCheck* check = nullptr);
 
   // ---------------- geometry (WorldGeometry.cpp; ClearGeometry in Sector.cpp)
-  // Releases every batch's vertex buffer (when a renderer is given), empties the three maps,
-  // releases the faces of every tile's geometry and empties the bounds.
-  void ClearGeometry(IRenderer* renderer);
-  // Releases every batch's vertex buffer to `renderer` (none when null) and empties the three
-  // maps; the tiles' geometry (what walking and rays meet) stays.
-  void ReleaseBatches(IRenderer* renderer);
-  // Rebuilds the tiles' geometry and the three batch maps.
-  void BuildGeometry(IRenderer* renderer, EngineContext* engine);
+  // Releases every batch's vertex buffer through the renderer that made it, empties the three
+  // maps, releases the faces of every tile's geometry and empties the bounds.
+  void ClearGeometry(IRenderer& renderer);
+  // Releases every batch's vertex buffer to `renderer` and empties the three maps; the tiles'
+  // geometry (what walking and rays meet) stays.
+  void ReleaseBatches(IRenderer& renderer);
+  // Rebuilds the tiles' geometry and the three batch maps. The renderer's stand-in makes no
+  // vertex buffers, so the batches stay empty and the geometry serves rays alone.
+  void BuildGeometry(IRenderer& renderer, EngineContext& engine);
   // The same with the working storage and section lookups of a build of many sectors, made
   // with the same engine (WorldGeometry.cpp).
-  void BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeometryScratch& scratch);
+  void BuildGeometry(IRenderer& renderer, EngineContext& engine, SectorGeometryScratch& scratch);
 };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/EngineContext.h"
+#include "engine/app/NullEngineContext.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/core/Log.h"
 #include "game/world/objects/GameHooks.h"
 
@@ -62,6 +63,8 @@ void World::DeleteAllObjects() {
   hasNullEntries_ = false;
 }
 
+EngineContext& World::Engine() const { return engine_ != nullptr ? *engine_ : NullEngineContext::Instance(); }
+
 void World::Clear() {
   if (IsWalking()) {
     // The walker still holds pointers into the containers; emptying them now would pull the
@@ -69,9 +72,7 @@ void World::Clear() {
     Log("World::Clear refused while the world is being walked");
     return;
   }
-  // The world links without the application (the data-set generator): no engine, no renderer.
-  IRenderer* renderer = engine_ ? &engine_->Renderer() : nullptr;
-  for (auto& entry : sectors_) entry.second.ClearGeometry(renderer);
+  for (auto& entry : sectors_) entry.second.ClearGeometry(Engine().Renderer());
   DeleteAllObjects();
   sectors_.clear();
   ForgetObjectBounds();

@@ -174,7 +174,10 @@ class World {
   void SetFlags(uint32_t flags) { flags_ = flags; }
   const std::string& Description() const { return description_; }
   void SetDescription(const std::string& text) { description_ = text; }
-  EngineContext* Engine() const { return engine_; }
+  // The engine the world's objects and geometry take their assets from; the stand-in
+  // NullEngineContext while none is set (a world a tool or a test built), through which the
+  // world draws nothing and builds its geometry for rays alone.
+  EngineContext& Engine() const;
   void SetEngine(EngineContext* engine) { engine_ = engine; }
   float StepAccumulator() const { return stepAccumulator_; }
   float AnimationClock() const { return animationClock_; }
@@ -210,13 +213,13 @@ class World {
 
   // ---------------- geometry (WorldGeometry.cpp)
   // Sector::BuildGeometry of the sector under the tile (made when absent); the editor's rebuild.
-  void BuildSectorGeometry(const TilePos& tile, IRenderer* renderer);
+  void BuildSectorGeometry(const TilePos& tile, IRenderer& renderer);
   // Sector::BuildGeometry of every sector in map order; called after Load, and with the next
   // renderer after ReleaseDrawnGeometry.
-  void BuildGeometry(IRenderer* renderer);
+  void BuildGeometry(IRenderer& renderer);
   // Gives every sector's vertex buffers back to `renderer`, which goes: their handles mean
   // nothing to the next one (Sector::ReleaseBatches).
-  void ReleaseDrawnGeometry(IRenderer* renderer);
+  void ReleaseDrawnGeometry(IRenderer& renderer);
 
   // ---------------- rendering (WorldRender.cpp)
   // Draws the block batches of the 5 x 5 sectors around a point 32 units ahead of the camera,

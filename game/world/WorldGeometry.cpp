@@ -22,7 +22,7 @@
 
 const ImageSection& SectionCache::Get(const std::string& name) {
   auto [it, added] = sections_.try_emplace(name);
-  if (added && engine_ != nullptr) it->second = engine_->Section(name);
+  if (added) it->second = engine_.Section(name);
   return it->second;
 }
 
@@ -136,7 +136,7 @@ XMeshCorner CornerOf(const XMesh& mesh, const XMeshFace& face, int corner, const
 // up to the largest tile or sector. A texture that the tile or sector at hand does not use is
 // left empty and skipped.
 struct SectorGeometryScratch {
-  explicit SectorGeometryScratch(EngineContext* engine) : sections(engine) {}
+  explicit SectorGeometryScratch(EngineContext& engine) : sections(engine) {}
   SectionCache sections;
   TextureBatchMap sectorMeshes;
   TextureBatchMap tileMeshes;
@@ -147,12 +147,12 @@ struct SectorGeometryScratch {
   std::map<Texture*, BoundingBox> batchBoxes;
 };
 
-void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine) {
+void Sector::BuildGeometry(IRenderer& renderer, EngineContext& engine) {
   SectorGeometryScratch scratch(engine);
   BuildGeometry(renderer, engine, scratch);
 }
 
-void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeometryScratch& scratch) {
+void Sector::BuildGeometry(IRenderer& renderer, EngineContext& engine, SectorGeometryScratch& scratch) {
   ClearGeometry(renderer);
   SectionCache& sections = scratch.sections;
   TextureBatchMap& sectorMeshes = scratch.sectorMeshes;
@@ -170,8 +170,8 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
     if (tile.blocks.empty()) return;
     for (auto& entry : tileMeshes) entry.second.ClearKeepingStorage();
     for (auto& entry : drawnTileMeshes) entry.second.ClearKeepingStorage();
-    TextureBatchMap* drawn = renderer != nullptr ? &drawnTileMeshes : nullptr;
-    for (const Block& block : tile.blocks) AppendBlockFaces(block, tileMeshes, drawn, &tiles, x, y, sections, faces);
+    for (const Block& block : tile.blocks)
+      AppendBlockFaces(block, tileMeshes, &drawnTileMeshes, &tiles, x, y, sections, faces);
     size_t faceCount = 0;
     for (const auto& entry : tileMeshes) faceCount += entry.second.GetFaceCount();
     tile.geometry.Reserve(3 * faceCount, faceCount);
@@ -190,7 +190,6 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
     }
     tile.geometry.ComputeNormals();
     tile.geometry.ComputeBounds();
-    if (renderer == nullptr) return;
     const Vec3 none;
     for (auto& [texture, mesh] : drawnTileMeshes) {
       if (mesh.GetFaceCount() == 0) continue;
@@ -201,13 +200,12 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
   });
   if (!anyFaces) return;
 
-  Texture* animated = engine != nullptr ? engine->Texture("Animated.1") : nullptr;
+  Texture* animated = engine.Texture("Animated.1");
   for (const auto& entry : batchBoxes) bounds.AddBox(entry.second);
-  if (renderer == nullptr) return;
   for (auto& [texture, mesh] : sectorMeshes) {
     if (mesh.GetFaceCount() == 0) continue;
     mesh.ComputeNormals();
-    const VertexBufferHandle buffer = renderer->CreateVertexBuffer(mesh, kVertexFormatMesh);
+    const VertexBufferHandle buffer = renderer.CreateVertexBuffer(mesh, kVertexFormatMesh);
     // A buffer the renderer could not make is left out: there is nothing to draw.
     if (buffer != 0) BatchFor(*this, texture, animated)[texture] = buffer;
   }
@@ -215,15 +213,15 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
 
 // ---------------------------------------------------------------- the world
 
-void World::BuildSectorGeometry(const TilePos& tile, IRenderer* renderer) {
+void World::BuildSectorGeometry(const TilePos& tile, IRenderer& renderer) {
   GetOrCreateSector(tile).BuildGeometry(renderer, Engine());
 }
 
-void World::BuildGeometry(IRenderer* renderer) {
+void World::BuildGeometry(IRenderer& renderer) {
   SectorGeometryScratch scratch(Engine());
   for (auto& entry : sectors_) entry.second.BuildGeometry(renderer, Engine(), scratch);
 }
 
-void World::ReleaseDrawnGeometry(IRenderer* renderer) {
+void World::ReleaseDrawnGeometry(IRenderer& renderer) {
   for (auto& entry : sectors_) entry.second.ReleaseBatches(renderer);
 }

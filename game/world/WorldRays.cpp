@@ -122,8 +122,8 @@ ObjectSpace SpaceOf(const GameObject& object) {
 }
 
 const XMesh* MeshOf(const World& world, const GameObject& object) {
-  if (object.meshName.empty() || world.Engine() == nullptr) return nullptr;
-  return world.Engine()->Mesh(object.meshName);
+  if (object.meshName.empty()) return nullptr;
+  return world.Engine().Mesh(object.meshName);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ void World::Render(const Camera& camera, IRenderer& r) {
   // The world's floor and ceiling under and over every sector square of the range.
   r.SetTransform(kTransformWorld, matrix4());
   r.SetBlendMode(kBlendOpaque);
-  const ImageSection floor = Engine() != nullptr ? Engine()->Section("Floor") : ImageSection();
+  const ImageSection floor = Engine().Section("Floor");
   for (int32_t x = range.firstX; x <= range.lastX; ++x) {
     for (int32_t y = range.firstY; y <= range.lastY; ++y) {
       const float x0 = static_cast<float>(x) * kSectorSize, x1 = static_cast<float>(x + 1) * kSectorSize;

@@ -275,16 +275,15 @@ TEST(NullRendererTest, DrawsAndMakesNothingOnAScreenOfNoSize) {
   EXPECT_EQ(point.z, 0.5f);
 }
 
-TEST(NullRendererTest, ReportsTheDisplayModeItWasLastAskedFor) {
+// The stand-in is no place to keep a display mode in: one process-wide object that every
+// application and test shares. It stays windowed without vertical sync, whatever it is asked.
+TEST(NullRendererTest, StaysWindowedWithoutVerticalSync) {
   IRenderer& renderer = NullRenderer::Instance();
-  const struct {
-    bool fullscreen, vsync;
-  } asked[] = {{true, false}, {false, true}, {true, true}, {false, false}};
-  for (const auto& a : asked) {
-    if (renderer.IsFullscreen() != a.fullscreen) renderer.ToggleFullscreen();
-    renderer.SetVSync(a.vsync);
-    EXPECT_EQ(renderer.IsFullscreen(), a.fullscreen);
-    EXPECT_EQ(renderer.GetVSync(), a.vsync);
+  for (bool on : {true, false}) {
+    renderer.ToggleFullscreen();
+    renderer.SetVSync(on);
+    EXPECT_FALSE(renderer.IsFullscreen());
+    EXPECT_FALSE(renderer.GetVSync());
   }
 }
 

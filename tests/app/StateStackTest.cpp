@@ -7,9 +7,16 @@
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
+#include "engine/app/NullEngineContext.h"
 #include "engine/app/StateStack.h"
 #include "engine/app/TarnixApp.h"
+#include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ISound.h"
 #include "tests/support/FakeApp.h"
 #include "tests/support/FakeEngineContext.h"
 #include "tests/support/LogCapture.h"
@@ -173,6 +180,47 @@ TEST_F(StateStackTest, TheStateEventNamesFollowTheEnginesQueue) {
     }
   }
   for (const char* name : kNames) EXPECT_EQ(second.Events().FindEvent(name), 0) << name;
+}
+
+// A state on no stack, or on a stack no engine was set on, reaches the stand-in engine: the
+// plug-ins' stand-ins, no assets, and a queue that refuses what it is asked, so no request waits
+// there for a dispatch and the state's way out is still open once it is on a game's stack.
+TEST_F(StateStackTest, AStateWithoutAnEngineReachesTheStandIn) {
+  RecordingState alone("Alone");
+  StateStack bare;
+  auto* onBare = new RecordingState("OnBare");
+  bare.PushState(onBare);
+  for (const GameState* state : {static_cast<const GameState*>(&alone), static_cast<const GameState*>(onBare)}) {
+    SCOPED_TRACE(state->GetName());
+    EngineContext& engine = state->Engine();
+    EXPECT_EQ(&engine, &NullEngineContext::Instance());
+    EXPECT_EQ(&engine.Renderer(), &NullRenderer::Instance());
+    EXPECT_EQ(&engine.Input(), &NullInputDevice::Instance());
+    EXPECT_EQ(&engine.SoundDevice(), &NullSoundDevice::Instance());
+    EXPECT_EQ(&engine.Music(), &NullMusicPlayer::Instance());
+    EXPECT_EQ(engine.Font("Big"), nullptr);
+    EXPECT_EQ(engine.Section("Screen.Back").texture, nullptr);
+    EXPECT_EQ(engine.Mesh("Door"), nullptr);
+    EXPECT_EQ(engine.VertexBuffer("Cockpit"), 0);
+    EXPECT_TRUE(engine.Animations().empty());
+
+    EXPECT_FALSE(engine.Events().Post(event_name::kChangeState, "GSMenu"));
+    EXPECT_FALSE(engine.Events().Post(event_name::kPushState, QueueEvent()));
+    EXPECT_EQ(engine.Events().PendingCount(), 0u);
+    LeaveOnce leave;
+    EXPECT_FALSE(leave.Pop(*state));
+    EXPECT_FALSE(leave.Left());
+  }
+
+  FakeEngineContext engine;
+  StateStack stack;
+  stack.SetEngine(&engine);
+  auto* later = new RecordingState("Later");
+  stack.PushState(later);
+  LeaveOnce leave;
+  EXPECT_FALSE(leave.Pop(alone));
+  EXPECT_TRUE(leave.Pop(*later));
+  EXPECT_EQ(engine.PostsOf(event_name::kPopState), (std::vector<std::string>{""}));
 }
 
 TEST(StateTextTest, ParsesNameAndParameters) {

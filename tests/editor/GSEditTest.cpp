@@ -376,7 +376,7 @@ TEST_F(EditorTest, ClickingABlockSelectsItInTheList) {
   plate.texture = &texture;
   plate.width = plate.height = 64;
   engine.sections["Plate"] = plate;
-  editor.world.BuildGeometry(&renderer);
+  editor.world.BuildGeometry(renderer);
   ClickAt(2.5f, 1.5f);
   EXPECT_EQ(editor.cursor, (TilePos{0, 0, 2, 1}));
   ASSERT_EQ(editor.Panels().blockList->GetCount(), 2);
@@ -575,13 +575,13 @@ TEST_F(EditorTest, ARendererSwitchMakesTheWorldsBuffersAndTheViewLightAgain) {
   textured.ceilingSection = "Ground";
   for (int32_t x = 0; x < 4; ++x)
     if (Tile* tile = editor.world.GetOrCreateSector(0, 0).tiles.EditCell(x, 2)) tile->AddBlock(textured);
-  editor.world.BuildGeometry(&renderer);
+  editor.world.BuildGeometry(renderer);
   editor.Panels().ambientColourEdit->SetCaption("FF112233");
   editor.Panels().diffuseColourEdit->SetCaption("FF445566");
   editor.Panels().OnColorChanged();
 
   renderer.ClearCalls();
-  editor.world.BuildGeometry(&renderer);
+  editor.world.BuildGeometry(renderer);
   const size_t made = renderer.Count("CreateVertexBuffer(");
   ASSERT_GT(made, 0u);
   renderer.ClearCalls();

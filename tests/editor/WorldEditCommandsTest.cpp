@@ -35,11 +35,11 @@ TEST(EditorArea, LowTwiceMovesABlockFromZeroToOneDownToMinusOneToZero) {
   const TilePos tile{0, 0, 2, 2};
   PutBlock(world, tile, Block(1.0f, 0.0f, kShapeSquare));
   const TileArea area = editcmd::CursorArea(tile, tile);
-  editcmd::ShiftArea(world, area, -editcmd::kAreaStep, nullptr);
-  editcmd::ShiftArea(world, area, -editcmd::kAreaStep, nullptr);
+  editcmd::ShiftArea(world, area, -editcmd::kAreaStep, NullRenderer::Instance());
+  editcmd::ShiftArea(world, area, -editcmd::kAreaStep, NullRenderer::Instance());
   EXPECT_FLOAT_EQ(BlockAt(world, tile).top, 0.0f);
   EXPECT_FLOAT_EQ(BlockAt(world, tile).bottom, -1.0f);
-  editcmd::ShiftArea(world, area, editcmd::kAreaStep, nullptr);
+  editcmd::ShiftArea(world, area, editcmd::kAreaStep, NullRenderer::Instance());
   EXPECT_FLOAT_EQ(BlockAt(world, tile).top, 0.5f);
 }
 
@@ -75,7 +75,7 @@ TEST(EditorArea, RaiseCoversEveryTileOfTheRectangleAndMakesMissingSectors) {
   PutBlock(world, {0, 0, 15, 15}, Block(1.0f, 0.0f, kShapeSquare));
   PutBlock(world, {0, 0, 15, 15}, Block(3.0f, 2.0f, kShapeSquare));
   PutBlock(world, {0, 0, 14, 14}, Block(1.0f, 0.0f, kShapeSquare));  // outside
-  editcmd::ShiftArea(world, editcmd::CursorArea({0, 0, 15, 15}, {1, 1, 0, 0}), editcmd::kAreaStep, nullptr);
+  editcmd::ShiftArea(world, editcmd::CursorArea({0, 0, 15, 15}, {1, 1, 0, 0}), editcmd::kAreaStep, NullRenderer::Instance());
   EXPECT_FLOAT_EQ(BlockAt(world, {0, 0, 15, 15}, 0).top, 1.5f);
   EXPECT_FLOAT_EQ(BlockAt(world, {0, 0, 15, 15}, 1).bottom, 2.5f);
   EXPECT_FLOAT_EQ(BlockAt(world, {0, 0, 14, 14}).top, 1.0f);
@@ -95,22 +95,22 @@ TEST(EditorRotate, LeftTurnsWallsAndRightTurnsThemBack) {
   second.wallSections = {"n", "", "s", ""};
   PutBlock(world, tile, second);
 
-  editcmd::RotateWallsLeft(world, tile, nullptr);
+  editcmd::RotateWallsLeft(world, tile, NullRenderer::Instance());
   EXPECT_EQ(BlockAt(world, tile, 0).wallSections, (std::array<std::string, 4>{"E", "S", "W", "N"}));
   EXPECT_EQ(BlockAt(world, tile, 1).wallSections, (std::array<std::string, 4>{"", "s", "", "n"}));
   EXPECT_EQ(BlockAt(world, tile, 0).shape, kShapeRampNS);
   EXPECT_EQ(BlockAt(world, tile, 0).flags, kBlockDoorN);
 
-  editcmd::RotateWallsRight(world, tile, nullptr);
+  editcmd::RotateWallsRight(world, tile, NullRenderer::Instance());
   EXPECT_EQ(BlockAt(world, tile, 0), block);
   EXPECT_EQ(BlockAt(world, tile, 1), second);
-  editcmd::RotateWallsRight(world, tile, nullptr);
+  editcmd::RotateWallsRight(world, tile, NullRenderer::Instance());
   EXPECT_EQ(BlockAt(world, tile, 0).wallSections, (std::array<std::string, 4>{"W", "N", "E", "S"}));
 }
 
 TEST(EditorRotate, EmptyTileStaysEmpty) {
   World world;
-  editcmd::RotateWallsLeft(world, {3, 3, 0, 0}, nullptr);
+  editcmd::RotateWallsLeft(world, {3, 3, 0, 0}, NullRenderer::Instance());
   EXPECT_EQ(world.TileAt({3, 3, 0, 0}).BlockCount(), 0);
 }
 
@@ -148,13 +148,13 @@ TEST(EditorClipboard, CopiedAreaPastesAcrossSectorBordersReplacingOrAppending) {
   EXPECT_EQ(clipboard.Height(), 2);
 
   PutBlock(world, {1, 0, 0, 15}, Block(9.0f, 8.0f, kShapeSquare));
-  editcmd::PasteTiles(world, {0, 0, 15, 15}, clipboard, false, nullptr);
+  editcmd::PasteTiles(world, {0, 0, 15, 15}, clipboard, false, NullRenderer::Instance());
   EXPECT_FLOAT_EQ(BlockAt(world, {0, 0, 15, 15}).top, 1.0f);
   EXPECT_EQ(world.TileAt({1, 0, 0, 15}).BlockCount(), 1);
   EXPECT_FLOAT_EQ(BlockAt(world, {1, 0, 0, 15}).top, 2.0f);
   EXPECT_EQ(world.TileAt({0, 1, 15, 0}).BlockCount(), 0);
 
-  editcmd::PasteTiles(world, {0, 0, 15, 15}, clipboard, true, nullptr);
+  editcmd::PasteTiles(world, {0, 0, 15, 15}, clipboard, true, NullRenderer::Instance());
   EXPECT_EQ(world.TileAt({0, 0, 15, 15}).BlockCount(), 2);
   EXPECT_EQ(world.TileAt({1, 1, 0, 0}).BlockCount(), 0);
 }
@@ -252,7 +252,7 @@ TEST(EditorFix, SquaresWithoutCeilingBecomeNotWalkableAndDecorationsGetATable) {
   const Extradata lamp{16, 0, 0, 0.0f, "Lamp"};
   GameObject* named = Place(world, kObjectDeco, 1.5f, 0.5f, &lamp);
 
-  editcmd::AutoFix(world, nullptr);
+  editcmd::AutoFix(world, NullRenderer::Instance());
   EXPECT_EQ(BlockAt(world, {0, 0, 0, 0}, 0).flags, kBlockNotWalkable);
   EXPECT_EQ(BlockAt(world, {0, 0, 0, 0}, 1).flags, 0u);
   EXPECT_EQ(BlockAt(world, {0, 0, 1, 0}).flags, 0u);

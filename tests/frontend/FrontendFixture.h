@@ -42,7 +42,7 @@ inline void ExpectPaleListLook(DefaultListCtrl& list) {
   list.SetFont(&font);
   if (list.GetRowCount() == 0) list.AddRow("a row", 0);
   fakes::RecordingRenderer renderer;
-  list.DrawAt(&renderer, 0, 0);
+  list.DrawAt(renderer, 0, 0);
   auto drawnTexts = [&](const std::string& text) {
     std::vector<std::string> drawn;
     for (const std::string& call : renderer.calls)

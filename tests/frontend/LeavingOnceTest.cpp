@@ -146,7 +146,7 @@ TEST_F(LeavingOnce, TwoWaysOutInOneFrameLeaveOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FrameApp app(&saves);
+    FrameApp app(saves);
     c.open(app);
     app.Frame();  // the screens settle: nothing pressed
     ASSERT_TRUE(app.requests.empty());
@@ -160,7 +160,7 @@ TEST_F(LeavingOnce, TwoWaysOutInOneFrameLeaveOnce) {
 // screen. The change carried out after the pop would replace the game itself, and the new
 // options screen would be lent the game that change deleted.
 TEST_F(LeavingOnce, SavingWithEnterAndEscapeInOneFrameLeavesTheGameAsItWas) {
-  FrameApp app(&saves);
+  FrameApp app(saves);
   GameState* game = RunningGame(app);
   SaveScreen(app, game);
   app.Frame();

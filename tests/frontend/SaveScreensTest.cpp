@@ -106,7 +106,7 @@ TEST_F(SaveScreenTest, ListIsOrderedBySaveTimeWithDatesDuplicatesAndUnreadableFi
   for (const char* file : {"later.sav", "earlier.sav", "twin2.sav", "twin1.sav", "broken.sav", "notes.txt"})
     MakeSavegame(file);
 
-  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &access);
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), access);
   std::vector<std::string> files, dates, names;
   for (const SaveRow& row : rows) {
     files.push_back(std::filesystem::path(ToNativePath(row.path)).filename().string());
@@ -249,7 +249,7 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   EXPECT_EQ(list.GetCellText(0, 2), name.substr(0, kListedTextBytes));
   EXPECT_EQ(list.GetCellText(0, 1), "Alpha Sector");
   GUIManager& gui = GUIManager::Instance();
-  gui.SetRenderer(&counter);
+  gui.SetRenderer(counter);
   constexpr size_t kFrameBound = 64 * 1024;  // characters: far above a row, far below the name
   for (int frame = 0; frame < 3; ++frame) {
     if (frame == 1) list.Select(0);  // selected and hot rows are drawn in other colours
@@ -261,7 +261,7 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
     EXPECT_LE(counter.drawn, kFrameBound) << "frame " << frame;
     EXPECT_LE(font.measured, kFrameBound) << "frame " << frame;
   }
-  gui.SetRenderer(nullptr);
+  gui.SetRenderer(NullRenderer::Instance());
   ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
   screen->Load();
   QueueEvent change = TheChangeRequested();
@@ -295,7 +295,7 @@ TEST_F(SaveScreenTest, AFolderOfSparseFilesWithHugeNamesIsListedInBoundedMemory)
     ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
     ASSERT_EQ(std::fclose(f), 0);
   }
-  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &files);
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), files);
   ASSERT_EQ(rows.size(), size_t{kFiles});
   size_t held = 0;
   for (const SaveRow& row : rows) {
@@ -458,7 +458,7 @@ TEST_F(SaveGameScreenTest, EnterInTheEmptyFieldSavesAsDotSavWhichIsListedLikeAny
 
   access.headers[".sav"] = Header("", 3, 4, 2024, 5, 6, 7);
   MakeSavegame(".sav");
-  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &access);
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), access);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(ToNativePath(rows[0].path), folder + ".sav");
   ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/NullEngineContext.h"
 #include "engine/gui/Component.h"
 #include "engine/gui/GUIManager.h"
 #include "support/FakeEngineContext.h"
@@ -759,7 +760,7 @@ TEST_F(GuiTest, TheManagerFollowsTheEnginesInputAndTranslatesItsEvents) {
   FakeEngineContext engine;
   fakes::ScriptedInput& input = engine.scriptedInput;
   manager.UseEngine(&engine);
-  EXPECT_EQ(manager.GetInput(), &input);
+  EXPECT_EQ(&manager.GetInput(), &input);
   EXPECT_TRUE(input.HasListener(&manager));
   EXPECT_TRUE(engine.IsObserved(&manager));
   auto* c = new Component(0, 0, 100, 100, 3);
@@ -790,15 +791,15 @@ TEST_F(GuiTest, TheManagerFollowsTheEnginesInputAndTranslatesItsEvents) {
   fakes::ScriptedInput next;
   engine.SwitchInputTo(&next);
   EXPECT_FALSE(input.HasListener(&manager));
-  EXPECT_EQ(manager.GetInput(), &next);
+  EXPECT_EQ(&manager.GetInput(), &next);
   EXPECT_TRUE(next.HasListener(&manager));
   engine.SwitchInputTo(nullptr);
-  EXPECT_EQ(manager.GetInput(), nullptr);
+  EXPECT_EQ(&manager.GetInput(), &NullInputDevice::Instance());
   EXPECT_FALSE(next.HasListener(&manager));
   // Detached from the engine, the manager is no longer told anything.
   manager.UseEngine(nullptr);
   EXPECT_FALSE(engine.IsObserved(&manager));
-  EXPECT_EQ(manager.Engine(), nullptr);
+  EXPECT_EQ(&manager.Engine(), &NullEngineContext::Instance());
 }
 
 TEST_F(GuiTest, DisplayResizeReachesEveryComponentParentsFirst) {

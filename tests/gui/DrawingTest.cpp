@@ -22,7 +22,7 @@ class Panel : public Control {
       : Control(x, y, w, h, 0), log(log), name(std::move(name)) {
     SetEdge(gui_edge::kNoBackground, gui_edge::kNoBackground);
   }
-  void DrawAt(IRenderer*, int32_t x, int32_t y) override {
+  void DrawAt(IRenderer&, int32_t x, int32_t y) override {
     log->push_back(name + "@" + std::to_string(x) + "," + std::to_string(y));
   }
   Prototype* Clone() const override { return nullptr; }
@@ -50,7 +50,7 @@ TEST_F(DrawTest, ClipSequenceOfNestedPanelsKeepsTheViewportDepths) {
   page->AddChild(inner);
   page->AddChild(sibling);
   manager.AddChild(page);
-  manager.SetRenderer(&renderer);
+  manager.SetRenderer(renderer);
   manager.Render();
   EXPECT_EQ(Viewports(), (std::vector<std::string>{
                              "SetViewport(0,500,150,100)",  // page frame, cut at the screen
@@ -74,7 +74,7 @@ TEST_F(DrawTest, AComponentOffScreenDrawsNothingNorDoItsChildren) {
   auto* page = new Panel(900, 100, 100, 100, &drawn, "page");
   page->AddChild(new Panel(0, 0, 10, 10, &drawn, "child"));
   manager.AddChild(page);
-  manager.SetRenderer(&renderer);
+  manager.SetRenderer(renderer);
   manager.Render();
   EXPECT_TRUE(drawn.empty());
   EXPECT_TRUE(manager.IsNothingVisible() || Viewports().back() == "SetViewport(0,0,800,600)");
@@ -84,7 +84,7 @@ TEST_F(DrawTest, AComponentOffScreenDrawsNothingNorDoItsChildren) {
 class Ticker : public Panel {
  public:
   Ticker(int32_t x, int32_t y, std::vector<std::string>* log, std::string name) : Panel(x, y, 50, 50, log, name) {}
-  void DrawAt(IRenderer*, int32_t, int32_t) override {}
+  void DrawAt(IRenderer&, int32_t, int32_t) override {}
   void Update(float seconds) override {
     char at[16];
     std::snprintf(at, sizeof at, "%.2f", seconds);
@@ -107,14 +107,14 @@ TEST_F(DrawTest, EveryComponentIsUpdatedParentFirstOnceByTheUpdateAndAgainByTheD
   hidden->AddChild(underHidden);
   hidden->Show(false);
   manager.AddChild(top);
-  manager.SetRenderer(&renderer);
+  manager.SetRenderer(renderer);
   manager.Update(0.25f);
   EXPECT_EQ(drawn, (std::vector<std::string>{"top@0.25", "child@0.25", "grandchild@0.25", "hidden@0.25",
                                              "underHidden@0.25"}));
   drawn.clear();
   manager.Render();
   EXPECT_EQ(drawn, (std::vector<std::string>{"top@0.25", "child@0.25", "grandchild@0.25", "hidden@0.25"}));
-  manager.SetRenderer(nullptr);
+  manager.SetRenderer(NullRenderer::Instance());
 }
 
 TEST_F(DrawTest, RenderWithoutARendererDoesNothing) {
@@ -154,7 +154,7 @@ TEST_F(DrawTest, FramesByEdgeBits) {
     EXPECT_EQ(label.GetBorderWidth(3), k.border);
     EXPECT_EQ(label.GetClientOrigin().x, k.border);
     renderer.ClearCalls();
-    label.DrawFrame(&renderer, label.Edge, Rect{0, 0, 20, 10});
+    label.DrawFrame(renderer, label.Edge, Rect{0, 0, 20, 10});
     if (!k.calls.empty()) {
       EXPECT_EQ(renderer.calls, k.calls);
     }
@@ -164,7 +164,7 @@ TEST_F(DrawTest, FramesByEdgeBits) {
   flat.SetEdge(gui_edge::kFlat, 0xFF);
   flat.SetColor(21, 0xFF123456);
   renderer.ClearCalls();
-  flat.DrawFrame(&renderer, flat.Edge, Rect{0, 0, 20, 10});
+  flat.DrawFrame(renderer, flat.Edge, Rect{0, 0, 20, 10});
   EXPECT_EQ(renderer.Count("FillRect("), 4u);
   for (const std::string& c : renderer.calls)
     if (c.rfind("FillRect", 0) == 0) {
@@ -176,14 +176,14 @@ TEST_F(DrawTest, BackgroundFillFollowsEdgeAndAlpha) {
   DefaultLabel label(0, 0, 20, 10, "", 0);
   label.SetEdge(gui_edge::kRaised | gui_edge::kNoBackground, 0xFF);
   renderer.ClearCalls();
-  label.DrawBackgroundAt(&renderer, 0, 0);
+  label.DrawBackgroundAt(renderer, 0, 0);
   EXPECT_EQ(renderer.Count("FillRect(2,2"), 0u);  // frame only, no fill
   EXPECT_EQ(renderer.Count("FillRect("), 8u);
 
   DefaultLabel veil(0, 0, 20, 10, "", 0);
   veil.SetColor(15, 0x80FFFFFF);
   renderer.ClearCalls();
-  veil.DrawBackgroundAt(&renderer, 5, 5);
+  veil.DrawBackgroundAt(renderer, 5, 5);
   EXPECT_EQ(renderer.calls, (std::vector<std::string>{"SetBlendMode(6)", "SetBlendMode(4)",
                                                       "SetTexture(0,null)",
                                                       "FillRect(5,5,20,10,0x80FFFFFF)",
@@ -208,7 +208,7 @@ TEST_F(DrawTest, ShadowsAndBlocksSetToTheRightOrTheBottom) {
   for (const Case& c : cases) {
     renderer.ClearCalls();
     const Rect r{10, 20, 210, 120};
-    label.DrawText(&renderer, 0, 0, (c.bits & gui_align::kMultiLine) != 0 ? "ab\\ncdef" : "ab", c.bits, 0xFFFFFFFF, &r);
+    label.DrawText(renderer, 0, 0, (c.bits & gui_align::kMultiLine) != 0 ? "ab\\ncdef" : "ab", c.bits, 0xFFFFFFFF, &r);
     std::vector<std::string> texts;
     for (const std::string& call : renderer.calls)
       if (call.rfind("DrawText(", 0) == 0) texts.push_back(call);
@@ -225,7 +225,7 @@ TEST_F(DrawTest, ALabelWritesItsCaptionInsideItsMargins) {
   label.SetColor(gui_color::kWindowText, 0xFF112233);
   label.SetColor(gui_color::kHighlightText, 0xFF445566);
   renderer.ClearCalls();
-  label.DrawAt(&renderer, 0, 0);
+  label.DrawAt(renderer, 0, 0);
   EXPECT_EQ(renderer.Count("DrawText("), 1u);
   EXPECT_EQ(renderer.Count("DrawText(Fixed,77,16,ab,0xFF112233)"), 1u);  // (100 - 7 - 16, 40 - 8 - 16)
 }
@@ -234,21 +234,21 @@ TEST_F(DrawTest, BlockOfLinesIsCentredByTwentyPixelsPerLine) {
   DefaultLabel label(0, 0, 200, 100, "", 0);
   label.SetFont(&font);  // 16 pixels high, yet the block counts 20 per line
   renderer.ClearCalls();
-  label.DrawText(&renderer, 0, 0, "ab\\ncd", 0x10 | 12 | 1, 0xFFFFFFFF, nullptr);
+  label.DrawText(renderer, 0, 0, "ab\\ncd", 0x10 | 12 | 1, 0xFFFFFFFF, nullptr);
   EXPECT_EQ(renderer.calls, (std::vector<std::string>{"SetBlendMode(6)",
                                                       "DrawText(Fixed,0,30,ab,0xFFFFFFFF)",
                                                       "DrawText(Fixed,0,46,cd,0xFFFFFFFF)"}));
   DefaultLabel mute(0, 0, 200, 100, "", 0);
   mute.SetFont(nullptr);
   renderer.ClearCalls();
-  mute.DrawText(&renderer, 0, 0, "x", 15, 0xFFFFFFFF, nullptr);
+  mute.DrawText(renderer, 0, 0, "x", 15, 0xFFFFFFFF, nullptr);
   EXPECT_TRUE(renderer.calls.empty());
 }
 
 TEST_F(DrawTest, CheckBoxSixteenHighDrawsATwelvePixelBox) {
   DefaultCheckBox box(0, 0, 100, 16, "Sound", 0, 0);
   renderer.ClearCalls();
-  box.DrawAt(&renderer, 0, 0);
+  box.DrawAt(renderer, 0, 0);
   EXPECT_EQ(renderer.Count("FillRect(2,2,12,12,"), 1u);
 }
 
@@ -275,7 +275,7 @@ TEST_F(DrawTest, CheckBoxPlacesItsBoxCaptionAndTick) {
     DefaultCheckBox box(0, 0, 100, c.height, "Sound", 0, c.style);
     manager.AddChild(&box);  // for the GUI's font
     renderer.ClearCalls();
-    box.DrawAt(&renderer, 0, 0);
+    box.DrawAt(renderer, 0, 0);
     std::string fill;
     std::vector<std::string> captions, tick;
     for (const std::string& call : renderer.calls) {
@@ -294,13 +294,13 @@ TEST_F(DrawTest, ImageSliderDrawsCapsAndWholeMiddlePieces) {
   for (auto [width, sections] : {std::pair{320, 6u}, std::pair{100, 2u}}) {
     ImageSlider slider(0, 0, width, 64, slider_style::kHorizontal, 0);
     renderer.ClearCalls();
-    slider.DrawBackgroundAt(&renderer, 0, 0);
+    slider.DrawBackgroundAt(renderer, 0, 0);
     EXPECT_EQ(renderer.Count("DrawSection("), sections) << width;
   }
   // Left cap, right cap, then the middle pieces every 64 pixels, all 16 below the top.
   ImageSlider slider(0, 0, 320, 64, slider_style::kHorizontal, 0);
   renderer.ClearCalls();
-  slider.DrawBackgroundAt(&renderer, 10, 100);
+  slider.DrawBackgroundAt(renderer, 10, 100);
   std::vector<std::string> places;
   for (const std::string& call : renderer.calls)
     if (call.rfind("DrawSection(", 0) == 0) places.push_back(call.substr(12, call.find(",null") - 12));
@@ -312,13 +312,13 @@ TEST_F(DrawTest, MenuButtonGlowsOnlyWhileHovered) {
   manager.AddChild(&button);  // for the GUI's font
   EXPECT_EQ(button.Edge & gui_edge::kNoBackground, gui_edge::kNoBackground);
   renderer.ClearCalls();
-  button.DrawAt(&renderer, 0, 0);
+  button.DrawAt(renderer, 0, 0);
   EXPECT_EQ(renderer.Count("DrawText(Fixed"), 2u);  // shadow and caption
   EXPECT_EQ(renderer.Count("DrawText(Fixed,85,13,Play,0xFF000000)"), 1u);
   EXPECT_EQ(renderer.calls.back(), "DrawText(Fixed,84,12,Play,0xFF4AA6D5)");
   button.Flags |= gui_flag::kHovered;
   renderer.ClearCalls();
-  button.DrawAt(&renderer, 0, 0);
+  button.DrawAt(renderer, 0, 0);
   EXPECT_EQ(renderer.Count("DrawText(Fixed"), 7u);
   EXPECT_EQ(renderer.Count("DrawText(Fixed,85,13,Play,0xFF000000)"), 1u);
   EXPECT_EQ(renderer.calls.back(), "DrawText(Fixed,84,12,Play,0xFFFFFFFF)");
@@ -326,7 +326,7 @@ TEST_F(DrawTest, MenuButtonGlowsOnlyWhileHovered) {
   button.Flags &= ~gui_flag::kHovered;
   button.Enable(false);
   renderer.ClearCalls();
-  button.DrawAt(&renderer, 0, 0);
+  button.DrawAt(renderer, 0, 0);
   EXPECT_EQ(renderer.Count("DrawText(Fixed"), 1u);
   EXPECT_EQ(renderer.calls.back(), "DrawText(Fixed,84,12,Play,0xFFFFFFFF)");
 }
@@ -353,7 +353,7 @@ TEST_F(DrawTest, MenuButtonGlowIsAlikeInEveryRunAndMovesEveryFrame) {
     std::vector<std::string> frames;
     for (int frame = 0; frame < 20; ++frame) {
       renderer.ClearCalls();
-      button.DrawAt(&renderer, 0, 0);
+      button.DrawAt(renderer, 0, 0);
       const std::vector<std::string> glow = GlowOf(renderer.calls);
       ASSERT_EQ(glow.size(), 5u);
       std::string joined;
@@ -372,7 +372,7 @@ TEST_F(DrawTest, MenuButtonGlowIsAlikeInEveryRunAndMovesEveryFrame) {
 }
 
 TEST_F(DrawTest, SetClipRectKeepsTheClipOnTheScreen) {
-  manager.SetRenderer(&renderer);
+  manager.SetRenderer(renderer);
   struct Case {
     int x, y, w, h;
     Rect clip;            // the current clip afterwards
@@ -443,7 +443,7 @@ TEST_F(DrawTest, ASkinFramesTheControlAndSetsItsBorders) {
   };
   for (const int first : {0, 8}) {
     renderer.ClearCalls();
-    label.DrawFrame(&renderer, first == 0 ? gui_edge::kRaised | gui_edge::kSunken : gui_edge::kSunken,
+    label.DrawFrame(renderer, first == 0 ? gui_edge::kRaised | gui_edge::kSunken : gui_edge::kSunken,
                     Rect{10, 20, 50, 50});
     EXPECT_EQ(renderer.calls,
               (std::vector<std::string>{
@@ -468,7 +468,7 @@ TEST_F(DrawTest, ScaledTextWrapsTheCaptionIntoItsRectangle) {
   label.SetStyle(kLabelStyleScaled, kLabelStyleScaled);
   label.scale = 2.0f;
   renderer.ClearCalls();
-  label.DrawAt(&renderer, 5, 5);
+  label.DrawAt(renderer, 5, 5);
   EXPECT_EQ(renderer.Count("DrawTextScaled(Fixed,5,5,one two,"), 1u);
   EXPECT_EQ(renderer.Count("DrawTextScaled(Fixed,5,37,three,"), 1u);  // 16-pixel lines, doubled
   EXPECT_EQ(renderer.Count("DrawText(Fixed"), 0u);
@@ -497,7 +497,7 @@ TEST_F(DrawTest, DefaultButtonPicksItsImageByStateAndMovesWhilePressed) {
     button.Style = c.pressed ? button_style::kPressed : 0;
     button.Flags = c.hovered ? (button.Flags | gui_flag::kHovered) : (button.Flags & ~gui_flag::kHovered);
     renderer.ClearCalls();
-    button.DrawAt(&renderer, 0, 0);
+    button.DrawAt(renderer, 0, 0);
     EXPECT_EQ(renderer.Count("DrawSection(0,0,null," + std::to_string(c.image) + ","), 1u) << c.image;
     EXPECT_EQ(renderer.Count(c.icon), 1u) << c.image;
     EXPECT_EQ(renderer.Count(c.caption), 1u) << c.image;
@@ -509,7 +509,7 @@ TEST_F(DrawTest, DefaultButtonPicksItsImageByStateAndMovesWhilePressed) {
   button.Style = 0;
   button.Flags = (button.Flags & ~gui_flag::kHovered) | gui_flag::kFocused;
   renderer.ClearCalls();
-  button.DrawAt(&renderer, 0, 0);
+  button.DrawAt(renderer, 0, 0);
   EXPECT_EQ(renderer.Count("DrawText(Fixed,30,2,OK,0xFF00AA00)"), 1u);
   std::vector<std::string> outline;
   for (const std::string& call : renderer.calls)

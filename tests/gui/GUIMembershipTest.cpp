@@ -231,11 +231,11 @@ TEST_F(GUIMembershipTest, FrameLinesAreInTheColoursOfTheControlsGUI) {
       if (call.rfind("FillRect(", 0) == 0) seen.push_back(call.substr(call.rfind(',') + 1));
     return seen;
   };
-  label.DrawFrame(&renderer, label.Edge, Rect{0, 0, 20, 10});
+  label.DrawFrame(renderer, label.Edge, Rect{0, 0, 20, 10});
   EXPECT_EQ(colours(), std::vector<std::string>(8, "0xFF000000)"));  // in no GUI: none
   second.AddChild(&label);
   renderer.ClearCalls();
-  label.DrawFrame(&renderer, label.Edge, Rect{0, 0, 20, 10});
+  label.DrawFrame(renderer, label.Edge, Rect{0, 0, 20, 10});
   std::vector<std::string> expected;
   for (int slot : {22, 20, 16, 21}) expected.insert(expected.end(), 2, fakes::Hex(SecondColour(slot)) + ")");
   EXPECT_EQ(colours(), expected);

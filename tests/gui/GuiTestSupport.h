@@ -77,7 +77,7 @@ class GuiTest : public ::testing::Test {
     manager.FlushDeletions();
     Mouse(-1000, -1000, 0);
     manager.RemoveListener(&recorder);
-    manager.SetRenderer(nullptr);
+    manager.SetRenderer(NullRenderer::Instance());
     manager.SetDefaultFont(nullptr);
     SetGUISystem(nullptr);
   }

@@ -286,7 +286,7 @@ TEST_F(ListTest, ListsDrawOfALongTextWhatTheRowShows) {
   ctrl.SetCellText(0, 1, std::string(100000, 'x'));
   ctrl.AddRow(std::string(5000, 'y'), 1);  // stops at its column's edge
   fakes::RecordingRenderer renderer;
-  ctrl.DrawAt(&renderer, 0, 0);
+  ctrl.DrawAt(renderer, 0, 0);
   EXPECT_EQ(texts(renderer), (std::vector<std::string>{"Fixed:short,0xFF000000)",
                                                         "Fixed:" + std::string(23, 'x') + ",0xFF000000)",
                                                         "Fixed:" + std::string(13, 'y') + ",0xFF000000)",
@@ -298,7 +298,7 @@ TEST_F(ListTest, ListsDrawOfALongTextWhatTheRowShows) {
   box.AddItem("item", 0);
   box.AddItem(std::string(3000, 'z'), 1);
   renderer.ClearCalls();
-  box.DrawAt(&renderer, 0, 0);
+  box.DrawAt(renderer, 0, 0);
   std::vector<std::string> drawn = texts(renderer);
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].substr(0, 11), "Fixed:item,");
@@ -322,7 +322,7 @@ TEST_F(ListTest, ACellShowsOneLineClippedToItsRowAndItsColumn) {
   ctrl.AddRow(std::string(40, 'y'), 2);  // wider than its column
   fakes::RecordingRenderer renderer;
   renderer.viewport = Viewport{30, 40, 600, 400, 0.0f, 1.0f};  // the list's own clip
-  ctrl.DrawAt(&renderer, 50, 60);
+  ctrl.DrawAt(renderer, 50, 60);
 
   Rect wide;
   ASSERT_TRUE(ctrl.GetCellRect(2, 0, wide));

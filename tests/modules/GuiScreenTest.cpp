@@ -20,7 +20,7 @@ class GuiScreen : public GfxFixture {
   void SetUp() override {
     GfxFixture::SetUp();
     GUIManager& gui = GUIManager::Instance();
-    gui.SetRenderer(r);
+    gui.SetRenderer(*r);
     gui.SetDefaultFont(r->GetSystemFont());
     const std::pair<int, uint32_t> colours[] = {{15, kFill},     {16, kInnerShade}, {20, kInnerLit},
                                                 {21, kOuterShade}, {22, kOuterLit},  {8, kText}};
@@ -40,7 +40,7 @@ class GuiScreen : public GfxFixture {
     gui.DestroyChildren(false);
     gui.FlushDeletions();
     gui.SetDefaultFont(nullptr);
-    gui.SetRenderer(nullptr);
+    gui.SetRenderer(NullRenderer::Instance());
     GfxFixture::TearDown();
   }
 

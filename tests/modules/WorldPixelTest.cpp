@@ -83,7 +83,7 @@ class WorldPixels : public GfxFixture {
   }
 
   void Draw() {
-    world.BuildGeometry(r);
+    world.BuildGeometry(*r);
     ClearTo(kClearColour);
     r->SetTransform(kTransformProjection, projection);
     r->SetTransform(kTransformView, camera.GetViewMatrix());
@@ -125,7 +125,7 @@ TEST_F(WorldPixels, SectorsBehindTheViewCentreAreNotDrawn) {
   Put(3, 3, Top(1.0f, 0.0f, "Red"));
   Put(-14, 3, Top(1.0f, 0.0f, "Red"));
   LookDownAt(-6.0f, 3.5f, 30.0f);
-  world.BuildGeometry(r);
+  world.BuildGeometry(*r);
   Camera ahead;
   ahead.SetLookAt(Vec3(8, 8, 0), Vec3(9, 8, 0), Vec3(0, 0, 1));
   ClearTo(kClearColour);

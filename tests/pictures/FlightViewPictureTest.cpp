@@ -32,7 +32,7 @@ class FlightViewPicture : public PictureFixture {
         scene.world.GetOrCreateSector(tile).tiles.EditCell(tile.tileX, tile.tileY)->AddBlock(block);
       }
     }
-    scene.world.BuildGeometry(r);
+    scene.world.BuildGeometry(*r);
   }
 
   // The eye depth of the flat ground seen through the screen row `row` of the middle column,

@@ -48,7 +48,7 @@ class OutdoorScene {
     FileStream in;
     if (!in.Open(std::string(ORBITANE_PLUGIN_DIR) + "/data/WORLD.dat", kStreamRead) || !scene.world.Load(in))
       return false;
-    scene.world.BuildGeometry(&renderer_);
+    scene.world.BuildGeometry(renderer_);
     scene.worldName = "WORLD";
     UseAtmosphere();
     return scene.Outdoor();
@@ -65,7 +65,7 @@ class OutdoorScene {
 
   // The walking player standing with his eyes at `eye`, looking at `target`.
   void Walk(const Vec3& eye, const Vec3& target) {
-    walker_ = CreateObject(kObjectPlayer, host_.PlayEngine());
+    walker_ = CreateObject(kObjectPlayer, &host_.PlayEngine());
     walker_->SetLookAt(eye, target, Vec3(0.0f, 0.0f, 1.0f));
     scene.camera.SetLookAt(eye, target, Vec3(0.0f, 0.0f, 1.0f));
     scene.controlled = walker_.get();
@@ -74,7 +74,7 @@ class OutdoorScene {
 
   // The ship at `seat`, its nose towards `ahead`, and the camera in its seat.
   void Fly(const Vec3& seat, const Vec3& ahead) {
-    ship_ = CreateObject(kObjectPlayerShip, host_.PlayEngine());
+    ship_ = CreateObject(kObjectPlayerShip, &host_.PlayEngine());
     ship_->SetLookAt(seat, ahead, Vec3(0.0f, 0.0f, 1.0f));
     scene.camera.SetLookAt(seat, ahead, Vec3(0.0f, 0.0f, 1.0f));
     scene.controlled = ship_.get();

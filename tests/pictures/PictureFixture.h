@@ -106,7 +106,7 @@ class PictureFixture : public GfxFixture {
     gui.FlushDeletions();
     gui.SetDefaultFont(nullptr);
     gui.UseEngine(nullptr);
-    gui.SetRenderer(nullptr);
+    gui.SetRenderer(NullRenderer::Instance());
     if (drawn_) Show(last_);
     if (r != nullptr) r->EndScene();
   }
@@ -148,7 +148,7 @@ class PictureFixture : public GfxFixture {
     r->Clear(kClearColour, 1.0f);
     stack.RenderStates(*r);
     GUIManager& gui = GUIManager::Instance();
-    gui.SetRenderer(r);
+    gui.SetRenderer(*r);
     gui.OnDisplayResize(r->GetWidth(), r->GetHeight());
     gui.Render();
   }

@@ -10,7 +10,7 @@
 class PictureHost : public PlayHost {
  public:
   explicit PictureHost(EngineContext& engine) : engine_(engine) {}
-  EngineContext* PlayEngine() const override { return &engine_; }
+  EngineContext& PlayEngine() const override { return engine_; }
   bool ChangeWorld(const std::string&, bool) override { return false; }
   void PushSubScreen(const std::string&, const ParamMap&, const HandedObjects&, bool) override {}
   void OnLeavingWorld() override {}

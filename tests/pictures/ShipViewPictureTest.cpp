@@ -56,7 +56,7 @@ class ShipViewPicture : public PictureFixture {
         scene.world.GetOrCreateSector(tile).tiles.EditCell(tile.tileX, tile.tileY)->AddBlock(block);
       }
     }
-    scene.world.BuildGeometry(r);
+    scene.world.BuildGeometry(*r);
     ship = CreateObject(kObjectPlayerShip, nullptr);
     const Vec3 seat(16.0f, 2.0f, 3.0f), ahead(16.0f, 30.0f, 0.0f), up(0.0f, 0.0f, 1.0f);
     ship->SetLookAt(seat, ahead, up);

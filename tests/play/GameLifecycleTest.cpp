@@ -563,7 +563,7 @@ TEST_F(GameLifecycleTest, ARendererSwitchGivesTheWorldsBuffersBackAndMakesThemWi
   for (int32_t x = -8; x < 8; ++x) playtest::PutBlock(game->Scene().world, x, 24, textured);
   fakes::RecordingRenderer& going = engine.recordingRenderer;
   going.ClearCalls();
-  game->Scene().world.BuildGeometry(&going);
+  game->Scene().world.BuildGeometry(going);
   const size_t made = going.Count("CreateVertexBuffer(");
   ASSERT_GT(made, 0u);
   going.ClearCalls();

@@ -50,7 +50,7 @@ using PlayEngine = FakeGameContext;
 class SceneHost : public PlayHost {
  public:
   explicit SceneHost(EngineContext& engine) : engine_(engine) {}
-  EngineContext* PlayEngine() const override { return &engine_; }
+  EngineContext& PlayEngine() const override { return engine_; }
   bool ChangeWorld(const std::string&, bool) override { return false; }
   void PushSubScreen(const std::string&, const ParamMap&, const HandedObjects&, bool) override {}
   void OnLeavingWorld() override { ++leavings; }

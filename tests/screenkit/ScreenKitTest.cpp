@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/app/NullEngineContext.h"
 #include "engine/graphics/Matrix4.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/GUIManager.h"
@@ -51,10 +52,10 @@ TEST(ScreenKit, ControlsWithoutTheBigFontTakeTheGuisFont) {
   gui.SetDefaultFont(&guiFont);
   const GUIHandler nothing(nullptr, GUIEventCallback(nullptr));
   const std::pair<const char*, std::function<Component*()>> controls[] = {
-      {"menu button", [&] { return screen_kit::MakeMenuButton(&engine, 0, 0, 220, 40, "Back", nothing); }},
-      {"backdrop label", [&] { return screen_kit::MakeBackdropLabel(&engine, 0, 0, 100, 40, "Name:", 0); }},
-      {"screen button", [&] { return screen_kit::MakeButton(&engine, 0, 0, 210, 40, "Leave", nothing); }},
-      {"big label", [&] { return screen_kit::MakeLabel(&engine, 0, 0, 350, 40, "----", 0, true); }},
+      {"menu button", [&] { return screen_kit::MakeMenuButton(engine, 0, 0, 220, 40, "Back", nothing); }},
+      {"backdrop label", [&] { return screen_kit::MakeBackdropLabel(engine, 0, 0, 100, 40, "Name:", 0); }},
+      {"screen button", [&] { return screen_kit::MakeButton(engine, 0, 0, 210, 40, "Leave", nothing); }},
+      {"big label", [&] { return screen_kit::MakeLabel(engine, 0, 0, 350, 40, "----", 0, true); }},
   };
   for (const auto& [name, make] : controls) {
     SCOPED_TRACE(name);
@@ -71,13 +72,13 @@ TEST(ScreenKit, PlaysOnlyASampleTheProjectHasThroughADevice) {
   FakeEngineContext engine;
   SoundSample* click = reinterpret_cast<SoundSample*>(static_cast<intptr_t>(64));  // the fake never reads it
   engine.sounds["Button"] = click;
-  screen_kit::PlaySound(&engine, "Button");
-  screen_kit::PlaySound(&engine, "Missing");
-  screen_kit::PlaySelectSound(&engine);  // "Menu.Select" is missing too
+  screen_kit::PlaySound(engine, "Button");
+  screen_kit::PlaySound(engine, "Missing");
+  screen_kit::PlaySelectSound(engine);  // "Menu.Select" is missing too
   EXPECT_EQ(engine.recordingSound.calls, (std::vector<std::string>{"Play(sound,0)"}));
   engine.sound = &NullSoundDevice::Instance();
-  screen_kit::PlaySound(&engine, "Button");
-  screen_kit::PlaySound(nullptr, "Button");
+  screen_kit::PlaySound(engine, "Button");
+  screen_kit::PlaySound(NullEngineContext::Instance(), "Button");
   EXPECT_EQ(engine.recordingSound.calls.size(), 1u);
 }
 

@@ -158,7 +158,7 @@ TEST_F(ShopTest, ButtonsKeepTheirColoursOverASoldItem) {
       EXPECT_EQ(button->GetColor(gui_color::kHighlightText), 0xFF808080u);
       if (button->CaptionText() != "Buy") continue;
       fakes::RecordingRenderer renderer;
-      button->DrawAt(&renderer, 0, 0);
+      button->DrawAt(renderer, 0, 0);
       size_t black = 0;
       for (const std::string& call : renderer.calls)
         black += call.rfind("DrawText(", 0) == 0 && call.find(",Buy,0xFF000000)") != std::string::npos;

@@ -23,6 +23,7 @@
 #include "game/shell/GSSplashScreen.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameContext.h"
+#include "game/shell/NullGameContext.h"
 #include "tests/support/FakeApp.h"
 #include "tests/support/FakeEngineContext.h"
 #include "tests/support/FakeGameContext.h"
@@ -132,25 +133,39 @@ TEST(GameAppTest, InitWithoutARendererEndsWithOneClearLine) {
   EXPECT_EQ(&app.GetRenderer(), &NullRenderer::Instance());
 }
 
-TEST(GameAppTest, TheRendererStandInReportsTheSettingsDisplayModeAfterEverySwitch) {
-  // The options screen shows the display mode the renderer reports; while none runs, the stand-in
-  // must report the settings' own.
+TEST(GameAppTest, TheDisplayModeIsTheRenderersWhileOneRunsAndTheSettingsWhileNoneRuns) {
+  // The options screen shows and sets the display mode of the game's context: a running
+  // renderer's own (Alt+Enter changes it behind the settings' back), and once none runs the
+  // settings' own, which the renderer's stand-in neither keeps nor changes.
   const struct {
     bool fullscreen, vsync;
   } settings[] = {{true, false}, {false, true}, {true, true}, {false, false}};
   for (const auto& c : settings) {
     SCOPED_TRACE(std::to_string(c.fullscreen) + "," + std::to_string(c.vsync));
     fakes::RecordingRenderer renderer;
+    renderer.fullscreen = !c.fullscreen;
+    renderer.vsync = !c.vsync;
     ShellApp app;
     app.UseFakes({.renderer = &renderer});
-    app.AppEvents().AddListener(&app);
     app.Settings().Fullscreen = c.fullscreen;
     app.Settings().VSync = c.vsync;
+    DisplayMode running = app.Game().Display();
+    EXPECT_EQ(running.Fullscreen(), !c.fullscreen);
+    EXPECT_EQ(running.VSync(), !c.vsync);
+    running.SetFullscreen(c.fullscreen);
+    running.SetVSync(c.vsync);
+    EXPECT_EQ(renderer.fullscreen, c.fullscreen);
+    EXPECT_EQ(renderer.vsync, c.vsync);
+
+    app.Settings().Fullscreen = !c.fullscreen;
     app.SwitchRenderer(nullptr);
-    app.AppEvents().ProcessListenerQueues();
-    EXPECT_EQ(app.GetRenderer().IsFullscreen(), c.fullscreen);
-    EXPECT_EQ(app.GetRenderer().GetVSync(), c.vsync);
-    app.AppEvents().RemoveListener(&app);
+    DisplayMode none = app.Game().Display();
+    EXPECT_EQ(none.Fullscreen(), !c.fullscreen);
+    EXPECT_EQ(none.VSync(), c.vsync);
+    none.SetVSync(!c.vsync);
+    EXPECT_EQ(app.Settings().VSync, !c.vsync);
+    EXPECT_FALSE(NullRenderer::Instance().GetVSync());
+    EXPECT_FALSE(NullRenderer::Instance().IsFullscreen());
   }
 }
 
@@ -197,22 +212,22 @@ TEST(GameAppTest, ItsStatesReachTheEngineAndTheSettingsThroughTheGameContext) {
   app.UseFakes({.input = &input});
   auto* state = new TickingState();
   app.PushState(state);
-  GameContext* game = GameContext::Of(*state);
-  ASSERT_NE(game, nullptr);
-  EXPECT_EQ(&game->Input(), &input);
-  EXPECT_EQ(&game->Settings(), &app.Settings());
-  game->Settings().MusicVolume = 7;
+  GameContext& game = GameContext::Of(*state);
+  ASSERT_EQ(&game, &app.Game());
+  EXPECT_EQ(&game.Input(), &input);
+  EXPECT_EQ(&game.Settings(), &app.Settings());
+  game.Settings().MusicVolume = 7;
   EXPECT_EQ(app.Settings().MusicVolume, 7);
 
   TickingState alone;
-  EXPECT_EQ(GameContext::Of(alone), nullptr) << "on no stack";
+  EXPECT_EQ(&GameContext::Of(alone), &NullGameContext::Instance()) << "on no stack";
   FakeEngineContext engine;
   StateStack stack;
   stack.SetEngine(&engine);
   auto* plain = new TickingState();
   stack.PushState(plain);
-  EXPECT_EQ(GameContext::Of(*plain), nullptr) << "a plain engine is no game";
-  EXPECT_EQ(plain->Engine(), &engine);
+  EXPECT_EQ(&GameContext::Of(*plain), &NullGameContext::Instance()) << "a plain engine is no game";
+  EXPECT_EQ(&plain->Engine(), &engine);
 
   FakeGameContext fakeGame;
   fakeGame.settings.FXVolume = 3;
@@ -220,8 +235,8 @@ TEST(GameAppTest, ItsStatesReachTheEngineAndTheSettingsThroughTheGameContext) {
   gameStack.SetEngine(&fakeGame);
   auto* gameState = new TickingState();
   gameStack.PushState(gameState);
-  ASSERT_EQ(GameContext::Of(*gameState), &fakeGame);
-  EXPECT_EQ(GameContext::Of(*gameState)->Settings().FXVolume, 3);
+  ASSERT_EQ(&GameContext::Of(*gameState), &fakeGame);
+  EXPECT_EQ(GameContext::Of(*gameState).Settings().FXVolume, 3);
 }
 
 // ---------------------------------------------------------------- splash screen

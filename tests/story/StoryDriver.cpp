@@ -27,7 +27,7 @@ namespace {
 ProgramSaveGames g_saveGames;
 
 // Constructed before main as the program's is: its constructor registers the core services.
-GameApp g_application(GUIManager::Instance(), &g_saveGames);
+GameApp g_application(GUIManager::Instance(), g_saveGames);
 
 int Usage() {
   std::fprintf(stderr, "usage: story <route>; routes:");

@@ -1,5 +1,5 @@
 // The fake engine with the game's part: settings of the test's own (game state tests), the
-// process's one GUI manager, the savegame code the test hands in (none unless set), and the
+// process's one GUI manager, the savegame code the test hands in (the stand-in unless set), and the
 // music and cursor requests as they were made.
 #pragma once
 
@@ -16,7 +16,9 @@ class FakeGameContext : public FakeEngineContextOf<GameContext> {
  public:
   GameSettings& Settings() override { return settings; }
   GUIManager& GUI() override { return GUIManager::Instance(); }
-  SaveGameAccess* SaveGames() override { return saveGames; }
+  SaveGameAccess& SaveGames() override {
+    return saveGames != nullptr ? *saveGames : NullSaveGameAccess::Instance();
+  }
   // Records each request as name and whether it was immediate.
   void PlayMusic(const std::string& name, bool immediately) override {
     musicRequests.push_back({name, immediately});

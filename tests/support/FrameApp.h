@@ -88,7 +88,8 @@ class FrameApp : public WithFakePlugins<GameApp> {
     bool operator==(const Request&) const = default;
   };
 
-  explicit FrameApp(SaveGameAccess* saveGames = nullptr) : WithFakePlugins(GUIManager::Instance(), saveGames) {
+  explicit FrameApp(SaveGameAccess& saveGames = NullSaveGameAccess::Instance())
+      : WithFakePlugins(GUIManager::Instance(), saveGames) {
     UseTestClock();
     SetDrawing(false);
     UseFakes({.input = &next, .sound = &sound, .music = &music});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/NullEngineContext.h"
 #include "game/world/BlockShapes.h"
 #include "world/GeometryTestSupport.h"
 
@@ -21,7 +22,7 @@ class SectorGeometry : public ::testing::Test {
   void SetUp() override { world.SetEngine(&engine); }
 
   Sector& Build(int32_t sx = 0, int32_t sy = 0) {
-    world.BuildSectorGeometry(TilePos{sx, sy, 0, 0}, &renderer);
+    world.BuildSectorGeometry(TilePos{sx, sy, 0, 0}, renderer);
     return *world.FindSector(sx, sy);
   }
   const Tile& TileOf(int32_t x, int32_t y, int32_t sx = 0, int32_t sy = 0) {
@@ -86,7 +87,7 @@ TEST_F(SectorGeometry, EmptySectionsLeaveTheirFacesOut) {
     World w;
     w.SetEngine(&engine);
     Put(w, 0, 0, 0, 0, c.block);
-    w.BuildGeometry(&renderer);
+    w.BuildGeometry(renderer);
     EXPECT_EQ(w.FindSector(0, 0)->tiles.GetCell(0, 0).geometry.GetFaceCount(), c.triangles);
   }
 }
@@ -114,7 +115,7 @@ TEST_F(SectorGeometry, WallsAgainstAnOpaqueSolidNeighbourAreLeftOutOfTheBatchesO
     alone.SetEngine(&engine);
     Put(alone, 0, 0, 15, 3, ramp);
     CountingRenderer single;
-    alone.BuildGeometry(&single);
+    alone.BuildGeometry(single);
     ASSERT_EQ(single.triangles.size(), 1u);
     rampTriangles = single.triangles[0];
   }
@@ -142,7 +143,7 @@ TEST_F(SectorGeometry, WallsAgainstAnOpaqueSolidNeighbourAreLeftOutOfTheBatchesO
     w.SetEngine(&engine);
     Put(w, 0, 0, 14, 3, c.a);
     Put(w, 0, 0, 15, 3, c.b);
-    w.BuildGeometry(&counting);
+    w.BuildGeometry(counting);
     std::vector<size_t> expected = c.batches;
     const bool opaqueFirst = static_cast<::Texture*>(&engine.opaque) < static_cast<::Texture*>(&engine.alpha);
     if (!opaqueFirst) std::reverse(expected.begin(), expected.end());
@@ -157,7 +158,7 @@ TEST_F(SectorGeometry, WallsAgainstAnOpaqueSolidNeighbourAreLeftOutOfTheBatchesO
   w.SetEngine(&engine);
   Put(w, 0, 0, 15, 3, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   Put(w, 1, 0, 0, 3, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
-  w.BuildGeometry(&counting);
+  w.BuildGeometry(counting);
   EXPECT_EQ(counting.triangles, (std::vector<size_t>{12, 12}));
 }
 
@@ -235,9 +236,10 @@ TEST_F(SectorGeometry, RebuildingReleasesTheOldBuffersAndDoesNotPileUpVertices) 
 }
 
 TEST_F(SectorGeometry, WithoutEngineOrRendererTheTileGeometryIsStillBuilt) {
-  World bare;  // no engine: every section is empty
+  World bare;  // no engine: the stand-in's, every section of it empty
+  EXPECT_EQ(&bare.Engine(), &NullEngineContext::Instance());
   Put(bare, 2, -1, 7, 7, TexturedBlock(1, 0, kShapeRampNS, "Opaque"));
-  bare.BuildGeometry(&renderer);
+  bare.BuildGeometry(renderer);
   const Sector& sector = *bare.FindSector(2, -1);
   EXPECT_EQ(sector.tiles.GetCell(7, 7).geometry.GetFaceCount(), 8u);
   EXPECT_EQ(sector.opaqueBatches.size(), 1u);
@@ -246,7 +248,7 @@ TEST_F(SectorGeometry, WithoutEngineOrRendererTheTileGeometryIsStillBuilt) {
   World noRenderer;
   noRenderer.SetEngine(&engine);
   Put(noRenderer, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
-  noRenderer.BuildGeometry(nullptr);
+  noRenderer.BuildGeometry(NullRenderer::Instance());
   const Sector& unrendered = *noRenderer.FindSector(0, 0);
   EXPECT_EQ(unrendered.tiles.GetCell(0, 0).geometry.GetFaceCount(), 12u);
   EXPECT_TRUE(unrendered.opaqueBatches.empty());
@@ -259,7 +261,7 @@ TEST_F(SectorGeometry, ABufferTheRendererCannotMakeIsNotKept) {
     VertexBufferHandle CreateVertexBuffer(const XMesh&, uint32_t) override { return 0; }
   } failing;
   Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
-  world.BuildGeometry(&failing);
+  world.BuildGeometry(failing);
   EXPECT_TRUE(world.FindSector(0, 0)->opaqueBatches.empty());
   EXPECT_EQ(TileOf(0, 0).geometry.GetFaceCount(), 12u);
 }
@@ -267,7 +269,7 @@ TEST_F(SectorGeometry, ABufferTheRendererCannotMakeIsNotKept) {
 TEST_F(SectorGeometry, SectorsAreBuiltInSectorCoordinates) {
   // A block in sector (1, 2) keeps sector-local coordinates in its batch and bounds.
   Put(world, 1, 2, 15, 15, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
-  world.BuildGeometry(&renderer);
+  world.BuildGeometry(renderer);
   const Sector& sector = *world.FindSector(1, 2);
   EXPECT_EQ(sector.bounds.GetMin(), Vec3(15, 15, 0));
   EXPECT_EQ(sector.bounds.GetMax(), Vec3(16, 16, 1));

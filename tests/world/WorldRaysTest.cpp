@@ -26,7 +26,7 @@ class WorldRays : public ::testing::Test {
     world_.SetEngine(&engine_);
   }
 
-  void Build() { world_.BuildGeometry(nullptr); }
+  void Build() { world_.BuildGeometry(NullRenderer::Instance()); }
 
   // An interactive object with the cube mesh (0.5 wide) at a position.
   Probe* AddCube(const Vec3& position, int32_t type = kObjectTerminal, float range = 1.0f) {

@@ -83,7 +83,7 @@ TEST_F(WorldRender, DrawsTheFiveByFiveSectorsAroundAPointAheadOfTheCamera) {
   // 0..4 in x and -2..2 in y are drawn, x first, then y.
   const std::pair<int32_t, int32_t> sectors[] = {{-1, 0}, {4, 2}, {0, 0}, {0, -2}, {5, 0}, {2, 3}, {4, -2}};
   for (auto [sx, sy] : sectors) Put(world, sx, sy, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
-  world.BuildGeometry(&renderer);
+  world.BuildGeometry(renderer);
   renderer.ClearCalls();
   world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), renderer);
 
@@ -103,7 +103,7 @@ TEST_F(WorldRender, EachSectorDrawsOpaqueAlphaThenAnimatedUnderItsTranslation) {
   Put(world, 1, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
   Put(world, 1, 0, 1, 0, TexturedBlock(1, 0, kShapeSquare, "Alpha"));
   Put(world, 1, 0, 2, 0, TexturedBlock(1, 0, kShapeSquare, "Anim"));
-  world.BuildGeometry(&renderer);
+  world.BuildGeometry(renderer);
   const Sector& sector = *world.FindSector(1, 0);
   const std::string opaque = std::to_string(sector.opaqueBatches.begin()->second);
   const std::string alpha = std::to_string(sector.alphaBatches.begin()->second);
@@ -154,7 +154,7 @@ TEST_F(WorldRender, ASectorsBatchesAreDrawnInTheOrderTheirTexturesWereMade) {
     field.SetEngine(&engine);
     Put(field, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, c.tile0));
     Put(field, 0, 0, 1, 0, TexturedBlock(1, 0, kShapeSquare, c.tile1));
-    field.BuildGeometry(&renderer);
+    field.BuildGeometry(renderer);
     const SectorBatchMap& batches = field.FindSector(0, 0)->opaqueBatches;
     std::vector<std::string> expected;
     for (::Texture* texture : c.drawn) {
@@ -172,7 +172,7 @@ TEST_F(WorldRender, ASectorsBatchesAreDrawnInTheOrderTheirTexturesWereMade) {
 
 TEST_F(WorldRender, TheAnimationClockPicksTheFrameOffset) {
   Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Anim"));
-  world.BuildGeometry(&renderer);
+  world.BuildGeometry(renderer);
   struct Case {
     float clock, u, v;
   } cases[] = {{0.0f, 0.0f, 0.0f}, {0.3f, 0.25f, 0.0f}, {0.6f, 0.0f, 0.25f}, {0.8f, 0.25f, 0.25f}, {0.999f, 0.25f, 0.25f}};
@@ -190,7 +190,7 @@ TEST_F(WorldRender, TheAnimationClockPicksTheFrameOffset) {
 
 TEST_F(WorldRender, SectorWithoutAnimatedBatchTouchesNeitherTextureTransformNorState34) {
   Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
-  world.BuildGeometry(&renderer);
+  world.BuildGeometry(renderer);
   renderer.ClearCalls();
   world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(0, 0, -1)), renderer);
   EXPECT_EQ(renderer.Count("SetRenderState(34,"), 0u);
@@ -262,7 +262,7 @@ TEST_F(WorldRender, DrawsOnlyThroughTheRendererItIsGiven) {
   // While no renderer runs the world is drawn through the stand-in, never through the renderer
   // that made its batches.
   Put(world, 0, 0, 0, 0, TexturedBlock(1, 0, kShapeSquare, "Opaque"));
-  world.BuildGeometry(&renderer);
+  world.BuildGeometry(renderer);
   renderer.ClearCalls();
   fakes::RecordingRenderer standIn;
   world.Render(LookingFrom(Vec3(8, 8, 0), Vec3(1, 0, 0)), standIn);

@@ -43,7 +43,7 @@ bool EnemyBase::Update(World& world, float seconds) {
   ForgetDeadChildren();
   if (!children_.empty()) return moved;
 
-  std::unique_ptr<GameObject> spawned = CreateObject(kObjectGuardian, Engine());
+  std::unique_ptr<GameObject> spawned = CreateObject(kObjectGuardian, &Engine());
   auto* guardian = dynamic_cast<EnemyBase*>(spawned.get());
   if (!guardian) return moved;
   guardian->SetPosition(GetPosition() + Vec3(0.0f, 0.0f, kGuardianHeight));
@@ -113,7 +113,7 @@ Fighter::Fighter(EngineContext* engine) : EnemyBase(kObjectFighter, engine, "Ene
 void Fighter::Render(IRenderer& renderer) { DrawMesh(renderer, ""); }
 
 void Fighter::Crash(World& world) {
-  std::unique_ptr<GameObject> explosion = CreateObject(kObjectExplosion, Engine());
+  std::unique_ptr<GameObject> explosion = CreateObject(kObjectExplosion, &Engine());
   if (explosion) {
     explosion->SetLookAt(GetPosition(), GetTarget(), GetUp());
     world.AddObject(std::move(explosion));

@@ -29,13 +29,12 @@ int32_t ExplosionSprite::Frame() const {
 }
 
 void ExplosionSprite::Render(IRenderer& renderer) {
-  EngineContext* engine = Engine();
-  if (!engine) return;
+  EngineContext& engine = Engine();
   renderer.SetRenderState(kRenderStateNoLighting, 1);
   renderer.SetBlendMode(kBlendAlpha);
 
   const int32_t frame = Frame();
-  const ImageSection section(engine->Texture("Explosion"), (frame % kCellsPerRow) * kCellPixels,
+  const ImageSection section(engine.Texture("Explosion"), (frame % kCellsPerRow) * kCellPixels,
                              (frame / kCellsPerRow) * kCellPixels, kCellPixels, kCellPixels);
   matrix4 view;
   renderer.GetTransform(view, kTransformView);

@@ -133,7 +133,7 @@ void LaserBot::Attack(World& world, float seconds) {
 void LaserBot::FireAt(World& world, const GameObject& player) {
   const Vec3 direction = player.GetPosition() - GetPosition();
   for (float side : {-0.2f, 0.2f}) {
-    std::unique_ptr<GameObject> object = CreateObject(kObjectEnemyShot, Engine());
+    std::unique_ptr<GameObject> object = CreateObject(kObjectEnemyShot, &Engine());
     auto* shot = dynamic_cast<Shot*>(object.get());
     if (!shot) return;
     shot->game = world.Hooks();

@@ -86,17 +86,15 @@ float BoxEdgeFromExtradata(float value) {
   return std::clamp(value, kMinimumBoxEdge, kMaximumBoxEdge);
 }
 
-void DrawNamedMesh(EngineContext* engine, IRenderer& renderer, const std::string& textureName,
+void DrawNamedMesh(EngineContext& engine, IRenderer& renderer, const std::string& textureName,
                    const std::string& meshName) {
-  if (!engine) return;
-  renderer.SetTexture(0, textureName.empty() ? nullptr : engine->Texture(textureName));
-  renderer.DrawVertexBuffer(engine->VertexBuffer(meshName));
+  renderer.SetTexture(0, textureName.empty() ? nullptr : engine.Texture(textureName));
+  renderer.DrawVertexBuffer(engine.VertexBuffer(meshName));
 }
 
-void DrawNamedMeshAt(EngineContext* engine, IRenderer& renderer, const matrix4& world, const std::string& meshName) {
-  if (!engine) return;
+void DrawNamedMeshAt(EngineContext& engine, IRenderer& renderer, const matrix4& world, const std::string& meshName) {
   renderer.SetTransform(kTransformWorld, world);
-  renderer.DrawVertexBuffer(engine->VertexBuffer(meshName));
+  renderer.DrawVertexBuffer(engine.VertexBuffer(meshName));
 }
 
 GameHooks* HooksOf(const Shot& shot, const World& world) { return shot.game ? shot.game : world.Hooks(); }
@@ -105,16 +103,16 @@ void PlaySoundAt(GameHooks* hooks, const std::string& soundName, const Vec3& pos
   if (hooks) hooks->PlaySoundAt(soundName, position);
 }
 
-void SpawnExplosion(World& world, EngineContext* engine, const Vec3& position) {
-  std::unique_ptr<GameObject> explosion = CreateObject(kObjectExplosion, engine);
+void SpawnExplosion(World& world, EngineContext& engine, const Vec3& position) {
+  std::unique_ptr<GameObject> explosion = CreateObject(kObjectExplosion, &engine);
   if (!explosion) return;
   explosion->SetPosition(position);
   world.AddObject(std::move(explosion));
 }
 
-void FireEnemyShot(World& world, EngineContext* engine, const Vec3& start, const Vec3& aim, int32_t power,
+void FireEnemyShot(World& world, EngineContext& engine, const Vec3& start, const Vec3& aim, int32_t power,
                    float forward) {
-  std::unique_ptr<GameObject> object = CreateObject(kObjectEnemyShot, engine);
+  std::unique_ptr<GameObject> object = CreateObject(kObjectEnemyShot, &engine);
   auto* shot = dynamic_cast<Shot*>(object.get());
   if (!shot) return;
   shot->game = world.Hooks();

@@ -52,11 +52,11 @@ inline constexpr float kMaximumBoxEdge = 256.0f;
 float BoxEdgeFromExtradata(float value);
 
 // Texture `textureName` on stage 0 (none for an empty name) and the vertex buffer of the mesh
-// `meshName`; nothing without an engine.
-void DrawNamedMesh(EngineContext* engine, IRenderer& renderer, const std::string& textureName,
+// `meshName` (the stand-in engine has none: nothing is drawn).
+void DrawNamedMesh(EngineContext& engine, IRenderer& renderer, const std::string& textureName,
                    const std::string& meshName);
 // The same with a world transform of its own.
-void DrawNamedMeshAt(EngineContext* engine, IRenderer& renderer, const matrix4& world, const std::string& meshName);
+void DrawNamedMeshAt(EngineContext& engine, IRenderer& renderer, const matrix4& world, const std::string& meshName);
 
 // The hooks a shot reports to: its own, else the world's (a shot read from a world file or
 // made without a game has none of its own). May be null.
@@ -65,12 +65,12 @@ GameHooks* HooksOf(const Shot& shot, const World& world);
 void PlaySoundAt(GameHooks* hooks, const std::string& soundName, const Vec3& position);
 
 // An Explosion (type 8) at the point, added to the world. Its pose is not used.
-void SpawnExplosion(World& world, EngineContext* engine, const Vec3& position);
+void SpawnExplosion(World& world, EngineContext& engine, const Vec3& position);
 
 // An enemy shot: type 7, the world's hooks, pose look-at (start, aim, up (0, 1, 0)) - with up
 // (0, 0, 1) when the shot flies straight along y, and facing +x when start and aim coincide -,
 // "Power" as given, speed factor 40, moved forward `forward` units, added to the world.
-void FireEnemyShot(World& world, EngineContext* engine, const Vec3& start, const Vec3& aim, int32_t power,
+void FireEnemyShot(World& world, EngineContext& engine, const Vec3& start, const Vec3& aim, int32_t power,
                    float forward = 1.0f);
 
 }  // namespace objects

@@ -67,12 +67,11 @@ uint32_t BlinkingLight::CurrentColour() const {
 }
 
 void BlinkingLight::Render(IRenderer& renderer) {
-  if (!Engine()) return;
   matrix4 view;
   renderer.GetTransform(view, kTransformView);
   renderer.SetTransform(kTransformWorld, objects::BillboardMatrix(view, GetPosition()));
   const float s = halfSize;
-  renderer.DrawQuad3D(Vec3(-s, s, 0), Vec3(s, s, 0), Vec3(-s, -s, 0), Vec3(s, -s, 0), Engine()->Section("BlinkLight"),
+  renderer.DrawQuad3D(Vec3(-s, s, 0), Vec3(s, s, 0), Vec3(-s, -s, 0), Vec3(s, -s, 0), Engine().Section("BlinkLight"),
                       CurrentColour());
 }
 

@@ -26,7 +26,7 @@ class ShotFlight : public ::testing::Test {
   // A wall: a Square block 0 to 1 high in tile (x, y), with its geometry for the ray tests.
   void Wall(int32_t x, int32_t y) {
     PutBlock(world, x, y, TexturedBlock(1.0f, 0.0f, kSquare));
-    world.BuildSectorGeometry(GridToTilePos(x, y), nullptr);
+    world.BuildSectorGeometry(GridToTilePos(x, y), NullRenderer::Instance());
   }
 
   Shot* Fire(const Vec3& from, const Vec3& direction, int32_t type = kObjectPlayerShot) {
