@@ -187,7 +187,10 @@ class InputDevice final : public IInput {
     keys_.EndFrame();
     pointer_.EndFrame();
     ctl::WindowPoint to;
-    if (MayMovePointer() && pointer_.RecentreTarget(&to)) WarpPointer(to);
+    // After the window changed, the pointer stands where the position says in it, as on the
+    // screen before: the screens' cursor and the ship's steering read it.
+    if (pointer_.RealignTarget(&to) && MayMovePointer()) WarpPointer(to);
+    else if (MayMovePointer() && pointer_.RecentreTarget(&to)) WarpPointer(to);
     for (const InputEvent& event : out) Fire(event);
   }
 
@@ -248,18 +251,35 @@ class InputDevice final : public IInput {
 
   SDL_Window* SdlWindow() const { return static_cast<SDL_Window*>(platform::NativeWindow(window_)); }
 
+  // A window that changed its size (full screen and back) keeps the position where it was on
+  // the screen: the walking view's pitch and the ship's steering read it, and the same window
+  // pixel lies elsewhere on the screen stretched over another size. A window that moved has
+  // the pointer at other window coordinates, and where it is now is asked: it may have stayed
+  // where it was on the screen or gone along with the window. The size and place are the
+  // window system's own, which a window manager's answer can bring later than the request:
+  // the pointer's reports are in the window's coordinates as it stands.
   void ReadWindowSize() {
-    windowWidth_ = kScreenWidth;
-    windowHeight_ = kScreenHeight;
-    if (SDL_Window* sdlWindow = SdlWindow()) {
-      int w = 0, h = 0;
-      SDL_GetWindowSize(sdlWindow, &w, &h);
-      if (w > 0 && h > 0) {
-        windowWidth_ = w;
-        windowHeight_ = h;
-      }
+    int32_t width = kScreenWidth, height = kScreenHeight;
+    platform::Point origin{origin_.x, origin_.y};
+    platform::Rect place;
+    if (SdlWindow() != nullptr && platform::GetClientPlace(window_, &place) && place.Width() > 0 && place.Height() > 0) {
+      width = place.Width();
+      height = place.Height();
+      origin = platform::Point{place.left, place.top};
     }
-    pointer_.SetWindowSize(windowWidth_, windowHeight_);
+    if (width == windowWidth_ && height == windowHeight_ && origin.x == origin_.x && origin.y == origin_.y) {
+      pointer_.SetWindowSize(width, height);
+      return;
+    }
+    const int32_t screenX = ScreenX(), screenY = ScreenY();
+    windowWidth_ = width;
+    windowHeight_ = height;
+    origin_ = ctl::WindowPoint{origin.x, origin.y};
+    platform::Point pointer;
+    if (!platform::GetCursorPos(&pointer)) pointer = platform::Point{origin.x + width / 2, origin.y + height / 2};
+    pointer_.WindowChanged(width, height,
+                           ctl::WindowPoint{ToWindow(screenX, width, kScreenWidth), ToWindow(screenY, height, kScreenHeight)},
+                           ctl::WindowPoint{pointer.x - origin.x, pointer.y - origin.y});
   }
 
   // Where SDL last saw the mouse, or the centre of the screen while no window has it (a
@@ -395,6 +415,7 @@ class InputDevice final : public IInput {
   platform::PlatformWindow* window_ = nullptr;
   int32_t windowWidth_ = kScreenWidth;
   int32_t windowHeight_ = kScreenHeight;
+  ctl::WindowPoint origin_;  // the client's place on the screen
 
   std::mutex mutex_;
   std::vector<SDL_Event> pending_;

@@ -24,6 +24,18 @@ void PointerMotion::SetWindowSize(int32_t width, int32_t height) {
   height_ = std::max(height, 1);
 }
 
+void PointerMotion::WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer) {
+  SetWindowSize(width, height);
+  position_ = Clamped(position);
+  // Changes one after another before a report: the coordinates before the first still hold.
+  if (!judgeWindowChange_) beforeWindowChange_ = last_;
+  judgeWindowChange_ = known_;
+  last_ = pointer;
+  known_ = true;
+  warpPending_ = false;
+  judgeNext_ = false;
+}
+
 void PointerMotion::Forget(WindowPoint position) {
   const int32_t width = width_, height = height_;
   *this = PointerMotion();
@@ -47,6 +59,12 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
   }
   WindowPoint from = last_;
   bool cameBack = false;
+  bool afterWindowChange = false;
+  if (judgeWindowChange_) {
+    judgeWindowChange_ = false;
+    afterWindowChange = realign_ = true;
+    if (DistanceSquared(at, beforeWindowChange_) < DistanceSquared(at, last_)) from = beforeWindowChange_;
+  }
   if (warpPending_) {
     warpFrom_ = at;  // made before the warp: the pointer stood here when it was moved
     warpFromKnown_ = true;
@@ -63,7 +81,10 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
                                    : WindowPoint{};
   last_ = at;
   known_ = true;
-  if (cameBack || (!held_ && !warpPending_)) {
+  if (afterWindowChange) {
+    position_ = Clamped({Saturated(static_cast<int64_t>(position_.x) + moved.x),
+                         Saturated(static_cast<int64_t>(position_.y) + moved.y)});
+  } else if (cameBack || (!held_ && !warpPending_)) {
     position_ = Clamped(at);
   } else if (warpPending_ && warpKeepsPosition_) {
     // Made before the position was set: the position stays as it was set.
@@ -90,7 +111,9 @@ void PointerMotion::MoveTo(WindowPoint to) { position_ = Clamped(to); }
 
 void PointerMotion::Warped(WindowPoint to) {
   warpFrom_ = last_;
-  warpFromKnown_ = known_;
+  // Where a realigned pointer stood belongs to the window as it was: nothing comes back there.
+  warpFromKnown_ = known_ && !realigning_;
+  realigning_ = false;
   warpTo_ = to;
   warpKeepsPosition_ = Clamped(to) == position_;
   warpPending_ = true;
@@ -103,6 +126,15 @@ bool PointerMotion::RecentreTarget(WindowPoint* to) const {
   const int32_t margin = std::max(1, width_ / 16);
   if (last_.x >= margin && last_.x < width_ - margin) return false;
   *to = WindowPoint{width_ / 2, last_.y};
+  return true;
+}
+
+bool PointerMotion::RealignTarget(WindowPoint* to) {
+  if (!realign_) return false;
+  realign_ = false;
+  if (position_ == last_) return false;
+  *to = position_;
+  realigning_ = true;
   return true;
 }
 

@@ -40,6 +40,15 @@ class PointerMotion {
 
   // The window's client size; sizes below one pixel count as one.
   void SetWindowSize(int32_t width, int32_t height);
+  // The window took another size or place (full screen and back): the position becomes
+  // `position`, the caller's point of the new size that reads as the old position did, and
+  // the pointer stands at `pointer` in the window's new coordinates now. A window manager may
+  // take the pointer along with the window instead, which it may do later, putting the pointer
+  // at the window coordinates it had: the first report after the change moves from whichever of
+  // the two it lies nearer, and moves the position by that alone, also while not held; the
+  // pointer is then to be put where the position says (RealignTarget). A warp under way is
+  // given up.
+  void WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer);
   // Nothing known about the pointer, no hold, no warp under way; the position is `position`.
   void Forget(WindowPoint position);
   // The window system says the pointer is at `at` now (when the device starts).
@@ -61,6 +70,9 @@ class PointerMotion {
   bool RecentreTarget(WindowPoint* to) const;
   // Where to put the pointer so that it stands at the position; false when it does.
   bool ReturnTarget(WindowPoint* to) const;
+  // Once after the first report since the window changed, when the pointer does not stand at
+  // the position: where to put it so that it does.
+  bool RealignTarget(WindowPoint* to);
 
   WindowPoint Position() const { return position_; }
 
@@ -81,6 +93,10 @@ class PointerMotion {
   bool warpFromKnown_ = false;
   WindowPoint warpTo_;
   bool warpKeepsPosition_ = false;  // the warp goes to the position
+  bool judgeWindowChange_ = false;  // the next report tells where the pointer went with the window
+  bool realign_ = false;            // that report came: the pointer is to stand at the position
+  bool realigning_ = false;         // the next warp is that one
+  WindowPoint beforeWindowChange_;  // the window coordinates the pointer had before the change
 };
 
 }  // namespace ctl

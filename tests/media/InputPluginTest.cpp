@@ -752,4 +752,54 @@ TEST_F(InputPointerTest, TheHoldEndsWithThePointerAtThePositionAndNeverTakesAnot
   EXPECT_EQ(Pointer().x, 799) << "not warped back while the player is elsewhere";
 }
 
+// Full screen and back move the window and change its size while the pointer stands still:
+// the position stays where it was on the 800 x 600 screen (the walking view's pitch, the ship's
+// steering and the screens' cursor read it), the standing pointer's report at its window
+// coordinates now is no movement, and the pointer is put where the position says in the
+// window as it is now. A held mouse then steers on from there.
+TEST_F(InputPointerTest, AWindowThatMovesAndChangesItsSizeKeepsThePositionOnTheScreen) {
+  const struct {
+    int x, y, width, height;  // the client's place and size
+  } windows[] = {{0, 0, 1024, 768}, {112, 84, 800, 600}, {0, 0, 1600, 1200}, {112, 84, 800, 600}};
+  for (const bool held : {true, false}) {
+    SDL_SetWindowPosition(sdlWindow, 112, 84);
+    SDL_SetWindowSize(sdlWindow, 800, 600);
+    Frame();
+    input->SetMouseMode(400, held ? 1 : 0, 300);  // the pointer put in the middle
+    held ? WalkingFrame() : Frame();
+    TurnUntilStill();
+    for (const auto& w : windows) {
+      SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height) + (held ? " held" : " free"));
+      SDL_SetWindowPosition(sdlWindow, w.x, w.y);
+      SDL_SetWindowSize(sdlWindow, w.width, w.height);
+      held ? WalkingFrame() : Frame();
+      EXPECT_EQ(input->GetMouseX(), 400);
+      EXPECT_EQ(input->GetMouseY(), 300);
+      PlaceAt(Pointer().x, Pointer().y);  // reported where it stands
+      held ? WalkingFrame() : Frame();
+      EXPECT_EQ(input->GetMouseX(), 400);
+      EXPECT_EQ(input->GetMouseY(), 300);
+      EXPECT_FALSE(TurnsLeft() || TurnsRight());
+      EXPECT_EQ(TurnUntilStill().right, 0);
+      EXPECT_EQ(Pointer().x, 400 * w.width / 800) << "put where the position says";
+      EXPECT_EQ(Pointer().y, 300 * w.height / 600);
+    }
+  }
+  // A held mouse moved a hundred pixels to the right on the larger window turns the walker.
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 1024, 768);
+  input->SetMouseMode(-1, 1, -1);
+  WalkingFrame();
+  PlaceAt(Pointer().x, Pointer().y);
+  WalkingFrame();
+  TurnUntilStill();
+  WalkingFrame();
+  PlaceAt(Pointer().x + 100, Pointer().y);
+  WalkingFrame();
+  EXPECT_TRUE(TurnsRight());
+  EXPECT_EQ(TurnUntilStill().right, 10) << "a frame for each 10 pixels of the travel";
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 800, 600);
+}
+
 }  // namespace
