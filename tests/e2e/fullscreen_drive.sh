@@ -2,7 +2,8 @@
 # Runs inside the X server: starts the program, goes to the title menu, takes its picture,
 # switches to full screen with Alt+Enter (the picture must fill the display), back with
 # Alt+Enter (the picture must be the one before), and clicks OPTIONS, which must open the
-# options screen: the pointer is still mapped onto the screen. The steps reached go to
+# options screen: the pointer is still mapped onto the screen; a manager must still run and
+# frame the window then. The steps reached go to
 # fullscreen.txt (window_drive.sh). With the argument "wm" a window manager runs first; with
 # "slow_wm" it also stands still through each switch until the program has handled it and
 # taken a screenshot, and only then answers, as a manager on a busy machine does.
@@ -13,23 +14,9 @@ checks=$2
 manager=${3:-}
 record=fullscreen.txt
 . "$checks/window_drive.sh"
-manager_pid=""
 # A manager left stopped would outlive its X server.
 trap '[ -z "$manager_pid" ] || kill -CONT "$manager_pid" 2>/dev/null' EXIT
-if [ -n "$manager" ]; then
-  until xdpyinfo >/dev/null 2>&1; do hung && { echo "FAILED x_server none" >> "$record"; exit 1; }; sleep 0.2; done
-  # The window manager has taken the screen once it names itself on the root window. One that
-  # ended before it did (a server still settling on a busy machine) is started again; what it
-  # says stays in evilwm.log beside the record.
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    hung && { echo "FAILED window_manager none" >> "$record"; exit 1; }
-    if [ -z "$manager_pid" ] || ! kill -0 "$manager_pid" 2>/dev/null; then
-      evilwm -fn fixed >>evilwm.log 2>&1 &
-      manager_pid=$!
-    fi
-    sleep 0.2
-  done
-fi
+if [ -n "$manager" ]; then start_manager || exit 1; fi
 start_program || { echo "FAILED start none" >> "$record"; exit 1; }
 
 view() { python3 "$checks/fullscreen_view.py" "$@" >/dev/null 2>&1; }
@@ -74,7 +61,12 @@ fullscreen_road() {
   switch_screen
   reach_view windowed same || return
   click_at 200 497  # OPTIONS
-  reach options none options menu
+  reach options none options menu || return
+  # What was tested is the manager's handling: it must have been there all along.
+  if [ -n "$manager" ] && ! { manager_runs && manager_frames_window; }; then
+    echo "FAILED window_manager_gone none" >> "$record"
+    return 1
+  fi
 }
 fullscreen_road
 

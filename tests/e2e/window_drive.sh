@@ -33,6 +33,45 @@ start_program() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
+# Starts the window manager (evilwm) and waits until it has taken the screen: it names itself on
+# the root window, and the window it names is its own. One that ended before (a server still
+# settling on a busy machine) is started again; what it says goes to evilwm.log beside the
+# record. Sets manager_pid. evilwm without a font it can load ends at once, so it is given one
+# that the fonts package (xfonts-base) and the server's own fonts both have.
+manager_pid=""
+start_manager() {
+  until xdpyinfo >/dev/null 2>&1; do hung && { echo "FAILED x_server none" >> "$record"; return 1; }; sleep 0.2; done
+  until manager_runs; do
+    hung && { echo "FAILED window_manager none" >> "$record"; return 1; }
+    if [ -z "$manager_pid" ] || ! kill -0 "$manager_pid" 2>/dev/null; then
+      evilwm -fn 6x13 >>evilwm.log 2>&1 &
+      manager_pid=$!
+    fi
+    sleep 0.2
+  done
+}
+
+# The manager started here still runs and its mark on the root window names its own window
+# (the mark stays behind when a manager ends).
+manager_runs() {
+  [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null || return 1
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # *\(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $check"
+}
+
+# The program's window is framed by the manager: its parent is not the root window.
+manager_frames_window() {
+  xwininfo -id "$window" -tree 2>/dev/null | grep -q '^ *Parent window id: .*(the root window)' && return 1
+  xwininfo -id "$window" -tree >/dev/null 2>&1
+}
+
+# The client's place on the screen and its size: "<x> <y> <width> <height>".
+window_geometry() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+    /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
 press() { xdotool key --window "$window" "$@"; }
 click_at() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 click 1; }
 newest_shot() { ls shot*.tga 2>/dev/null | sed 's/^shot\([0-9]*\)\.tga$/\1/' | sort -n | tail -n 1; }
