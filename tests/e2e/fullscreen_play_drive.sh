@@ -31,20 +31,6 @@ display_size=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels
 place() { xdotool mousemove --window "$window" "$1" "$2"; }
 failed() { echo "FAILED $1 ${2:-${shot:-none}}" >> "$record"; return 1; }
 
-# A fresh quick save (F2, again now and then in case a press was lost); complete once it is
-# there (it is renamed into place).
-quick_save() {
-  rm -f savegames/QuickSave.sav
-  local polls=0
-  until hung; do
-    [ $((polls % 30)) -eq 0 ] && press F2
-    [ -s savegames/QuickSave.sav ] && return 0
-    sleep 0.1
-    polls=$((polls + 1))
-  done
-  return 1
-}
-
 # settled_pose <name>: quick saves until two in a row give the same heading and pitch (a turn
 # runs on for a moment after the pointer stops), then records the pose and sets `pose`.
 pose=""
@@ -175,14 +161,14 @@ there_and_back() {
   done
 }
 
-# The ship's hull at full strength in a quick save loaded again (F4), as the repair terminal
-# would leave it: fighters come for a ship in the air, and the new game's quarter of a hull
-# lasts two rams.
-repair_ship() {
-  quick_save || { failed repair none; return; }
-  python3 "$checks/fullscreen_view.py" repair savegames/QuickSave.sav >/dev/null || { failed repair none; return; }
+# A ship's hull that lasts the drive, in a quick save loaded again (F4): fighters come for a
+# ship in the air, the new game's quarter of a hull lasts two rams, and a full one does not
+# last the minutes a busy machine spends in the ship.
+harden_ship() {
+  quick_save || { failed harden none; return; }
+  python3 "$checks/fullscreen_view.py" harden savegames/QuickSave.sav >/dev/null || { failed harden none; return; }
   press F4
-  settled_view repaired
+  settled_view hardened
 }
 
 # face <heading>: turns the walker with the pointer's sideways travel (the mouse acceleration of
@@ -211,20 +197,25 @@ face() {
   failed face none
 }
 
-# Into the ship, which stands just ahead of the new game's walker: short steps forward (W),
-# each followed by X, until a quick save says the ship is under control. A long walk passes
-# through the hull, and X boards only while the walker stands inside it.
+# Into the ship, which stands just ahead of the new game's walker: short steps (W, or S once the
+# walker has passed it), each followed by X held for a moment (a press within one frame may go
+# unseen on a busy machine), until a quick save says the ship is under control. X boards only
+# while the walker stands inside the hull, having been outside it before.
 board_ship() {
-  local taps=0
+  local taps=0 ahead
   until hung; do
     quick_save || break
     python3 "$checks/fullscreen_view.py" pose savegames/QuickSave.sav | grep -q '^ship ' && {
       echo "boarded $taps" >> "$record"
       return 0
     }
-    [ "$taps" -ge 40 ] && break
-    xdotool keydown --window "$window" w sleep 0.1 keyup --window "$window" w
-    press x
+    ahead=$(python3 "$checks/fullscreen_view.py" toward_ship savegames/QuickSave.sav | cut -d' ' -f2) || break
+    echo "walk $ahead" >> "$record"
+    [ "$taps" -ge 60 ] && break
+    local key=w
+    python3 -c 'import sys; sys.exit(float(sys.argv[1]) > 0.0)' "$ahead" && key=s
+    xdotool keydown --window "$window" "$key" sleep 0.1 keyup --window "$window" "$key"
+    xdotool keydown --window "$window" x sleep 0.2 keyup --window "$window" x
     taps=$((taps + 1))
   done
   failed board none
@@ -247,7 +238,7 @@ steers() {
 play_road() {
   enter_new_game || return
   place 400 300
-  repair_ship || return
+  harden_ship || return
   place 400 300
   # On foot, looking level: the picture, the walker's heading and the view stay as they were.
   settled_view foot_before || return
@@ -261,9 +252,9 @@ play_road() {
   alike "$before" "$shot" || { failed foot_view_changed; return; }
   steers foot || return
   # In the ship: the heading and the pitch stay; the pointer still steers.
-  # The ship stands 2 units east and a little south of the new game's walker (-7.39, 21.50):
-  # at (-5.41, 21.87), a heading of 10.6 degrees.
-  face 10.6 || return
+  # The ship stands a little way from the new game's walker: face it.
+  quick_save || { failed face none; return; }
+  face "$(python3 "$checks/fullscreen_view.py" toward_ship savegames/QuickSave.sav | cut -d' ' -f1)" || return
   board_ship || return
   place 400 300
   settled_pose ship_before || return

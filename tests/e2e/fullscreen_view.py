@@ -8,7 +8,10 @@
                                           up to its very edges: no frame line, nothing moved
   pose <save.sav>                         prints "<foot|ship> <heading> <pitch>" of what the
                                           player controls, in degrees, from a savegame
-  repair <save.sav>                       sets the savegame's ship hull to its full strength
+  toward_ship <save.sav>                  prints "<bearing> <ahead>": the ship's bearing from
+                                          the walker in degrees, and how far ahead it lies
+  harden <save.sav>                       sets the savegame's ship hull, and its full strength,
+                                          far beyond what fighters take from it in a drive
 Small differences are allowed (the stretched picture is filtered, the menu's buttons glow
 where the pointer rests); a picture moved, cut or left black is far beyond them."""
 import math
@@ -16,6 +19,7 @@ import struct
 import sys
 
 from check_splash_shot import read_tga
+from pointer_view import player_chunk
 
 # The mean difference of the sampled colour values, out of 255: a picture moved by a few
 # pixels or cut by a black band gives tens.
@@ -87,56 +91,67 @@ def covers(display_path, shot_path):
     print("covers: %.2f%% differ" % (share * 100))
 
 
-def pose(path):
+def player(path):
     """The savegame's player chunk: ship mode, the world, the credits, the walker and its pose,
-    the ship, its world and its pose."""
+    the ship, its world and its pose. Returns (ship mode, walker's pose, ship's pose or None);
+    a pose is the place, the direction and the up direction."""
     data = open(path, "rb").read()
-    at = 0
-    while at + 6 <= len(data):
-        chunk, size = struct.unpack_from("<HI", data, at)
-        payload = data[at + 6:at + 6 + size]
-        at += 6 + size
-        if chunk != 0x1001:
-            continue
-        ship_mode, name_length = struct.unpack_from("<II", payload, 0)
-        pos = 8 + name_length + 8
-        (has_player,) = struct.unpack_from("<I", payload, pos)
-        walker = struct.unpack_from("<9f", payload, pos + 4)
-        pos += 4 + 36
-        has_ship, world_length = struct.unpack_from("<II", payload, pos)
-        ship = struct.unpack_from("<9f", payload, pos + 8 + world_length)
-        if ship_mode and not has_ship or not ship_mode and not has_player:
-            raise SystemExit("the savegame has nothing under control")
-        direction = (ship if ship_mode else walker)[3:6]
-        length = math.sqrt(sum(c * c for c in direction)) or 1.0
-        heading = math.degrees(math.atan2(direction[1], direction[0]))
-        pitch = math.degrees(math.asin(max(-1.0, min(1.0, direction[2] / length))))
-        print("%s %.3f %.3f" % ("ship" if ship_mode else "foot", heading, pitch))
-        return
-    raise SystemExit("the savegame has no player chunk")
+    pos, _ = player_chunk(data)
+    ship_mode, name_length = struct.unpack_from("<II", data, pos)
+    pos += 8 + name_length + 8
+    (has_player,) = struct.unpack_from("<I", data, pos)
+    walker = struct.unpack_from("<9f", data, pos + 4)
+    pos += 4 + 36
+    has_ship, world_length = struct.unpack_from("<II", data, pos)
+    ship = struct.unpack_from("<9f", data, pos + 8 + world_length) if has_ship else None
+    if ship_mode and not has_ship or not ship_mode and not has_player:
+        raise SystemExit("the savegame has nothing under control")
+    return ship_mode, walker, ship
 
 
-def repair(path):
-    """Sets the ship's hull in a savegame to its full strength, as the repair terminal does: the
-    player chunk ends with the walker's health, the hull and the hull's full strength."""
+def pose(path):
+    ship_mode, walker, ship = player(path)
+    direction = (ship if ship_mode else walker)[3:6]
+    length = math.sqrt(sum(c * c for c in direction)) or 1.0
+    heading = math.degrees(math.atan2(direction[1], direction[0]))
+    pitch = math.degrees(math.asin(max(-1.0, min(1.0, direction[2] / length))))
+    print("%s %.3f %.3f" % ("ship" if ship_mode else "foot", heading, pitch))
+
+
+def toward_ship(path):
+    """From the walker to the ship on the ground: the bearing in degrees, and how far the ship
+    lies ahead along the walker's heading (negative once the walker has passed it)."""
+    _, walker, ship = player(path)
+    if ship is None:
+        raise SystemExit("the savegame has no ship")
+    dx, dy = ship[0] - walker[0], ship[1] - walker[1]
+    length = math.hypot(walker[3], walker[4]) or 1.0
+    ahead = (dx * walker[3] + dy * walker[4]) / length
+    print("%.3f %.3f" % (math.degrees(math.atan2(dy, dx)), ahead))
+
+
+# A hull no fighting in the drive's time wears down (the ship's full strength is 100; a busy
+# machine spends minutes in the ship, and fighters come while it flies).
+HARD_HULL = 1000000
+
+
+def harden(path):
+    """Sets the ship's hull in a savegame, and its full strength, to HARD_HULL: the player chunk
+    ends with the walker's health, the hull and the hull's full strength."""
     data = bytearray(open(path, "rb").read())
-    at = 0
-    while at + 6 <= len(data):
-        chunk, size = struct.unpack_from("<HI", data, at)
-        end = at + 6 + size
-        if chunk == 0x1001:
-            (full,) = struct.unpack_from("<i", data, end - 4)
-            struct.pack_into("<i", data, end - 8, full)
-            open(path, "wb").write(data)
-            print("hull %d" % full)
-            return
-        at = end
-    raise SystemExit("the savegame has no player chunk")
+    pos, size = player_chunk(data)
+    end = pos + size
+    struct.pack_into("<ii", data, end - 8, HARD_HULL, HARD_HULL)
+    open(path, "wb").write(data)
+    print("hull %d" % HARD_HULL)
 
 
 def main():
-    if sys.argv[1] == "repair":
-        repair(sys.argv[2])
+    if sys.argv[1] == "harden":
+        harden(sys.argv[2])
+        return
+    if sys.argv[1] == "toward_ship":
+        toward_ship(sys.argv[2])
         return
     if sys.argv[1] == "pose":
         pose(sys.argv[2])

@@ -32,20 +32,6 @@ settled_view() {
   return 1
 }
 
-# A fresh quick save (F2, again now and then in case a press was lost); the file is complete
-# once it is there (it is renamed into place).
-quick_save() {
-  rm -f savegames/QuickSave.sav
-  local polls=0
-  until hung; do
-    [ $((polls % 30)) -eq 0 ] && press F2
-    [ -s savegames/QuickSave.sav ] && return 0
-    sleep 0.1
-    polls=$((polls + 1))
-  done
-  return 1
-}
-
 # heading <name>: quick saves until two in a row give the same heading (a turn runs on for a
 # moment after the last movement), then records it.
 heading() {

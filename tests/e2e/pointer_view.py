@@ -62,23 +62,31 @@ ALIKE = 0.05  # a line of text over the view differs in fewer samples
 SLOW_TRAVEL_TURN = 38.4
 
 
-def heading(path):
-    data = open(path, "rb").read()
+PLAYER_CHUNK = 0x1001
+
+
+def player_chunk(data):
+    """Where a savegame's player chunk lies in it: (offset of its payload, its size). The chunks
+    follow one another, each a 16-bit kind and a 32-bit size before its payload."""
     at = 0
     while at + 6 <= len(data):
         chunk, size = struct.unpack_from("<HI", data, at)
-        payload = data[at + 6:at + 6 + size]
+        if chunk == PLAYER_CHUNK:
+            return at + 6, size
         at += 6 + size
-        if chunk != 0x1001:
-            continue
-        _, name_length = struct.unpack_from("<II", payload, 0)
-        pos = 8 + name_length + 8  # the world's name, the credits
-        (has_player,) = struct.unpack_from("<I", payload, pos)
-        if not has_player:
-            raise SystemExit("the savegame has no walking player")
-        pose = struct.unpack_from("<9f", payload, pos + 4)
-        return math.degrees(math.atan2(pose[4], pose[3]))
     raise SystemExit("the savegame has no player chunk")
+
+
+def heading(path):
+    data = open(path, "rb").read()
+    pos, _ = player_chunk(data)
+    _, name_length = struct.unpack_from("<II", data, pos)
+    pos += 8 + name_length + 8  # the world's name, the credits
+    (has_player,) = struct.unpack_from("<I", data, pos)
+    if not has_player:
+        raise SystemExit("the savegame has no walking player")
+    pose = struct.unpack_from("<9f", data, pos + 4)
+    return math.degrees(math.atan2(pose[4], pose[3]))
 
 
 def turned(before, after):

@@ -72,6 +72,20 @@ window_geometry() {
     /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
 }
 
+# A fresh quick save (F2, again now and then in case a press was lost); the file is complete
+# once it is there (it is renamed into place).
+quick_save() {
+  rm -f savegames/QuickSave.sav
+  local polls=0
+  until hung; do
+    [ $((polls % 30)) -eq 0 ] && press F2
+    [ -s savegames/QuickSave.sav ] && return 0
+    sleep 0.1
+    polls=$((polls + 1))
+  done
+  return 1
+}
+
 press() { xdotool key --window "$window" "$@"; }
 click_at() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 click 1; }
 newest_shot() { ls shot*.tga 2>/dev/null | sed 's/^shot\([0-9]*\)\.tga$/\1/' | sort -n | tail -n 1; }
