@@ -63,7 +63,9 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
   if (judgeWindowChange_) {
     judgeWindowChange_ = false;
     afterWindowChange = realign_ = true;
-    if (DistanceSquared(at, beforeWindowChange_) < DistanceSquared(at, last_)) from = beforeWindowChange_;
+    const int64_t carried = DistanceSquared(at, beforeWindowChange_);
+    if (carried <= int64_t{kCarriedWithin} * kCarriedWithin && carried < DistanceSquared(at, last_))
+      from = beforeWindowChange_;
   }
   if (warpPending_) {
     warpFrom_ = at;  // made before the warp: the pointer stood here when it was moved

@@ -37,6 +37,10 @@ class PointerMotion {
  public:
   // Frames a warp's report may take to arrive (it comes with the next pump or two).
   static constexpr int32_t kWarpReportFrames = 8;
+  // How far from the window coordinates it had a pointer taken along with the window may come
+  // (a window manager keeps it by its frame, a person's step may follow): a report farther
+  // away is the pointer moved on the screen, even if nearer to them than to where it stood.
+  static constexpr int32_t kCarriedWithin = 16;
 
   // The window's client size; sizes below one pixel count as one.
   void SetWindowSize(int32_t width, int32_t height);
@@ -45,7 +49,9 @@ class PointerMotion {
   // the pointer stands at `pointer` in the window's new coordinates now. A window manager may
   // take the pointer along with the window instead, which it may do later, putting the pointer
   // at the window coordinates it had: the first report after the change moves from whichever of
-  // the two it lies nearer, and moves the position by that alone, also while not held; the
+  // the two it lies nearer, those only within kCarriedWithin (a report that comes long after,
+  // of a pointer placed elsewhere, moves from where it stood), and moves the position by that
+  // alone, also while not held; the
   // pointer is then to be put where the position says (RealignTarget). A warp under way is
   // given up.
   void WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer);

@@ -26,6 +26,7 @@ TEST(PointerMotionTest, AReportAfterTheWindowChangedMovesOnlyByWhatThePointerMov
       {"taken along by the window manager", {400, 300}, 0},
       {"taken along, then moved", {396, 302}, -4},
       {"placed far from both (a tablet)", {800, 384}, 288},
+      {"placed later nearer where it had stood in the window, beyond a step (a test driver)", {430, 320}, -82},
   };
   for (const bool held : {true, false}) {
     for (const auto& c : cases) {
