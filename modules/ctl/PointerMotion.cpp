@@ -83,7 +83,11 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
                                    : WindowPoint{};
   last_ = at;
   known_ = true;
-  if (afterWindowChange) {
+  if (afterWindowChange && !held_ && DistanceSquared(at, from) > int64_t{kCarriedWithin} * kCarriedWithin) {
+    // A free pointer moved on by more than a step after the change was put there (a click on
+    // the screen): it is where it is shown, whatever the position was kept as.
+    position_ = Clamped(at);
+  } else if (afterWindowChange) {
     position_ = Clamped({Saturated(static_cast<int64_t>(position_.x) + moved.x),
                          Saturated(static_cast<int64_t>(position_.y) + moved.y)});
   } else if (cameBack || (!held_ && !warpPending_)) {

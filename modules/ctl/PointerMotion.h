@@ -51,7 +51,8 @@ class PointerMotion {
   // at the window coordinates it had: the first report after the change moves from whichever of
   // the two it lies nearer, those only within kCarriedWithin (a report that comes long after,
   // of a pointer placed elsewhere, moves from where it stood), and moves the position by that
-  // alone, also while not held; the
+  // alone, also while not held (a free pointer that report finds farther than kCarriedWithin
+  // from where it moved from is at the report, as any free one); the
   // pointer is then to be put where the position says (RealignTarget). A warp under way is
   // given up.
   void WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer);

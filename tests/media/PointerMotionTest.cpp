@@ -62,6 +62,23 @@ TEST(PointerMotionTest, AReportAfterTheWindowChangedMovesOnlyByWhatThePointerMov
   }
 }
 
+// The client moved by (112, 84) and the pointer stayed on the screen: its window coordinates
+// are not the position's until it is put there. Moved on far from them before that, a free
+// pointer is where it was moved (a click on the screen lands there), a held one moves the
+// position by the movement (the walker turns by it).
+TEST(PointerMotionTest, AFreePointerMovedFarAfterTheWindowMovedIsWhereItWasMoved) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "free");
+    PointerMotion motion;
+    motion.SetWindowSize(800, 600);
+    motion.StartAt({400, 300});
+    motion.Hold(held);
+    motion.WindowChanged(800, 600, {400, 300}, {288, 216});
+    EXPECT_EQ(motion.Report({200, 497}), (WindowPoint{-88, 281}));
+    EXPECT_EQ(motion.Position(), held ? (WindowPoint{312, 581}) : (WindowPoint{200, 497}));
+  }
+}
+
 // Two changes before any report (a window manager sizing, then moving): the coordinates before
 // the first still tell where a pointer taken along comes back.
 TEST(PointerMotionTest, ChangesOneAfterAnotherKeepTheCoordinatesBeforeTheFirst) {
