@@ -3,8 +3,10 @@
 // data set's worlds (BusiestView.h: of every world in data/ but the test world, the 5 x 5
 // sectors with the most objects and blocks), one frame on foot there and one in the ship above
 // the same spot, each Update, Tick, and BeginScene, Clear, Render, EndScene, Present. Reports
-// frames per second and prints each frame's cost against the baseline. Without any world but
-// the test world, the test world stands in.
+// frames per second and prints each frame's cost against the baseline. Before each kind of
+// frame is timed, one is counted by the driver (support/FragmentCounts.h): the pixels it
+// shaded per pixel that shows (1 would be each shown pixel shaded once), and both in screens.
+// Without any world but the test world, the test world stands in.
 //
 // The real data set is used: the asset project of the program folder is loaded and the
 // renderer builds its textures, sections, fonts and meshes from it. Assets and worlds are
@@ -37,6 +39,7 @@
 #include "tests/support/ProjectEngineContext.h"
 
 #include "BusiestView.h"
+#include "support/FragmentCounts.h"
 #include "support/PluginGLBench.h"
 
 namespace {
@@ -208,6 +211,16 @@ void ReportFps(benchmark::State& state, const ProcessCpu& cpu) {
   state.counters["all_cpu_ms"] = cpu.MillisecondsPer(static_cast<int64_t>(state.iterations()));
 }
 
+// One frame counted by the driver before the timed ones: its shaded pixels per visible pixel
+// (baseline 1: every visible pixel shaded once), and both in screens.
+void ReportFragments(benchmark::State& state, Scene& s, int& frame) {
+  const benchgl::FragmentCounts counts = benchgl::CountFragments([&] { GameFrame(s, frame++); });
+  if (!counts.counted) return;
+  state.counters["shaded_per_seen"] = counts.ShadedPerSeen();
+  state.counters["shaded_screens"] = counts.ShadedScreens(benchgl::kWidth, benchgl::kHeight);
+  state.counters["seen_screens"] = counts.SeenScreens(benchgl::kWidth, benchgl::kHeight);
+}
+
 void BM_ClearAndSwap(benchmark::State& state) {
   Scene& s = TheScene();
   const ProcessCpu cpu;
@@ -219,6 +232,7 @@ void BM_GameFrameOnFoot(benchmark::State& state) {
   Scene& s = TheScene();
   s.NewGame();
   int frame = 0;
+  ReportFragments(state, s, frame);
   const ProcessCpu cpu;
   for (auto _ : state) GameFrame(s, frame++);
   ReportFps(state, cpu);
@@ -229,6 +243,7 @@ void BM_GameFrameInShip(benchmark::State& state) {
   s.NewGame();
   s.Board();
   int frame = 0;
+  ReportFragments(state, s, frame);
   ProcessCpu cpu;
   for (auto _ : state) {
     GameFrame(s, frame++);
@@ -270,12 +285,17 @@ int main(int argc, char** argv) {
   // GAMEBENCH_SHOTS=1 saves one frame of each kind beside the program, to see what is measured.
   if (std::getenv("GAMEBENCH_SHOTS") != nullptr) {
     Scene& s = TheScene();
+    // The third frame of each kind: a shot is of the frame presented next after it is asked for.
+    auto shootThirdFrame = [&s](const char* file) {
+      for (int frame = 0; frame < 3; ++frame) {
+        if (frame == 2) s.renderer->SaveScreenshot(ProgramFolder() + file);
+        GameFrame(s, frame);
+      }
+    };
     s.NewGame();
-    for (int frame = 0; frame < 3; ++frame) GameFrame(s, frame);
-    s.renderer->SaveScreenshot(ProgramFolder() + "GameBench-foot.tga");
+    shootThirdFrame("GameBench-foot.tga");
     s.Board();
-    for (int frame = 0; frame < 3; ++frame) GameFrame(s, frame);
-    s.renderer->SaveScreenshot(ProgramFolder() + "GameBench-ship.tga");
+    shootThirdFrame("GameBench-ship.tga");
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,11 +12,22 @@
 //                          (two of empty chunks of an unknown kind before a header, two of
 //                          nothing but small header chunks), against ListSavegames of a folder
 //                          of four savegames the game wrote; "x_plain" is heavy over plain.
+//   BM_ListSparseFolder/<files>
+//                          ListSavegames of a folder of <files> sparse files whose headers
+//                          declare a name of 16,000,000 zero bytes (a few kilobytes on disk
+//                          each), against ListSavegames of a folder of as many savegames the
+//                          game wrote; "x_plain" is sparse over plain. Memory beside it:
+//                          "held_KB" and "plain_held_KB", the heap the rows hold once listed,
+//                          and "peak_MB" and "plain_peak_MB", how far the process's resident
+//                          peak rose during one listing.
 //
 // The files are written once per size to a temporary folder, removed at exit.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -199,25 +210,40 @@ void AppendCopies(ByteBuffer& file, const Chunk& chunk, int64_t count) {
   }
 }
 
-// Folders "plain" (four savegames of the game) and "heavy<chunks>" (four heavy files).
+// The folder of that name in the bench folder, made when missing, with its final separator.
 std::string Folder(const std::string& name) {
   const std::filesystem::path folder = BenchFolder() / name;
   std::filesystem::create_directories(folder);
   return folder.string() + "/";
 }
 
+// A folder of `files` savegames the game wrote.
+std::string GameFolder(const std::string& name, int64_t files) {
+  const std::string f = Folder(name);
+  for (int64_t i = 0; i < files; ++i) {
+    SaveGameSnapshot s = GameOf(40);
+    s.header.name = "Game" + std::to_string(i);
+    FileStream out(f + s.header.name + ".sav", kStreamWrite);
+    WriteSaveGame(s, out);
+  }
+  return f;
+}
+
 std::string PlainFolder() {
-  static const std::string folder = [] {
-    const std::string f = Folder("plain");
-    for (int i = 0; i < 4; ++i) {
-      SaveGameSnapshot s = GameOf(40);
-      s.header.name = "Plain" + std::to_string(i);
-      FileStream out(f + s.header.name + ".sav", kStreamWrite);
-      WriteSaveGame(s, out);
-    }
-    return f;
-  }();
+  static const std::string folder = GameFolder("plain", 4);
   return folder;
+}
+
+// ListSavegames of `measured` in the benchmark's loop, beside that of `plain` timed first as
+// its baseline ("x_plain"); the rows listed.
+size_t ListBesidePlain(benchmark::State& state, const std::string& measured, const std::string& plain) {
+  ReadHeaders access;
+  const double baseline = MeanSecondsPerRun([&] { benchmark::DoNotOptimize(ListSavegames(plain, &access)); });
+  BaselineRatio ratio("plain", baseline);
+  size_t rows = 0;
+  for (auto _ : state) rows = ListSavegames(measured, &access).size();
+  ratio.Report(state);
+  return rows;
 }
 
 std::string HeavyFolder(int64_t chunks) {
@@ -239,17 +265,86 @@ std::string HeavyFolder(int64_t chunks) {
 }
 
 void BM_ListHeavyFolder(benchmark::State& state) {
-  ReadHeaders access;
-  const std::string plain = PlainFolder();
   const std::string heavy = HeavyFolder(state.range(0));
-  const double baseline = MeanSecondsPerRun([&] { benchmark::DoNotOptimize(ListSavegames(plain, &access)); });
-  BaselineRatio ratio("plain", baseline);
-  size_t rows = 0;
-  for (auto _ : state) rows = ListSavegames(heavy, &access).size();
-  ratio.Report(state);
-  state.counters["rows"] = double(rows);
+  state.counters["rows"] = double(ListBesidePlain(state, heavy, PlainFolder()));
 }
 BENCHMARK(BM_ListHeavyFolder)->Arg(100000)->Arg(399000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- the listing's memory
+
+// Heap bytes in use (glibc).
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The process's resident peak in kB ("VmHWM"), and its reset to what is resident now; 0 and
+// false where the kernel offers neither.
+size_t ResidentPeakKB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoul(line.substr(6));
+  return 0;
+}
+bool ResetResidentPeak() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+
+struct ListingMemory {
+  double heldKB = 0;
+  double peakMB = 0;
+};
+
+// What one listing of the folder holds once done, and how far the resident peak rose during it.
+ListingMemory MeasureListing(const std::string& folder, SaveGameAccess& access) {
+  ListingMemory memory;
+  const bool resets = ResetResidentPeak();
+  const size_t peakBefore = ResidentPeakKB();
+  const size_t heapBefore = HeapInUse();
+  {
+    const std::vector<SaveRow> rows = ListSavegames(folder, &access);
+    memory.heldKB = double(HeapInUse() - heapBefore) / 1024.0;
+    benchmark::DoNotOptimize(rows.data());
+  }
+  if (resets) memory.peakMB = double(ResidentPeakKB() - peakBefore) / 1024.0;
+  return memory;
+}
+
+// A header declaring a name of 16,000,000 zero bytes, most of the file a hole.
+void WriteSparseSavegame(const std::string& path) {
+  constexpr uint32_t kNameBytes = 16000000;
+  ByteBuffer location;
+  location.AppendString("Alpha Sector");
+  ByteBuffer head;
+  head.AppendU16(kSaveChunkHeader);
+  head.AppendU32(7 * 4 + 4 + kNameBytes + location.Size());
+  for (uint32_t v : {1u, 2u, 2026u, 3u, 4u, 5u, 0u}) head.AppendU32(v);
+  head.AppendU32(kNameBytes);
+  WriteFile(path, head);
+  std::filesystem::resize_file(path, head.Size() + kNameBytes);
+  std::ofstream(path, std::ios::binary | std::ios::app)
+      .write(reinterpret_cast<const char*>(location.Data()), location.Size());
+}
+
+// A folder of `files` sparse files.
+std::string SparseFolder(int64_t files) {
+  const std::string f = Folder("sparse" + std::to_string(files));
+  for (int64_t i = 0; i < files; ++i) WriteSparseSavegame(f + "Sparse" + std::to_string(i) + ".sav");
+  return f;
+}
+
+void BM_ListSparseFolder(benchmark::State& state) {
+  ReadHeaders access;
+  const std::string plain = GameFolder("game" + std::to_string(state.range(0)), state.range(0));
+  const std::string sparse = SparseFolder(state.range(0));
+  const ListingMemory plainMemory = MeasureListing(plain, access);
+  const ListingMemory sparseMemory = MeasureListing(sparse, access);
+  state.counters["rows"] = double(ListBesidePlain(state, sparse, plain));
+  state.counters["held_KB"] = sparseMemory.heldKB;
+  state.counters["plain_held_KB"] = plainMemory.heldKB;
+  state.counters["peak_MB"] = sparseMemory.peakMB;
+  state.counters["plain_peak_MB"] = plainMemory.peakMB;
+}
+BENCHMARK(BM_ListSparseFolder)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
 
 RemoveFolderAtExit removeFolderAtExit;
 

@@ -36,16 +36,22 @@ class SoundSample;
 class XMesh;
 class GlobalRegistry;
 class CEventQueue;
+class RendererAssetNames;
 struct Animation;
 
 // Told of plug-in switches, so that whoever keeps a plug-in's objects (fonts, textures,
 // a listener on the input device) lets go of them while the plug-in's library is still
-// loaded. Called on the main thread, from inside the switch.
+// loaded, and takes them again from the plug-in that comes next. Called on the main thread,
+// from inside the switch.
 class PluginObserver {
  public:
   virtual ~PluginObserver() = default;
-  // The renderer has been stopped and its library is unloaded next.
-  virtual void OnRendererGoing(IRenderer* /*renderer*/) {}
+  // The renderer goes: it still runs, so what was made with it can be given back; it is
+  // stopped and its library unloaded next. `names` tells which asset each of its fonts and
+  // textures is, for taking the same asset again from the renderer that comes.
+  virtual void OnRendererGoing(IRenderer* /*renderer*/, const RendererAssetNames& /*names*/) {}
+  // A renderer loaded at run time has started on the window and made the project's assets.
+  virtual void OnRendererCame(IRenderer* /*renderer*/) {}
   // The input plug-in is stopped and unloaded next.
   virtual void OnInputGoing(IInput* /*input*/) {}
   // A new input plug-in has started.

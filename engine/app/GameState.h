@@ -42,6 +42,13 @@ class GameState : public Prototype {
   virtual void OnUncovered() {}
   // GUI events reach the top state; true means handled.
   virtual bool OnGUIEvent(const GUIEvent& /*event*/) { return false; }
+  // Every state on the stack hears of a renderer switch at run time. Going: the renderer still
+  // runs; what the state made with it (vertex buffers, textures of its own) goes back to it.
+  // Came: a renderer started in its place; what the state made and set on the last one
+  // (buffers, render states, lights) is made and set again. A state that asks for its assets
+  // by name when it draws needs neither.
+  virtual void OnRendererGoing(IRenderer& /*renderer*/) {}
+  virtual void OnRendererCame(IRenderer& /*renderer*/) {}
 
   // The engine: plug-ins, assets, named variables and events. Null while the state is on no
   // stack or the stack has no engine (tests without one).

@@ -2,7 +2,9 @@
 #include "engine/app/TarnixApp.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/app/RendererAssetNames.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IMusic.h"
 #include "engine/interfaces/IRenderer.h"
@@ -289,10 +291,7 @@ void TarnixApp::RunShutdownSequence() {
   appEvents_.Fire(AppEvent(kAppEventShuttingDown, 0, 0));
   PopAllStates();
   DestroyAssetObjects();
-  UnloadRenderer();
-  UnloadSound();
-  UnloadMusic();
-  UnloadInput();
+  UnloadPlugins();
 
   IEnvironment& environment = IEnvironment::Instance();
   if (auto* loader = environment.Get<AssetLoader>("AssetLoader")) {
@@ -341,10 +340,16 @@ void TarnixApp::UnloadPlugins() {
 
 void TarnixApp::UnloadRenderer() {
   if (PluginRuns(PluginKind::kRenderer)) {
+    // Told while the renderer still runs: the states give back what they made with it, and
+    // whoever keeps its fonts and textures notes which assets they are.
+    const std::vector<GameState*> states = States();
+    for (GameState* state : states) state->OnRendererGoing(*renderer_);
+    const AssetLoader* loader = IEnvironment::Instance().Get<AssetLoader>("AssetLoader");
+    const RendererAssetNames names = loader != nullptr ? RendererAssetNames::Of(*loader) : RendererAssetNames();
+    TellPluginObservers([this, &names](PluginObserver& o) { o.OnRendererGoing(renderer_, names); });
     // A renderer is stopped before it is released, so that it gives back its assets.
     renderer_->Shutdown();
     renderer_->Release();
-    TellPluginObservers([this](PluginObserver& o) { o.OnRendererGoing(renderer_); });
     RemoveServiceIfOwned("Renderer", renderer_);
     renderer_ = &NullRenderer::Instance();
   }

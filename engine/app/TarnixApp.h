@@ -28,6 +28,7 @@
 #include "engine/app/StateStack.h"
 #include "engine/app/SubclassManager.h"
 #include "engine/assets/Asset.h"
+#include "engine/assets/MissingAssetNames.h"
 #include "engine/core/EventBroadcaster.h"
 #include "engine/core/EventQueue.h"
 #include "engine/graphics/BoundingBox.h"
@@ -102,9 +103,15 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   bool PluginRuns(PluginKind kind) const;
   // Each unloads the current plug-in first; null `fileName` only unloads and leaves the
   // stand-in. A file name from the console must be a plain name in the program folder (no path).
+  // Once start-up has started a renderer (StartRenderer), a renderer that SwitchRenderer loads
+  // is started too, on the same window with the same screen and in the same window mode, and
+  // the states and the GUI make again what the last one took; without that, a loaded renderer
+  // that never started would keep the last picture on the window for good. One that does not
+  // load or start leaves the window's own painting and says so on the console.
   IRenderer* SwitchRenderer(const char* fileName);
   // Starts a loaded renderer on the main window with a client of width x height, handing it
-  // the process's services as every plug-in gets them; false when it does not start.
+  // the process's services as every plug-in gets them; false when it does not start. The
+  // screen it was started with is the one a later switch starts the next renderer with.
   bool StartRenderer(IRenderer& renderer, int32_t width, int32_t height, int32_t bits);
   ISound* SwitchSound(const char* fileName);
   IMusic* SwitchMusic(const char* fileName);
@@ -114,7 +121,12 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   bool CreateAssetObjects();
   void DestroyAssetObjects();
   ::Texture* Texture(const std::string& name);
+  // A name the project lacks is remembered (MissingAssetNames, up to kRememberedMissingSections
+  // of them) and costs no second search. The first kNamedMissingSections missing names are
+  // logged, then one line says no more are.
   ImageSection Section(const std::string& name);
+  static constexpr uint32_t kNamedMissingSections = 20;
+  static constexpr size_t kRememberedMissingSections = 4096;
   // The asset project's image section names in name order; none without a loader.
   std::vector<std::string> SectionNames();
   IFont* Font(const std::string& name);
@@ -176,6 +188,9 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   // Draws one frame with the renderer when BeginScene allows it.
   void DrawFrame();
   void SetProjectPath(const std::string& path) { projectPath_ = path; }
+  // A switch at run time has started `renderer`: the application sets on it what its own
+  // start-up set on the first one (before the states and the GUI hear of it).
+  virtual void RendererRestarted(IRenderer& /*renderer*/) {}
 
   // Plug-in objects, never null (the stand-ins when none runs); tests put fakes here directly
   // (no library is then freed) and the stand-ins back.
@@ -204,6 +219,10 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   void FireDisplaySize();
   void UnloadPlugins();
   void UnloadRenderer();
+  // Starts the renderer a run-time switch loaded on the screen of the last start; false (the
+  // renderer unloaded again) when it does not start.
+  bool RestartRenderer(IRenderer& renderer, const char* fileName, bool fullscreen);
+  void TellRendererCame();
   void UnloadSound();
   void UnloadMusic();
   void UnloadInput();
@@ -249,6 +268,14 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   bool consoleOpen_ = false;
   bool quit_ = false;
   bool shutdownDone_ = false;
+  // The screen start-up started the renderer with; a renderer switched in later gets it too.
+  struct RendererScreen {
+    bool started = false;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bits = 0;
+  };
+  RendererScreen rendererScreen_;
   platform::DynamicLibrary rendererLibrary_;
   platform::DynamicLibrary soundLibrary_;
   platform::DynamicLibrary musicLibrary_;
@@ -258,6 +285,8 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   std::vector<Animation> animations_;
   // The lines of failed asset lookups already logged: each is logged once.
   std::set<std::string> reportedLookups_;
+  MissingAssetNames missingSections_{kNamedMissingSections, kRememberedMissingSections};
+  void ReportMissingSection(const std::string& name);
   Clock clock_ = &platform::MonotonicMicroseconds;
 };
 

@@ -88,12 +88,31 @@ void TarnixApp::DestroyAssetObjects() {
 ImageSection TarnixApp::Section(const std::string& name) {
   AssetLoader* loader = Loader();
   if (loader == nullptr) return ImageSection();
-  auto* asset = loader->FindAs<SectionAsset>(kAssetImageSection, name);
-  if (asset == nullptr) {
-    LogOnce(reportedLookups_, true, "TarnixApp:Section Section (" + name + ") not found");
-    return ImageSection();
+  if (missingSections_.Knows(loader->Stamp(), name)) return ImageSection();
+  const AssetEntry* entry = loader->FindEntry(kAssetImageSection, name);
+  if (entry != nullptr)
+    if (const auto* asset = dynamic_cast<const SectionAsset*>(entry->object)) return asset->section;
+  // An entry whose object is not built yet (no renderer) is looked up again: it may come.
+  if (entry == nullptr) missingSections_.Remember(loader->Stamp(), name);
+  ReportMissingSection(name);
+  return ImageSection();
+}
+
+void TarnixApp::ReportMissingSection(const std::string& name) {
+  if (missingSections_.Silent()) return;
+  std::string line = "TarnixApp:Section Section (" + name + ") not found";
+  if (reportedLookups_.count(line) != 0) return;
+  switch (missingSections_.NextLine()) {
+    case MissingAssetNames::Line::kName:
+      LogError("%s", line.c_str());
+      reportedLookups_.insert(std::move(line));
+      break;
+    case MissingAssetNames::Line::kNoMoreNamed:
+      LogError("TarnixApp:Section more sections not found; only the first %u are named", kNamedMissingSections);
+      break;
+    case MissingAssetNames::Line::kNone:
+      break;
   }
-  return asset->section;
 }
 
 std::vector<std::string> TarnixApp::SectionNames() {

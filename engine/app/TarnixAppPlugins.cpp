@@ -9,6 +9,7 @@
 // leaves its stand-in (NullRenderer, NullInputDevice, NullSoundDevice, NullMusicPlayer) in
 // its place, so nobody tests a plug-in for null; the loaders still answer null then.
 #include <string>
+#include <vector>
 
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IMusic.h"
@@ -73,6 +74,11 @@ constexpr const char* kSilentStandsIn = "; the silent sound device stands in";
 
 IRenderer* TarnixApp::SwitchRenderer(const char* fileName) {
   console_.Print("SwitchRenderer %s", Printable(fileName));
+  // A renderer loaded after start-up is started at once; the window leaves full screen with
+  // the renderer that put it there, so that the next one finds it as it was and takes it back.
+  const bool restart = fileName != nullptr && rendererScreen_.started;
+  const bool fullscreen = restart && PluginRuns(PluginKind::kRenderer) && renderer_->IsFullscreen();
+  if (fullscreen) renderer_->ToggleFullscreen();
   UnloadRenderer();
   if (fileName == nullptr) {
     RepaintWindow();
@@ -85,15 +91,48 @@ IRenderer* TarnixApp::SwitchRenderer(const char* fileName) {
   if (renderer != nullptr) {
     renderer_ = renderer;
     IEnvironment::Instance().SetService("Renderer", renderer);
+    if (restart && !RestartRenderer(*renderer, fileName, fullscreen)) renderer = nullptr;
   } else {
     LogRefused("SwitchRenderer", fileName, why, "");
+    if (restart) {
+      console_.Print("SwitchRenderer %s not loaded, no renderer runs: %s", fileName, why.c_str());
+      RepaintWindow();
+    }
   }
   appEvents_.Fire(AppEvent(kAppEventRendererSwitched, 0, 0));
   return renderer;
 }
 
 bool TarnixApp::StartRenderer(IRenderer& renderer, int32_t width, int32_t height, int32_t bits) {
-  return renderer.Init(width, height, bits, window_, 0, &IEnvironment::Instance());
+  if (!renderer.Init(width, height, bits, window_, 0, &IEnvironment::Instance())) return false;
+  rendererScreen_ = RendererScreen{true, width, height, bits};
+  return true;
+}
+
+bool TarnixApp::RestartRenderer(IRenderer& renderer, const char* fileName, bool fullscreen) {
+  if (!renderer.Init(rendererScreen_.width, rendererScreen_.height, rendererScreen_.bits, window_, 0,
+                     &IEnvironment::Instance())) {
+    LogRefused("SwitchRenderer", fileName, "Init failed", "");
+    console_.Print("SwitchRenderer %s does not start, no renderer runs", fileName);
+    // The failed renderer still gets its shutdown call; the window paints itself again.
+    UnloadRenderer();
+    RepaintWindow();
+    return false;
+  }
+  if (fullscreen) renderer.ToggleFullscreen();
+  RendererRestarted(renderer);
+  TellRendererCame();
+  // The confinement lies on the renderer's screen, stretched over the window as it is now.
+  if (!platform::IsRectEmpty(clipRect_)) SetCursorClip(askedClip_);
+  return true;
+}
+
+void TarnixApp::TellRendererCame() {
+  IRenderer* renderer = renderer_;
+  TellPluginObservers([renderer](PluginObserver& o) { o.OnRendererCame(renderer); });
+  // A state may pop or push others while it makes its objects again: the walk holds a copy.
+  const std::vector<GameState*> states = States();
+  for (GameState* state : states) state->OnRendererCame(*renderer);
 }
 
 ISound* TarnixApp::SwitchSound(const char* fileName) {

@@ -1,6 +1,8 @@
 // TarnixApp: the window procedure, the console, the command line and the application's own
 // notifications.
 #include <cstring>
+#include <deque>
+#include <string>
 
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
@@ -15,7 +17,41 @@ using platform::WPARAM;
 namespace {
 constexpr int32_t kConsoleLineHeight = 14;
 constexpr int32_t kConsoleInputY = 465;
+constexpr int32_t kConsoleLeft = 4;
 constexpr uint32_t kConsoleColour = 0xFFFFFFFF;
+
+// Calls `draw`(line, y) for the console's lines from the newest up, the first at `bottom` - 30,
+// while they fit. The line being typed keeps its own row: an output line that would fall on it
+// stands above it instead, so that no amount of output covers what is typed.
+template <class Draw>
+void ForEachConsoleRow(const std::deque<std::string>& lines, int32_t bottom, Draw draw) {
+  int32_t y = bottom - 30;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (y < kConsoleInputY + kConsoleLineHeight && y + kConsoleLineHeight > kConsoleInputY)
+      y = kConsoleInputY - kConsoleLineHeight;
+    draw(*it, y);
+    y -= kConsoleLineHeight;
+    if (y < -kConsoleLineHeight) break;
+  }
+}
+
+// The typed line with its caret, cut at the front to the last characters that fit in `width`
+// pixels as `measure` gives them: the end being typed always shows.
+template <class Measure>
+std::string ConsoleInputShown(const std::string& input, int32_t width, Measure measure) {
+  const std::string shown = input + "_";
+  // A shorter end is never wider: the first cut that fits is found by halving. The caret
+  // itself always stays.
+  size_t low = 0, high = shown.size() - 1;
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (measure(shown.substr(middle)) > width)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return shown.substr(low);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- window procedure
@@ -270,16 +306,19 @@ void TarnixApp::DrawConsole() {
     return;
   }
   renderer_->SetBlendMode(kBlendAlphaTest);
+  // The renderer draws on its screen, which is stretched over the client: with a larger client
+  // (full screen) the client's bottom lies below the screen's, where nothing shows.
   platform::Rect client;
   if (window_ != nullptr) platform::GetClientRect(window_, &client);
-  int32_t y = client.bottom - 30;
-  const auto& lines = console_.Lines();
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-    renderer_->DrawText(consoleFont_, 4, y, *it, kConsoleColour);
-    y -= kConsoleLineHeight;
-    if (y < -kConsoleLineHeight) break;
-  }
-  renderer_->DrawText(consoleFont_, 4, kConsoleInputY, consoleInput_ + "_", kConsoleColour);
+  const int32_t bottom = renderer_->GetHeight() > 0 ? renderer_->GetHeight() : client.bottom;
+  const int32_t width = renderer_->GetWidth() > 0 ? renderer_->GetWidth() : client.right;
+  IFont* font = consoleFont_;
+  ForEachConsoleRow(console_.Lines(), bottom, [&](const std::string& line, int32_t y) {
+    renderer_->DrawText(font, kConsoleLeft, y, line, kConsoleColour);
+  });
+  const std::string input = ConsoleInputShown(consoleInput_, width - 2 * kConsoleLeft,
+                                              [font](const std::string& text) { return font->GetTextWidth(text); });
+  renderer_->DrawText(font, kConsoleLeft, kConsoleInputY, input, kConsoleColour);
 }
 
 void TarnixApp::DrawConsoleOnWindow() {
@@ -288,16 +327,12 @@ void TarnixApp::DrawConsoleOnWindow() {
   Rect client;
   GetClientRect(window_, &client);
   FillWindowRect(window_, client, 0x000000);
-  int32_t y = client.bottom - 30;
-  const auto& lines = console_.Lines();
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-    DrawWindowText(window_, Rect{client.left, y, client.right, y + kConsoleLineHeight}, *it,
-                   0xFFFFFF, DT_SINGLELINE);
-    y -= kConsoleLineHeight;
-    if (y < -kConsoleLineHeight) break;
-  }
-  DrawWindowText(window_, Rect{client.left, kConsoleInputY, client.right, kConsoleInputY + 14},
-                 consoleInput_ + "_", 0xFFFFFF, DT_SINGLELINE);
+  ForEachConsoleRow(console_.Lines(), client.bottom, [&](const std::string& line, int32_t y) {
+    DrawWindowText(window_, Rect{client.left, y, client.right, y + kConsoleLineHeight}, line, 0xFFFFFF, DT_SINGLELINE);
+  });
+  const std::string input = ConsoleInputShown(consoleInput_, client.Width(), &WindowTextWidth);
+  DrawWindowText(window_, Rect{client.left, kConsoleInputY, client.right, kConsoleInputY + kConsoleLineHeight}, input,
+                 0xFFFFFF, DT_SINGLELINE);
 }
 
 // ---------------------------------------------------------------- command line

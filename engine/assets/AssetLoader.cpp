@@ -39,11 +39,25 @@ AssetLoader& AssetLoader::Instance() {
   return loader;
 }
 
-AssetLoader::AssetLoader() = default;
+namespace {
+
+// Stamps are unique in the process, so that a loader made where an earlier one stood does not
+// take over what was known of the earlier one's entries.
+uint64_t NextStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+AssetLoader::AssetLoader() : stamp_(NextStamp()) {}
+
+void AssetLoader::Restamp() { stamp_ = NextStamp(); }
 
 AssetLoader::~AssetLoader() { ReleaseAll(); }
 
 bool AssetLoader::LoadProject(const std::string& path) {
+  Restamp();
   XML document;
   if (!document.LoadFile(path, kProjectLimits)) return false;
   const XMLElement* root = document.FindElement("AssetProject");
@@ -71,6 +85,10 @@ AssetObject* AssetLoader::Find(int32_t type, const std::string& name) const {
 }
 
 AssetEntry* AssetLoader::FindEntry(int32_t type, const std::string& name) {
+  return const_cast<AssetEntry*>(static_cast<const AssetLoader*>(this)->FindEntry(type, name));
+}
+
+const AssetEntry* AssetLoader::FindEntry(int32_t type, const std::string& name) const {
   auto typeIt = types_.find(type);
   if (typeIt == types_.end()) return nullptr;
   auto it = typeIt->second.find(name);
@@ -85,4 +103,5 @@ void AssetLoader::ReleaseAll() {
     }
   }
   types_.clear();
+  Restamp();
 }

@@ -51,11 +51,24 @@ class AssetLoader : public Service {
   // object is not deleted), then empties the loader.
   void ReleaseAll();
 
-  // The entries of one type (created empty on first use); plug-ins walk these to build.
-  EntryMap& Entries(int32_t type) { return types_[type]; }
+  // The entries of one type (created empty on first use); plug-ins walk these to build. Whoever
+  // holds them may add entries, so the stamp changes.
+  EntryMap& Entries(int32_t type) {
+    Restamp();
+    return types_[type];
+  }
   const std::map<int32_t, EntryMap>& AllEntries() const { return types_; }
   AssetEntry* FindEntry(int32_t type, const std::string& name);
+  const AssetEntry* FindEntry(int32_t type, const std::string& name) const;
+
+  // Changes whenever entries may have come or gone (a project loaded, the entries handed out,
+  // all released) and differs from every other loader's: a name without an entry under one
+  // stamp has none as long as the stamp stays.
+  uint64_t Stamp() const { return stamp_; }
 
  private:
+  void Restamp();
+
   std::map<int32_t, EntryMap> types_;
+  uint64_t stamp_ = 0;
 };

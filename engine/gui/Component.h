@@ -30,7 +30,18 @@
 
 class GUIManagerBase;
 class IFont;
+class Texture;
 class XMLElement;
+
+// A visit of the places where a component keeps the renderer's objects.
+class RendererObjectWalk {
+ public:
+  virtual ~RendererObjectWalk() = default;
+  virtual void Font(IFont*& font) = 0;
+  // `place` tells the texture's place among the component's own; it stays the same while the
+  // component lives.
+  virtual void Texture(int64_t place, ::Texture*& texture) = 0;
+};
 
 inline constexpr int kComponentColorCount = gui_color::kCount;
 
@@ -71,9 +82,11 @@ class Component : public ComponentContainer, public Prototype, public EventListe
   virtual void LoadFromXML(const XMLElement& element);
   virtual void SaveToXML(XMLElement& element);
   virtual void SetFont(IFont* font);
-  // The renderer that made this component's font and textures is going: drop them, so
-  // that nothing reaches into its library after it is unloaded.
-  virtual void ForgetRendererObjects() { font_ = nullptr; }
+  // Visits every place where this component keeps an object of the renderer (its font, the
+  // textures of its sections): the GUI takes them out when the renderer goes, so that nothing
+  // reaches into its library after it is unloaded, and puts the same assets back when
+  // another renderer has made them.
+  virtual void WalkRendererObjects(RendererObjectWalk& walk) { walk.Font(font_); }
 
   // The message queue's handler is the component's HandleMessage.
   bool OnEvent(const GUIMessage& message) override { return HandleMessage(message); }

@@ -117,10 +117,12 @@ void Control::SetFont(IFont* font) {
   ownFont_ = true;
 }
 
-void Control::ForgetRendererObjects() {
-  Component::ForgetRendererObjects();
-  for (ImageSection& section : standardSections_) section.texture = nullptr;
-  for (auto& [id, section] : sections_) section.texture = nullptr;
+void Control::WalkRendererObjects(RendererObjectWalk& walk) {
+  Component::WalkRendererObjects(walk);
+  for (int64_t i = 0; i < kStandardSectionCount; ++i) walk.Texture(i, standardSections_[i].texture);
+  // Past every standard index, whatever the id's sign.
+  constexpr int64_t kSectionPlaces = int64_t{1} << 32;
+  for (auto& [id, section] : sections_) walk.Texture(kSectionPlaces + id, section.texture);
 }
 
 // ---------------------------------------------------------------- drawing

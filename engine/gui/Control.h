@@ -71,7 +71,8 @@ class Control : public Component {
  protected:
   // Copies what every control's Clone carries: the component's state, sections and map.
   void CopyControlStateTo(Control& target) const;
-  void ForgetRendererObjects() override;
+  // The font, then the standard sections by index, then the sections by id.
+  void WalkRendererObjects(RendererObjectWalk& walk) override;
   // The GUI's font, colours and sections for what is not the control's own. A control type
   // that works something out from them at construction works it out here (calling this
   // first), as it does for what it laid out without a font.

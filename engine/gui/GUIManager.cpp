@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/RendererAssetNames.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/graphics/Viewport.h"
 #include "engine/gui/Control.h"
@@ -62,6 +63,7 @@ void GUIManagerBase::SetColor(int index, uint32_t argb) {
 
 void GUIManagerBase::Unregister(Component* c) {
   members_.erase(c);
+  heldAssets_.erase(c);
   if (focus_ == c) focus_ = nullptr;
   if (captureHolder_ == c) captureHolder_ = nullptr;
   if (dragged_ == c) dragged_ = nullptr;
@@ -97,20 +99,92 @@ void GUIManagerBase::OnServiceAdded(const std::string& name, Service* service) {
 
 namespace {
 
-void ForgetRendererObjectsBelow(const ComponentContainer& container) {
-  for (Component* c : container.Children()) {
-    c->ForgetRendererObjects();
-    ForgetRendererObjectsBelow(*c);
+using HeldAsset = GUIManagerBase::HeldAsset;
+
+// Places past the index of any list of sections hold the sections kept by id.
+constexpr int64_t kSectionIdPlaces = int64_t{1} << 32;
+
+// Takes every font and texture out of one holder, noting the assets among them. Places noted
+// when an earlier renderer went, which hold nothing now, keep their note.
+class TakeOutWalk : public RendererObjectWalk {
+ public:
+  TakeOutWalk(const RendererAssetNames* names, std::vector<HeldAsset>& held) : names_(names), held_(held) {}
+
+  void Font(IFont*& font) override {
+    if (font == nullptr) return;
+    Note(true, 0, names_ != nullptr ? names_->FontName(font) : nullptr);
+    font = nullptr;
   }
-}
+  void Texture(int64_t place, ::Texture*& texture) override {
+    if (texture == nullptr) return;
+    Note(false, place, names_ != nullptr ? names_->TextureName(texture) : nullptr);
+    texture = nullptr;
+  }
+
+ private:
+  void Note(bool font, int64_t place, const std::string* name) {
+    std::erase_if(held_, [&](const HeldAsset& h) { return h.font == font && h.place == place; });
+    if (name != nullptr) held_.push_back(HeldAsset{font, place, *name});
+  }
+
+  const RendererAssetNames* names_;
+  std::vector<HeldAsset>& held_;
+};
+
+// Puts the noted assets back into their places as the engine has them now.
+class PutBackWalk : public RendererObjectWalk {
+ public:
+  PutBackWalk(EngineContext& engine, const std::vector<HeldAsset>& held) : engine_(engine), held_(held) {}
+
+  void Font(IFont*& font) override {
+    for (const HeldAsset& h : held_)
+      if (h.font) font = engine_.Font(h.name);
+  }
+  void Texture(int64_t place, ::Texture*& texture) override {
+    for (const HeldAsset& h : held_)
+      if (!h.font && h.place == place) texture = engine_.Texture(h.name);
+  }
+
+ private:
+  EngineContext& engine_;
+  const std::vector<HeldAsset>& held_;
+};
 
 }  // namespace
 
-void GUIManagerBase::ForgetRendererObjects() {
-  ForgetRendererObjectsBelow(*this);
-  defaultFont_ = nullptr;
-  for (ImageSection& section : defaultSections_) section.texture = nullptr;
-  for (auto& [id, section] : defaultSectionMap_) section.texture = nullptr;
+void GUIManagerBase::WalkDefaultRendererObjects(RendererObjectWalk& walk) {
+  walk.Font(defaultFont_);
+  for (size_t i = 0; i < defaultSections_.size(); ++i) walk.Texture(static_cast<int64_t>(i), defaultSections_[i].texture);
+  for (auto& [id, section] : defaultSectionMap_) walk.Texture(kSectionIdPlaces + id, section.texture);
+}
+
+void GUIManagerBase::TakeOutRendererObjects(const RendererAssetNames* names) {
+  // Members outside the tree (parts a control keeps aside, components detached for later)
+  // hold the renderer's objects as well as those in it.
+  for (Component* c : members_) {
+    TakeOutWalk walk(names, heldAssets_[c]);
+    c->WalkRendererObjects(walk);
+  }
+  TakeOutWalk walk(names, heldAssets_[this]);
+  WalkDefaultRendererObjects(walk);
+  std::erase_if(heldAssets_, [](const auto& entry) { return entry.second.empty(); });
+}
+
+void GUIManagerBase::PutBackRendererObjects() {
+  if (engine_ != nullptr) {
+    for (Component* c : members_) {
+      const auto it = heldAssets_.find(c);
+      if (it == heldAssets_.end()) continue;
+      PutBackWalk walk(*engine_, it->second);
+      c->WalkRendererObjects(walk);
+    }
+    const auto own = heldAssets_.find(this);
+    if (own != heldAssets_.end()) {
+      PutBackWalk walk(*engine_, own->second);
+      WalkDefaultRendererObjects(walk);
+    }
+  }
+  heldAssets_.clear();
 }
 
 void GUIManagerBase::UseEngine(EngineContext* engine) {
@@ -125,10 +199,15 @@ void GUIManagerBase::UseEngine(EngineContext* engine) {
   AttachInput(&engine_->Input());
 }
 
-void GUIManagerBase::OnRendererGoing(IRenderer* renderer) {
+void GUIManagerBase::OnRendererGoing(IRenderer* renderer, const RendererAssetNames& names) {
   // The renderer's library is still loaded now; after this, it may not be.
-  ForgetRendererObjects();
+  TakeOutRendererObjects(&names);
   if (renderer_ == renderer) renderer_ = nullptr;
+}
+
+void GUIManagerBase::OnRendererCame(IRenderer* /*renderer*/) {
+  // The renderer to draw with is handed over before each Render.
+  PutBackRendererObjects();
 }
 
 void GUIManagerBase::OnInputGoing(IInput* input) {
@@ -138,7 +217,8 @@ void GUIManagerBase::OnInputGoing(IInput* input) {
 void GUIManagerBase::OnInputCame(IInput* input) { AttachInput(input); }
 
 void GUIManagerBase::OnEngineGoing() {
-  ForgetRendererObjects();
+  TakeOutRendererObjects(nullptr);
+  heldAssets_.clear();
   renderer_ = nullptr;
   DetachInput();
   engine_ = nullptr;
@@ -204,6 +284,17 @@ bool GUIManagerBase::TranslateInput(const InputEvent& event) {
   return true;
 }
 
+namespace {
+
+// Destroyed, or inside something destroyed: it leaves at the next update.
+bool IsGoing(const Component* c) {
+  for (; c != nullptr; c = c->GetParent())
+    if ((c->Flags & gui_flag::kDead) != 0) return true;
+  return false;
+}
+
+}  // namespace
+
 bool GUIManagerBase::FocusCanTakeKeys(Component* focus) const {
   if (focus == nullptr || !focus->IsVisible()) return false;
   for (Component* a = focus->GetParent(); a != nullptr; a = a->GetParent())
@@ -211,35 +302,54 @@ bool GUIManagerBase::FocusCanTakeKeys(Component* focus) const {
   return true;
 }
 
+Component* GUIManagerBase::TabStopAfter(Component* focus, bool backwards) {
+  // From inside a hidden or disabled panel its own stops would keep the focus in there: the
+  // whole GUI is searched instead, which passes such panels over.
+  Component* next = nullptr;
+  Component* panel = focus->GetParent();
+  ComponentContainer* parent = focus->GetParentContainer();
+  if (parent != nullptr && (panel == nullptr || (panel->IsShown() && panel->IsEnabled())))
+    next = parent->NextFocusTarget(focus, backwards);
+  if (next == nullptr) next = NextFocusTarget(focus, backwards);
+  return next;
+}
+
+bool GUIManagerBase::MoveFocusByKey(const GUIMessage& message, Component* focus) {
+  if (message.type == gui_msg::kKeyDown && message.key == kKeyTab) {
+    const bool backwards = input_ != nullptr && input_->IsShiftDown();
+    Component* next = TabStopAfter(focus, backwards);
+    if (next == nullptr || next == focus) return false;
+    SetFocus(next);
+    return true;
+  }
+  const uint16_t key = message.key;
+  if (message.type == gui_msg::kChar &&
+      (key == kKeyUpArrow || key == kKeyLeftArrow || key == kKeyRightArrow || key == kKeyDownArrow)) {
+    Component* target = MoveFocusInDirection(this, focus, key);
+    if (target == nullptr || target == focus) return false;
+    SetFocus(target);
+    return true;
+  }
+  return false;
+}
+
 bool GUIManagerBase::HandleMessage(const GUIMessage& message) {
   if (inputBlocked_) return true;
   const int32_t type = message.type;
   const bool isKey = type == gui_msg::kKeyDown || type == gui_msg::kKeyUp || type == gui_msg::kChar;
   Component* focus = focus_;
-  if (isKey && FocusCanTakeKeys(focus)) {
-    if (!focus->IsVisible() || !focus->IsEnabled()) return true;
-    if (type == gui_msg::kKeyDown && message.key == kKeyTab) {
-      const bool backwards = input_ != nullptr && input_->IsShiftDown();
-      Component* next = nullptr;
-      if (ComponentContainer* parent = focus->GetParentContainer())
-        next = parent->NextFocusTarget(focus, backwards);
-      if (next == nullptr) next = NextFocusTarget(focus, backwards);
-      if (next != nullptr && next != focus) {
-        SetFocus(next);
-        return true;
-      }
+  if (isKey && focus != nullptr && !IsGoing(focus)) {
+    if (!FocusCanTakeKeys(focus) || !focus->IsEnabled()) {
+      // A focus that cannot be seen or used takes no keys, but Tab and the arrows still lead
+      // away from it: with them swallowed too, the keyboard alone could never leave (Tab onto
+      // the save screen's disabled button would end all typing until a click).
+      MoveFocusByKey(message, focus);
+      return true;
     }
+    if (type == gui_msg::kKeyDown && message.key == kKeyTab && MoveFocusByKey(message, focus)) return true;
     if (focus->HandleMessage(message)) return true;
-    const uint16_t key = message.key;
-    if (type == gui_msg::kChar && (key == kKeyUpArrow || key == kKeyLeftArrow ||
-                                   key == kKeyRightArrow || key == kKeyDownArrow)) {
-      Component* target = MoveFocusInDirection(this, focus_, key);
-      if (target != nullptr && target != focus_) {
-        SetFocus(target);
-        return true;
-      }
-    }
-    return false;
+    // The focus did not take the arrow itself (an edit field moves its caret with it).
+    return type == gui_msg::kChar && MoveFocusByKey(message, focus_);
   }
 
   if (type == gui_msg::kMouseMove) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -72,8 +73,17 @@ class GUIManagerBase : public ComponentContainer,
   void UseEngine(EngineContext* engine);
   EngineContext* Engine() const { return engine_; }
 
-  // PluginObserver: the engine's plug-in switches.
-  void OnRendererGoing(IRenderer* renderer) override;
+  // PluginObserver: the engine's plug-in switches. A renderer that goes takes every font and
+  // texture out of the components and the defaults; the ones that are assets of the project
+  // come back, made by the next renderer, when one comes.
+  void OnRendererGoing(IRenderer* renderer, const RendererAssetNames& names) override;
+  void OnRendererCame(IRenderer* renderer) override;
+  // An asset a component or the GUI itself held when the renderer went, by its place there.
+  struct HeldAsset {
+    bool font;
+    int64_t place;  // of a texture (RendererObjectWalk)
+    std::string name;
+  };
   void OnInputGoing(IInput* input) override;
   void OnInputCame(IInput* input) override;
   void OnEngineGoing() override;
@@ -111,12 +121,22 @@ class GUIManagerBase : public ComponentContainer,
   void AttachInput(IInput* input);
   void DetachInput();
   void AttachWindowFrame(Service* service);
-  // Fonts and textures of the renderer that goes, in every component and default.
-  void ForgetRendererObjects();
+  // Takes the renderer's fonts and textures out of every component and default, noting in
+  // heldAssets_ the assets that `names` knows (none without names).
+  void TakeOutRendererObjects(const RendererAssetNames* names);
+  // Puts the noted assets back as the engine has them now.
+  void PutBackRendererObjects();
+  // The GUI's own defaults as a component's places are walked: the font, the default
+  // sections by index, the section map by id.
+  void WalkDefaultRendererObjects(RendererObjectWalk& walk);
   void UpdateTree(Component* c, float seconds);
   void DrawBackgroundOf(Component* c);
   // Keys go to the focus when it and its ancestors can take them.
   bool FocusCanTakeKeys(Component* focus) const;
+  // Where Tab leads from the focus (the focus itself when nowhere else).
+  Component* TabStopAfter(Component* focus, bool backwards);
+  // Tab (key down) and the arrow characters move the focus; true when it moved.
+  bool MoveFocusByKey(const GUIMessage& message, Component* focus);
 
   std::vector<Rect> clipStack_;
   std::vector<Point> offsetStack_;
@@ -134,6 +154,9 @@ class GUIManagerBase : public ComponentContainer,
   EngineContext* engine_ = nullptr;
   EventBroadcaster<DeviceEvent>* windowFrame_ = nullptr;
   std::unordered_set<Component*> members_;
+  // By member, or this manager for its defaults; kept until a renderer comes, however many go
+  // before.
+  std::unordered_map<const void*, std::vector<HeldAsset>> heldAssets_;
 };
 
 class GUIManager : public GUIManagerBase {

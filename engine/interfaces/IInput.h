@@ -3,9 +3,9 @@
 // The input library ("ctlmodule.dll", ctlmodule.so here) keeps its own held and pressed key
 // arrays. Key codes are DirectInput set-1 scan codes (extended keys + 128); 216 and 217 are
 // the first and second mouse buttons; 212 and 213 report mouse movement to the left and
-// right, each held for as many frames as the sideways travel asks for (one frame for each ten
-// pixels of the window), since the walking state turns by a fixed amount in each frame it
-// finds one held. A binding is the code it was made from (`MakeBinding(code) == code`), which is how
+// right, each held for as many frames as the sideways travel asks for (one frame for each
+// kPixelsPerTurnFrame pixels of the window), since the walking state turns by a fixed amount
+// in each frame it finds one held. A binding is the code it was made from (`MakeBinding(code) == code`), which is how
 // options.dat keeps bindings across runs.
 //
 // Plug-in lifecycle:
@@ -24,7 +24,7 @@
 // tests for a missing device.
 //
 // Depends on: engine/core/EventBroadcaster.h, engine/core/Service.h,
-// engine/interfaces/PluginInterface.h.
+// engine/interfaces/PluginInterface.h, engine/interfaces/ScreenSize.h.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,7 @@
 #include "engine/core/EventBroadcaster.h"
 #include "engine/core/Service.h"
 #include "engine/interfaces/PluginInterface.h"
+#include "engine/interfaces/ScreenSize.h"
 
 namespace platform {
 struct PlatformWindow;
@@ -69,6 +70,11 @@ struct InputPoint {
 
 // Raised whenever the table of operations below changes.
 inline constexpr uint32_t kInputContractVersion = 1;
+
+// The sideways pixels of the window that one frame of a held turn code (212, 213) stands for.
+// Play turns the walker by a fixed angle in each frame it finds one held, so this share and
+// that angle together make the turn a pixel of the mouse.
+inline constexpr int32_t kPixelsPerTurnFrame = 10;
 
 // PluginInterface comes first: its header must be at the start of the object.
 class IInput : public PluginInterface, public EventBroadcaster<InputEvent>, public IInputUpdate,
@@ -111,17 +117,11 @@ class IInput : public PluginInterface, public EventBroadcaster<InputEvent>, publ
   virtual int32_t GetButtonState() = 0;  // bit 0 first button, bit 1 second
 };
 
-using GetInputInterfaceFn = IInput* (*)();
-
 // The stand-in when no input plug-in runs; one process-wide object, never registered as a
 // service. Listeners may join it; it never fires.
 class NullInputDevice final : public IInput {
  public:
   static NullInputDevice& Instance();
-
-  // Where play puts the pointer when it takes the mouse: a resting mouse turns and steers nothing.
-  static constexpr int32_t kRestingMouseX = 400;
-  static constexpr int32_t kRestingMouseY = 300;
 
   void Update(float) override {}
   bool Init(IEnvironment*, platform::PlatformWindow*) override { return true; }
@@ -139,11 +139,13 @@ class NullInputDevice final : public IInput {
   std::string GetBindingName(int32_t binding) override { return std::to_string(binding); }
   bool IsShiftDown() override { return false; }
   bool IsControlDown() override { return false; }
-  int32_t GetMouseX() override { return kRestingMouseX; }
-  int32_t GetMouseY() override { return kRestingMouseY; }
+  // The middle of the screen, where play puts the pointer when it takes the mouse: a resting
+  // mouse turns and steers nothing.
+  int32_t GetMouseX() override { return kScreenCentreX; }
+  int32_t GetMouseY() override { return kScreenCentreY; }
   InputPoint& GetMousePosition(InputPoint& point) override {
-    point.x = kRestingMouseX;
-    point.y = kRestingMouseY;
+    point.x = kScreenCentreX;
+    point.y = kScreenCentreY;
     return point;
   }
   int32_t GetButtonState() override { return 0; }

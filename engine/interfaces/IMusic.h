@@ -45,8 +45,6 @@ class IMusic : public PluginInterface, public Service {
   virtual void Stop() = 0;
 };
 
-using GetMusicInterfaceFn = IMusic* (*)();
-
 // The stand-in when no music plug-in runs; one process-wide object, never registered as a
 // service. It opens no track.
 class NullMusicPlayer final : public IMusic {

@@ -233,7 +233,7 @@ class IRenderer : public PluginInterface, public Service {
   virtual void EndScene() = 0;
   virtual void Present() = 0;
   virtual void Clear(uint32_t flags, float depth) = 0;
-  virtual bool SaveScreenshot(const std::string& path) = 0;  // TGA
+  virtual bool SaveScreenshot(const std::string& path) = 0;  // TGA of the next frame Present shows
 
   virtual void ToggleFullscreen() = 0;
   virtual bool IsFullscreen() = 0;

@@ -54,8 +54,6 @@ class ISound : public PluginInterface, public Service {
   virtual void SetChannelVolume(intptr_t channelOrSound, int32_t volume) = 0;
 };
 
-using GetSoundInterfaceFn = ISound* (*)();
-
 // Silent stand-in; one process-wide object, never registered as a service.
 class NullSoundDevice final : public ISound {
  public:

@@ -11,6 +11,7 @@
 #include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
 #include "game/world/World.h"
+#include "game/world/WorldName.h"
 
 namespace editorfile {
 
@@ -19,10 +20,6 @@ namespace {
 // World files the editor reads whole; the world reader itself reads larger files as they come,
 // but the editor wants to parse the same bytes twice (check, then replace).
 constexpr uint64_t kMaxWorldFileBytes = 256ull << 20;
-
-bool IsPlainNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   FileStream file;
@@ -59,20 +56,13 @@ bool KeepReplaced(const std::string& path) {
 
 }  // namespace
 
-std::string PlainWorldName(const std::string& typed) {
-  if (typed.empty() || typed.size() > kMaxWorldNameLength) return std::string();
-  for (char c : typed)
-    if (!IsPlainNameCharacter(c)) return std::string();
-  return ToUpperCopy(typed);
-}
-
 std::string DoorTargetWorldName(const std::string& doorTarget) {
   const std::string name = doorTarget.substr(0, doorTarget.find(','));
   return name.empty() ? std::string(kDefaultWorldName) : name;
 }
 
 std::string WorldFilePath(const std::string& programFolder, const std::string& plainName) {
-  if (PlainWorldName(plainName).empty()) return std::string();
+  if (!IsWorldName(plainName)) return std::string();
   std::string path = programFolder;
   path += "data\\";
   path += plainName;

@@ -1,10 +1,10 @@
 // World files as the editor names, writes and reads them.
 //
 // A world name comes from the "World Name" edit or from a door target, both typed by hand or
-// read from a world file, so it is filtered before it becomes part of a path: only plain
-// names (letters, digits, '_' and '-', at most 64) are used, raised to upper case as the game
-// raises the names of doors, so that the editor writes the file the game looks for. Paths
-// are put together from pieces, never through a format string.
+// read from a world file, so it is filtered before it becomes part of a path by the rule the
+// game uses too (game/world/WorldName.h), raised to upper case as the game raises the names of
+// doors, so that the editor writes the file the game looks for. Paths are put together from
+// pieces, never through a format string.
 //
 // Writing goes through a temporary file that replaces the old one only when everything was
 // written; reading goes into a world of its own first, so that a missing file or one that is
@@ -13,29 +13,23 @@
 // editor could not read of it is not lost.
 //
 // Depends on engine/core (streams, the atomic file) and game/world (the world's own reader and
-// writer). Knows nothing of the panels.
+// writer, the world-name rule). Knows nothing of the panels.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 class World;
 
 namespace editorfile {
 
-inline constexpr size_t kMaxWorldNameLength = 64;
 // The name used when the "World Name" edit (or a door target) is empty.
 inline constexpr const char* kDefaultWorldName = "world";
 
-// The name raised to upper case when it is plain (1 to 64 letters, digits, '_' or '-');
-// empty for anything else (separators, dots, blanks, other bytes, too long, empty).
-std::string PlainWorldName(const std::string& typed);
-
 // The world named by a door target "NAME" or "NAME,height": the text before the first ',',
-// "world" when that is empty. Not filtered yet (PlainWorldName does that).
+// "world" when that is empty. Not filtered yet (WorldNameOf does that).
 std::string DoorTargetWorldName(const std::string& doorTarget);
 
-// programFolder + "data\" + name + ".dat" for a plain name; empty for any other name.
+// programFolder + "data\" + name + ".dat" for a world name (IsWorldName); empty for any other.
 std::string WorldFilePath(const std::string& programFolder, const std::string& plainName);
 
 // The file a damaged world file is kept as: the path + ".bad".

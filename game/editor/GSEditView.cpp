@@ -6,13 +6,11 @@
 #include <utility>
 
 #include "engine/app/EngineContext.h"
-#include "engine/core/PositionalFormat.h"
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Viewport.h"
 #include "engine/gui/Edit.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/Label.h"
-#include "engine/gui/ListBox.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ScanCodes.h"
@@ -172,13 +170,13 @@ void GSEdit::PickObject() {
     if (CurrentInput().IsControlDown()) {
       if (GameObject* copy = editcmd::DuplicateObject(world, *winner, Engine())) {
         winner = copy;
-        ShowObject(winner);
+        panels_.ShowObject(winner);
       }
     }
     dragging = winner != nullptr ? 1 : 0;
   }
   selectedObject = winner;
-  ShowObject(winner);
+  panels_.ShowObject(winner);
 }
 
 void GSEdit::PickBlock() {
@@ -203,14 +201,11 @@ void GSEdit::PickBlock() {
     secondCorner = editcmd::TileAtAbsolute(x, y);
   } else {
     cursor = tile;
-    if (statusLabel != nullptr)
-      statusLabel->SetCaption(FormatPositional("Sector %1%,%2% - Tile %3%,%4% (%5%,%6%)", cursor.sectorX,
-                                               cursor.sectorY, cursor.tileX, cursor.tileY, cursor.AbsoluteX(),
-                                               cursor.AbsoluteY()));
+    panels_.ShowPickedCursorStatus();
     secondCorner = cursor;
   }
-  FillBlockList();
-  if (blockList != nullptr) blockList->Select(blockIndex);
+  panels_.FillBlockList();
+  panels_.SelectBlockRow(blockIndex);
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -222,8 +217,8 @@ void GSEdit::HandleClipboardKeys(IInput& input) {
   if (!replace && !input.WasKeyPressed(kKeyB)) return;
   editcmd::PasteTiles(world, cursor, clipboard, !replace, &CurrentRenderer());
   selectedBlock = -1;
-  OnBlockSelected();
-  FillBlockList();
+  panels_.OnBlockSelected();
+  panels_.FillBlockList();
 }
 
 // ---------------------------------------------------------------- drawing

@@ -30,14 +30,16 @@ constexpr uint32_t kCreditShadow = 0xFF62A7D8;
 constexpr uint32_t kCreditColour = 0xFF76BAE5;
 
 // A title letter: a Deco whose mesh is named directly and whose texture is the shared one,
-// with no lookup of a texture named after the mesh.
+// not one named after the mesh.
 class TitleLetter : public Deco {
  public:
-  TitleLetter(EngineContext* engine, const std::string& mesh, ::Texture* shared) : Deco(engine) {
+  TitleLetter(EngineContext* engine, const std::string& mesh, const std::string& sharedTexture) : Deco(engine) {
     SetMesh(mesh);
-    texture = shared;
+    textureName = sharedTexture;
   }
 };
+
+constexpr const char* kTitleTexture = "Sections.1";
 
 constexpr const char* kAuthorLine = "The Orbitane Team";
 constexpr const char* kMusicianLine = "The Orbitane Sound Crew";
@@ -109,13 +111,12 @@ void GSMenu::BuildTitle() {
   titleLetters_.clear();
   titleLetters2_.clear();
   EngineContext* engine = Engine();
-  ::Texture* texture = engine != nullptr ? engine->Texture("Sections.1") : nullptr;
   const std::string word = kTitleWord;
   for (size_t i = 0; i < word.size(); ++i) {
     const float x = static_cast<float>(i) * kLetterSpacing;
     const std::string mesh = std::string("Title.") + word[i];
     for (int layer = 0; layer < 2; ++layer) {
-      std::unique_ptr<Deco> letter = std::make_unique<TitleLetter>(engine, layer == 0 ? mesh : mesh + "2", texture);
+      std::unique_ptr<Deco> letter = std::make_unique<TitleLetter>(engine, layer == 0 ? mesh : mesh + "2", kTitleTexture);
       letter->SetLookAt({x, 0.0f, -2.0f}, {x, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
       (layer == 0 ? titleLetters_ : titleLetters2_).push_back(std::move(letter));
     }

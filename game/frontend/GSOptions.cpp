@@ -67,8 +67,9 @@ void GSOptions::Init() {
   if (gui == nullptr) return;
   for (Screen*& page : pages_) page = new Screen(0, 0, screen_kit::kScreenWidth, screen_kit::kScreenHeight, 0);
 
+  checkBoxes_.assign(std::size(kCheckBoxes), nullptr);
   BuildSliders();
-  BuildCheckBoxes();
+  BuildCheckBoxes(Page::kControls);
   BuildBindingList();
   gui->AddChild(PageRef(Page::kSound));
   gui->AddChild(PageRef(Page::kMouse));
@@ -91,6 +92,8 @@ void GSOptions::Init() {
     commands_.push_back(makeButton(kCommands[i].x, kCommandY, kCommandWidth, kCommandHeight,
                                    kCommands[i].caption, static_cast<intptr_t>(i)));
   }
+  // The game page in the order Tab walks it: the tabs, the commands, then its check boxes.
+  BuildCheckBoxes(Page::kGame);
 
   tabs_[0]->Enable(false);
   PageRef(Page::kControls)->Show(false);
@@ -126,13 +129,14 @@ void GSOptions::BuildSliders() {
   }
 }
 
-void GSOptions::BuildCheckBoxes() {
+void GSOptions::BuildCheckBoxes(Page page) {
   EngineContext* engine = Engine();
   IFont* big = engine != nullptr ? engine->Font("Big") : nullptr;
   IRenderer& renderer = RendererOf(engine);
   const GameSettings* settings = Settings();
   for (size_t i = 0; i < std::size(kCheckBoxes); ++i) {
     const CheckBoxEntry& entry = kCheckBoxes[i];
+    if (entry.page != page) continue;
     auto* box = new DefaultCheckBox(kCheckBoxX, entry.y, kCheckBoxWidth, kCheckBoxHeight, entry.caption, 0, 2);
     if (engine != nullptr) {
       box->SetSection(7, engine->Section("GUI.CheckBox.Checked"));
@@ -142,15 +146,17 @@ void GSOptions::BuildCheckBoxes() {
     if (big != nullptr) box->SetFont(big);
     box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
     box->SetColor(gui_color::kWindowText, screen_kit::kBackdropText);
-    // The display switches show what the renderer does now (the stand-in, while no renderer
-    // runs, does what the settings say), the others the setting.
+    // Full screen shows what the renderer does now (Alt+Enter changes it without the setting;
+    // the stand-in, while no renderer runs, does what the settings say), the others the
+    // setting. Vertical sync too is the player's choice: a renderer that cannot sync keeps it
+    // stored, and the box showing the renderer's "off" would tell the player it was not made.
     bool checked = settings != nullptr && settings->*entry.setting;
     if (entry.kind == Switch::kFullscreen) checked = renderer.IsFullscreen();
-    if (entry.kind == Switch::kVSync) checked = renderer.GetVSync();
+    if (entry.kind == Switch::kVSync && settings == nullptr) checked = renderer.GetVSync();
     box->SetChecked(checked);
     box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(box);
-    checkBoxes_.push_back(box);
+    checkBoxes_[i] = box;
   }
 }
 
@@ -241,6 +247,11 @@ void GSOptions::OnSlider(size_t index, int32_t value) {
   if (settings == nullptr) return;
   const SliderEntry& entry = kSliders[index];
   settings->*entry.setting = value + entry.offset;
+  // A setting that the other axis's slider could not show (options.dat may hold any number)
+  // takes that slider's value here too.
+  const auto other = static_cast<size_t>(entry.otherAxis);
+  if (entry.otherAxis >= 0 && other < sliders_.size())
+    settings->*kSliders[other].setting = sliders_[other]->GetValue() + kSliders[other].offset;
   EngineContext* engine = Engine();
   if (engine == nullptr) return;
   if (entry.setting == &GameSettings::FXVolume)

@@ -32,7 +32,9 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
  public:
   enum class Page { kGame, kSound, kMouse, kControls };
 
-  // A slider: its page, row, caption and the setting it edits as value + offset.
+  // A slider: its page, row, caption and the setting it edits as value + offset. The two axes of
+  // one mouse sensitivity share a handler: moving either writes both (`otherAxis`, the index of
+  // the other one's entry, or -1).
   struct SliderEntry {
     Page page;
     int32_t y;
@@ -40,6 +42,7 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
     int32_t maximum;
     int32_t GameSettings::*setting;
     int32_t offset;
+    int32_t otherAxis;
   };
   static constexpr int32_t kSliderX = 440;
   static constexpr int32_t kSliderWidth = 320;
@@ -47,13 +50,13 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   static constexpr int32_t kLabelX = 20;
   static constexpr int32_t kLabelWidth = 410;
   static constexpr SliderEntry kSliders[] = {
-      {Page::kSound, 60, "FX Volume", 100, &GameSettings::FXVolume, 0},
-      {Page::kSound, 140, "Music Volume", 100, &GameSettings::MusicVolume, 0},
-      {Page::kMouse, 60, "Walk Mouse Sensitivity X", 100, &GameSettings::MouseSensitivityWalkX, 50},
-      {Page::kMouse, 140, "Walk Mouse Sensitivity Y", 100, &GameSettings::MouseSensitivityWalkY, 50},
-      {Page::kMouse, 220, "Flight Mouse Sensitivity X", 100, &GameSettings::MouseSensitivityFlightX, 50},
-      {Page::kMouse, 300, "Flight Mouse Sensitivity Y", 100, &GameSettings::MouseSensitivityFlightY, 50},
-      {Page::kControls, 60, "Mouse Deadzone", 50, &GameSettings::MouseDeadzone, 0},
+      {Page::kSound, 60, "FX Volume", 100, &GameSettings::FXVolume, 0, -1},
+      {Page::kSound, 140, "Music Volume", 100, &GameSettings::MusicVolume, 0, -1},
+      {Page::kMouse, 60, "Walk Mouse Sensitivity X", 100, &GameSettings::MouseSensitivityWalkX, 50, 3},
+      {Page::kMouse, 140, "Walk Mouse Sensitivity Y", 100, &GameSettings::MouseSensitivityWalkY, 50, 2},
+      {Page::kMouse, 220, "Flight Mouse Sensitivity X", 100, &GameSettings::MouseSensitivityFlightX, 50, 5},
+      {Page::kMouse, 300, "Flight Mouse Sensitivity Y", 100, &GameSettings::MouseSensitivityFlightY, 50, 4},
+      {Page::kControls, 60, "Mouse Deadzone", 50, &GameSettings::MouseDeadzone, 0, -1},
   };
 
   // A check box of a plain switch; full screen and vertical sync also act on the renderer.
@@ -145,7 +148,8 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   GameSettings* Settings() const;
   Screen*& PageRef(Page page) { return pages_[static_cast<int>(page)]; }
   void BuildSliders();
-  void BuildCheckBoxes();
+  // The check boxes of one page.
+  void BuildCheckBoxes(Page page);
   void BuildBindingList();
   void FillRows();
   void EndCapture();
@@ -159,7 +163,7 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   std::vector<MenuButton*> commands_;
   std::vector<ImageSlider*> sliders_;         // by kSliders
   std::vector<DefaultLabel*> sliderLabels_;   // by kSliders
-  std::vector<DefaultCheckBox*> checkBoxes_;  // by kCheckBoxes
+  std::vector<DefaultCheckBox*> checkBoxes_;  // by kCheckBoxes (null before its page is built)
   DefaultListCtrl* bindingList_ = nullptr;
   bool waitingForKey_ = false;
   // Escape and a button of the same frame leave once: a second pop would take the game beneath.

@@ -88,7 +88,7 @@ bool GSSaveGame::Save() {
   if (leave_.Left()) return false;
   const std::string name = nameEdit_ != nullptr ? nameEdit_->GetCaption() : std::string();
   if (!IsAcceptableSaveName(name)) {
-    LogWarning("GSSaveGame::Save refused the name \"%s\": 1 to %zu letters, digits, blanks or _-!#", name.c_str(),
+    LogWarning("GSSaveGame::Save refused the name \"%s\": at most %zu letters, digits, blanks or _-!#", name.c_str(),
                kSaveNameMaxLength);
     return false;
   }

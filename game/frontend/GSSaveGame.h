@@ -2,7 +2,8 @@
 // savegames. It replaces the in-game options screen over the game, which lies beneath it
 // (lent under "GSGame", its address in the parameters beside it); it pops itself after
 // saving and tells the player in the game whether the save worked. A name outside the
-// accepted characters, longer than 50 or empty is refused and nothing is written.
+// accepted characters or longer than 50 is refused and nothing is written; "Save Game" waits
+// for a name, but Enter in the empty field saves as "savegames\.sav".
 #pragma once
 
 #include <string>

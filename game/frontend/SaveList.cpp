@@ -32,7 +32,7 @@ bool EnsureSavegamesFolder() {
 }
 
 bool IsAcceptableSaveName(const std::string& name) {
-  if (name.empty() || name.size() > kSaveNameMaxLength) return false;
+  if (name.size() > kSaveNameMaxLength) return false;
   return name.find_first_not_of(kSaveNameCharacters) == std::string::npos;
 }
 

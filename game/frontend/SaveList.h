@@ -29,7 +29,8 @@ inline constexpr size_t kSaveNameMaxLength = 50;
 std::string SavegamesFolder();
 // Makes the folder when it is missing; false (one log line) when it cannot be made.
 bool EnsureSavegamesFolder();
-// 1 to 50 characters of kSaveNameCharacters.
+// At most 50 characters of kSaveNameCharacters. The empty name is taken: it saves as
+// "savegames\.sav", which the lists show like any other savegame.
 bool IsAcceptableSaveName(const std::string& name);
 // The file of a savegame name (a name that IsAcceptableSaveName takes).
 std::string SavegamePath(const std::string& name);

@@ -116,6 +116,7 @@ std::unique_ptr<GameObject> GSGame::MakeShip() {
 
 void GSGame::Init() {
   if (GameContext* game = GameContext::Of(*this)) game->PlayMusic("Outside.ogg", false);
+  leave_.Rearm();
 
   view_.PlaceRadar();
 
@@ -154,16 +155,34 @@ void GSGame::Init() {
     StartNewGame();
 
   IRenderer& renderer = CurrentRenderer();
-  renderer.SetRenderState(kRenderStateNoLighting, 1);
+  UsePlayRendering(renderer);
 
-  if (scene_.controlled != nullptr) scene_.camera.SetLookAt(scene_.controlled->GetPosition(), scene_.controlled->GetTarget(), scene_.controlled->GetUp());
+  // The first frame is seen from where every later one is: the cockpit in the ship, the eyes on
+  // foot (not the walker's feet).
+  if (scene_.controlled != nullptr && scene_.shipMode)
+    scene_.camera.SetLookAt(scene_.controlled->GetPosition(), scene_.controlled->GetTarget(), scene_.controlled->GetUp());
+  else
+    walk_.PlaceCameraAtEyes();
 
   WorldChange::SetWorldLight(renderer, scene_.world.DiffuseColour(), scene_.world.AmbientColour());
+  renderer.SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
+  renderer.SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
+}
+
+void GSGame::UsePlayRendering(IRenderer& renderer) {
+  renderer.SetRenderState(kRenderStateNoLighting, 1);
   renderer.SetRenderState(kRenderStateSpecular, 0);
   renderer.SetRenderState(kRenderStateFogColour, 0xFF000000);
   renderer.SetRenderState(kRenderStateFogMode, kFogLinear);
-  renderer.SetRenderState(kRenderStateFogStart, RenderStateFloat(20.0f));
-  renderer.SetRenderState(kRenderStateFogEnd, RenderStateFloat(50.0f));
+}
+
+void GSGame::OnRendererGoing(IRenderer& renderer) { scene_.world.ReleaseDrawnGeometry(&renderer); }
+
+void GSGame::OnRendererCame(IRenderer& renderer) {
+  scene_.world.BuildGeometry(&renderer);
+  UsePlayRendering(renderer);
+  // The fog's reach and light 0 of the world in play, as entering it set them.
+  worlds_.ApplyWorldAtmosphere();
 }
 
 void GSGame::StartSavedGame(const std::string& path) {
@@ -172,7 +191,7 @@ void GSGame::StartSavedGame(const std::string& path) {
   scene_.playerData.ship = worlds_.ParkedShip();
   scene_.controlled = worlds_.ParkedShip();
   if (!LoadGame(path)) {
-    if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, state_name::kMenu, 0, 0, 0, 0);
+    leave_.Change(*this, state_name::kMenu);
     return;
   }
   scene_.controlled = scene_.shipMode ? scene_.playerData.ship : scene_.playerData.player;

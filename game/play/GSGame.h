@@ -31,6 +31,7 @@
 #include <string>
 
 #include "engine/app/GameState.h"
+#include "engine/app/LeaveOnce.h"
 #include "engine/core/ParamMap.h"
 #include "engine/graphics/Vec3.h"
 #include "game/play/PlayHost.h"
@@ -131,6 +132,10 @@ class GSGame : public GameState, public PlayHost {
 
   // ---------------- drawing (PlayView), unless a screen covers the game
   void Render(IRenderer& renderer) override;
+  // A renderer switch: the world's vertex buffers go back to the renderer that goes; the one
+  // that comes gets them made again, with play's render states and the world's atmosphere.
+  void OnRendererGoing(IRenderer& renderer) override;
+  void OnRendererCame(IRenderer& renderer) override;
 
   // ---------------- the shared part of play and the screens over it
   PlayScene& Scene() { return scene_; }
@@ -149,6 +154,9 @@ class GSGame : public GameState, public PlayHost {
   void StartNewGame();
   void StartSavedGame(const std::string& path);
   void ConfineCursor(bool confine);
+  // The render states play draws with whatever the world (lighting by the world's own light,
+  // no specular, black linear fog).
+  static void UsePlayRendering(IRenderer& renderer);
   void ShowCursor(bool visible);
   // The engine's renderer (the stand-in without an engine or a renderer).
   IRenderer& CurrentRenderer() const;
@@ -161,14 +169,15 @@ class GSGame : public GameState, public PlayHost {
   void UpdateMessages(float elapsedSeconds);
   // Escape: the options screen, or game over during the death second. True: the frame ends.
   bool HandleEscape();
-  // "App.ChangeState" to the end or game-over state, once.
-  void RequestStateChange(const char* stateName);
+  // "App.PushState" for the screen by name with its parameters and the objects it is lent.
+  void PostPush(const std::string& stateName, const ParamMap& params, const HandedObjects& objects);
 
   // ---------------- savegame: private part (GSGameSave.cpp)
   // Replaces the running game by the snapshot; the world file is open already.
   void ApplySnapshot(const SaveGameSnapshot& snapshot, FileStream& worldFile);
 
-  bool stateChangeRequested_ = false;
+  // The game's way out (to the end, game over, or the menu when a savegame cannot be read), once.
+  LeaveOnce leave_;
   PlayScene scene_;
   WorldChange worlds_{scene_, *this};
   PlayView view_{scene_, *this};

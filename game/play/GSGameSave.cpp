@@ -97,10 +97,6 @@ bool GSGame::LoadGame(const std::string& path) {
     Log("GSGame::LoadGame refused %s; the game goes on", path.c_str());
     return false;
   }
-  if (snapshot.shipMode && snapshot.progress.shipWorld != snapshot.worldName) {
-    Log("GSGame::LoadGame refused %s: ship mode with the ship in another world", path.c_str());
-    return false;
-  }
   FileStream worldFile;
   if (!WorldChange::OpenWorldFile(snapshot.worldName, worldFile)) {
     Log("GSGame::LoadGame refused %s: its world %s cannot be read", path.c_str(), snapshot.worldName.c_str());

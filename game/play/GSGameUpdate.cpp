@@ -28,7 +28,7 @@ void GSGame::Update(float elapsedSeconds) {
   const float dt = std::isfinite(elapsedSeconds) && elapsedSeconds > 0.0f ? elapsedSeconds : 0.0f;
 
   if (scene_.playerData.finished) {
-    RequestStateChange(state_name::kExtro);
+    leave_.Change(*this, state_name::kExtro);
     return;
   }
   if (interactions_.GetState().liftRideActive) {
@@ -55,9 +55,9 @@ void GSGame::Update(float elapsedSeconds) {
 
   const GameSettings& settings = Settings();
   if (input.WasBindingPressed(settings.bindings[kBindQuickSave])) QuickSave();
-  // A loaded game replaces the world and the controlled object; this frame has nothing left to
-  // steer (the next one is skipped as after every world change).
-  if (input.WasBindingPressed(settings.bindings[kBindQuickLoad]) && QuickLoad()) return;
+  // A loaded game replaces the world and the controlled object; the frame goes on with them, so
+  // that its camera stands in the loaded world before that world is drawn.
+  if (input.WasBindingPressed(settings.bindings[kBindQuickLoad])) QuickLoad();
   if (!scene_.controlled) return;
 
   if (scene_.shipMode) {
@@ -78,19 +78,13 @@ void GSGame::Update(float elapsedSeconds) {
   }
 }
 
-void GSGame::RequestStateChange(const char* stateName) {
-  if (stateChangeRequested_) return;
-  stateChangeRequested_ = true;
-  if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kChangeState, stateName, 0, 0, 0, 0);
-}
-
 bool GSGame::UpdateTimers(float dt) {
   interactions_.UpdateCooldowns(dt);
   if (scene_.hitFlash > 0.0f) scene_.hitFlash = scene_.shipMode ? std::fmax(0.0f, scene_.hitFlash - dt) : 0.0f;
   if (scene_.deathTimer > 0.0f) {
     scene_.deathTimer -= dt;
     if (scene_.deathTimer <= 0.0f) {
-      RequestStateChange(state_name::kGameOver);
+      leave_.Change(*this, state_name::kGameOver);
       return false;
     }
   }
@@ -105,7 +99,7 @@ void GSGame::UpdateMessages(float dt) {
 
 bool GSGame::HandleEscape() {
   if (scene_.deathTimer > 0.0f) {
-    RequestStateChange(state_name::kGameOver);
+    leave_.Change(*this, state_name::kGameOver);
     return true;
   }
   // The text names the game by its address; the options screen is lent the game itself.
@@ -113,9 +107,7 @@ bool GSGame::HandleEscape() {
   HandedObjects objects;
   LendWithAddress<GameState>(params, objects, "GSGame", this);
   params.SetInt("InGame", 1);
-  QueueEvent request(0, FormatStateText(state_name::kOptions, params), 0, 0, 0, 0);
-  request.objects = objects;
-  if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPushState, request);
+  PostPush(state_name::kOptions, params, objects);
   // Without an options screen the engine logs the refused push; the game must not wait for a
   // screen that will never pop.
   if (ClassFactory::IsRegistered(state_name::kOptions)) {
@@ -132,9 +124,7 @@ bool GSGame::HandleEscape() {
 void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params, const HandedObjects& objects,
                            bool coversView) {
   if (subScreenOpen) return;
-  QueueEvent request(0, FormatStateText(stateName, params), 0, 0, 0, 0);
-  request.objects = objects;
-  if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPushState, request);
+  PostPush(stateName, params, objects);
   // A screen that does not exist yet is refused by the engine (logged there); waiting for it
   // would freeze the game.
   if (!ClassFactory::IsRegistered(stateName)) return;
@@ -142,4 +132,10 @@ void GSGame::PushSubScreen(const std::string& stateName, const ParamMap& params,
   screenCovered = coversView;
   ConfineCursor(false);
   ShowCursor(true);
+}
+
+void GSGame::PostPush(const std::string& stateName, const ParamMap& params, const HandedObjects& objects) {
+  QueueEvent request(0, FormatStateText(stateName, params), 0, 0, 0, 0);
+  request.objects = objects;
+  if (EngineContext* engine = Engine()) engine->Events().Post(event_name::kPushState, request);
 }

@@ -17,6 +17,7 @@
 #include "game/world/objects/Player.h"
 #include "game/world/objects/Stations.h"
 #include "game/world/ObjectFactory.h"
+#include "game/world/WorldReach.h"
 #include "game/world/objects/Mechanics.h"
 #include "game/world/objects/ObjectSupport.h"
 #include "game/world/objects/Scenery.h"
@@ -374,6 +375,12 @@ void PlayInteractions::ProcessActions() {
   if (scene_.playerData.ship != nullptr) {
     GameObject* ship = scene_.playerData.ship;
     const Vec3 target(action.GetFloat("TargetX"), action.GetFloat("TargetY"), ship->GetZ());
+    // The target comes from the world's file; one beyond the reach would leave the ship where
+    // nothing can be seen from.
+    if (!IsWithinWorldReach(target)) {
+      Log("PlayInteractions::ProcessActions refused a ship's target beyond the world's reach");
+      return;
+    }
     if (ship->IsInWorld())
       scene_.world.SetObjectPosition(ship, target);
     else

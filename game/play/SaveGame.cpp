@@ -1,7 +1,8 @@
 #include "game/play/SaveGame.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/ByteBuffer.h"
@@ -9,87 +10,81 @@
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
+#include "game/world/WorldName.h"
+#include "game/world/WorldReach.h"
 
 namespace {
 
-constexpr size_t kMaxWorldNameLength = 64;
-
 // ---------------------------------------------------------------- reading a payload
 
-// Reads the fields of one chunk's payload. Every read checks the bytes left first; the first
-// read that cannot be served makes the reader fail for good, so a caller checks once at the end.
+// Reads the fields of one chunk's payload as far as it holds them, as a file cut short is
+// loaded: a number past its end reads 0, a string keeps the bytes that are there (one whose
+// length is missing is empty). Only a count of items that the bytes left cannot hold fails,
+// and for good, so a caller checks once at the end.
 class PayloadReader {
  public:
   PayloadReader(const uint8_t* data, uint32_t size) : data_(data), size_(size) {}
 
-  bool U32(uint32_t& value) {
-    if (!Take(4)) return Fail(value);
-    std::memcpy(&value, data_ + at_ - 4, 4);
-    return true;
+  uint32_t U32() { return Number<uint32_t>(); }
+  int32_t S32() { return static_cast<int32_t>(Number<uint32_t>()); }
+  uint64_t U64() { return Number<uint64_t>(); }
+  float F32() { return Number<float>(); }
+  bool Flag() { return U32() != 0; }
+  std::string String() {
+    const uint32_t length = U32();
+    const uint32_t held = Take(length);
+    return std::string(reinterpret_cast<const char*>(data_ + at_ - held), held);
   }
-  bool U64(uint64_t& value) {
-    if (!Take(8)) return Fail(value);
-    std::memcpy(&value, data_ + at_ - 8, 8);
-    return true;
+  Vec3 Vector() {
+    Vec3 v;
+    v.x = F32();
+    v.y = F32();
+    v.z = F32();
+    return v;
   }
-  bool F32(float& value) {
-    if (!Take(4)) return Fail(value);
-    std::memcpy(&value, data_ + at_ - 4, 4);
-    return true;
+  SavedPose Pose() {
+    SavedPose pose;
+    pose.position = Vector();
+    pose.direction = Vector();
+    pose.up = Vector();
+    return pose;
   }
-  bool S32(int32_t& value) {
-    uint32_t raw = 0;
-    const bool ok = U32(raw);
-    value = static_cast<int32_t>(raw);
-    return ok;
-  }
-  bool Flag(bool& value) {
-    uint32_t raw = 0;
-    const bool ok = U32(raw);
-    value = raw != 0;
-    return ok;
-  }
-  bool String(std::string& text) {
-    uint32_t length = 0;
-    text.clear();
-    if (!U32(length) || length > Left()) return failed_ = true, false;
-    text.assign(reinterpret_cast<const char*>(data_ + at_), length);
-    at_ += length;
-    return true;
-  }
-  bool Vector(Vec3& v) { return F32(v.x) && F32(v.y) && F32(v.z); }
-  // A count of items of at least `bytesEach` bytes that the bytes left can hold.
+  // A count of items of at least `bytesEach` bytes; false when the bytes left cannot hold them
+  // (read on, such a count would cost far more than the file holds).
   bool Count(uint32_t& n, uint32_t bytesEach) {
-    if (!U32(n)) return false;
-    if (static_cast<uint64_t>(n) * bytesEach > Left()) {
-      failed_ = true;
-      return false;
-    }
-    return true;
+    n = U32();
+    if (static_cast<uint64_t>(n) * bytesEach > Left()) failed_ = true;
+    if (failed_) n = 0;
+    return !failed_;
   }
-  // `length` bytes at the read position, skipped over.
-  bool Bytes(uint32_t length, const uint8_t*& bytes) {
-    if (!Take(length)) return false;
-    bytes = data_ + at_ - length;
-    return true;
+  void Skip(uint32_t length) { Take(length); }
+  // The next `length` bytes as far as the payload holds them; `held` says how many.
+  const uint8_t* Bytes(uint32_t length, uint32_t& held) {
+    held = Take(length);
+    return data_ + at_ - held;
   }
 
   uint32_t Left() const { return size_ - at_; }
+  bool AtEnd() const { return at_ == size_; }
   bool Ok() const { return !failed_; }
 
  private:
-  bool Take(uint32_t n) {
-    if (failed_ || n > Left()) {
-      failed_ = true;
-      return false;
-    }
-    at_ += n;
-    return true;
+  // Moves past up to n bytes; how many there were.
+  uint32_t Take(uint32_t n) {
+    const uint32_t held = n < Left() ? n : Left();
+    at_ += held;
+    return held;
   }
   template <class T>
-  bool Fail(T& value) {
-    value = T();
-    return false;
+  T Number() {
+    T value{};
+    if (Left() < sizeof(T)) {
+      at_ = size_;
+      return value;
+    }
+    std::memcpy(&value, data_ + at_, sizeof(T));
+    at_ += sizeof(T);
+    return value;
   }
 
   const uint8_t* data_;
@@ -98,90 +93,65 @@ class PayloadReader {
   bool failed_ = false;
 };
 
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool IsZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+// World names are raised to upper case, as worlds are looked up. An entry of a set without a
+// name (cut short) has nothing to load; whether a name is a world name is checked once the
+// file is read (SaveGameFault).
+std::string ReadWorldName(PayloadReader& in) { return ToUpperCopy(in.String()); }
 
-bool IsSoundPose(const SavedPose& pose) {
-  return IsFinite(pose.position) && IsFinite(pose.direction) && IsFinite(pose.up) && !IsZero(pose.direction) &&
-         !IsZero(pose.up);
+SaveGameInfo ReadHeader(PayloadReader& in) {
+  SaveGameInfo info;
+  info.day = in.S32();
+  info.month = in.S32();
+  info.year = in.S32();
+  info.hour = in.S32();
+  info.minute = in.S32();
+  info.second = in.S32();
+  info.reserved = in.F32();
+  info.name = in.String();
+  info.location = in.String();
+  return info;
 }
 
-// The world name raised to upper case; false when it is not a plain name.
-bool ReadWorldName(PayloadReader& in, std::string& name) {
-  if (!in.String(name)) return false;
-  name = ToUpperCopy(name);
-  return IsPlainWorldName(name);
-}
-
-bool ReadHeader(PayloadReader& in, SaveGameInfo& info) {
-  uint32_t reserved = 0;
-  in.S32(info.day);
-  in.S32(info.month);
-  in.S32(info.year);
-  in.S32(info.hour);
-  in.S32(info.minute);
-  in.S32(info.second);
-  in.U32(reserved);
-  std::memcpy(&info.reserved, &reserved, 4);
-  in.String(info.name);
-  in.String(info.location);
-  return in.Ok();
-}
-
-bool ReadPose(PayloadReader& in, SavedPose& pose) {
-  return in.Vector(pose.position) && in.Vector(pose.direction) && in.Vector(pose.up);
-}
-
-// The player chunk; `why` names what was wrong.
-bool ReadPlayer(PayloadReader& in, SaveGameSnapshot& s, const char*& why) {
-  why = "the player chunk is cut short";
+void ReadPlayer(PayloadReader& in, SaveGameSnapshot& s) {
   SavedProgress& progress = s.progress;
   s.hasPlayerChunk = true;
-  if (!in.Flag(s.shipMode)) return false;
-  if (!ReadWorldName(in, s.worldName)) return in.Ok() ? (why = "the world name is not a plain name", false) : false;
-  in.U64(progress.credits);
-  in.Flag(s.hasPlayer);
-  ReadPose(in, s.playerPose);
-  in.Flag(s.hasShip);
-  if (!in.Ok()) return false;
-  if (!in.String(progress.shipWorld)) return false;
-  progress.shipWorld = ToUpperCopy(progress.shipWorld);
-  // A ship that was never placed may carry no world; any other name must be a plain one.
-  if (!progress.shipWorld.empty() && !IsPlainWorldName(progress.shipWorld))
-    return why = "the ship's world is not a plain name", false;
-  ReadPose(in, s.shipPose);
-  uint32_t variablesSize = 0;
-  const uint8_t* variables = nullptr;
-  if (!in.U32(variablesSize) || !in.Bytes(variablesSize, variables)) return false;
-  MemoryStream variableStream(variables, variablesSize, kStreamRead);
-  if (variablesSize == 0 || !ParamMap::Read(progress.storyVariables, variableStream))
-    return why = "the story variables are cut short", false;
-  in.S32(progress.playerHealth);
-  in.S32(progress.shipHealth);
-  in.S32(progress.shipMaximumHealth);
-  if (!in.Ok()) return false;
+  s.shipMode = in.Flag();
+  s.worldName = ReadWorldName(in);
+  progress.credits = in.U64();
+  s.hasPlayer = in.Flag();
+  s.playerPose = in.Pose();
+  s.hasShip = in.Flag();
+  progress.shipWorld = ReadWorldName(in);
+  s.shipPose = in.Pose();
+  const uint32_t variablesSize = in.U32();
+  uint32_t held = 0;
+  const uint8_t* variables = in.Bytes(variablesSize, held);
+  // Variables cut short keep the entries read before the cut.
+  MemoryStream variableStream(variables, held, kStreamRead);
+  ParamMap::Read(progress.storyVariables, variableStream);
+  progress.playerHealth = in.S32();
+  progress.shipHealth = in.S32();
+  progress.shipMaximumHealth = in.S32();
   // A pose without its object is written as zeros; keep nothing of it.
   if (!s.hasPlayer) s.playerPose = SavedPose();
   if (!s.hasShip) s.shipPose = SavedPose();
-  if ((s.hasPlayer && !IsSoundPose(s.playerPose)) || (s.hasShip && !IsSoundPose(s.shipPose)))
-    return why = "a pose is not finite or has a zero direction or up vector", false;
-  return true;
 }
 
 // Per-world id sets (destroyed, collected, opened).
 bool ReadIdSets(PayloadReader& in, WorldObjectSets& sets) {
   uint32_t worlds = 0;
   if (!in.Count(worlds, 8)) return false;
-  for (uint32_t w = 0; w < worlds; ++w) {
+  for (uint32_t w = 0; w < worlds && !in.AtEnd(); ++w) {
     std::string name;
     uint32_t n = 0;
-    if (!ReadWorldName(in, name) || !in.Count(n, 4)) return false;
-    ObjectIdSet& set = sets[name];
-    for (uint32_t i = 0; i < n; ++i) {
-      int32_t id = 0;
-      if (!in.S32(id)) return false;
-      set.insert(id);
+    name = ReadWorldName(in);
+    if (!in.Count(n, 4)) return false;
+    if (name.empty()) {
+      in.Skip(4 * n);
+      continue;
     }
+    ObjectIdSet& set = sets[name];
+    for (uint32_t i = 0; i < n; ++i) set.insert(in.S32());
   }
   return in.Ok();
 }
@@ -189,16 +159,19 @@ bool ReadIdSets(PayloadReader& in, WorldObjectSets& sets) {
 bool ReadSwitches(PayloadReader& in, SwitchStateMap& switches) {
   uint32_t worlds = 0;
   if (!in.Count(worlds, 8)) return false;
-  for (uint32_t w = 0; w < worlds; ++w) {
+  for (uint32_t w = 0; w < worlds && !in.AtEnd(); ++w) {
     std::string name;
     uint32_t n = 0;
-    if (!ReadWorldName(in, name) || !in.Count(n, 8)) return false;
+    name = ReadWorldName(in);
+    if (!in.Count(n, 8)) return false;
+    if (name.empty()) {
+      in.Skip(8 * n);
+      continue;
+    }
     std::map<int32_t, bool>& states = switches[name];
     for (uint32_t i = 0; i < n; ++i) {
-      int32_t id = 0;
-      bool state = false;
-      if (!in.S32(id) || !in.Flag(state)) return false;
-      states[id] = state;
+      const int32_t id = in.S32();
+      states[id] = in.Flag();
     }
   }
   return in.Ok();
@@ -207,21 +180,22 @@ bool ReadSwitches(PayloadReader& in, SwitchStateMap& switches) {
 bool ReadPurchases(PayloadReader& in, ShopPurchaseMap& purchases) {
   uint32_t worlds = 0;
   if (!in.Count(worlds, 8)) return false;
-  for (uint32_t w = 0; w < worlds; ++w) {
+  for (uint32_t w = 0; w < worlds && !in.AtEnd(); ++w) {
     std::string name;
     uint32_t shops = 0;
-    if (!ReadWorldName(in, name) || !in.Count(shops, 12)) return false;
-    auto& world = purchases[name];
-    for (uint32_t s = 0; s < shops; ++s) {
+    name = ReadWorldName(in);
+    if (!in.Count(shops, 12)) return false;
+    // Shops of an entry without a name are read and dropped.
+    ShopPurchaseMap::mapped_type dropped;
+    auto& world = name.empty() ? dropped : purchases[name];
+    for (uint32_t s = 0; s < shops && !in.AtEnd(); ++s) {
       ShopTile tile;
       uint32_t m = 0;
-      if (!in.S32(tile.first) || !in.S32(tile.second) || !in.Count(m, 4)) return false;
+      tile.first = in.S32();
+      tile.second = in.S32();
+      if (!in.Count(m, 4)) return false;
       std::set<int32_t>& items = world[tile];
-      for (uint32_t i = 0; i < m; ++i) {
-        int32_t item = 0;
-        if (!in.S32(item)) return false;
-        items.insert(item);
-      }
+      for (uint32_t i = 0; i < m; ++i) items.insert(in.S32());
     }
   }
   return in.Ok();
@@ -230,10 +204,12 @@ bool ReadPurchases(PayloadReader& in, ShopPurchaseMap& purchases) {
 bool ReadCards(PayloadReader& in, std::map<std::string, CardInfo>& cards) {
   uint32_t count = 0;
   if (!in.Count(count, 16)) return false;
-  for (uint32_t c = 0; c < count; ++c) {
-    std::string key;
+  for (uint32_t c = 0; c < count && !in.AtEnd(); ++c) {
+    std::string key = in.String();
     CardInfo card;
-    if (!in.String(key) || !in.S32(card.value) || !in.String(card.code) || !in.S32(card.type)) return false;
+    card.value = in.S32();
+    card.code = in.String();
+    card.type = in.S32();
     if (card.code == kLegacyCardCode) {
       // The code was changed in the worlds; a card picked up before must still open its door.
       card.code = kReplacedCardCode;
@@ -244,6 +220,13 @@ bool ReadCards(PayloadReader& in, std::map<std::string, CardInfo>& cards) {
     cards[key] = card;
   }
   return in.Ok();
+}
+
+template <class PerWorld>
+bool NamesWorlds(const PerWorld& perWorld) {
+  for (const auto& entry : perWorld)
+    if (!IsWorldName(entry.first)) return false;
+  return true;
 }
 
 // ---------------------------------------------------------------- writing
@@ -388,60 +371,145 @@ bool FillChunk(Chunk& chunk, const SaveGameSnapshot& s) {
 
 }  // namespace
 
-bool IsPlainWorldName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxWorldNameLength) return false;
-  for (char c : name) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    if (!plain) return false;
-  }
-  return true;
+const char* SaveGameFault(const SaveGameSnapshot& s) {
+  if (!IsWorldName(s.worldName)) return "the world's name is no world name";
+  // A ship that was never placed may carry no world.
+  if (!s.progress.shipWorld.empty() && !IsWorldName(s.progress.shipWorld)) return "the ship's world is no world name";
+  const SavedProgress& p = s.progress;
+  if (!NamesWorlds(p.destroyed) || !NamesWorlds(p.collected) || !NamesWorlds(p.opened) ||
+      !NamesWorlds(p.switchStates) || !NamesWorlds(p.shopPurchases))
+    return "a set names no world";
+  if (s.hasPlayer && !IsUsablePose(s.playerPose.position, s.playerPose.direction, s.playerPose.up))
+    return "the walking player's pose cannot be used (beyond the world's reach, or a direction or up that is no "
+           "way or lies along the other)";
+  if (s.hasShip && !IsUsablePose(s.shipPose.position, s.shipPose.direction, s.shipPose.up))
+    return "the ship's pose cannot be used (beyond the world's reach, or a direction or up that is no way or lies "
+           "along the other)";
+  if (s.shipMode && s.progress.shipWorld != s.worldName) return "ship mode with the ship in another world";
+  return nullptr;
 }
 
 bool WriteSaveGame(const SaveGameSnapshot& s, Stream& stream) {
-  for (SaveGameChunk id : kSaveChunkOrder) {
-    Chunk chunk(id);
-    if (!FillChunk(chunk, s) || !chunk.Write(stream)) return false;
+  // The writer writes nothing the reader refuses: a game in such a state keeps the file it had.
+  if (const char* fault = SaveGameFault(s)) {
+    Log("WriteSaveGame refused: %s", fault);
+    return false;
   }
+  std::vector<Chunk> chunks;
+  chunks.reserve(std::size(kSaveChunkOrder));
+  uint64_t bytes = 0;
+  for (SaveGameChunk id : kSaveChunkOrder) {
+    Chunk& chunk = chunks.emplace_back(id);
+    if (!FillChunk(chunk, s)) return false;
+    bytes += kChunkHeaderSize + chunk.bytes.Size();
+  }
+  if (bytes > kMaxSaveGameBytes) {
+    Log("WriteSaveGame refused: %llu bytes is more than a savegame may hold", static_cast<unsigned long long>(bytes));
+    return false;
+  }
+  for (const Chunk& chunk : chunks)
+    if (!chunk.Write(stream)) return false;
   return true;
 }
 
+namespace {
+
+// A stream read chunk by chunk to its end. The end is asked for once: a file's size costs a
+// system call, and a listing walks many chunks of many files.
+class ChunkWalk {
+ public:
+  explicit ChunkWalk(Stream& stream) : stream_(stream), end_(stream.Size()) {}
+
+  // The six header bytes of the next chunk; false when the stream ends inside or before them,
+  // which ends the file.
+  bool ReadChunkHeader(uint16_t& id, uint32_t& declared) {
+    id = stream_.ReadU16();
+    declared = stream_.ReadInt();
+    return !stream_.IsEOF();
+  }
+  // How many of `declared` bytes the stream still holds.
+  uint32_t HeldOf(uint32_t declared) const {
+    const uint64_t left = Left();
+    return declared < left ? declared : static_cast<uint32_t>(left);
+  }
+  // Passes over up to `size` bytes, no further than the stream's end; whether all were there.
+  bool SkipHeld(uint32_t size) {
+    constexpr uint32_t kReadOver = 256;
+    const uint32_t skip = HeldOf(size);
+    if (skip <= kReadOver) {
+      // Short skips are read out of the stream's cache rather than sought past.
+      uint8_t discard[kReadOver];
+      return stream_.Read(discard, skip) == size;
+    }
+    return stream_.Seek(skip, kSeekCurrent) >= 0 && skip == size;
+  }
+  // Up to `size` payload bytes, as many as the stream holds; whether all were there. A stream
+  // that cannot tell its end is read a step at a time, so that a false size reserves no more
+  // than what arrives.
+  bool ReadHeldPayload(uint32_t size, ByteBuffer& bytes) {
+    constexpr uint32_t kStep = 64 * 1024;
+    const uint32_t held = HeldOf(size);
+    uint32_t got = 0;
+    while (got < held) {
+      const uint32_t want = KnowsItsEnd() || held - got < kStep ? held - got : kStep;
+      if (!bytes.MakeRoom(want) || !bytes.Truncate(got + want)) break;
+      const uint32_t read = stream_.Read(bytes.Data() + got, want);
+      got += read;
+      if (read < want) break;
+    }
+    bytes.Truncate(got);
+    return got == size;
+  }
+  Stream& In() { return stream_; }
+
+ private:
+  bool KnowsItsEnd() const { return end_ != kStreamNoPosition && stream_.Tell() != kStreamNoPosition; }
+  // The bytes between the position and the end; the most a u32 counts when the stream cannot
+  // tell.
+  uint64_t Left() const {
+    if (!KnowsItsEnd()) return UINT32_MAX;
+    const uint64_t at = stream_.Tell();
+    return at < end_ ? end_ - at : 0;
+  }
+
+  Stream& stream_;
+  const uint64_t end_;
+};
+
+bool IsKnownChunk(uint16_t id) { return std::find(std::begin(kSaveChunkOrder), std::end(kSaveChunkOrder), id) != std::end(kSaveChunkOrder); }
+
+}  // namespace
+
 bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
   snapshot = SaveGameSnapshot();
-  std::set<uint16_t> seen;
-  // Chunks of kinds this version does not know, by kind: logged once each with their count.
-  std::map<uint16_t, uint32_t> unknown;
+  // Kinds this version does not know: each is logged once, where it is first met.
+  std::set<uint16_t> unknownKinds;
   uint32_t unknownCount = 0;
   uint16_t firstUnknown = 0;
   uint32_t chunks = 0;
-  const uint64_t size = stream.Size();
-  for (;;) {
-    const uint64_t at = stream.Tell();
-    const bool atEnd = at != kStreamNoPosition && size != kStreamNoPosition && at >= size;
-    Chunk chunk;
-    if (!chunk.Read(stream)) {
-      if (atEnd) break;
-      Log("ReadSaveGame: the file ends inside a chunk");
-      return false;
-    }
+  uint16_t id = 0;
+  uint32_t declared = 0;
+  ByteBuffer payload;
+  ChunkWalk walk(stream);
+  while (walk.ReadChunkHeader(id, declared)) {
     if (++chunks > kMaxSaveGameChunks) {
       Log("ReadSaveGame: the file holds more than %u chunks; no savegame holds as many", kMaxSaveGameChunks);
       return false;
     }
-    seen.insert(chunk.Id());
-    PayloadReader in(chunk.bytes.Data(), chunk.bytes.Size());
-    const char* why = "a chunk is cut short or counts more than it holds";
+    // A chunk cut short by the end of the file is read as far as it goes, and ends the file.
+    payload.Clear();
+    const bool whole = IsKnownChunk(id) ? walk.ReadHeldPayload(declared, payload) : walk.SkipHeld(declared);
+    PayloadReader in(payload.Data(), payload.Size());
     bool ok = true;
-    switch (chunk.Id()) {
+    switch (id) {
       case kSaveChunkHeader:
         snapshot.hasHeader = true;
-        ok = ReadHeader(in, snapshot.header);
+        snapshot.header = ReadHeader(in);
         break;
       case kSaveChunkPlayer:
         // A later player chunk replaces an earlier one as a whole.
-        snapshot.hasPlayer = snapshot.hasShip = false;
-        snapshot.playerPose = snapshot.shipPose = SavedPose();
         snapshot.progress.storyVariables.clear();
-        ok = ReadPlayer(in, snapshot, why);
+        ReadPlayer(in, snapshot);
         break;
       case kSaveChunkDestroyed:
         ok = ReadIdSets(in, snapshot.progress.destroyed);
@@ -462,33 +530,30 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
         ok = ReadCards(in, snapshot.progress.cards);
         break;
       default:
-        if (unknownCount++ == 0) firstUnknown = chunk.Id();
+        if (unknownCount++ == 0) firstUnknown = id;
         if (unknownCount > kMaxUnknownSaveChunks) {
           Log("ReadSaveGame: the file holds more than %u unknown chunks (the first of type %x); no savegame holds as "
               "many",
               kMaxUnknownSaveChunks, static_cast<unsigned>(firstUnknown));
           return false;
         }
-        ++unknown[chunk.Id()];
+        if (unknownKinds.insert(id).second) Log("Error while loading, unknown chunk type %x", static_cast<unsigned>(id));
         break;
     }
-    if (!ok || !in.Ok()) {
-      Log("ReadSaveGame: chunk %x refused: %s", static_cast<unsigned>(chunk.Id()), why);
+    if (!ok) {
+      Log("ReadSaveGame: chunk %x refused: it counts more than the file holds", static_cast<unsigned>(id));
       return false;
     }
+    if (!whole) break;
   }
-  for (const auto& [id, count] : unknown) {
-    if (count == 1)
-      Log("Error while loading, unknown chunk type %x", static_cast<unsigned>(id));
-    else
-      Log("Error while loading, unknown chunk type %x (%u chunks)", static_cast<unsigned>(id), count);
+  if (!snapshot.hasPlayerChunk) {
+    // Without it no ship and no walker exist, and nothing could be steered.
+    Log("ReadSaveGame: the file holds no chunk %x", static_cast<unsigned>(kSaveChunkPlayer));
+    return false;
   }
-  // The writer always writes every chunk: a file without one was cut short at a chunk's end.
-  for (uint16_t id : kSaveChunkOrder) {
-    if (seen.count(id) == 0) {
-      Log("ReadSaveGame: the file holds no chunk %x", static_cast<unsigned>(id));
-      return false;
-    }
+  if (const char* fault = SaveGameFault(snapshot)) {
+    Log("ReadSaveGame refused the file: %s", fault);
+    return false;
   }
   if (snapshot.progress.shipMaximumHealth == 0) snapshot.progress.shipMaximumHealth = 100;
   return true;
@@ -496,40 +561,42 @@ bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot) {
 
 namespace {
 
-// Passes over `size` payload bytes: a short payload is read out of the stream's cache, a
-// longer one is sought past. False when the stream ends or cannot move.
-bool SkipPayload(Stream& stream, uint32_t size) {
-  constexpr uint32_t kReadOver = 256;
-  if (size <= kReadOver) {
-    uint8_t discard[kReadOver];
-    return stream.Read(discard, size) == size;
-  }
-  return stream.Seek(size, kSeekCurrent) >= 0;
-}
-
-// Whether the stream still holds `size` bytes, as far as it can tell.
-bool Holds(const Stream& stream, uint32_t size) {
-  const uint64_t end = stream.Size(), at = stream.Tell();
-  if (at == kStreamNoPosition || at > end) return false;
-  return size <= end - at;
-}
-
-// The header as the list reads it: every field as far as the chunk holds it (a number it
-// lacks is 0, a string it cuts short keeps what is there), so that the last header chunk of a
-// file is the one listed, whatever became of it.
-SaveGameInfo ReadListedHeader(const uint8_t* payload, uint32_t size) {
-  MemoryStream in(payload, size, kStreamRead);
-  SaveGameInfo info;
-  info.day = in.ReadS32();
-  info.month = in.ReadS32();
-  info.year = in.ReadS32();
-  info.hour = in.ReadS32();
-  info.minute = in.ReadS32();
-  info.second = in.ReadS32();
-  info.reserved = in.ReadFloat();
-  in.ReadString(info.name);
-  in.ReadString(info.location);
-  return info;
+// A header chunk's fields read straight from the stream, no further than its `size` payload
+// bytes, as far as it holds them (a number it lacks is 0, a string it cuts short keeps what is
+// there), so that the last header chunk of a file is the one listed, whatever became of it. Of
+// each string no more than kListedTextBytes are read: the rest is passed over by its length.
+// Whether the payload was all there.
+bool ReadListedHeader(ChunkWalk& walk, uint32_t size, SaveGameInfo& info) {
+  Stream& stream = walk.In();
+  uint32_t left = walk.HeldOf(size);
+  const bool whole = left == size;
+  const auto number = [&]() -> uint32_t {
+    if (left < 4) return 0;
+    left -= 4;
+    return stream.ReadU32();
+  };
+  const auto text = [&](std::string& out) {
+    const uint32_t length = number();
+    const uint32_t held = length < left ? length : left;
+    const uint32_t kept = held < kListedTextBytes ? held : kListedTextBytes;
+    out.resize(kept);
+    if (kept != 0) out.resize(stream.Read(out.data(), kept));
+    walk.SkipHeld(held - kept);
+    left -= held;
+  };
+  info = SaveGameInfo();
+  info.day = static_cast<int32_t>(number());
+  info.month = static_cast<int32_t>(number());
+  info.year = static_cast<int32_t>(number());
+  info.hour = static_cast<int32_t>(number());
+  info.minute = static_cast<int32_t>(number());
+  info.second = static_cast<int32_t>(number());
+  const uint32_t reserved = number();
+  std::memcpy(&info.reserved, &reserved, 4);
+  text(info.name);
+  text(info.location);
+  walk.SkipHeld(left);
+  return whole;
 }
 
 enum class Listing { kHeader, kNoHeader, kTooManyChunks };
@@ -540,23 +607,22 @@ Listing ListHeader(Stream& stream, SaveGameInfo& info) {
   // Chunk by chunk to the end: only a header's payload is read, the others are passed over
   // by their sizes. No more chunks are read than a savegame holds, so that no file costs the
   // list more than one of the game's own savegames.
-  for (uint32_t chunks = 0;; ++chunks) {
-    const uint16_t id = stream.ReadU16();
-    const uint32_t size = stream.ReadInt();
-    if (stream.IsEOF()) break;
+  uint16_t id = 0;
+  uint32_t declared = 0;
+  ChunkWalk walk(stream);
+  for (uint32_t chunks = 0; walk.ReadChunkHeader(id, declared); ++chunks) {
     if (chunks == kMaxSaveGameChunks) {
       info = SaveGameInfo();
       return Listing::kTooManyChunks;
     }
-    if (id != kSaveChunkHeader) {
-      if (!SkipPayload(stream, size)) break;
-      continue;
+    bool whole = false;
+    if (id == kSaveChunkHeader) {
+      whole = ReadListedHeader(walk, declared, info);
+      found = true;
+    } else {
+      whole = walk.SkipHeld(declared);
     }
-    if (!Holds(stream, size)) break;
-    std::vector<uint8_t> payload(size);
-    if (size != 0 && stream.Read(payload.data(), size) != size) break;
-    info = ReadListedHeader(payload.data(), size);
-    found = true;
+    if (!whole) break;
   }
   return found ? Listing::kHeader : Listing::kNoHeader;
 }

@@ -14,11 +14,15 @@
 //   0x1014 opened doors, laid out as 0x1010
 // Integers are little-endian u32 unless said; strings are a u32 length and the bytes.
 //
-// The file is outside data: the reader bounds every count and length by the bytes left,
-// refuses a file that ends inside a chunk or a field or lacks one of the chunks, poses that are not finite or have a
-// zero direction or up vector, world names that are not plain names, and files of more chunks
-// than a savegame holds. It reads into a SaveGameSnapshot only; applying one to the running
-// game is GSGame's business.
+// The file is outside data. The reader loads what a file holds: a file or a chunk cut short is
+// read as far as it goes (a number it lacks reads 0, a string it cuts short keeps what is
+// there), a chunk the file lacks leaves its part of the game empty, and chunks of unknown
+// kinds are logged and skipped. It refuses only what would harm the game: a count of items
+// beyond the bytes the chunk still holds, more chunks than a savegame holds, a file without the
+// player chunk, and a game that cannot be played (SaveGameFault: names that are no world
+// names, a pose that cannot be used). The writer refuses the same games, so that it never
+// writes a file the reader refuses. It reads into a SaveGameSnapshot only; applying one to the
+// running game is GSGame's business.
 #pragma once
 
 #include <cstdint>
@@ -62,8 +66,13 @@ inline constexpr const char* kLegacyCardCode = "451";
 inline constexpr const char* kReplacedCardCode = "4512";
 
 // Savegames are a few kilobytes; a file far larger than this is not one, and is neither
-// loaded nor listed.
+// loaded, listed nor written.
 inline constexpr uint64_t kMaxSaveGameBytes = 16u * 1024u * 1024u;
+
+// The list shows one line of a header's name and of its location, in a column narrower than
+// the list (680 pixels), where no glyph of its font is narrower than 4: no more of either is
+// read.
+inline constexpr uint32_t kListedTextBytes = 256;
 
 struct SavedPose {
   Vec3 position;
@@ -94,21 +103,32 @@ struct SaveGameSnapshot {
   bool operator==(const SaveGameSnapshot& other) const = default;
 };
 
-// Writes the chunks in the file's order; false as soon as the stream takes fewer bytes.
+// Why the game of the snapshot cannot be loaded and played; null when it can. The world's name
+// must be a world name (game/world/WorldName.h), and so must the ship's world unless it is
+// empty (a ship never placed) and every world a set names; the poses of the walking player and
+// the ship, where they exist, must be usable (game/world/WorldReach.h); in ship mode the ship
+// must be in the world.
+const char* SaveGameFault(const SaveGameSnapshot& snapshot);
+
+// Writes the chunks in the file's order; false as soon as the stream takes fewer bytes. A
+// snapshot the reader would refuse (SaveGameFault, or a file larger than kMaxSaveGameBytes)
+// is not written at all: false and one log line.
 bool WriteSaveGame(const SaveGameSnapshot& snapshot, Stream& stream);
 
-// Reads a whole savegame from the stream's position to its end into `snapshot` (emptied
-// first). False, with one log line, for a file that is not complete and sound: a chunk or a
-// field cut short, a missing chunk, a count beyond the bytes left, a bad pose or world name,
-// more chunks than kMaxSaveGameChunks or more unknown ones than kMaxUnknownSaveChunks (reading
-// stops there). Unknown chunks are skipped and each kind is logged once with its count; a
-// card under the legacy code moves to its new code ("Fixed card").
+// Reads a savegame from the stream's position to its end into `snapshot` (emptied first),
+// loading what the file holds. False, with one log line, for a count beyond the bytes its
+// chunk still holds, more chunks than kMaxSaveGameChunks or more unknown ones than
+// kMaxUnknownSaveChunks (reading stops there), a file without a player chunk, or a game
+// SaveGameFault refuses. Each unknown kind of chunk is logged once, "Error while loading,
+// unknown chunk type %x", and skipped; a card under the legacy code moves to its new code
+// ("Fixed card").
 bool ReadSaveGame(Stream& stream, SaveGameSnapshot& snapshot);
 
 // The last header chunk of the file, wherever it stands: every chunk's header is read to the
 // end of the file, and only the header chunks' payloads (the others are passed over by their
 // sizes). A header is read as far as its chunk holds it: a number it lacks reads 0, a string it
-// cuts short keeps what is there. An empty record when the file cannot be opened, is larger
+// cuts short keeps what is there, and no more than kListedTextBytes of its name and location
+// are read (the rest is passed over). An empty record when the file cannot be opened, is larger
 // than kMaxSaveGameBytes, holds more chunks than kMaxSaveGameChunks (one log line each; no
 // more chunks than that are read) or holds no header. Never fails loudly: one bad file must
 // not stop a listing, and no file costs a listing more than a savegame's chunks.
@@ -116,6 +136,3 @@ SaveGameInfo ReadSaveGameInfo(const std::string& path);
 // The same over a stream, from its position to its end; false (and an empty record) without
 // a header there or for too many chunks.
 bool ReadSaveGameInfo(Stream& stream, SaveGameInfo& info);
-
-// Whether the name is a plain world name: 1 to 64 letters, digits or '_'.
-bool IsPlainWorldName(const std::string& name);

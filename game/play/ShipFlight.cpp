@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/interfaces/IInput.h"
 #include "engine/interfaces/IRenderer.h"
+#include "engine/interfaces/ScreenSize.h"
 #include "game/play/PlayRules.h"
 #include "game/world/Block.h"
 #include "game/world/ObjectFactory.h"
@@ -45,12 +46,12 @@ void ShipFlight::Update(float dt, IInput& input, const GameSettings& settings) {
   GameObject& ship = *scene_.controlled;
   ship.acceleration = ship.GetDirection().Normalized() * controls_.throttle;
 
-  const float yaw = static_cast<float>(input.GetMouseX() - 400) * static_cast<float>(settings.MouseSensitivityFlightX) *
+  const float yaw = static_cast<float>(input.GetMouseX() - kScreenCentreX) * static_cast<float>(settings.MouseSensitivityFlightX) *
                     0.0002f;
   controls_.yawInput = yaw;
   ship.RotateZ(yaw * dt * 10.0f);
 
-  float pitch = static_cast<float>(input.GetMouseY() - 300) * static_cast<float>(settings.MouseSensitivityFlightY) *
+  float pitch = static_cast<float>(input.GetMouseY() - kScreenCentreY) * static_cast<float>(settings.MouseSensitivityFlightY) *
                 0.0006f;
   if (settings.InvertMouse) pitch = -pitch;
   ship.pitchRate = pitch;

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
 #include "engine/interfaces/IInput.h"
+#include "engine/interfaces/ScreenSize.h"
 #include "game/play/PlayRules.h"
 #include "game/world/Block.h"
+#include "game/world/WorldReach.h"
 #include "game/world/objects/Player.h"
 
 namespace {
@@ -18,15 +21,21 @@ constexpr float kPickReach = 1.0f;
 
 const Vec3 Walking::kStandUp(0.0f, 0.0f, 5.0f);
 
-void Walking::CentreMouse(IInput& input) { input.SetMouseMode(kMouseCentreX, -1, kMouseCentreY); }
+void Walking::CentreMouse(IInput& input) { input.SetMouseMode(kScreenCentreX, -1, kScreenCentreY); }
 
-void Walking::PlaceControlled(const Vec3& position, const Vec3& facing) {
-  if (!scene_.controlled) return;
+bool Walking::PlaceControlled(const Vec3& position, const Vec3& facing) {
+  if (!scene_.controlled) return false;
+  // Doors and lifts take their places from the world's file: one no object can be seen from
+  // would leave every later frame without a view, and the game without a savegame.
+  if (!IsWithinWorldReach(position)) {
+    Log("Walking::PlaceControlled refused a place beyond the world's reach");
+    return false;
+  }
   // Through the world, so that the object moves to the list of the sector it now stands in.
   if (scene_.controlled->IsInWorld()) scene_.world.SetObjectPosition(scene_.controlled, position);
-  Vec3 look = facing;
-  if (!(look.LengthSquared() > 0.0f) || !std::isfinite(look.LengthSquared())) look = scene_.controlled->GetDirection();
+  const Vec3 look = IsUsablePose(position, facing, kStandUp) ? facing : scene_.controlled->GetDirection();
   scene_.controlled->SetLookAt(position, position + look, kStandUp);
+  return true;
 }
 
 void Walking::PlaceCameraAtEyes() {
@@ -55,14 +64,16 @@ bool Walking::Update(float dt, IInput& input, const GameSettings& settings) {
   if (input.IsBindingDown(settings.bindings[kBindRight]))
     scene_.world.MoveWalker(scene_.controlled, scene_.controlled->GetRight(kWalkSpeed * dt), doorFlag, doorTile);
 
-  const int32_t offsetX = input.GetMouseX() - kMouseCentreX;
+  // The walker turns by the mouse's distance from the middle of the screen and looks up or down
+  // by its distance from the middle's height.
+  const int32_t offsetX = input.GetMouseX() - kScreenCentreX;
   const int32_t distanceX = offsetX < 0 ? -offsetX : offsetX;
   float turn = 0.0f;
   if (distanceX >= settings.MouseDeadzone) {
     turn = static_cast<float>(distanceX - settings.MouseDeadzone) * 0.1f;
     if (offsetX < 0) turn = -turn;
   }
-  float look = static_cast<float>(input.GetMouseY() - kMouseCentreY) * 0.15f;
+  float look = static_cast<float>(input.GetMouseY() - kScreenCentreY) * 0.15f;
   if (settings.InvertMouseWalk) look = -look;
 
   input.SetMouseMode(-1, 1, -1);

@@ -20,11 +20,6 @@ class Walking {
   static constexpr float kEyeHeight = 0.6f;
   // The up vector of everything that stands: the walker and the landed ship.
   static const Vec3 kStandUp;
-  // The middle of the 800 x 600 screen: the walker turns by the mouse's distance from its x and
-  // looks up or down by the distance from its y.
-  static constexpr int32_t kMouseCentreX = 400;
-  static constexpr int32_t kMouseCentreY = 300;
-
   // Play takes the mouse (a game begins, a screen over the game closes, the ship has landed):
   // the pointer goes to the middle, so that the view goes on level and without turning rather
   // than following wherever a menu left the pointer.
@@ -40,7 +35,10 @@ class Walking {
   // The walk ended at a door side: on into the world behind it.
   void WalkThroughDoor(const TilePos& doorTile);
   // Places the controlled object through the world (its sector list follows) facing `facing`.
-  void PlaceControlled(const Vec3& position, const Vec3& facing);
+  // A place beyond the world's reach is refused (false, one log line: the object stays where it
+  // is); a facing it could not look along upright (none, or straight up or down) keeps the
+  // object's own.
+  bool PlaceControlled(const Vec3& position, const Vec3& facing);
   // The camera at the walking player's eyes, pitched by its view angle.
   void PlaceCameraAtEyes();
 

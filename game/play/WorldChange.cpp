@@ -10,20 +10,15 @@
 #include "engine/graphics/Palette.h"
 #include "engine/interfaces/IRenderer.h"
 #include "game/play/PersistentWorldState.h"
-#include "game/play/SaveGame.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/TilePos.h"
+#include "game/world/WorldName.h"
 
 namespace {
 constexpr uint32_t kIndoorColourScale = 0xFF808080;
 }  // namespace
 
 std::string WorldChange::WorldFilePath(const std::string& plainName) { return "data\\" + plainName + ".dat"; }
-
-std::string WorldChange::PlainWorldName(const std::string& name) {
-  const std::string upper = ToUpperCopy(name);
-  return IsPlainWorldName(upper) ? upper : std::string();
-}
 
 void WorldChange::SetWorldLight(IRenderer& renderer, uint32_t diffuse, uint32_t ambient) {
   LightRecord light;
@@ -51,7 +46,7 @@ bool WorldChange::OpenWorldFile(const std::string& plainName, FileStream& file) 
 }
 
 bool WorldChange::ChangeWorld(const std::string& name, bool shipFollows) {
-  const std::string plain = PlainWorldName(name);
+  const std::string plain = WorldNameOf(name);
   if (plain.empty()) {
     Log("WorldChange::ChangeWorld refused the world name \"%s\"", name.c_str());
     return false;

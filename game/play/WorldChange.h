@@ -24,17 +24,14 @@ class WorldChange {
 
   // The program-relative path of a world's file ("data\NAME.dat").
   static std::string WorldFilePath(const std::string& worldName);
-  // A world name as doors, lifts, triggers and savegames give it, raised to upper case; empty
-  // when it is not a plain name (letters, digits, '_').
-  static std::string PlainWorldName(const std::string& name);
   // Opens the world file and checks that it starts as a world file; false (logged) otherwise.
   static bool OpenWorldFile(const std::string& plainName, FileStream& file);
   // Light 0: kind 3 with these colours, direction (1, 1.2, -3).
   static void SetWorldLight(IRenderer& renderer, uint32_t diffuse, uint32_t ambient);
 
   // Loads another world and re-applies the persistent state. The name is raised to upper
-  // case; an empty or non-plain name, or a world file that cannot be read, changes nothing
-  // (false, one log line).
+  // case; a name that is no world name (game/world/WorldName.h), or a world file that cannot be
+  // read, changes nothing (false, one log line).
   bool ChangeWorld(const std::string& name, bool shipFollows);
   // The world change once the file is open: `enteringPlayer`, when given, is the walking
   // player to place (a loaded game's); otherwise the walking player in the world moves over.

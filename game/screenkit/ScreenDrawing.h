@@ -2,11 +2,14 @@
 // perspective their 3D parts are drawn with, the centred greeting lines of the in-game
 // screens and the clear colour those screens lie on.
 //
-// Depends on: engine/interfaces/IRenderer.h, engine/app (EngineContext, for sections and fonts).
+// Depends on: engine/interfaces (IRenderer.h, ScreenSize.h), engine/app (EngineContext, for
+// sections and fonts).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "engine/interfaces/ScreenSize.h"
 
 class EngineContext;
 class IFont;
@@ -18,8 +21,8 @@ namespace screen_kit {
 inline constexpr float kFieldOfView = 45.0f;
 inline constexpr float kNearPlane = 0.1f;
 inline constexpr float kFarPlane = 100.0f;
-inline constexpr int32_t kScreenWidth = 800;
-inline constexpr int32_t kScreenHeight = 600;
+using ::kScreenHeight;
+using ::kScreenWidth;
 
 // The renderer's width over its height; the window's 4:3 while it reports no height (a
 // minimised window), rather than a division by zero.

@@ -47,11 +47,11 @@ void GSATM::Init() {
   playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSATM");
   chosenIndex_ = -1;
   page_ = kCardPage;
-  closing_.Rearm();
+  leave_.Rearm();
   GUIManager* gui = playerData_ != nullptr ? GameContext::GUIOf(*this) : nullptr;
   if (gui == nullptr) {
     playerData_ = nullptr;
-    closing_.Pop(*this);
+    leave_.Pop(*this);
     return;
   }
   listenedInput_ = &Input();
@@ -114,7 +114,7 @@ GSATM::CardArea GSATM::CardHitArea(size_t index) const {
 
 void GSATM::Update(float elapsed) {
   IInput& input = Input();
-  if (input.WasKeyPressed(kKeyEscape)) closing_.Pop(*this);
+  if (input.WasKeyPressed(kKeyEscape)) leave_.Pop(*this);
   if (page_ != kCardPage || playerData_ == nullptr) return;
   if (cashCards_.empty()) {
     chosenIndex_ = -1;
@@ -174,11 +174,11 @@ void GSATM::CheckCode() {
   if (messageLabel_ != nullptr) messageLabel_->SetCaption("Wrong Code");
 }
 
-void GSATM::Leave() { closing_.Pop(*this); }
+void GSATM::Leave() { leave_.Pop(*this); }
 
 void GSATM::Back() {
   if (page_ == kCodePage || page_ == kAccountPage) ShowPage(kCardPage);
-  else if (page_ == kErrorPage) closing_.Pop(*this);
+  else if (page_ == kErrorPage) leave_.Pop(*this);
 }
 
 void GSATM::OtherCard() { ShowPage(kCardPage); }

@@ -82,5 +82,5 @@ class GSATM : public GameState, public EventListener<GUIEvent>, public InputList
   std::vector<CardInfo> cashCards_;
   std::vector<float> cardRaise_;
   IInput* listenedInput_ = nullptr;
-  LeaveOnce closing_;
+  LeaveOnce leave_;
 };

@@ -55,10 +55,10 @@ void GSLog::Init() {
   playerData_ = Objects().Get<PlayerData>("PlayerData");
   logData_ = screen_kit::HandedObject<const Extradata>(*this, "ExtraData", "GSLog");
   swayTime_ = 0.0f;
-  closing_.Rearm();
+  leave_.Rearm();
   lines_.clear();
   if (logData_ == nullptr) {
-    closing_.Pop(*this);
+    leave_.Pop(*this);
     return;
   }
   PlaceCamera();
@@ -71,7 +71,7 @@ void GSLog::Update(float elapsed) {
   IInput& input = InputOf(Engine());
   GameContext* game = GameContext::Of(*this);
   const bool use = game != nullptr && input.WasKeyPressed(game->Settings().bindings[kBindFire]);
-  if (input.WasKeyPressed(kKeyEscape) || use) closing_.Pop(*this);
+  if (input.WasKeyPressed(kKeyEscape) || use) leave_.Pop(*this);
   PlaceCamera();
   swayTime_ += elapsed;
 }

@@ -44,5 +44,5 @@ class GSLog : public GameState, public EventListener<GUIEvent> {
   Camera camera_;
   std::vector<std::string> lines_;
   float swayTime_ = 0.0f;
-  LeaveOnce closing_;
+  LeaveOnce leave_;
 };

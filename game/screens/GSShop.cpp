@@ -38,7 +38,7 @@ GSShop::GSShop() { SetName(state_name::kShop); }
 
 void GSShop::Init() {
   currentItem_ = 0;
-  closing_.Rearm();
+  leave_.Rearm();
   items_.clear();
   pictureSection_.clear();
   playerData_ = screen_kit::HandedObject<PlayerData>(*this, "PlayerData", "GSShop");
@@ -46,7 +46,7 @@ void GSShop::Init() {
   GUIManager* gui = playerData_ != nullptr && record != nullptr ? GameContext::GUIOf(*this) : nullptr;
   if (gui == nullptr) {
     playerData_ = nullptr;
-    closing_.Pop(*this);
+    leave_.Pop(*this);
     return;
   }
   shopData_ = *record;
@@ -109,7 +109,7 @@ void GSShop::ShowCurrentItem() {
   }
 }
 
-void GSShop::Leave() { closing_.Pop(*this); }
+void GSShop::Leave() { leave_.Pop(*this); }
 
 void GSShop::Previous() {
   if (items_.empty()) return;
@@ -161,7 +161,7 @@ void GSShop::ApplyEffect(const std::string& type) {
 }
 
 void GSShop::Update(float) {
-  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) closing_.Pop(*this);
+  if (InputOf(Engine()).WasKeyPressed(kKeyEscape)) leave_.Pop(*this);
 }
 
 bool GSShop::OnGUIEvent(const GUIEvent& event) {

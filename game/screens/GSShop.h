@@ -75,5 +75,5 @@ class GSShop : public GameState, public EventListener<GUIEvent> {
   ShopTile shopTile_{0, 0};
   std::string worldName_;
   std::string pictureSection_;
-  LeaveOnce closing_;
+  LeaveOnce leave_;
 };

@@ -75,19 +75,19 @@ void GSTerminal::Init() {
   chosenIndex = -1;
   scrollOffset = 0;
   mode = kTerminalCardChoice;
-  closing.Rearm();
+  leave_.Rearm();
   // A text needs no record (the title menu shows one without a game); everything else reads
   // or changes it.
   const bool needsRecord = !(terminalDataGiven && terminalData.param1 == Terminal::kScrollingText);
   if (!terminalDataGiven || (needsRecord && playerData == nullptr)) {
     LogError("GSTerminal::Init %s missing: the terminal closes",
              terminalDataGiven ? "PlayerData" : "ExtraData");
-    closing.Pop(*this);
+    leave_.Pop(*this);
     return;
   }
   GUIManager* gui = GameContext::GUIOf(*this);
   if (gui == nullptr) {
-    closing.Pop(*this);
+    leave_.Pop(*this);
     return;
   }
 
@@ -281,8 +281,8 @@ void GSTerminal::StartTanks() {
 void GSTerminal::Update(float) {
   if (!ready) return;
   IInput& input = InputOf(Engine());
-  if (input.WasKeyPressed(kKeyEscape)) closing.Pop(*this);
-  if (closing.Left()) return;
+  if (input.WasKeyPressed(kKeyEscape)) leave_.Pop(*this);
+  if (leave_.Left()) return;
   if (mode != kTerminalCardChoice || !input.WasKeyPressed(kKeyMouseButton1)) return;
   InputPoint mouse;
   input.GetMousePosition(mouse);
@@ -324,14 +324,14 @@ void GSTerminal::OnAbort() {
     case kTerminalOutOfOrder:
     case kTerminalLogin:
     case kTerminalLowEnergy:
-      closing.Pop(*this);
+      leave_.Pop(*this);
       break;
     default:
       break;
   }
 }
 
-void GSTerminal::OnLeave() { closing.Pop(*this); }
+void GSTerminal::OnLeave() { leave_.Pop(*this); }
 
 void GSTerminal::OnScroll() {
   if (textScrollbar != nullptr) scrollOffset = textScrollbar->GetPosition();

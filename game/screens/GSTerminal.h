@@ -190,7 +190,7 @@ class GSTerminal : public GameState,
 
   // Set once Init built the pages; a terminal that closed itself at once has none.
   bool ready = false;
-  LeaveOnce closing;
+  LeaveOnce leave_;
   IInput* attachedInput = nullptr;
   EngineContext* observedEngine = nullptr;
 };

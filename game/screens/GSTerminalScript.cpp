@@ -66,12 +66,12 @@ void GSTerminal::HandleChoice(const GUIEvent& event) {
   const std::string action = choice.GetString("Action");
   const std::string key = choice.GetString("Key");
   if (action == "Abort") {
-    closing.Pop(*this);
+    leave_.Pop(*this);
     return;
   }
   if (action == "Finale") {
     if (playerData != nullptr) playerData->finished = 1;
-    closing.Pop(*this);
+    leave_.Pop(*this);
     return;
   }
   if (action == "SetVar" || action == "ToggleVar") {

@@ -50,10 +50,25 @@ void GSSplashScreen::FollowRenderer() {
   // The tiles' textures went with the old renderer's library: they are forgotten, never
   // handed back to it.
   picture_->Attach(nullptr, nullptr);
+  AttachPicture(*current);
+}
+
+void GSSplashScreen::AttachPicture(IRenderer& renderer) {
   picture_ = std::make_unique<TiledImage>();
-  attachedRenderer_ = current;
-  picture_->Attach(current, nullptr);
+  attachedRenderer_ = &renderer;
+  picture_->Attach(&renderer, nullptr);
   CutPicture();
+}
+
+void GSSplashScreen::OnRendererGoing(IRenderer& renderer) {
+  if (&renderer == attachedRenderer_) picture_->ReleaseTextures();
+}
+
+// A renderer loaded from the same library may stand where the last one stood: its address
+// does not tell that the tiles are gone.
+void GSSplashScreen::OnRendererCame(IRenderer& renderer) {
+  picture_->Attach(nullptr, nullptr);
+  AttachPicture(renderer);
 }
 
 void GSSplashScreen::Exit() {

@@ -28,6 +28,9 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
   void Render(IRenderer& renderer) override;
   void Update(float elapsed) override;
   bool OnEvent(const GUIEvent&) override { return false; }
+  // The tiles' textures go back to the renderer that goes; the one that comes cuts its own.
+  void OnRendererGoing(IRenderer& renderer) override;
+  void OnRendererCame(IRenderer& renderer) override;
 
   float Timer() const { return timer_; }
   const TiledImage& Picture() const { return *picture_; }
@@ -39,6 +42,8 @@ class GSSplashScreen : public GameState, public EventListener<GUIEvent> {
   void FollowRenderer();
   // Cuts the splash picture into tiles of the attached renderer.
   void CutPicture();
+  // A picture of its own for `renderer`, cut when the renderer has a screen.
+  void AttachPicture(IRenderer& renderer);
 
   float timer_ = 0.0f;
   uint32_t framesDrawn_ = 0;

@@ -156,10 +156,18 @@ void GameApp::SetDefaultBindings() {
   }
 }
 
+void GameApp::RendererRestarted(IRenderer& renderer) {
+  // What start-up set on the first renderer, but the window mode: the switch keeps the one the
+  // player had (Alt+Enter changes it without the settings).
+  UseGameRendering(renderer);
+  if (renderer.GetVSync() != Settings().VSync) renderer.SetVSync(Settings().VSync);
+}
+
 bool GameApp::OnEvent(const AppEvent& event) {
   if (event.type == kAppEventRendererSwitched) {
-    // A renderer switch takes its fonts with it: the GUI must not draw with the old one.
-    gui_.SetDefaultFont(nullptr);
+    // A renderer switch takes its fonts with it: the GUI must not draw with the old one. A
+    // renderer that started in its place has given the GUI its own already.
+    if (!PluginRuns(PluginKind::kRenderer)) gui_.SetDefaultFont(nullptr);
     // The stand-in that may take over reports the display mode it was shown, and the options
     // screen shows the settings' own while no renderer runs.
     ShowDisplaySettings(NullRenderer::Instance());

@@ -4,7 +4,7 @@
 // screen), the player's settings (GameSettings, read and written by the options.dat layout
 // of GameSettings.h), the item list
 // data\items.xml, background music with a two-second cross-fade, and the per-frame hooks
-// that drive the GUI. One global object exists (game/shell/main.cpp), made with the GUI it
+// that drive the GUI. One global object exists (game/program/main.cpp), made with the GUI it
 // drives and the savegame code its screens use. Its states reach the engine, the settings,
 // the GUI and the savegames through GameContext::Of(state) (GameContext.h).
 #pragma once
@@ -89,6 +89,8 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   // Where start-up loads the plug-in library `fileName` from: the program folder (tests
   // point it elsewhere).
   virtual std::string PluginFile(const char* fileName) const;
+  // The game's filters, light defaults and vertical sync on a renderer switched in at run time.
+  void RendererRestarted(IRenderer& renderer) override;
 
  private:
   // The engine context with the settings on top, as the states see it. The application

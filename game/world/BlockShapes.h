@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/graphics/ImageSection.h"
@@ -105,8 +106,10 @@ using TextureBatchMap = std::map<Texture*, XMesh, TextureCreationOrder>;
 struct Block;
 class EngineContext;
 
-// The sections of one geometry build, each name looked up once. Without an engine every name
-// gives the empty section (no texture), so the geometry is still built for ray tests.
+// The sections of one geometry build, each name looked up once, a name the project lacks as
+// well. A world may name a section of its own on every face: hashed, a million names cost
+// each face no more than a few. Without an engine every name gives the empty section (no
+// texture), so the geometry is still built for ray tests.
 class SectionCache {
  public:
   explicit SectionCache(EngineContext* engine) : engine_(engine) {}
@@ -114,7 +117,7 @@ class SectionCache {
 
  private:
   EngineContext* engine_;
-  std::map<std::string, ImageSection> sections_;
+  std::unordered_map<std::string, ImageSection> sections_;
 };
 
 // Appends the faces of `block` over tile (a, b) of a sector to the meshes of their sections'

@@ -18,6 +18,7 @@
 class EngineContext;
 class GameObject;
 class Stream;
+class WorldFileCheck;
 struct SectorGeometryScratch;
 
 // Texture -> the vertex buffer of all the sector's triangles drawn with it, in the order the
@@ -50,14 +51,17 @@ class Sector {
   bool Save(Stream& stream) const;
   // False without a message at the end of the file (no chunk 512); false with one log line for
   // a damaged or refused sector (not 16 by 16, sector numbers beyond the tile range); the
-  // caller then drops this sector. `readWhole`, when given, is cleared when a sector that loads
-  // left bytes of a tile unread (blocks behind the tile's count).
-  bool Load(Stream& stream, bool* readWhole = nullptr);
+  // caller then drops this sector. `check`, when given, hears of records of a sector that loads
+  // that do not fill their chunks exactly (blocks behind the tile's count, a field cut short).
+  bool Load(Stream& stream, WorldFileCheck* check = nullptr);
 
   // ---------------- geometry (WorldGeometry.cpp; ClearGeometry in Sector.cpp)
   // Releases every batch's vertex buffer (when a renderer is given), empties the three maps,
   // releases the faces of every tile's geometry and empties the bounds.
   void ClearGeometry(IRenderer* renderer);
+  // Releases every batch's vertex buffer to `renderer` (none when null) and empties the three
+  // maps; the tiles' geometry (what walking and rays meet) stays.
+  void ReleaseBatches(IRenderer* renderer);
   // Rebuilds the tiles' geometry and the three batch maps.
   void BuildGeometry(IRenderer* renderer, EngineContext* engine);
   // The same with the working storage and section lookups of a build of many sectors, made

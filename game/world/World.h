@@ -45,6 +45,7 @@ class EngineContext;
 class GameHooks;
 class IRenderer;
 class Stream;
+class WorldFileCheck;
 
 // World flags.
 inline constexpr uint32_t kWorldIndoor = 0x01;
@@ -195,11 +196,13 @@ class World {
   // Replaces the content with the file's. False when the first chunk is missing or is not 256
   // (the world is then empty). A damaged or refused sector ends the sectors; what was read
   // before it stays and the load still succeeds. `readWhole`, when given, tells whether the
-  // file was read whole: false when bytes of it were left unread (a damaged sector and all
-  // behind it, children of the world chunk behind a damaged one, blocks behind a tile's count,
-  // bytes behind the last sector), so that the world holds only part of it. Records the format
-  // itself skips (unknown object types, unset decorations) and fields cut short at their
-  // record's end (read as 0) do not count.
+  // file was read whole: false when what was read differs from what the file declares (a
+  // damaged sector and all behind it, children of the world chunk behind a damaged one or of an
+  // unknown id, a record or description that does not fill its chunk exactly, blocks behind a
+  // tile's count, a sector that comes twice, an object in a sector the file does not hold, an
+  // object with an unusable pose, bytes behind the last sector), so that the world holds only
+  // part of it; the first such mismatch is logged (WorldFileCheck). Records the format itself
+  // skips (unknown object types, unset decorations) do not count.
   // Call BuildGeometry afterwards.
   bool Load(Stream& stream, bool* readWhole = nullptr);
   // Writes the whole file; false when a sector could not be written.
@@ -208,8 +211,12 @@ class World {
   // ---------------- geometry (WorldGeometry.cpp)
   // Sector::BuildGeometry of the sector under the tile (made when absent); the editor's rebuild.
   void BuildSectorGeometry(const TilePos& tile, IRenderer* renderer);
-  // Sector::BuildGeometry of every sector in map order; called after Load.
+  // Sector::BuildGeometry of every sector in map order; called after Load, and with the next
+  // renderer after ReleaseDrawnGeometry.
   void BuildGeometry(IRenderer* renderer);
+  // Gives every sector's vertex buffers back to `renderer`, which goes: their handles mean
+  // nothing to the next one (Sector::ReleaseBatches).
+  void ReleaseDrawnGeometry(IRenderer* renderer);
 
   // ---------------- rendering (WorldRender.cpp)
   // Draws the block batches of the 5 x 5 sectors around a point 32 units ahead of the camera,
@@ -237,8 +244,8 @@ class World {
   // displacement (or position) that is not finite moves nothing and answers false; a move of
   // more than movesteps::kMaxStepsPerMove steps stops there and answers false.
   bool MoveObject(GameObject* object, const Vec3& displacement);
-  // The box, placed for the mover, is blocked by an object, leaves the height range or overlaps
-  // a solid block (shapes 0..13, 21).
+  // The box, placed for the mover, is blocked by an object, leaves the height range or the
+  // world's reach (game/world/WorldReach.h) or overlaps a solid block (shapes 0..13, 21).
   bool BoxCollides(GameObject* mover, const BoundingBox& box);
   // The object part of BoxCollides; raises the contact hook (mover, blocker) for the blocker.
   bool ObjectsBlock(GameObject* mover, const BoundingBox& box);
@@ -333,8 +340,8 @@ class World {
   void DeleteAllObjects();
   void CopySettingsFrom(const World& other);
   // The file's chunks from a stream; Load hands it the file's bytes in memory when it can.
-  // `whole` is cleared when part of the file is not read into the world.
-  bool LoadContent(Stream& stream, bool& whole);
+  // `check` hears of every mismatch between what the file declares and what it holds.
+  bool LoadContent(Stream& stream, WorldFileCheck& check);
 
   // ---------------- update, movement and collision: private part (WorldUpdate.cpp)
   // Contacts of every sector object (map order, list order), then of every free object.

@@ -6,7 +6,9 @@
 // string lengths), the reader refuses sectors that are not 16 by 16, sector numbers whose
 // absolute tile coordinates do not fit an i32, and object poses that are not finite or lie
 // absurdly far out; a refused object still uses its id, so the ids of later objects match
-// the ones every other load of the file gives them.
+// the ones every other load of the file gives them. Whatever the file declares otherwise than
+// it holds makes the load "read in part" (WorldFileCheck), so that nobody saves the part over
+// the whole.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "engine/core/Stream.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "game/world/WorldFileCheck.h"
 
 namespace {
 
@@ -137,7 +140,9 @@ bool Sector::Save(Stream& stream) const {
   return written;
 }
 
-bool Sector::Load(Stream& stream, bool* readWhole) {
+bool Sector::Load(Stream& stream, WorldFileCheck* check) {
+  WorldFileCheck unused;
+  WorldFileCheck& damage = check != nullptr ? *check : unused;
   Chunk header;
   if (!header.Read(stream) || header.Id() != kChunkSectorHeader) return false;
   MemoryStream in = header.AsMemoryStream();
@@ -158,6 +163,7 @@ bool Sector::Load(Stream& stream, bool* readWhole) {
         kSectorTiles);
     return false;
   }
+  if (!WorldFileCheck::ReadExactly(in)) damage.RecordMismatch(in, "the header of sector %d,%d", x, y);
   sectorX = x;
   sectorY = y;
   thirdValue = third;
@@ -192,9 +198,12 @@ bool Sector::Load(Stream& stream, bool* readWhole) {
         }
         MemoryStream blockIn = blockChunk.AsMemoryStream();
         tiles.EditCell(tx, ty)->AddBlock(ReadBlock(blockIn));
+        if (!WorldFileCheck::ReadExactly(blockIn))
+          damage.RecordMismatch(blockIn, "block %d of tile %d,%d of sector %d,%d", i, tx, ty, x, y);
       }
       // Blocks behind the count (a count that shrank) are lost to the world.
-      if (tileIn.Tell() < tileIn.Size() && readWhole != nullptr) *readWhole = false;
+      if (!WorldFileCheck::ReadExactly(tileIn))
+        damage.RecordMismatch(tileIn, "tile %d,%d of sector %d,%d with %d blocks", tx, ty, x, y, count);
     }
   }
   return true;
@@ -229,7 +238,7 @@ bool World::Load(Stream& stream, bool* readWhole) {
   Clear();
   if (IsWalking()) return false;  // Clear refused; the world is in use
 
-  bool whole = true;
+  WorldFileCheck check;
   bool loaded = false;
   // Thousands of small chunks read faster from memory than through a file's cache, five times
   // so for a world of 64 sectors. A stream that cannot tell its size is read as it comes.
@@ -239,11 +248,14 @@ bool World::Load(Stream& stream, bool* readWhole) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size - position));
     const uint32_t got = stream.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
     MemoryStream inMemory(bytes.data(), got, kStreamRead);
-    loaded = LoadContent(inMemory, whole);
+    loaded = LoadContent(inMemory, check);
+    if (loaded && got < bytes.size())
+      check.Mismatch("only %u of the file's %zu bytes could be read", got, bytes.size());
   } else {
-    loaded = LoadContent(stream, whole);
+    loaded = LoadContent(stream, check);
   }
-  if (readWhole != nullptr) *readWhole = loaded && whole;
+  if (loaded) check.LogSummary();
+  if (readWhole != nullptr) *readWhole = loaded && check.Whole();
   return loaded;
 }
 
@@ -257,11 +269,14 @@ bool HasBytesLeft(const Stream& stream) {
 
 }  // namespace
 
-bool World::LoadContent(Stream& stream, bool& whole) {
+bool World::LoadContent(Stream& stream, WorldFileCheck& check) {
   Chunk world;
   if (!world.Read(stream) || world.Id() != kChunkWorld) return false;
   MemoryStream in = world.AsMemoryStream();
   in.ReadString(description_);
+  // A description that runs past its chunk has swallowed the chunk's records.
+  if (in.IsEOF()) check.Mismatch("the description runs past the end of the world chunk's %llu bytes",
+                                static_cast<unsigned long long>(in.Size()));
 
   std::vector<std::unique_ptr<GameObject>> loaded;
   int32_t nextId = 1;
@@ -269,8 +284,11 @@ bool World::LoadContent(Stream& stream, bool& whole) {
   for (;;) {
     // A child that cannot be read before the payload's end takes all behind it along.
     const bool more = HasBytesLeft(in);
+    const uint64_t at = in.Tell();
     if (!child.Read(in)) {
-      if (more) whole = false;
+      if (more)
+        check.Mismatch("the world chunk's child at byte %llu of %llu cannot be read",
+                       static_cast<unsigned long long>(at), static_cast<unsigned long long>(in.Size()));
       break;
     }
     MemoryStream record = child.AsMemoryStream();
@@ -287,9 +305,10 @@ bool World::LoadContent(Stream& stream, bool& whole) {
         const float zAngle = record.ReadFloat();
         const int32_t extradataId = record.ReadS32();
         record.ReadS32();  // always 0
+        if (!WorldFileCheck::ReadExactly(record)) check.RecordMismatch(record, "object %d of type %d", id, type);
         if (!IsUsableCoordinate(x) || !IsUsableCoordinate(y) || !IsUsableCoordinate(z) || !std::isfinite(yAngle) ||
             !std::isfinite(zAngle)) {
-          Log("World::Load object %d of type %d has an unusable pose; skipped", id, type);
+          check.Mismatch("object %d of type %d has an unusable pose; skipped", id, type);
           break;
         }
         object->id = id;
@@ -313,6 +332,7 @@ bool World::LoadContent(Stream& stream, bool& whole) {
         data.param2 = record.ReadS32();
         data.param3 = record.ReadFloat();
         record.ReadString(data.text);
+        if (!WorldFileCheck::ReadExactly(record)) check.RecordMismatch(record, "extradata record %d", id);
         extradata_[id] = std::move(data);
         break;
       }
@@ -320,8 +340,12 @@ bool World::LoadContent(Stream& stream, bool& whole) {
         ambientColour_ = record.ReadU32();
         diffuseColour_ = record.ReadU32();
         flags_ = record.ReadU32();
+        if (!WorldFileCheck::ReadExactly(record)) check.RecordMismatch(record, "the world settings");
         break;
       default:
+        // The writer puts no other records here: an id that changed loses its record.
+        check.Mismatch("the world chunk holds a record of unknown id %u at byte %llu", static_cast<unsigned>(child.Id()),
+                       static_cast<unsigned long long>(at));
         break;
     }
   }
@@ -330,9 +354,10 @@ bool World::LoadContent(Stream& stream, bool& whole) {
     // The sectors end at the end of the file; a sector that fails before it is damaged, and
     // it and every sector behind it are lost to the world.
     const bool more = HasBytesLeft(stream);
+    const uint64_t at = stream.Tell();
     Sector sector;
-    if (!sector.Load(stream, &whole)) {
-      if (more) whole = false;
+    if (!sector.Load(stream, &check)) {
+      if (more) check.Mismatch("the sector at byte %llu cannot be read", static_cast<unsigned long long>(at));
       break;
     }
     minSectorX_ = std::min(minSectorX_, sector.sectorX);
@@ -340,7 +365,19 @@ bool World::LoadContent(Stream& stream, bool& whole) {
     maxSectorX_ = std::max(maxSectorX_, sector.sectorX);
     maxSectorY_ = std::max(maxSectorY_, sector.sectorY);
     const SectorKey key(sector.sectorX, sector.sectorY);
+    // The writer writes each sector once: the earlier one's blocks are lost.
+    if (sectors_.count(key) != 0) check.Mismatch("sector %d,%d comes twice", key.first, key.second);
     sectors_.insert_or_assign(key, std::move(sector));
+  }
+
+  // The writer writes every object from the list of the sector it lies in, and that sector
+  // with it; an object outside the sectors read shows that sectors were lost (a file cut
+  // between two of them, or before the first).
+  for (const std::unique_ptr<GameObject>& object : loaded) {
+    const TilePos tile = WorldToTilePos(object->GetPosition());
+    if (sectors_.count(SectorKey(tile.sectorX, tile.sectorY)) == 0)
+      check.Mismatch("object %d lies in sector %d,%d, which the file does not hold", object->id, tile.sectorX,
+                     tile.sectorY);
   }
 
   for (std::unique_ptr<GameObject>& object : loaded) {

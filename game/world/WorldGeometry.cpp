@@ -21,9 +21,8 @@
 // ---------------------------------------------------------------- blocks
 
 const ImageSection& SectionCache::Get(const std::string& name) {
-  auto it = sections_.find(name);
-  if (it == sections_.end())
-    it = sections_.emplace(name, engine_ != nullptr ? engine_->Section(name) : ImageSection()).first;
+  auto [it, added] = sections_.try_emplace(name);
+  if (added && engine_ != nullptr) it->second = engine_->Section(name);
   return it->second;
 }
 
@@ -41,6 +40,27 @@ const std::string& SectionNameOf(const Block& block, BlockSurface surface) {
   return block.ceilingSection;
 }
 
+bool WallHidden(const TileGrid& tiles, int32_t x, int32_t y, const Block& block, BlockSurface surface,
+                SectionCache& sections);
+
+// The block's faces over tile (x, y) appended to `map`, and, when `drawn` is given, the same
+// less the walls hidden in `tiles` to `drawn`. Each face's shape and section are found once for
+// both: a world that names a section of its own on every face pays each look-up once.
+void AppendBlockFaces(const Block& block, TextureBatchMap& map, TextureBatchMap* drawn, const TileGrid* tiles,
+                      int32_t x, int32_t y, SectionCache& sections, std::vector<ShapeFace>& faces) {
+  faces.clear();
+  AppendShapeFaces(block.shape, block.top, block.bottom, static_cast<float>(x), static_cast<float>(y), faces);
+  for (const ShapeFace& face : faces) {
+    const std::string& name = SectionNameOf(block, face.surface);
+    if (name.empty() && !face.evenWithoutSection) continue;
+    const ImageSection& section = sections.Get(name);
+    const SectionUV uv = OrientSectionUV(section);
+    AppendFace(face, uv, map[section.texture]);
+    if (drawn != nullptr && !WallHidden(*tiles, x, y, block, face.surface, sections))
+      AppendFace(face, uv, (*drawn)[section.texture]);
+  }
+}
+
 }  // namespace
 
 void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int32_t b, SectionCache& sections) {
@@ -50,14 +70,7 @@ void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int
 
 void BuildBlockGeometry(const Block& block, TextureBatchMap& map, int32_t a, int32_t b, SectionCache& sections,
                         std::vector<ShapeFace>& faces) {
-  faces.clear();
-  AppendShapeFaces(block.shape, block.top, block.bottom, static_cast<float>(a), static_cast<float>(b), faces);
-  for (const ShapeFace& face : faces) {
-    const std::string& name = SectionNameOf(block, face.surface);
-    if (name.empty() && !face.evenWithoutSection) continue;
-    const ImageSection& section = sections.Get(name);
-    AppendFace(face, OrientSectionUV(section), map[section.texture]);
-  }
+  AppendBlockFaces(block, map, nullptr, nullptr, a, b, sections, faces);
 }
 
 // ---------------------------------------------------------------- sectors
@@ -108,20 +121,6 @@ bool WallHidden(const TileGrid& tiles, int32_t x, int32_t y, const Block& block,
   return false;
 }
 
-// The block's faces as BuildBlockGeometry appends them, less the hidden walls.
-void BuildDrawnBlockGeometry(const TileGrid& tiles, const Block& block, TextureBatchMap& map, int32_t x, int32_t y,
-                             SectionCache& sections, std::vector<ShapeFace>& faces) {
-  faces.clear();
-  AppendShapeFaces(block.shape, block.top, block.bottom, static_cast<float>(x), static_cast<float>(y), faces);
-  for (const ShapeFace& face : faces) {
-    const std::string& name = SectionNameOf(block, face.surface);
-    if (name.empty() && !face.evenWithoutSection) continue;
-    if (WallHidden(tiles, x, y, block, face.surface, sections)) continue;
-    const ImageSection& section = sections.Get(name);
-    AppendFace(face, OrientSectionUV(section), map[section.texture]);
-  }
-}
-
 XMeshCorner CornerOf(const XMesh& mesh, const XMeshFace& face, int corner, const Vec3& offset) {
   XMeshCorner c;
   c.position = mesh.GetVertex(face.indices[corner]) + offset;
@@ -170,7 +169,9 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
     tile.geometry.Clear();
     if (tile.blocks.empty()) return;
     for (auto& entry : tileMeshes) entry.second.ClearKeepingStorage();
-    for (const Block& block : tile.blocks) BuildBlockGeometry(block, tileMeshes, x, y, sections, faces);
+    for (auto& entry : drawnTileMeshes) entry.second.ClearKeepingStorage();
+    TextureBatchMap* drawn = renderer != nullptr ? &drawnTileMeshes : nullptr;
+    for (const Block& block : tile.blocks) AppendBlockFaces(block, tileMeshes, drawn, &tiles, x, y, sections, faces);
     size_t faceCount = 0;
     for (const auto& entry : tileMeshes) faceCount += entry.second.GetFaceCount();
     tile.geometry.Reserve(3 * faceCount, faceCount);
@@ -190,8 +191,6 @@ void Sector::BuildGeometry(IRenderer* renderer, EngineContext* engine, SectorGeo
     tile.geometry.ComputeNormals();
     tile.geometry.ComputeBounds();
     if (renderer == nullptr) return;
-    for (auto& entry : drawnTileMeshes) entry.second.ClearKeepingStorage();
-    for (const Block& block : tile.blocks) BuildDrawnBlockGeometry(tiles, block, drawnTileMeshes, x, y, sections, faces);
     const Vec3 none;
     for (auto& [texture, mesh] : drawnTileMeshes) {
       if (mesh.GetFaceCount() == 0) continue;
@@ -223,4 +222,8 @@ void World::BuildSectorGeometry(const TilePos& tile, IRenderer* renderer) {
 void World::BuildGeometry(IRenderer* renderer) {
   SectorGeometryScratch scratch(Engine());
   for (auto& entry : sectors_) entry.second.BuildGeometry(renderer, Engine(), scratch);
+}
+
+void World::ReleaseDrawnGeometry(IRenderer* renderer) {
+  for (auto& entry : sectors_) entry.second.ReleaseBatches(renderer);
 }

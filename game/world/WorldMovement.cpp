@@ -14,6 +14,7 @@
 #include "game/world/ObjectFactory.h"
 #include "game/world/SectorRange.h"
 #include "game/world/World.h"
+#include "game/world/WorldReach.h"
 
 namespace {
 
@@ -153,14 +154,16 @@ bool World::BoxCollides(GameObject* mover, const BoundingBox& box) {
   if (box.GetMax().z >= kWorldCeilingZ || box.GetMin().z <= kWorldFloorZ) return true;
   const float boxBottom = box.GetMin().z;
   const float boxTop = box.GetMax().z;
-  return sectorrange::VisitTiles(sectors_, WorldToTilePos(box.GetMin()), WorldToTilePos(box.GetMax()),
-                                 [&](const Sector&, const TilePos&, const Tile& tile) {
-                                   for (const Block& block : tile.blocks) {
-                                     if (!IsBoxSolidShape(block.shape)) continue;
-                                     if (boxBottom < block.top && boxTop > block.bottom) return true;
-                                   }
-                                   return false;
-                                 });
+  const bool solid = sectorrange::VisitTiles(sectors_, WorldToTilePos(box.GetMin()), WorldToTilePos(box.GetMax()),
+                                             [&](const Sector&, const TilePos&, const Tile& tile) {
+                                               for (const Block& block : tile.blocks) {
+                                                 if (!IsBoxSolidShape(block.shape)) continue;
+                                                 if (boxBottom < block.top && boxTop > block.bottom) return true;
+                                               }
+                                               return false;
+                                             });
+  // Beyond the reach nothing could be seen from where the mover stood: it is the world's edge.
+  return solid || !IsWithinWorldReach(box.GetMin()) || !IsWithinWorldReach(box.GetMax());
 }
 
 // ---------------------------------------------------------------- floor heights

@@ -11,6 +11,7 @@
 #include "game/world/MoveSteps.h"
 #include "game/world/SectorRange.h"
 #include "game/world/World.h"
+#include "game/world/WorldReach.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ bool World::WalkBlocked(GameObject* walker, const BoundingBox& box, uint8_t& doo
     return true;
   }
   if (hi.z >= kWorldCeilingZ || lo.z <= kWorldFloorZ) return true;
+  if (!IsWithinWorldReach(lo) || !IsWithinWorldReach(hi)) return true;
 
   const TilePos here = WorldToTilePos(walker->GetPosition());
   const Block* stood = GetOrCreateSector(here).tiles.GetCell(here.tileX, here.tileY).BlockUnder(*walker, kStandTolerance);

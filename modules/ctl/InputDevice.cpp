@@ -21,7 +21,7 @@
 // keyboard, so that another program's pointer is never taken.
 //
 // 212 and 213 are held for as many frames as the sideways travel asks for, one frame for each
-// ten pixels, however the travel came (TurnBudget.h): the walking state turns by a fixed
+// kPixelsPerTurnFrame pixels (IInput.h), however the travel came (TurnBudget.h): the walking state turns by a fixed
 // amount for each frame it finds one held, so a frame held for any movement at all turned a
 // flick by a few degrees and lost steps that came several to a frame. Only the held mouse's
 // travel counts: the pointer moved over a screen, or what is left when the hold ends, turns
@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "engine/interfaces/IInput.h"
+#include "engine/interfaces/ScreenSize.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformWindow.h"
@@ -55,8 +56,6 @@
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
 // Events kept between two frames; beyond it mouse moves are dropped (keys and buttons never,
 // so that nothing stays held by mistake).
 constexpr size_t kPendingLimit = 4096;

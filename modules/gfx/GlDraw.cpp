@@ -16,13 +16,6 @@ namespace gfx {
 
 namespace {
 
-// Interleaved vertex of a mesh buffer: position, normal, texture coordinates.
-struct MeshVertex {
-  float position[3];
-  float normal[3];
-  float uv[2];
-};
-
 GlVertex Vertex2D(float x, float y, float u, float v, uint32_t argb) {
   return GlVertex{x, y, 0.0f, u, v, ToGlColour(argb)};
 }
@@ -61,6 +54,15 @@ void GlRenderer::DrawVertices(GLenum primitive, const GlVertex* vertices, size_t
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlVertex), &vertices[0].rgba);
   glDrawArrays(primitive, 0, GLsizei(count));
   glDisableClientState(GL_COLOR_ARRAY);
+}
+
+void GlRenderer::DrawVerticesWithin(const PixelRect& reach, GLenum primitive, const GlVertex* vertices, size_t count,
+                                    bool alphaMayBeZero) {
+  const PixelRect viewport = ViewportPixels();
+  const bool cut = !(reach == viewport);
+  if (cut) SetScissor(reach);
+  DrawVertices(primitive, vertices, count, alphaMayBeZero);
+  if (cut) SetScissor(viewport);
 }
 
 // ---------------------------------------------------------------- 2D
@@ -111,7 +113,8 @@ void GlRenderer::DrawSection(int32_t x, int32_t y, const ImageSection& section, 
 void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                             const ImageSection& section, const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
-  if (!QuadMayBeVisible(ul, ur, ll, lr)) return;
+  PixelRect reach;
+  if (!QuadMayBeVisible(ul, ur, ll, lr, &reach)) return;
   // Quads carry no normals: they are never lit. Without a texture the quad shows its colours.
   Begin3D(false, true);
   GlTexture* texture = section.texture != nullptr ? LiveTexture(section.texture) : nullptr;
@@ -125,18 +128,19 @@ void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, cons
                             Vertex3D(ur, section.u1, section.v0, cornerArgb[1]),
                             Vertex3D(ll, section.u0, section.v1, cornerArgb[2]),
                             Vertex3D(lr, section.u1, section.v1, cornerArgb[3])};
-  DrawVertices(GL_TRIANGLE_STRIP, quad, 4, alphaMayBeZero);
+  DrawVerticesWithin(reach, GL_TRIANGLE_STRIP, quad, 4, alphaMayBeZero);
 }
 
 void GlRenderer::DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                                    const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
-  if (!QuadMayBeVisible(ul, ur, ll, lr)) return;
+  PixelRect reach;
+  if (!QuadMayBeVisible(ul, ur, ll, lr, &reach)) return;
   Begin3D(false, true);
   BindTexture(nullptr);
   const GlVertex quad[4] = {Vertex3D(ul, 0, 0, cornerArgb[0]), Vertex3D(ur, 0, 0, cornerArgb[1]),
                             Vertex3D(ll, 0, 0, cornerArgb[2]), Vertex3D(lr, 0, 0, cornerArgb[3])};
-  DrawVertices(GL_TRIANGLE_STRIP, quad, 4);
+  DrawVerticesWithin(reach, GL_TRIANGLE_STRIP, quad, 4);
 }
 
 void GlRenderer::DrawBoundingBox(const BoundingBox& box, uint32_t argb) {
@@ -251,19 +255,34 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   if (context_ == nullptr || handle == 0) return;
   auto it = buffers_.find(reinterpret_cast<GlVertexBuffer*>(handle));
   if (it == buffers_.end()) return;
-  const GlVertexBuffer* buffer = *it;
-  // Triangles wholly outside the clip volume make no pixels: they are not sent.
+  GlVertexBuffer* buffer = *it;
+  // Triangles wholly outside the clip volume make no pixels: they are not sent. Nor are those
+  // wholly behind the masks where the masks cover the screen: the draw is cut to the
+  // rectangle around what the masks leave open, or to the viewport when a run does not lie
+  // behind them.
   const matrix4 toEye = world_ * view_;
   const matrix4 toClip = toEye * projection_;
   const float fogDepth = FogClipDepth();
+  const PixelRect viewport = ViewportPixels();
   std::vector<std::pair<GLint, GLsizei>>& stretches = stretches_;
-  stretches.clear();
+  std::vector<std::pair<const GlVertexRun*, PixelRect>>& runs = runsInView_;
+  runs.clear();
+  PixelRect reach;
+  bool cut = true;
   for (const GlVertexRun& run : buffer->runs) {
     if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth)) continue;
-    if (!stretches.empty() && stretches.back().first + stretches.back().second == run.first)
-      stretches.back().second += run.count;
+    const PixelRect runReach = ReachBesideMasks(toClip, run.min, run.max);
+    cut = cut && !(runReach == viewport);
+    runs.emplace_back(&run, runReach);
+    if (!runReach.Empty()) reach = reach.Empty() ? runReach : reach.Union(runReach);
+  }
+  stretches.clear();
+  for (const auto& [run, runReach] : runs) {
+    if (cut && runReach.Empty()) continue;
+    if (!stretches.empty() && stretches.back().first + stretches.back().second == run->first)
+      stretches.back().second += run->count;
     else
-      stretches.emplace_back(run.first, run.count);
+      stretches.emplace_back(run->first, run->count);
   }
   if (stretches.empty()) return;
   Begin3D(true, true);
@@ -271,7 +290,9 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   // The mesh format's diffuse colour is white: opaque, lit or not, so only the texels' alpha
   // can be 0.
   glColor4ub(255, 255, 255, 255);
-  ApplyAlphaTest(stage0_ != nullptr && !stage0_->opaqueTexels);
+  const bool alphaTest = stage0_ != nullptr && !stage0_->opaqueTexels;
+  ApplyAlphaTest(alphaTest);
+  if (cut) SetScissor(reach);
   glEnableClientState(GL_NORMAL_ARRAY);
   gl_.BindBuffer(GL_ARRAY_BUFFER, buffer->vbo);
   glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -280,16 +301,21 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   for (const auto& [first, count] : stretches) glDrawArrays(GL_TRIANGLES, first, count);
   gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_NORMAL_ARRAY);
+  if (cut) SetScissor(viewport);
+  if (DrawsMask(alphaTest)) AddMask(*buffer, stretches, toClip, toEye);
 }
 
-bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const {
+bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach) const {
   // The world's floor and ceiling are 50 such quads a frame, most of them out of sight.
   const float min[3] = {std::min(std::min(a.x, b.x), std::min(c.x, d.x)), std::min(std::min(a.y, b.y), std::min(c.y, d.y)),
                         std::min(std::min(a.z, b.z), std::min(c.z, d.z))};
   const float max[3] = {std::max(std::max(a.x, b.x), std::max(c.x, d.x)), std::max(std::max(a.y, b.y), std::max(c.y, d.y)),
                         std::max(std::max(a.z, b.z), std::max(c.z, d.z))};
   const matrix4 toEye = world_ * view_;
-  return BoxMayBeVisible(toEye * projection_, min, max) && !BoxBeyondDepth(toEye, min, max, FogClipDepth());
+  const matrix4 toClip = toEye * projection_;
+  if (!BoxMayBeVisible(toClip, min, max) || BoxBeyondDepth(toEye, min, max, FogClipDepth())) return false;
+  *reach = ReachBesideMasks(toClip, min, max);
+  return !reach->Empty();
 }
 
 bool GlRenderer::BoxMayBeVisible(const matrix4& m, const float min[3], const float max[3]) const {

@@ -6,13 +6,7 @@
 #define EGL_NO_X11
 #include <EGL/egl.h>
 
-#include <cstring>
-#include <vector>
-
 #include "engine/core/Log.h"
-#include "engine/core/NativePath.h"
-#include "engine/graphics/ImageData.h"
-#include "engine/graphics/ImageFileFormats.h"
 #include "engine/platform/PlatformWindow.h"
 
 namespace gfx {
@@ -24,6 +18,7 @@ bool GlFunctions::Load() {
   DeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteBuffers"));
   BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
   BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
+  GetBufferSubData = reinterpret_cast<PFNGLGETBUFFERSUBDATAPROC>(SDL_GL_GetProcAddress("glGetBufferSubData"));
   GenerateMipmap = reinterpret_cast<PFNGLGENERATEMIPMAPPROC>(SDL_GL_GetProcAddress("glGenerateMipmap"));
   // The entry point may exist in the library while the context lacks the feature.
   ClipControl = nullptr;
@@ -88,10 +83,6 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   clipControl_ = gl_.ClipControl != nullptr;
   if (clipControl_) gl_.ClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
-  GLboolean doubleBuffered = GL_TRUE;
-  glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-  singleBuffered_ = doubleBuffered == GL_FALSE;
-  presentedInBuffer_ = false;
 
   width_ = width > 0 ? width : 800;
   height_ = height > 0 ? height : 600;
@@ -107,6 +98,7 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   ResetStateToDefaults();
   viewport_ = Viewport{0, 0, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), 0.0f, 1.0f};
   ApplyStartState();
+  ForgetMasks();
   GLint depthBits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &depthBits);
   Log("GlRenderer::Init %s on %s, %dx%d, %d depth bits", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -134,22 +126,18 @@ bool GlRenderer::UseOwnContext() {
 
 void GlRenderer::Shutdown() {
   if (context_ == nullptr) return;
+  shots_.Drop(WindowAlive() ? "the renderer shut down before the next frame" : "the window is gone");
   // Closing the window destroys it before the application shuts the renderer down; the
   // driver's objects then go with the context, and only ours are freed here.
   glUsable_ = WindowAlive() && SDL_GL_MakeCurrent(sdlWindow_, context_) == 0;
   ReleaseAssets();
   ReleaseEverything();
-  lastFrame_.clear();
-  lastFrame_.shrink_to_fit();
-  lastFrameKept_ = presentedInBuffer_ = false;
-  lastFrameWidth_ = lastFrameHeight_ = 0;
   if (glUsable_) SDL_GL_MakeCurrent(sdlWindow_, nullptr);
   glUsable_ = false;
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   sdlWindow_ = nullptr;
   window_ = nullptr;
-  inScene_ = false;
   mode_ = Mode::kNone;
 }
 
@@ -237,6 +225,7 @@ void GlRenderer::ResetDisplay() {
   if (!ReadDrawableSize()) return;  // minimised: keep the last size
   mode_ = Mode::kNone;
   ApplyGlViewport();
+  ForgetMasks();
 }
 
 // ---------------------------------------------------------------- frames
@@ -255,52 +244,27 @@ void GlRenderer::FollowWindowSize() {
 bool GlRenderer::BeginScene() {
   if (!UseOwnContext()) return false;
   FollowWindowSize();
-  inScene_ = true;
+  ForgetMasks();  // the depth buffer is whatever the last frame left
   return true;
 }
 
 void GlRenderer::EndScene() {
   if (context_ == nullptr) return;
-  inScene_ = false;
   glFlush();
 }
 
 void GlRenderer::Present() {
-  if (context_ == nullptr) return;
-  // A single buffer still holds the presented frame after the swap: it is copied only when
-  // something is about to draw over it between frames.
-  if (singleBuffered_)
-    presentedInBuffer_ = true;
-  else
-    KeepLastFrame();
+  // A shot asked for before the window went is dropped at Shutdown.
+  if (context_ == nullptr || !WindowAlive()) return;
+  // The frame is read only for a shot that waits for it, and from the buffer it was drawn
+  // into, before the swap leaves that buffer as it will.
+  if (shots_.Waiting() && UseOwnContext()) shots_.TakeFromFrame(drawableWidth_, drawableHeight_);
   SDL_GL_SwapWindow(sdlWindow_);
-}
-
-void GlRenderer::KeepLastFrame() {
-  lastFrameKept_ = false;
-  if (drawableWidth_ <= 0 || drawableHeight_ <= 0) return;
-  lastFrame_.resize(size_t(drawableWidth_) * size_t(drawableHeight_) * 3);
-  lastFrameWidth_ = drawableWidth_;
-  lastFrameHeight_ = drawableHeight_;
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, drawableWidth_, drawableHeight_, GL_BGR, GL_UNSIGNED_BYTE, lastFrame_.data());
-  lastFrameKept_ = true;
-}
-
-void GlRenderer::BeforeDrawingOverPresentedFrame() {
-  if (!presentedInBuffer_) return;
-  presentedInBuffer_ = false;
-  // Inside a scene the next frame has begun and a screenshot shows the picture so far; only
-  // drawing between frames has to keep the presented one for a screenshot.
-  if (inScene_)
-    lastFrameKept_ = false;
-  else
-    KeepLastFrame();
+  ForgetMasks();  // nothing promises what a swap leaves in the depth buffer
 }
 
 void GlRenderer::Clear(uint32_t flags, float depth) {
   if (context_ == nullptr) return;
-  BeforeDrawingOverPresentedFrame();
   GLbitfield mask = GL_DEPTH_BUFFER_BIT;
   glClearDepth(depth);
   if ((flags & kClearColour) != 0) {
@@ -315,6 +279,7 @@ void GlRenderer::Clear(uint32_t flags, float depth) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(mask);
+  ForgetMasks();
   ApplyDepthState();
   ApplyColourWrite();
 }
@@ -341,34 +306,15 @@ void GlRenderer::SetVSync(bool on) {
 
 // ---------------------------------------------------------------- screenshots
 
+// Taken from the next presented frame: between frames, the frame the next pass draws; inside a
+// frame, that frame as it is presented. True once the shot waits for that frame: whether its
+// file can be written is known only then, and a failure then is its own log line.
 bool GlRenderer::SaveScreenshot(const std::string& path) {
-  if (context_ == nullptr || drawableWidth_ <= 0 || drawableHeight_ <= 0) {
+  if (context_ == nullptr || !WindowAlive()) {
     Log("GlRenderer::SaveScreenshot no picture");
     return false;
   }
-  ImageData image;
-  const int32_t width = drawableWidth_, height = drawableHeight_;
-  if (!image.CreateData(width, height, kFormatR8G8B8)) {
-    Log("GlRenderer::SaveScreenshot no memory for %dx%d", width, height);
-    return false;
-  }
-  // Inside a frame the picture so far is read; between frames, the last presented one (still
-  // in a single buffer until something draws over it).
-  std::vector<uint8_t> rows(size_t(width) * size_t(height) * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (!inScene_ && !presentedInBuffer_ && lastFrameKept_ && lastFrameWidth_ == width && lastFrameHeight_ == height)
-    rows = lastFrame_;
-  else
-    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
-  const size_t rowBytes = size_t(width) * 3;
-  for (int32_t y = 0; y < height; ++y)  // GL rows go bottom up
-    std::memcpy(image.GetRow(y), rows.data() + size_t(height - 1 - y) * rowBytes, rowBytes);
-  // Stored in reading order, the top row first, and marked so: viewers that go by the origin
-  // bit and viewers that read the rows as they come both show what the screen showed.
-  if (!CFormatTGA(CFormatTGA::Origin::kTopLeft).Save(ToNativePath(path), &image, nullptr)) {
-    Log("GlRenderer::SaveScreenshot cannot write %s", path.c_str());
-    return false;
-  }
+  shots_.Ask(path);
   return true;
 }
 

@@ -11,7 +11,8 @@
 // The screen is the size Init was asked for, whatever the window's drawable is: the screen is
 // stretched over the drawable, as the input plug-in stretches the pointer's window positions
 // onto the screen, so that a bigger window (full screen on a larger display) still shows the
-// whole picture and the pointer lands where it points. Screenshots hold the drawable.
+// whole picture and the pointer lands where it points. Screenshots hold the drawable, read
+// from the next frame presented after they are asked for (GlScreenshots.h).
 // Full screen is the window without its frame over the whole display it is on, and back the
 // framed window where and as large as it was. The video layer's own full-screen switch asks
 // the window manager, and without one it reports the display's size for a window that stays
@@ -38,6 +39,8 @@
 #include "engine/graphics/ImageSection.h"
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Viewport.h"
+#include "modules/gfx/GlDepthCover.h"
+#include "modules/gfx/GlScreenshots.h"
 
 class AssetLoader;
 class AssetObject;
@@ -50,6 +53,7 @@ struct GlFunctions {
   PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
   PFNGLBINDBUFFERPROC BindBuffer = nullptr;
   PFNGLBUFFERDATAPROC BufferData = nullptr;
+  PFNGLGETBUFFERSUBDATAPROC GetBufferSubData = nullptr;
   PFNGLGENERATEMIPMAPPROC GenerateMipmap = nullptr;
   PFNGLCLIPCONTROLPROC ClipControl = nullptr;
   // Fog by the eye-plane depth of each point (NV_fog_distance) rather than the driver's choice.
@@ -121,6 +125,13 @@ class GlFont : public IFont {
 };
 
 // ---------------------------------------------------------------- vertex buffers
+// Interleaved vertex of a mesh buffer: position, normal, texture coordinates.
+struct MeshVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+};
+
 // A run of consecutive triangles of a buffer and the box around their corners (model space).
 struct GlVertexRun {
   GLint first = 0;
@@ -136,6 +147,9 @@ struct GlVertexBuffer {
   // view, as few calls as there are unbroken stretches of them, so the triangles that are
   // drawn keep their order.
   std::vector<GlVertexRun> runs;
+  // The corners' positions (x, y, z each), read back from the driver the first time the buffer
+  // is drawn as a depth-only mask.
+  std::vector<float> maskPositions;
 };
 
 // A vertex of the renderer's own 2D and 3D primitives (client-side arrays).
@@ -253,7 +267,8 @@ class GlRenderer : public IRenderer {
   // Whether the box (model space) may reach the clip volume under the current world, view and
   // projection; false only when all its corners lie outside one of the volume's planes.
   bool BoxMayBeVisible(const matrix4& toClip, const float min[3], const float max[3]) const;
-  bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const;
+  // Also where it can show beside the masks (ReachBesideMasks); false when nowhere.
+  bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach) const;
   // The eye depth past which every point the next 3D draw makes is the colour behind it anyway:
   // fog has turned it wholly into the fog colour, which is what the frame was cleared to and
   // all that was drawn since lies under the same fog. Infinite when that does not hold.
@@ -262,6 +277,33 @@ class GlRenderer : public IRenderer {
   static bool BoxBeyondDepth(const matrix4& toEye, const float min[3], const float max[3], float depth);
   void ApplyFogClip(float depth);
   void DrawVertices(GLenum primitive, const GlVertex* vertices, size_t count, bool alphaMayBeZero = true);
+  // DrawVertices scissored to `reach` (inside the viewport).
+  void DrawVerticesWithin(const PixelRect& reach, GLenum primitive, const GlVertex* vertices, size_t count,
+                          bool alphaMayBeZero = true);
+
+  // ---- what depth-only masks hide (GlMask.cpp)
+  // The viewport's rectangle in the drawable's pixels: the scissor of 3D drawing.
+  PixelRect ViewportPixels() const;
+  // A model-space point under `toClip` in the drawable's pixels and window depth; false when
+  // it lies on or behind the eye plane.
+  bool ToWindow(const matrix4& toClip, float x, float y, float z, WindowPoint* out) const;
+  struct ClipPoint {
+    float x, y, z, w;
+  };
+  bool ClipToWindow(const ClipPoint& clip, WindowPoint* out) const;
+  // Cuts the triangle polygon[0..2] at the near plane; the corners left (0, 3 or 4).
+  static int ClipAtNearPlane(ClipPoint polygon[4]);
+  // Where the next depth-tested draw of the box (model space) can show when it lies wholly
+  // behind every mask laid since the depth buffer was cleared: the rectangle around what the
+  // masks leave uncovered, cut to the box's own window rectangle. The viewport's rectangle
+  // when it does not lie behind them.
+  PixelRect ReachBesideMasks(const matrix4& toClip, const float min[3], const float max[3]) const;
+  // Whether the draw at hand lays depth only (colour writes off, no alpha test): a mask.
+  bool DrawsMask(bool alphaTest) const;
+  // Adds the front faces of the buffer's runs that a mask draw sends to what the masks cover.
+  void AddMask(GlVertexBuffer& buffer, const std::vector<std::pair<GLint, GLsizei>>& stretches,
+               const matrix4& toClip, const matrix4& toEye);
+  void SetScissor(const PixelRect& rect);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
                      uint32_t argb);
 
@@ -282,7 +324,6 @@ class GlRenderer : public IRenderer {
 
   bool clipControl_ = false;
   bool glUsable_ = true;  // false while shutting down after the window died
-  bool inScene_ = false;
   bool fullscreen_ = false;
   bool vsync_ = true;
   int32_t width_ = 0, height_ = 0;                  // the screen
@@ -306,24 +347,13 @@ class GlRenderer : public IRenderer {
   bool lightsDirty_ = true;
   GlTexture* stage0_ = nullptr;   // what SetTexture chose
   GLuint boundTexture_ = 0;
-  // The last presented frame's pixels as glReadPixels gives them (GL_BGR rows, bottom row
-  // first): between frames a double-buffered window's front buffer cannot be read back
-  // everywhere, so screenshots come from here. Read into the program, as a copy inside the
-  // software GL (into a texture or another framebuffer) costs about three times as much.
-  std::vector<uint8_t> lastFrame_;
-  int32_t lastFrameWidth_ = 0, lastFrameHeight_ = 0;
-  bool lastFrameKept_ = false;  // the copy is of the frame presented last
-  // A single-buffered surface (an offscreen one) keeps its picture after the swap: it is
-  // copied only when drawing over it between frames, not every frame.
-  bool singleBuffered_ = false;
-  bool presentedInBuffer_ = false;  // the buffer holds the frame presented last
-  void KeepLastFrame();
-  // Called before anything changes the framebuffer's pixels.
-  void BeforeDrawingOverPresentedFrame();
+  GlScreenshots shots_;  // asked for, taken at the next Present
   bool texturing_ = false, lighting_ = false, fog_ = false, culling_ = false, textureMatrix_ = false;
   bool alphaTestOfMode_ = false, alphaTesting_ = false;
   bool fogClipOn_ = false;
   float fogClipDepth_ = 0.0f;  // of the clip plane the driver holds
+  GlDepthCover masks_;  // what depth-only draws covered since the depth buffer was cleared
+  void ForgetMasks() { masks_.Reset(drawableWidth_, drawableHeight_); }
   // The colour of the last colour clear, and whether anything was drawn without fog since.
   uint32_t clearedColour_ = 0;
   bool unfoggedSinceClear_ = true;
@@ -342,6 +372,7 @@ class GlRenderer : public IRenderer {
   std::vector<BuiltAsset> built_;
   std::vector<GlVertex> scratch_;
   std::vector<std::pair<GLint, GLsizei>> stretches_;  // of the draw at hand, kept for its storage
+  std::vector<std::pair<const GlVertexRun*, PixelRect>> runsInView_;  // likewise
 };
 
 }  // namespace gfx

@@ -474,7 +474,6 @@ void GlRenderer::EnableCap(GLenum cap, bool on, bool& cached) {
 }
 
 void GlRenderer::Begin2D() {
-  BeforeDrawingOverPresentedFrame();
   if (mode_ != Mode::k2D) {
     mode_ = Mode::k2D;
     transformsDirty_ = true;
@@ -499,7 +498,6 @@ void GlRenderer::Begin2D() {
 }
 
 void GlRenderer::Begin3D(bool lit, bool cull) {
-  BeforeDrawingOverPresentedFrame();
   if (mode_ != Mode::k3D) {
     mode_ = Mode::k3D;
     transformsDirty_ = true;

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,19 +111,128 @@ TEST(AppWindowTest, ConsoleOverlayWithARendererFetchesItsFontFirstAndStacksLines
   renderer.ClearCalls();
   app.DrawConsole();
   std::vector<std::string> expected{"SetBlendMode(3)"};
-  // Newest first from 570 upward in steps of 14, until a line would start above -14.
+  // Newest first from 570 upward in steps of 14, until a line would start above -14; the line
+  // that would cover the typed line's row (465 to 479) stands above it, at 451, and the rest
+  // go on from there.
   int y = 570;
-  for (int line = 49; line >= 1 && y >= -14; --line, y -= 14)
+  for (int line = 49; line >= 1 && y >= -14; --line, y -= 14) {
+    if (y == 472) y = 451;
     expected.push_back("DrawText(System,4," + std::to_string(y) + ",line " + std::to_string(line) + ",0xFFFFFFFF)");
+  }
   expected.push_back("DrawText(System,4,465,x_,0xFFFFFFFF)");
   EXPECT_EQ(renderer.calls, expected);
-  EXPECT_EQ(expected.size(), 1u + 42u + 1u) << "42 of the 49 lines fit";
+  EXPECT_EQ(expected.size(), 1u + 41u + 1u) << "41 of the 49 lines fit";
 
   // A display reset drops the font: it is fetched again before anything is drawn.
   app.WindowProc(WM_SIZE, 0, 0);
   renderer.ClearCalls();
   app.DrawConsole();
   EXPECT_EQ(renderer.calls, (std::vector<std::string>{"GetSystemFont()"}));
+}
+
+// However much the console holds and whatever is typed, the typed line shows: no output line
+// is drawn on its row, and a line wider than the screen shows its end with the caret.
+struct TypedLineCase {
+  const char* what;
+  size_t printed;
+  std::string typed;
+};
+const std::string kWideLine = std::string(150, 'a') + "END";
+const TypedLineCase kTypedLineCases[] = {
+    {"a full console", 49, "set"},
+    {"a line wider than the screen", 3, kWideLine},
+};
+
+// The app with `printed` console lines and `typed` typed into the open console.
+void FillConsole(WindowApp& app, size_t printed, const std::string& typed) {
+  app.Console().Clear();
+  for (size_t i = 1; i <= printed; ++i) app.Console().Print("line %zu", i);
+  app.ToggleConsole();
+  for (char ch : typed) app.WindowProc(WM_CHAR, static_cast<unsigned char>(ch), 0);
+}
+
+TEST(AppWindowTest, TheTypedLineAlwaysShowsOverARenderer) {
+  for (const TypedLineCase& c : kTypedLineCases) {
+    SCOPED_TRACE(c.what);
+    fakes::RecordingRenderer renderer;
+    WindowApp app;
+    ASSERT_TRUE(app.Open());
+    app.UseRenderer(&renderer);
+    FillConsole(app, c.printed, c.typed);
+    app.DrawConsole();  // fetches the font
+    renderer.ClearCalls();
+    app.DrawConsole();
+    std::string input;
+    for (const std::string& call : renderer.calls) {
+      int x = 0, y = 0;
+      char text[400] = {};
+      if (std::sscanf(call.c_str(), "DrawText(System,%d,%d,%399[^,]", &x, &y, text) != 3) continue;
+      if (y == 465)
+        input = text;
+      else
+        EXPECT_TRUE(y + 14 <= 465 || y >= 479) << "an output line on the typed line's row: " << call;
+    }
+    // The system font is 8 pixels a character; the line starts 4 pixels in.
+    EXPECT_LE(input.size() * 8, 800u - 8u) << input;
+    if (c.typed.size() * 8 > 800) {
+      EXPECT_GE(input.size() * 8, 800u - 16u) << "as much as fits: " << input;
+    }
+    const std::string end = c.typed.substr(c.typed.size() - std::min<size_t>(c.typed.size(), 5));
+    EXPECT_EQ(input.substr(input.size() - end.size() - 1), end + "_") << "the end being typed shows";
+  }
+}
+
+// The typed line's row on the bare window, white or not pixel by pixel.
+std::vector<bool> TypedRow(WindowHandle window) {
+  std::vector<bool> row;
+  for (int y = 465; y < 479; ++y)
+    for (int x = 0; x < 800; ++x) {
+      uint32_t rgb = 0;
+      row.push_back(ReadWindowPixel(window, x, y, &rgb) && rgb == 0xFFFFFF);
+    }
+  return row;
+}
+
+TEST(AppWindowTest, TheTypedLineAlwaysShowsOnTheBareWindow) {
+  for (const TypedLineCase& c : kTypedLineCases) {
+    SCOPED_TRACE(c.what);
+    WindowApp app;
+    ASSERT_TRUE(app.Open());
+    // The row shows what the console without output shows for the longest end of the line
+    // that fits the window: no output line covers it.
+    std::string fits = c.typed;
+    while (WindowTextWidth(fits + "_") > 800) fits.erase(0, 1);
+    FillConsole(app, 0, fits);
+    app.WindowProc(WM_PAINT, 0, 0);
+    const std::vector<bool> expected = TypedRow(app.GetWindow());
+    EXPECT_GT(std::count(expected.begin(), expected.end(), true), 0);
+
+    for (size_t i = 0; i < fits.size(); ++i) app.WindowProc(WM_CHAR, 8, 0);
+    for (size_t i = 1; i <= c.printed; ++i) app.Console().Print("line %zu", i);
+    for (char ch : c.typed) app.WindowProc(WM_CHAR, static_cast<unsigned char>(ch), 0);
+    app.WindowProc(WM_PAINT, 0, 0);
+    EXPECT_TRUE(TypedRow(app.GetWindow()) == expected);
+    if (c.printed > 7) {
+      EXPECT_GT(WhitePixels(app.GetWindow(), Rect{0, 451, 800, 465}), 0) << "older lines stand above it";
+    }
+  }
+}
+
+// The renderer's screen is stretched over the client: the console stands on the screen, so that
+// in a larger client (full screen) its newest lines do not fall below the screen's bottom.
+TEST(AppWindowTest, TheConsoleStandsOnTheRenderersScreen) {
+  fakes::RecordingRenderer renderer;
+  renderer.height = 400;
+  WindowApp app;
+  ASSERT_TRUE(app.Open());
+  app.UseRenderer(&renderer);
+  app.Console().Clear();
+  app.Console().Print("newest");
+  app.ToggleConsole();
+  app.DrawConsole();
+  renderer.ClearCalls();
+  app.DrawConsole();
+  EXPECT_EQ(renderer.Count("DrawText(System,4,370,newest,0xFFFFFFFF)"), 1u);
 }
 
 TEST(AppWindowTest, WindowCreationReadsTheAssetProject) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/app/TarnixApp.h"
 #include "engine/assets/AssetLoader.h"
@@ -70,6 +71,38 @@ TEST_F(AssetTest, ProjectGroupsAreReadByExactTypeAndTheLaterNameWins) {
 
   EXPECT_FALSE(loader.LoadProject(folder.File("missing.assetproject")));
   EXPECT_FALSE(loader.LoadProject(folder.Write("other.xml", "<Other/>")));
+}
+
+// A group's "Type" names its assets' type exactly as written: each of the eight texts puts its
+// group under its own number, and every other spelling skips the group whole.
+TEST_F(AssetTest, EachGroupTypeIsTakenOnlyAsWritten) {
+  struct Case {
+    const char* type;
+    int32_t number;  // 0: the group is skipped
+  };
+  const Case cases[] = {
+      {"Image", kAssetImage}, {"ImageSection", kAssetImageSection}, {"Animation", kAssetAnimation},
+      {"Sound", kAssetSound}, {"Font", kAssetFont},                 {"Text", kAssetText},
+      {"Mesh", kAssetMesh},   {"Spline", kAssetSpline},
+      {"image", 0},           {"IMAGE", 0},                         {"Image ", 0},
+      {" Image", 0},          {"Images", 0},                        {"Imag", 0},
+      {"ImageSectio", 0},     {"Imagesection", 0},                  {"Sounds", 0},
+      {"", 0},                {"Sprite", 0},
+  };
+  std::string project = "<AssetProject>";
+  for (size_t i = 0; i < std::size(cases); ++i)
+    project += std::string("<AssetGroup Type=\"") + cases[i].type + "\"><A Name=\"N" + std::to_string(i) + "\"/></AssetGroup>";
+  project += "</AssetProject>";
+  AssetLoader& loader = AssetLoader::Instance();
+  ASSERT_TRUE(loader.LoadProject(folder.Write("types.assetproject", project)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string("\"") + c.type + "\"");
+    EXPECT_EQ(AssetTypeFromText(c.type), c.number);
+    const std::string name = "N" + std::to_string(i);
+    for (int32_t type = 1; type <= 8; ++type)
+      EXPECT_EQ(loader.Entries(type).count(name), type == c.number ? 1u : 0u) << "type " << type;
+  }
 }
 
 // The project is bounded at 100000 elements: a file past that is refused with one line and
@@ -227,6 +260,66 @@ TEST_F(AssetTest, AMissingNameIsLoggedOnce) {
   EXPECT_EQ(app.Font("Nope"), nullptr);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"TarnixApp::Sound Sound Other not found\n",
                                                    "TarnixApp::Font Font Nope not found\n"}));
+}
+
+// A world may name a section of its own on every face: the first names are logged, then one
+// line says no more are, and nothing after that, however many follow and however often.
+TEST_F(AssetTest, ManyMissingSectionsLogAFewNamesThenOneLine) {
+  AssetApp app;
+  LogCapture log;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(app.Section("Own." + std::to_string(i)).texture, nullptr);
+  std::vector<std::string> expected;
+  for (uint32_t i = 0; i < TarnixApp::kNamedMissingSections; ++i)
+    expected.push_back("[Error]TarnixApp:Section Section (Own." + std::to_string(i) + ") not found\n");
+  expected.push_back("[Error]TarnixApp:Section more sections not found; only the first 20 are named\n");
+  EXPECT_EQ(log.Lines(), expected);
+  // The other lookups keep their own lines.
+  log.Clear();
+  EXPECT_EQ(app.Sound("Own.1"), nullptr);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"TarnixApp::Sound Sound Own.1 not found\n"}));
+}
+
+// A name remembered as missing is found once the project holds it: a project loaded, or an
+// entry made and built as the renderer does, forgets what was missing.
+TEST_F(AssetTest, AMissingSectionIsFoundOnceTheProjectHoldsIt) {
+  AssetApp app;
+  AssetLoader& loader = AssetLoader::Instance();
+  LogCapture log;
+  EXPECT_EQ(app.Section("Wall.Top").texture, nullptr);
+  EXPECT_EQ(app.Section("Wall.Top").texture, nullptr);
+  EXPECT_EQ(log.Lines().size(), 1u);
+
+  fakes::FakeTexture texture{64, 32, 5};
+  auto* built = new SectionAsset();
+  built->section = ImageSection(&texture, 0, 0, 16, 16);
+  loader.Entries(kAssetImageSection)["Wall.Top"].object = built;
+  EXPECT_EQ(app.Section("Wall.Top").texture, &texture);
+
+  EXPECT_EQ(app.Section("Wall.Side").texture, nullptr);
+  ASSERT_TRUE(loader.LoadProject(folder.Write("game.assetproject",
+                                              "<AssetProject><AssetGroup Type=\"ImageSection\">"
+                                              "<ImageSection Name=\"Wall.Side\"/></AssetGroup></AssetProject>")));
+  loader.FindEntry(kAssetImageSection, "Wall.Side")->object = new SectionAsset(*built);
+  EXPECT_EQ(app.Section("Wall.Side").texture, &texture);
+  // Each missing name was logged once.
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Error]TarnixApp:Section Section (Wall.Top) not found\n",
+                                                   "[Error]TarnixApp:Section Section (Wall.Side) not found\n"}));
+}
+
+// A section whose entry is there but not built yet (no renderer) is looked for again.
+TEST_F(AssetTest, ASectionNotBuiltYetIsLookedForAgain) {
+  AssetApp app;
+  AssetLoader& loader = AssetLoader::Instance();
+  loader.Entries(kAssetImageSection)["Floor"];
+  LogCapture log;
+  EXPECT_EQ(app.Section("Floor").texture, nullptr);
+  fakes::FakeTexture texture{64, 32, 5};
+  auto* built = new SectionAsset();
+  built->section = ImageSection(&texture, 0, 0, 16, 16);
+  loader.FindEntry(kAssetImageSection, "Floor")->object = built;
+  EXPECT_EQ(app.Section("Floor").texture, &texture);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Error]TarnixApp:Section Section (Floor) not found\n"}));
 }
 
 TEST_F(AssetTest, BuiltObjectsAreFoundAndReportedWhenStillHeldAtRelease) {

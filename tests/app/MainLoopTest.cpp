@@ -170,13 +170,18 @@ TEST_F(MainLoopTest, F3SavesNumberedScreenshotsFromOne) {
   app.UseFakes({.renderer = &renderer, .input = &input});
   app.ResetClocks();
   input.pressed.insert(kKeyF3);
-  for (int i = 0; i < 3; ++i) app.RunFrame();
+  app.RunFrame();
+  // Asked before the frame is drawn, the shot is of that frame: the renderer takes it at the
+  // frame's Present.
+  const std::string folder = ProgramFolder();
+  EXPECT_EQ(renderer.calls, (std::vector<std::string>{"SaveScreenshot(" + folder + "shot1.tga)", "BeginScene()",
+                                                      "EndScene()", "Present()"}));
+  for (int i = 0; i < 2; ++i) app.RunFrame();
   input.pressed.clear();
   app.RunFrame();
   std::vector<std::string> shots;
   for (const std::string& call : renderer.calls)
     if (call.rfind("SaveScreenshot", 0) == 0) shots.push_back(call);
-  const std::string folder = ProgramFolder();
   EXPECT_EQ(shots, (std::vector<std::string>{"SaveScreenshot(" + folder + "shot1.tga)",
                                               "SaveScreenshot(" + folder + "shot2.tga)",
                                               "SaveScreenshot(" + folder + "shot3.tga)"}));

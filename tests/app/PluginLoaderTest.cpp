@@ -47,6 +47,10 @@ class PluginCalls {
       if (read_) mark_ = std::string(read_()).size();
     }
   }
+  // Calls from now on only.
+  void Mark() {
+    if (read_) mark_ = std::string(read_()).size();
+  }
   std::string Since() const {
     if (!read_) return "";
     std::string all = read_();
@@ -329,7 +333,7 @@ namespace {
 // loaded (its service registered) at that moment.
 class ObserverRecord : public PluginObserver {
  public:
-  void OnRendererGoing(IRenderer* r) override { Note("RendererGoing", r != nullptr, "Renderer"); }
+  void OnRendererGoing(IRenderer* r, const RendererAssetNames&) override { Note("RendererGoing", r != nullptr, "Renderer"); }
   void OnInputGoing(IInput* i) override { Note("InputGoing", i != nullptr, "Input"); }
   void OnInputCame(IInput* i) override { Note("InputCame", i != nullptr, "Input"); }
   void OnEngineGoing() override { notes.push_back("EngineGoing"); }
@@ -373,6 +377,143 @@ TEST(PluginObserverTest, ARemovedObserverHearsNothing) {
   ASSERT_NE(app.SwitchInput(input.c_str()), nullptr);
   app.SwitchInput(nullptr);
   EXPECT_TRUE(record.notes.empty());
+}
+
+// ---------------------------------------------------------------- a renderer switched in at run time
+
+// What the states, the observers and the application hear of a renderer switch, each with the
+// calls the plug-in had had by then.
+class SwitchNotes {
+ public:
+  explicit SwitchNotes(const PluginCalls& calls) : calls_(calls) {}
+  void Note(const std::string& what) { notes.push_back(what + " [" + calls_.Since() + "]"); }
+  std::vector<std::string> notes;
+
+ private:
+  const PluginCalls& calls_;
+};
+
+class SwitchNotingState : public GameState {
+ public:
+  explicit SwitchNotingState(SwitchNotes& notes) : notes_(notes) {}
+  Prototype* Clone() const override { return CloneState(this, "SwitchNoting"); }
+  void Render(IRenderer&) override {}
+  void OnRendererGoing(IRenderer&) override { notes_.Note("StateGoing"); }
+  void OnRendererCame(IRenderer& renderer) override {
+    notes_.Note(std::string("StateCame") + (renderer.IsFullscreen() ? " in full screen" : ""));
+  }
+
+ private:
+  SwitchNotes& notes_;
+};
+
+class SwitchNotingObserver : public PluginObserver {
+ public:
+  explicit SwitchNotingObserver(SwitchNotes& notes) : notes_(notes) {}
+  void OnRendererGoing(IRenderer*, const RendererAssetNames&) override { notes_.Note("ObserverGoing"); }
+  void OnRendererCame(IRenderer*) override { notes_.Note("ObserverCame"); }
+
+ private:
+  SwitchNotes& notes_;
+};
+
+class RestartingApp : public LoaderApp {
+ public:
+  explicit RestartingApp(SwitchNotes& notes) : notes_(notes) {}
+
+ protected:
+  void RendererRestarted(IRenderer&) override { notes_.Note("Restarted"); }
+
+ private:
+  SwitchNotes& notes_;
+};
+
+// Made before the application and gone after it, which tells the states and the observers of
+// its last renderer as it goes.
+struct RuntimeSwitch {
+  explicit RuntimeSwitch(const std::string& variant) : calls(variant), notes(calls), observer(notes), app(notes) {
+    app.Engine()->AddPluginObserver(&observer);
+    app.PushState(new SwitchNotingState(notes));
+  }
+  // The first renderer, loaded and started as start-up does it.
+  void StartUp() {
+    IRenderer* first = app.SwitchRenderer(PluginPath("renderer_ok").c_str());
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(app.StartRenderer(*first, 800, 600, 16));
+    calls.Mark();
+    notes.notes.clear();
+  }
+  PluginCalls keep{"renderer_ok"};  // the first renderer's library stays loaded with its record
+  PluginCalls calls;
+  SwitchNotes notes;
+  SwitchNotingObserver observer;
+  RestartingApp app;
+};
+
+TEST(RuntimeRendererSwitchTest, ARendererLoadedAfterStartUpStartsOnTheSameScreenInTheSameWindowMode) {
+  RuntimeSwitch run("renderer_ok");
+  run.StartUp();
+  run.app.GetRenderer().ToggleFullscreen();
+  run.calls.Mark();
+  EventRecorder events;
+  run.app.AppEvents().AddListener(&events);
+
+  const std::string path = PluginPath("renderer_ok");
+  IRenderer* next = run.app.SwitchRenderer(path.c_str());
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(&run.app.GetRenderer(), next);
+  EXPECT_TRUE(next->IsFullscreen());
+  // The states give back their objects and the observers note their assets while the renderer
+  // still runs (back in the window, so that the next one finds the window as it was); the next
+  // one starts on the same screen and in full screen again before anybody takes its objects.
+  const std::string started = "ToggleFullscreen,Shutdown,Release,Detach,Attach,Init(800,600,16,0),ToggleFullscreen";
+  EXPECT_EQ(run.notes.notes, (std::vector<std::string>{"StateGoing [ToggleFullscreen]", "ObserverGoing [ToggleFullscreen]",
+                                                         "Restarted [" + started + "]", "ObserverCame [" + started + "]",
+                                                         "StateCame in full screen [" + started + "]"}));
+  EXPECT_EQ(events.types, (std::vector<int32_t>{1}));
+  EXPECT_EQ(run.app.Console().Lines().back(), "SwitchRenderer " + path);
+  run.app.AppEvents().RemoveListener(&events);
+}
+
+TEST(RuntimeRendererSwitchTest, ANameThatDoesNotLoadOrStartLeavesNoRendererSaysSoAndTheConsoleAnswers) {
+  struct Case {
+    const char* variant;
+    const char* said;   // the console line after "SwitchRenderer <path> "
+    const char* calls;  // what the refused library saw
+  };
+  const Case cases[] = {
+      {"missing", "not loaded, no renderer runs: ", ""},
+      {"sound_ok", "not loaded, no renderer runs: a sound plug-in, not a renderer plug-in", ""},
+      {"renderer_initfail", "does not start, no renderer runs", "Attach,Init(800,600,16,0),Shutdown,Release,Detach"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    RuntimeSwitch run(c.variant);
+    run.StartUp();
+    EventRecorder events;
+    run.app.AppEvents().AddListener(&events);
+    LogCapture log;
+
+    const std::string path = PluginPath(c.variant);
+    EXPECT_EQ(run.app.SwitchRenderer(path.c_str()), nullptr);
+    EXPECT_FALSE(run.app.PluginRuns(PluginKind::kRenderer));
+    EXPECT_EQ(&run.app.GetRenderer(), &NullRenderer::Instance());
+    EXPECT_EQ(IEnvironment::Instance().GetService("Renderer"), nullptr);
+    const std::string line = run.app.Console().Lines().back();
+    EXPECT_EQ(line.rfind("SwitchRenderer " + path + " " + c.said, 0), 0u) << line;
+    EXPECT_EQ(run.calls.Since(), c.calls);
+    EXPECT_TRUE(log.Contains("TarnixApp::SwitchRenderer refused"));
+    for (const std::string& note : run.notes.notes) EXPECT_EQ(note.find("Came"), std::string::npos) << note;
+    EXPECT_EQ(events.types, (std::vector<int32_t>{1}));
+
+    // The console still answers, and a name that loads brings a started renderer back.
+    run.app.OnAppEvent(AppEvent(kAppEventConsoleLine, "a=1", 0, 0));
+    EXPECT_EQ(run.app.Console().Lines().back(), "a set to 1");
+    run.keep.Mark();
+    ASSERT_NE(run.app.SwitchRenderer(PluginPath("renderer_ok").c_str()), nullptr);
+    EXPECT_EQ(run.keep.Since(), "Attach,Init(800,600,16,0)");
+    run.app.AppEvents().RemoveListener(&events);
+  }
 }
 
 }  // namespace

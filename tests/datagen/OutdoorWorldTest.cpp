@@ -322,6 +322,22 @@ TEST_F(OutdoorWorldTest, TheRepairTerminalsBoxHoldsTheParkedShip) {
   EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 11);
 }
 
+// Above a height of about ten metres a level window shows no ground: what shows a pilot the
+// hangar from there is a column of lights over the well, reaching from the roof's height up past
+// the height the way through flies at, and nothing of it stops the ship sinking through it.
+TEST_F(OutdoorWorldTest, ABeaconOverTheHangarsWellShowsItAtFlyingHeight) {
+  float lowest = 1000.0f, highest = 0.0f;
+  for (GameObject* light : Objects(kObjectBlinkingLight)) {
+    const Vec3& p = light->GetPosition();
+    if (p.x <= kPadX0 || p.x >= kPadX1 + 1 || p.y <= kPadY0 || p.y >= kPadY1 + 1 || p.z <= kRoofTop) continue;
+    lowest = std::min(lowest, p.z);
+    highest = std::max(highest, p.z);
+    EXPECT_FALSE(World::BlockingTypes(kObjectPlayerShip, light->type));
+  }
+  EXPECT_LE(lowest, kRoofTop + 1.5f);
+  EXPECT_GE(highest, 14.0f);
+}
+
 TEST_F(OutdoorWorldTest, TheShipLandsAnywhereOnTheHangarPadAndNowhereElseOnTheRoof) {
   for (int32_t x = kPadX0; x <= kPadX1; ++x)
     for (int32_t y = kPadY0; y <= kPadY1; ++y) {

@@ -1,7 +1,8 @@
 // The data set's pictures read as what they are: the sold-out stamp carries letters, the
-// compass strip shows the ship's heading where the game reads it, the splash ring runs out to
-// its tips, the world's floor and ceiling planes are deep space, the front-end backdrop has no
-// frame of its own, and the worlds' light leaves lit faces their shading.
+// compass strip shows the ship's heading where the game reads it, a sign's plate stays in sight
+// over a door risen open, the splash ring runs out to its tips, the world's floor and ceiling
+// planes are deep space, the front-end backdrop has no frame of its own, and the worlds' light
+// leaves lit faces their shading.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +84,26 @@ TEST(PictureTest, TheCompassShowsTheHeadingWhereTheQuadsMiddleReadsIt) {
   EXPECT_GT(letterPixels(180.0, false), 20) << "west";
   // Between the cardinals (north-east) there is only a tick.
   EXPECT_EQ(letterPixels(-45.0, false) + letterPixels(-45.0, true), 0);
+}
+
+// A sign is stretched over its lintel's face, from a door's top (1.1) up to the wall's (3.0),
+// its first row at the top. A door that opens rises 1.1 in front of the face, up to 2.2: the
+// plate must lie in the rows above that, or an open door hides what lies behind it.
+TEST(PictureTest, ASignsPlateStaysInSightOverADoorRisenOpen) {
+  constexpr double kFaceBottom = 1.1, kFaceTop = 3.0, kRisenDoorTop = 2.2;
+  for (const char* file : {"images/signs/generators.png", "images/signs/betahall.png"}) {
+    const Picture sign(file);
+    const int clearRows = static_cast<int>(sign.Height() * (kFaceTop - kRisenDoorTop) / (kFaceTop - kFaceBottom));
+    int plateAbove = 0, plateBehindTheDoor = 0;
+    for (int y = 0; y < sign.Height(); ++y)
+      for (int x = 0; x < sign.Width(); ++x) {
+        const Rgb p = sign.At(x, y);
+        if (p.g < p.r + 30 || p.g < p.b + 20) continue;  // the plate is green, its frame grey
+        ++(y < clearRows ? plateAbove : plateBehindTheDoor);
+      }
+    EXPECT_GT(plateAbove, 2000) << file << ": no plate above a risen door";
+    EXPECT_EQ(plateBehindTheDoor, 0) << file << ": part of the plate behind a risen door";
+  }
 }
 
 TEST(PictureTest, TheSplashRingRunsOutToItsTips) {

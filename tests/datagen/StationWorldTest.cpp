@@ -152,6 +152,46 @@ TEST_P(StationWorldTest, EveryScriptParsesAndNamesOnlyItsOwnScreens) {
 // The terminal's buttons are 210 wide, 206 inside their two-pixel frame, and draw their caption
 // in one line of the data set's "Big" font: every caption fits, whatever its story variables
 // read. Widths are summed from the glyph advances, as the renderer lays text out.
+// A person tells the rooms apart: from each room's floor its walls look unlike those of the
+// rooms it leads to, and every way out and every door stands under a sign.
+TEST_P(StationWorldTest, RoomsJoinedByAWayLookApartAndEveryDoorHasASign) {
+  // The wall face seen from a floor tile, by the first wall beside it.
+  const auto wallSeenFrom = [&](int32_t x, int32_t y) -> std::string {
+    const int32_t dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
+    for (int side = 0; side < 4; ++side)
+      for (const Block& block : world->TileAt(GridToTilePos(x + dx[side], y + dy[side])).blocks)
+        if (block.shape == 21) return block.wallSections[static_cast<size_t>((side + 2) % 4)];
+    return "";
+  };
+  std::set<std::string> looks;
+  for (int32_t x = 0; x < 48; ++x)
+    for (int32_t y = 0; y < 48; ++y) {
+      const std::string look = FreeFloor(*world, x, y) ? wallSeenFrom(x, y) : "";
+      if (!look.empty()) looks.insert(look);
+    }
+  EXPECT_GE(looks.size(), 2u) << "every room of the world looks alike";
+
+  int signed_ = 0, ways = 0;
+  for (const auto& [key, sector] : world->Sectors())
+    for (int32_t tx = 0; tx < 16; ++tx)
+      for (int32_t ty = 0; ty < 16; ++ty) {
+        const Tile& tile = sector.tiles.GetCell(tx, ty);
+        bool door = false, sign = false;
+        for (const Block& block : tile.blocks) {
+          door = door || !block.doorTarget.empty();
+          for (const std::string& wall : block.wallSections) sign = sign || wall.rfind("Sign.", 0) == 0;
+        }
+        const Vec3 centre(key.first * 16 + tx + 0.5f, key.second * 16 + ty + 0.5f, 0.0f);
+        for (const Placed& placed : objects)
+          door = door || (placed.object->type == kObjectDoor &&
+                          (placed.object->GetPosition() - centre).Length() < 0.1f);
+        ways += door ? 1 : 0;
+        signed_ += door && sign ? 1 : 0;
+      }
+  EXPECT_GT(ways, 0);
+  EXPECT_EQ(signed_, ways) << "a door without a sign over it";
+}
+
 TEST_P(StationWorldTest, EveryTerminalCaptionFitsItsButton) {
   constexpr int kButtonInside = 210 - 2 * 2;
   AssetLoader project;
@@ -287,7 +327,7 @@ class StationStoryTest : public ::testing::Test {
   std::set<std::string> OffSwitches(const std::string& world) {
     std::set<std::string> names;
     for (const Extradata& record : Records(world, kObjectSwitch))
-      if (record.type == Switch::kExtradataType && record.param1 == 1) names.insert(record.text);
+      if (record.type == kExtradataSwitch && record.param1 == 1) names.insert(record.text);
     return names;
   }
 
@@ -325,6 +365,55 @@ class StationStoryTest : public ::testing::Test {
   std::unique_ptr<World> worlds[4];
   std::map<std::string, std::vector<Placed>> objects;
 };
+
+// A door that a story variable opens says only "Door is locked": a note near it, on the side one
+// meets it from, names the terminal whose choice sets that variable (its first screen's label).
+TEST_F(StationStoryTest, EverySwitchDoorHasANoteNamingTheTerminalThatOpensIt) {
+  std::map<std::string, std::string> openers;  // variable -> the label of the terminal setting it
+  for (const char* world : {"ALPHA", "BETA", "DELTA", "EPSILON"})
+    for (const Extradata& record : Records(world, kObjectTerminal)) {
+      TerminalScript script;
+      if (record.param1 != 1 || !LoadTerminalScript(record.text, script)) continue;
+      for (const auto& [name, screen] : script.screens)
+        for (const ParamMap& choice : screen.choices)
+          if (choice.GetString("Action") == "SetVar") openers[choice.GetString("Key")] = script.screens["Start"].title;
+    }
+  int doors = 0;
+  for (const auto& [world, placed] : objects)
+    for (const Placed& door : placed) {
+      if (door.object->type != kObjectDoor || door.record.text.rfind("Switch", 0) != 0) continue;
+      ++doors;
+      SCOPED_TRACE(world + " " + door.record.text);
+      ASSERT_EQ(openers.count(door.record.text), 1u);
+      bool named = false;
+      for (const Placed& note : placed)
+        if (note.object->type == kObjectDiary && (note.object->GetPosition() - door.object->GetPosition()).Length() < 4.0f &&
+            note.record.text.find(openers[door.record.text]) != std::string::npos)
+          named = true;
+      EXPECT_TRUE(named) << "no note near it names \"" << openers[door.record.text] << "\"";
+    }
+  EXPECT_EQ(doors, 2);
+}
+
+// Each generator hums on its own once it runs, so a player hears every switch that starts one,
+// and a terminal in the room says when all three run.
+TEST_F(StationStoryTest, GeneratorsAreHeardOneByOneAndTheirRoomSaysWhenAllRun) {
+  for (const char* world : {"ALPHA", "BETA"}) {
+    SCOPED_TRACE(world);
+    std::set<std::string> sounds;
+    for (const Placed& placed : objects[world]) {
+      if (placed.object->type != kObjectSwitch || placed.record.text.find("Generator.") == std::string::npos) continue;
+      for (const Placed& sound : objects[world]) {
+        const std::string& text = sound.record.text;
+        if (sound.object->type == kObjectSound && text.substr(text.find(',') + 1) == placed.record.text &&
+            (sound.object->GetPosition() - placed.object->GetPosition()).Length() < 4.0f)
+          sounds.insert(text.substr(0, text.find(',')));
+      }
+    }
+    EXPECT_EQ(sounds.size(), 3u) << "three generators, three sounds of their own";
+  }
+  EXPECT_TRUE(HasTextWith("ALPHA", kObjectTerminal, "All three generators running"));
+}
 
 TEST_F(StationStoryTest, AlphaPowersUpPaysAndUnlocksBeta) {
   for (const char* generator : {"Generator.1", "Generator.2", "Generator.3"})

@@ -10,9 +10,11 @@
 
 #include "engine/core/ByteBuffer.h"
 #include "engine/core/Stream.h"
+#include "game/editor/EditorWorldFile.h"
 #include "game/editor/WorldEditCommands.h"
 #include "game/world/World.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -78,6 +80,29 @@ TEST(WorldCheckTest, EveryWorldLoadsWholeAndQuietlyAndPassesTheEditorCheck) {
     EXPECT_TRUE(Saved(world) == before) << "the check repaired something (a square block without a top face, "
                                            "or a trigger of size 0)";
   }
+}
+
+// One flipped bit in the highest byte of the description's count makes the description swallow
+// the world chunk: every object and extradata record goes. The editor must not take that for
+// the world and save it over the file without keeping the file.
+TEST(WorldCheckTest, TheStartWorldWithAFlippedBitInItsDescriptionCountReadsInPart) {
+  std::string bytes = TempFolder::Read(kDataFolder + "WORLD.dat");
+  ASSERT_GT(bytes.size(), 10u);
+  bytes[9] ^= 0x01;
+  TempFolder folder;
+  const std::string file = folder.Write("WORLD.dat", bytes);
+
+  LogCapture log;
+  World world;
+  bool whole = true;
+  ASSERT_TRUE(editorfile::LoadWorldFile(world, file, &whole));
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(world.SectorObjectCount(), 0u);
+  EXPECT_TRUE(log.Contains("World::Load the description runs past the end of the world chunk"));
+  EXPECT_TRUE(log.Contains("is damaged and was read only in part: a save over it keeps it as"));
+
+  ASSERT_TRUE(editorfile::SaveWorldFile(world, file, true));
+  EXPECT_EQ(TempFolder::Read(editorfile::KeptDamagedPath(file)), bytes);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 # steps reached (window_drive.sh):
 #   view <name> <shot>            a screenshot, once two in a row show the same view (the
 #                                 view has taken the pointer's new place: a shot shows the
-#                                 frame drawn before F3 arrived)
+#                                 frame that took its F3, which may not have taken the move)
 #   heading <name> <degrees>      the walker's heading from a quick save, once it stops turning
 # pointer_view.py judges the record. Usage: pointer_drive.sh <program folder> <checkers' folder>
 set -u

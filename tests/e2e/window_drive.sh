@@ -114,11 +114,11 @@ shoot() {
 # reach <step> <nudge> <checker> [checker arguments after the shot]: shoots until the checker
 # accepts; runs "<nudge> <shot>" (a key lost while the window was busy, a screen that needs
 # another press) on the second refused shot since the input before it. The first cannot tell:
-# a shot shows the frame drawn before the one that takes its F3, and that frame may be the one
-# that handles the input sent before the F3, so the screen it leads to is drawn only after the
-# shot (a click on Resume Game sent again then lands in the game and moves the pointer there).
-# The next F3 goes once that shot is saved and is taken in a later frame, whose shot shows the
-# input's frame: refused too, the input was lost. Only the hang guard ends the wait: then the
+# a shot shows the frame that takes its F3, and that frame may be the one that handles the
+# input sent before the F3, whose screen is drawn only in a later frame (a click on Resume Game
+# sent again then lands in the game and moves the pointer there). The next F3 goes once that
+# shot is saved and is taken in a later frame, whose shot shows what the input led to: refused
+# too, the input was lost. Only the hang guard ends the wait: then the
 # record gets "FAILED <step> <last shot>".
 reach() {
   step=$1
@@ -170,4 +170,21 @@ quit_program() {
   done
   if kill -0 "$pid" 2>/dev/null; then echo "e2e: the program did not quit on the console's quit"; kill "$pid"; return 1; fi
   wait "$pid"
+}
+
+# Starts evilwm (with a font: without one it ends at once) and waits until it has taken the
+# screen, which it tells by naming itself on the root window; one that ended before it did (a
+# server still settling on a busy machine) is started again. Sets manager_pid; what it says
+# goes to evilwm.log in the current folder.
+manager_pid=""
+start_window_manager() {
+  until xdpyinfo >/dev/null 2>&1; do hung && return 1; sleep 0.2; done
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    hung && return 1
+    if [ -z "$manager_pid" ] || ! kill -0 "$manager_pid" 2>/dev/null; then
+      evilwm -fn 6x13 >>evilwm.log 2>&1 &
+      manager_pid=$!
+    fi
+    sleep 0.2
+  done
 }

@@ -70,7 +70,7 @@ class EditorPanelLayout : public guitest::GuiTest {
 };
 
 TEST_F(EditorPanelLayout, BlockPanelControlsStandAtTheirPlacesWithTheirHotTips) {
-  GSEdit& e = editor;
+  EditorPanels& e = editor.Panels();
   ExpectPlaces(e.blockPanel, {
       {"status", e.statusLabel, 0, 0, 200, 20, nullptr},
       {"Save", e.saveButton, 0, 20, 100, 20, nullptr, true},
@@ -113,7 +113,7 @@ TEST_F(EditorPanelLayout, BlockPanelControlsStandAtTheirPlacesWithTheirHotTips) 
 }
 
 TEST_F(EditorPanelLayout, ObjectPanelControlsStandAtTheirPlacesWithTheirHotTips) {
-  GSEdit& e = editor;
+  EditorPanels& e = editor.Panels();
   ExpectPlaces(e.objectPanel, {
       {"label", e.objectPanelLabel, 0, 0, 200, 20, nullptr},
       {"Mode", e.objectModeButton, 50, 20, 50, 20, nullptr, true},
@@ -152,8 +152,8 @@ TEST_F(EditorPanelLayout, TheScreensSplitTheWindowIntoViewAndPanel) {
     bool shown;
   };
   const Case cases[] = {{"view", editor.view, 0, 600, true},
-                        {"block panel", editor.blockPanel, 600, 200, true},
-                        {"object panel", editor.objectPanel, 600, 200, false}};
+                        {"block panel", editor.Panels().blockPanel, 600, 200, true},
+                        {"object panel", editor.Panels().objectPanel, 600, 200, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.screen->X, c.x);

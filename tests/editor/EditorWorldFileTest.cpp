@@ -1,4 +1,4 @@
-// World files as the editor names, writes and reads them: the name filter, the round trip
+// World files as the editor names, writes and reads them: door targets and paths, the round trip
 // through the world's own writer and reader, and loads that fail without touching the world.
 #include <gtest/gtest.h>
 
@@ -17,26 +17,6 @@
 
 namespace {
 
-struct NameCase {
-  const char* typed;
-  const char* plain;  // "" = refused
-};
-
-TEST(EditorWorldName, OnlyPlainNamesBecomeFileNames) {
-  const std::string longest(64, 'a');
-  const NameCase cases[] = {
-      {"CENTRAL", "CENTRAL"}, {"central", "CENTRAL"}, {"Sub-Level_2", "SUB-LEVEL_2"},
-      {"", ""},               {"..", ""},              {"../WORLD", ""},
-      {"a/b", ""},            {"a\\b", ""},            {"WORLD.dat", ""},
-      {"two words", ""},      {"%s%n", ""},            {"\xDC" "BER", ""},
-      {"WORLD\n", ""},
-  };
-  for (const NameCase& c : cases) EXPECT_EQ(editorfile::PlainWorldName(c.typed), c.plain) << c.typed;
-  EXPECT_EQ(editorfile::PlainWorldName(longest), std::string(64, 'A'));
-  EXPECT_EQ(editorfile::PlainWorldName(longest + "a"), "");
-  EXPECT_EQ(editorfile::PlainWorldName(std::string("AB\0CD", 5)), "");
-}
-
 TEST(EditorWorldName, DoorTargetNamesTheWorldBeforeItsComma) {
   EXPECT_EQ(editorfile::DoorTargetWorldName("WORLD,2"), "WORLD");
   EXPECT_EQ(editorfile::DoorTargetWorldName("STATION"), "STATION");
@@ -45,10 +25,13 @@ TEST(EditorWorldName, DoorTargetNamesTheWorldBeforeItsComma) {
   EXPECT_EQ(editorfile::DoorTargetWorldName("../../etc/passwd,1"), "../../etc/passwd");  // refused later
 }
 
-TEST(EditorWorldName, PathsArePutTogetherFromPlainNamesOnly) {
+// Names go into paths as they stand, never through a format: a '%' is a name's own byte.
+TEST(EditorWorldName, PathsArePutTogetherFromWorldNamesOnly) {
   EXPECT_EQ(editorfile::WorldFilePath("/game/", "WORLD"), "/game/data\\WORLD.dat");
-  EXPECT_EQ(editorfile::WorldFilePath("/game/", "%s"), "");
+  EXPECT_EQ(editorfile::WorldFilePath("/game/", "X-1"), "/game/data\\X-1.dat");
+  EXPECT_EQ(editorfile::WorldFilePath("/game/", "%s"), "/game/data\\%s.dat");
   EXPECT_EQ(editorfile::WorldFilePath("/game/", "../WORLD"), "");
+  EXPECT_EQ(editorfile::WorldFilePath("/game/", "sub/WORLD"), "");
 }
 
 class EditorWorldFileTest : public ::testing::Test {

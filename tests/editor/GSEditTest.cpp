@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/ClassFactory.h"
 #include "engine/app/StateStack.h"
@@ -17,6 +18,7 @@
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
 #include "game/editor/GSEdit.h"
+#include "game/world/BlockShapes.h"
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
 #include "tests/support/FakeGameContext.h"
@@ -115,9 +117,9 @@ class EditorTest : public ::testing::Test {
 // ---------------------------------------------------------------- a fresh editor
 
 TEST_F(EditorTest, FreshEditorShowsTheStartTileAndOneEmptyBlock) {
-  EXPECT_EQ(editor.statusLabel->GetCaption(), "Sector 0,0 - Tile 0,0");
-  ASSERT_EQ(editor.blockList->GetCount(), 1);
-  EXPECT_EQ(editor.blockList->GetItemText(0), "0");
+  EXPECT_EQ(editor.Panels().statusLabel->GetCaption(), "Sector 0,0 - Tile 0,0");
+  ASSERT_EQ(editor.Panels().blockList->GetCount(), 1);
+  EXPECT_EQ(editor.Panels().blockList->GetItemText(0), "0");
   EXPECT_EQ(editor.selectedBlock, -1);
   ASSERT_EQ(editor.world.Sectors().size(), 1u);
   const Tile& start = editor.world.TileAt(TilePos{});
@@ -126,16 +128,16 @@ TEST_F(EditorTest, FreshEditorShowsTheStartTileAndOneEmptyBlock) {
   EXPECT_EQ(editor.world.Hooks(), nullptr);
   EXPECT_EQ(engine.music, (std::vector<std::string>{",fade"}));
 
-  EXPECT_EQ(editor.diffuseColourEdit->GetCaption(), "FFC0C0C0");
-  EXPECT_EQ(editor.ambientColourEdit->GetCaption(), "FFC0C0C0");
-  EXPECT_EQ(editor.worldNameEdit->GetCaption(), "CENTRAL");
-  EXPECT_EQ(editor.extradataTypeCombo->GetSelectedText(), "-unbekannt-");
+  EXPECT_EQ(editor.Panels().diffuseColourEdit->GetCaption(), "FFC0C0C0");
+  EXPECT_EQ(editor.Panels().ambientColourEdit->GetCaption(), "FFC0C0C0");
+  EXPECT_EQ(editor.Panels().worldNameEdit->GetCaption(), "CENTRAL");
+  EXPECT_EQ(editor.Panels().extradataTypeCombo->GetSelectedText(), "-unbekannt-");
 
   EXPECT_TRUE(editor.view->HasFocus());
-  EXPECT_TRUE(editor.blockPanel->IsVisible());
-  EXPECT_FALSE(editor.objectPanel->IsVisible());
-  EXPECT_EQ(editor.blockPanel->Edge & 8u, 0u);
-  EXPECT_EQ(editor.objectPanel->Edge & 8u, 0u);
+  EXPECT_TRUE(editor.Panels().blockPanel->IsVisible());
+  EXPECT_FALSE(editor.Panels().objectPanel->IsVisible());
+  EXPECT_EQ(editor.Panels().blockPanel->Edge & 8u, 0u);
+  EXPECT_EQ(editor.Panels().objectPanel->Edge & 8u, 0u);
   EXPECT_EQ(editor.flyCamera, 0);
   EXPECT_EQ(editor.objectMode, 0);
   EXPECT_EQ(editor.selectedObject, nullptr);
@@ -146,10 +148,10 @@ TEST_F(EditorTest, FreshEditorShowsTheStartTileAndOneEmptyBlock) {
 
   // The three screens are the GUI's, at their places.
   EXPECT_TRUE(gui.HasChild(editor.view));
-  EXPECT_EQ(editor.blockPanel->X, 600);
-  EXPECT_EQ(editor.saveButton->GetCaption(), "Save");
-  EXPECT_EQ(editor.doorTargetEdit->Style & edit_style::kFollowCaret, edit_style::kFollowCaret);
-  EXPECT_EQ(editor.extradataTextEdit->Height, 200);
+  EXPECT_EQ(editor.Panels().blockPanel->X, 600);
+  EXPECT_EQ(editor.Panels().saveButton->GetCaption(), "Save");
+  EXPECT_EQ(editor.Panels().doorTargetEdit->Style & edit_style::kFollowCaret, edit_style::kFollowCaret);
+  EXPECT_EQ(editor.Panels().extradataTextEdit->Height, 200);
 }
 
 TEST_F(EditorTest, MadeByNameAndExitDropsTheWholeGui) {
@@ -173,13 +175,13 @@ TEST_F(EditorTest, ACopyKeepsTheWorldFolderAndBuildsItsOwnControls) {
   const GSEdit& copy = *static_cast<GSEdit*>(made.get());
   EXPECT_EQ(copy.worldFolder, "/elsewhere/worlds/");
   EXPECT_EQ(copy.cursor.AbsoluteX(), editor.cursor.AbsoluteX());
-  EXPECT_EQ(copy.saveButton, nullptr);  // its own Init builds them
+  EXPECT_EQ(copy.Panels().saveButton, nullptr);  // its own Init builds them
   EXPECT_EQ(copy.view, nullptr);
 }
 
 TEST_F(EditorTest, SectionListsStartWithAnEmptyEntry) {
-  EXPECT_EQ(editor.ceilingSectionCombo->GetItemText(0), "");
-  for (DefaultComboBox* wall : editor.wallSectionCombos) {
+  EXPECT_EQ(editor.Panels().ceilingSectionCombo->GetItemText(0), "");
+  for (DefaultComboBox* wall : editor.Panels().wallSectionCombos) {
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->GetItemText(0), "");
   }
@@ -189,14 +191,79 @@ TEST_F(EditorTest, SectionListsStartWithAnEmptyEntry) {
 
 TEST_F(EditorTest, EveryBlockShapeIsOfferedOnceAndSelectable) {
   std::set<int32_t> shapes;
-  for (const EditorListEntry& entry : GSEdit::BlockShapeEntries()) {
+  for (const EditorListEntry& entry : EditorPanels::BlockShapeEntries()) {
     EXPECT_TRUE(shapes.insert(entry.data).second) << entry.text;
-    editor.SelectComboEntryByData(editor.shapeCombo, entry.data);
-    EXPECT_EQ(editor.shapeCombo->GetSelectedText(), entry.text);
+    editor.Panels().SelectComboEntryByData(editor.Panels().shapeCombo, entry.data);
+    EXPECT_EQ(editor.Panels().shapeCombo->GetSelectedText(), entry.text);
   }
   std::set<int32_t> expected{-1};
   for (int32_t shape = 0; shape <= 21; ++shape) expected.insert(shape);
   EXPECT_EQ(shapes, expected);
+}
+
+// The shape and extradata-type lists as the panel offers them, row after row with the number
+// each row stores, written out by hand: a row that stores another number than its caption
+// says builds the wrong block or saves the wrong record.
+TEST_F(EditorTest, TheShapeAndExtradataListsOfferTheirRowsInOrderWithTheStoredNumbers) {
+  struct Row {
+    const char* text;
+    int32_t data;
+  };
+  const std::vector<Row> shapes = {
+      {"", -1},
+      {"Square", 0},
+      {"Walls", 18},
+      {"Fence", 20},
+      {"Ramp NS", 6},
+      {"Ramp EW", 7},
+      {"Ramp SN", 8},
+      {"Ramp WE", 9},
+      {"Ramp NS Upside", 14},
+      {"Ramp EW Upside", 15},
+      {"Ramp SN Upside", 16},
+      {"Ramp WE Upside", 17},
+      {"Diagonal LO", 1},
+      {"Diagonal RO", 2},
+      {"Diagonal LU", 3},
+      {"Diagonal RU", 4},
+      {"Pyramid", 5},
+      {"Pyramid LO", 10},
+      {"Pyramid RO", 11},
+      {"Pyramid LU", 12},
+      {"Pyramid RU", 13},
+      {"Pyramid Tiny", 19},
+      {"Sector Wall", 21},
+  };
+  const std::vector<Row> extradataTypes = {
+      {"-unbekannt-", 0}, {"Card", 1},  {"Door", 2},     {"Gate", 10},  {"Lift-Button", 3}, {"Log Book", 4},
+      {"Disc", 5},        {"News", 6},  {"Terminal", 7}, {"Shop", 8},   {"Trigger", 9},     {"Blinking Light", 11},
+      {"Sound", 12},      {"Light", 13}, {"Turret", 14}, {"Shield", 15}, {"Deco", 16},      {"Switch", 17},
+  };
+  struct List {
+    const char* what;
+    DefaultComboBox* combo;
+    const std::vector<Row>& rows;
+  };
+  const List lists[] = {{"shapes", editor.Panels().shapeCombo, shapes},
+                        {"extradata types", editor.Panels().extradataTypeCombo, extradataTypes}};
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.what);
+    ASSERT_NE(list.combo, nullptr);
+    DefaultListBox* rows = list.combo->GetList();
+    ASSERT_EQ(rows->GetCount(), static_cast<int32_t>(list.rows.size()));
+    for (int32_t i = 0; i < rows->GetCount(); ++i) {
+      EXPECT_EQ(rows->GetItemText(i), list.rows[i].text) << i;
+      EXPECT_EQ(rows->GetItemData(i), list.rows[i].data) << list.rows[i].text;
+    }
+  }
+  // Choosing a shape row gives the selected block that row's number.
+  editor.selectedBlock = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(shapes.size()); ++i) {
+    SCOPED_TRACE(shapes[i].text);
+    editor.Panels().shapeCombo->Select(i);
+    editor.Panels().OnShapeChanged();
+    EXPECT_EQ(editor.world.TileAt(TilePos{}).GetBlock(0).shape, shapes[i].data);
+  }
 }
 
 // The captions in the panel's order with the numbers the world files store for them, written
@@ -209,7 +276,7 @@ TEST(EditorLists, TheObjectListKeepsItsOrderAndTheStoredKindNumbers) {
       {"Trigger", 18},   {"Blinking Light", 21}, {"Sound", 22},    {"Light", 23},        {"LaserBot", 25},
       {"Shield", 27},    {"Switch", 28},         {"Health Station", 30}, {"Player", 1},
   };
-  const std::vector<EditorListEntry>& entries = GSEdit::ObjectTypeEntries();
+  const std::vector<EditorListEntry>& entries = EditorPanels::ObjectTypeEntries();
   ASSERT_EQ(entries.size(), std::size(expected));
   for (size_t i = 0; i < entries.size(); ++i) {
     EXPECT_STREQ(entries[i].text, expected[i].text) << i;
@@ -218,10 +285,10 @@ TEST(EditorLists, TheObjectListKeepsItsOrderAndTheStoredKindNumbers) {
 }
 
 TEST_F(EditorTest, EveryObjectTypeIsSelectableAndMadeByTheFactory) {
-  ASSERT_EQ(GSEdit::ObjectTypeEntries().size(), 24u);
-  for (const EditorListEntry& entry : GSEdit::ObjectTypeEntries()) {
-    editor.SelectComboEntryByData(editor.objectTypeCombo, entry.data);
-    EXPECT_EQ(editor.objectTypeCombo->GetSelectedText(), entry.text);
+  ASSERT_EQ(EditorPanels::ObjectTypeEntries().size(), 24u);
+  for (const EditorListEntry& entry : EditorPanels::ObjectTypeEntries()) {
+    editor.Panels().SelectComboEntryByData(editor.Panels().objectTypeCombo, entry.data);
+    EXPECT_EQ(editor.Panels().objectTypeCombo->GetSelectedText(), entry.text);
     std::unique_ptr<GameObject> made = CreateObject(entry.data, &engine);
     ASSERT_NE(made, nullptr) << entry.text;
     EXPECT_EQ(made->type, entry.data);
@@ -243,33 +310,41 @@ TEST_F(EditorTest, ExtradataHotTipsFollowTheSelectedType) {
       {2, "", "", "", "Door Number (Card Number)"},
       {3, "Target X", "Target Y", "", ""},
       {4, "", "", "", ""},
+      {5, "", "", "", ""},
+      {6, "", "", "", ""},
       {7,
        "Terminal Type:\n0 = Out of order\n1 = Script in Param\n2 = Lese-Terminal (grosser scrollender Text)\n"
        "3 = Energon-Tank-\xDC" "bersicht",
        "Terminal Mesh:\n0 = Standalone Terminal\n1 = Table Terminal", "", "Terminal Script"},
+      {8, "Shop Type:\n0 = Script in Param\n1 = Out of order", "", "", "Shop Script"},
       {9, "Trigger Width X", "Trigger Height Y", "Trigger Depth Z", "Trigger Script"},
+      {10, "", "", "", "Gate Global Var"},
       {11, "Light Type\n0 = always on\n1 = variate on/off", "Light Var Offset", "Light Size", "Light Color (Hex)"},
+      {12, "", "", "", "Sound oder Sound,GlobalVar"},
+      {13, "Light Type\n0 = always on\n1 = flickering", "", "", "Light Color (Hex)"},
+      {14, "=0 Standard\n=1 Low Range", "", "", ""},
       {15, "Width", "Height", "Depth", "VarName"},
+      {16, "", "", "", "Mesh"},
       {17, "Initial State\n0 = an\n1 = aus", "", "", "Global Var"},
       {0, "", "", "", ""},
   };
-  editor.extradataCheck->SetChecked(true);
+  editor.Panels().extradataCheck->SetChecked(true);
   for (const CaptionCase& c : cases) {
     SCOPED_TRACE(c.type);
-    editor.SelectComboEntryByData(editor.extradataTypeCombo, c.type);
-    editor.ShowExtraDataLabels();
-    EXPECT_EQ(editor.extradataTips[0]->GetCaption(), c.param1);
-    EXPECT_EQ(editor.extradataTips[1]->GetCaption(), c.param2);
-    EXPECT_EQ(editor.extradataTips[2]->GetCaption(), c.param3);
-    EXPECT_EQ(editor.extradataTips[3]->GetCaption(), c.text);
+    editor.Panels().SelectComboEntryByData(editor.Panels().extradataTypeCombo, c.type);
+    editor.Panels().ShowExtraDataLabels();
+    EXPECT_EQ(editor.Panels().extradataTips[0]->GetCaption(), c.param1);
+    EXPECT_EQ(editor.Panels().extradataTips[1]->GetCaption(), c.param2);
+    EXPECT_EQ(editor.Panels().extradataTips[2]->GetCaption(), c.param3);
+    EXPECT_EQ(editor.Panels().extradataTips[3]->GetCaption(), c.text);
   }
   // The capital U with diaeresis is the one byte 0xDC.
-  EXPECT_NE(std::string(GSEdit::CaptionsForExtradataType(7).param1).find('\xDC'), std::string::npos);
+  EXPECT_NE(std::string(EditorPanels::CaptionsForExtradataType(7).param1).find('\xDC'), std::string::npos);
 
-  editor.extradataCheck->SetChecked(false);
-  editor.SelectComboEntryByData(editor.extradataTypeCombo, 9);
-  editor.ShowExtraDataLabels();
-  for (DefaultHottip* tip : editor.extradataTips) EXPECT_EQ(tip->GetCaption(), "");
+  editor.Panels().extradataCheck->SetChecked(false);
+  editor.Panels().SelectComboEntryByData(editor.Panels().extradataTypeCombo, 9);
+  editor.Panels().ShowExtraDataLabels();
+  for (DefaultHottip* tip : editor.Panels().extradataTips) EXPECT_EQ(tip->GetCaption(), "");
 }
 
 // ---------------------------------------------------------------- block picking
@@ -278,8 +353,8 @@ TEST_F(EditorTest, ClickingAnEmptyTileMovesTheCursorAndShowsItsStatus) {
   ClickAt(35.5f, 4.5f);  // sector 2, tile 3, 4
   EXPECT_EQ(editor.cursor, (TilePos{2, 0, 3, 4}));
   EXPECT_EQ(editor.secondCorner, editor.cursor);
-  EXPECT_EQ(editor.statusLabel->GetCaption(), "Sector 2,0 - Tile 3,4 (35,4)");
-  EXPECT_EQ(editor.blockList->GetCount(), 0);
+  EXPECT_EQ(editor.Panels().statusLabel->GetCaption(), "Sector 2,0 - Tile 3,4 (35,4)");
+  EXPECT_EQ(editor.Panels().blockList->GetCount(), 0);
 
   // The first modifier changes only the second corner; the status stays.
   input().shift = true;
@@ -287,7 +362,7 @@ TEST_F(EditorTest, ClickingAnEmptyTileMovesTheCursorAndShowsItsStatus) {
   input().shift = false;
   EXPECT_EQ(editor.cursor, (TilePos{2, 0, 3, 4}));
   EXPECT_EQ(editor.secondCorner, (TilePos{2, 0, 5, 6}));
-  EXPECT_EQ(editor.statusLabel->GetCaption(), "Sector 2,0 - Tile 3,4 (35,4)");
+  EXPECT_EQ(editor.Panels().statusLabel->GetCaption(), "Sector 2,0 - Tile 3,4 (35,4)");
 }
 
 TEST_F(EditorTest, ClickingABlockSelectsItInTheList) {
@@ -304,8 +379,8 @@ TEST_F(EditorTest, ClickingABlockSelectsItInTheList) {
   editor.world.BuildGeometry(&renderer);
   ClickAt(2.5f, 1.5f);
   EXPECT_EQ(editor.cursor, (TilePos{0, 0, 2, 1}));
-  ASSERT_EQ(editor.blockList->GetCount(), 2);
-  EXPECT_EQ(editor.blockList->GetSelected(), 1);
+  ASSERT_EQ(editor.Panels().blockList->GetCount(), 2);
+  EXPECT_EQ(editor.Panels().blockList->GetSelected(), 1);
 }
 
 TEST_F(EditorTest, PicksStayInsideTheBoundedRange) {
@@ -324,7 +399,7 @@ TEST_F(EditorTest, PicksStayInsideTheBoundedRange) {
 }
 
 TEST_F(EditorTest, PickingNeedsTheViewsFocusAndTheMouseOverIt) {
-  editor.worldNameEdit->TakeFocus();
+  editor.Panels().worldNameEdit->TakeFocus();
   ClickAt(3.5f, 3.5f);
   EXPECT_EQ(editor.cursor, TilePos{});
   editor.view->TakeFocus();
@@ -336,9 +411,9 @@ TEST_F(EditorTest, PickingNeedsTheViewsFocusAndTheMouseOverIt) {
 // ---------------------------------------------------------------- objects
 
 TEST_F(EditorTest, ObjectsAreSelectedDraggedAndDuplicated) {
-  editor.OnModeClicked();
+  editor.Panels().OnModeClicked();
   ASSERT_EQ(editor.objectMode, 1);
-  EXPECT_TRUE(editor.objectPanel->IsVisible());
+  EXPECT_TRUE(editor.Panels().objectPanel->IsVisible());
   GameObject* deco = AddBoxObject(kObjectDeco, Vec3(2.5f, 2.5f, 0.0f));
   AddBoxObject(kObjectCard, Vec3(6.5f, 2.5f, 0.0f));
 
@@ -377,7 +452,7 @@ TEST_F(EditorTest, ObjectsAreSelectedDraggedAndDuplicated) {
 }
 
 TEST_F(EditorTest, TheNearestObjectAlongTheRayWins) {
-  editor.OnModeClicked();
+  editor.Panels().OnModeClicked();
   AddBoxObject(kObjectDeco, Vec3(3.0f, 3.0f, 0.0f));
   GameObject* upper = AddBoxObject(kObjectCard, Vec3(3.0f, 3.0f, 2.0f));
   ClickAt(3.0f, 3.0f);
@@ -425,7 +500,7 @@ TEST_F(EditorTest, ClipboardKeysNeedTheSecondModifierAndTheBlockPanel) {
   editor.cursor = editor.secondCorner = TilePos{0, 0, 1, 1};
   Frame({kKeyC});
   EXPECT_EQ(editor.clipboard.Width(), 0);
-  editor.OnModeClicked();
+  editor.Panels().OnModeClicked();
   input().control = true;
   Frame({kKeyC});
   input().control = false;
@@ -482,12 +557,53 @@ TEST_F(EditorTest, TheRightButtonTurnsTheFlyCamera) {
 // ---------------------------------------------------------------- leaving
 
 TEST_F(EditorTest, EscapeLeavesOnlyWhenNoTextFieldHasTheFocus) {
-  editor.worldNameEdit->TakeFocus();
+  editor.Panels().worldNameEdit->TakeFocus();
   Frame({kKeyEscape});
   EXPECT_TRUE(engine.PostsOf(event_name::kChangeState).empty());
   editor.view->TakeFocus();
   Frame({kKeyEscape});
   EXPECT_EQ(engine.PostsOf(event_name::kChangeState), (std::vector<std::string>{"GSMenu"}));
+}
+
+// A renderer switched at run time: the world's vertex buffers go back to the renderer that goes
+// while it runs, and the one that comes makes them again and gets the view's render states and
+// the light the panels set last (not the start light), so the view looks as before the switch.
+TEST_F(EditorTest, ARendererSwitchMakesTheWorldsBuffersAndTheViewLightAgain) {
+  fakes::FakeTexture ground(64, 64, 7);
+  engine.sections["Ground"] = ImageSection(&ground, 0, 0, 64, 64);
+  Block textured(1.0f, 0.0f, kShapeSquare);
+  textured.ceilingSection = "Ground";
+  for (int32_t x = 0; x < 4; ++x)
+    if (Tile* tile = editor.world.GetOrCreateSector(0, 0).tiles.EditCell(x, 2)) tile->AddBlock(textured);
+  editor.world.BuildGeometry(&renderer);
+  editor.Panels().ambientColourEdit->SetCaption("FF112233");
+  editor.Panels().diffuseColourEdit->SetCaption("FF445566");
+  editor.Panels().OnColorChanged();
+
+  renderer.ClearCalls();
+  editor.world.BuildGeometry(&renderer);
+  const size_t made = renderer.Count("CreateVertexBuffer(");
+  ASSERT_GT(made, 0u);
+  renderer.ClearCalls();
+  editor.OnRendererGoing(renderer);
+  EXPECT_EQ(renderer.Count("ReleaseVertexBuffer("), made);
+  EXPECT_EQ(renderer.calls.size(), made) << "nothing else";
+
+  fakes::RecordingRenderer next;
+  next.lastBuffer = 1000;  // its handles are not the last one's
+  engine.renderer = &next;
+  editor.OnRendererCame(next);
+  EXPECT_EQ(next.Count("CreateVertexBuffer("), made);
+  EXPECT_EQ(next.Count("ReleaseVertexBuffer("), 0u) << "the last renderer's handles mean nothing to this one";
+  for (const std::string& call : {"SetRenderState(" + std::to_string(kRenderStateNoLighting) + ",1)",
+                                  "SetRenderState(" + std::to_string(kRenderStateSpecular) + ",0)"}) {
+    bool called = false;
+    for (const std::string& seen : next.calls) called = called || seen == call;
+    EXPECT_TRUE(called) << call;
+  }
+  ASSERT_EQ(next.Count("SetLight(0,"), 1u);
+  EXPECT_EQ(next.Count("SetLight(0," + std::to_string(kLightDirectional) + ",0xFF445566,0xFF112233)"), 1u);
+  engine.renderer = &renderer;
 }
 
 TEST_F(EditorTest, DrawingShowsTheCursorBoxesAndGrowsTheWorldWhereTheCursorGoes) {

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/EventNames.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GameLooks.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/ListBox.h"
+#include "engine/interfaces/IInput.h"
+#include "engine/interfaces/ScanCodes.h"
 #include "game/frontend/GSOptions.h"
 #include "game/world/PlayerData.h"
 #include "tests/frontend/FrontendFixture.h"
@@ -96,9 +101,52 @@ TEST_F(OptionsTest, SettingsOutsideASlidersRangeAreShownAsNearAsItCanAndKept) {
     EXPECT_EQ(options->SliderAt(i)->GetValue(), cases[i].shown);
     EXPECT_EQ(game.settings.*cases[i].setting, cases[i].stored);
   }
-  // Moving the slider is the player's choice: from then on the setting is the slider's.
+  // Moving the slider is the player's choice: from then on the setting is the slider's. One
+  // handler serves both axes of a sensitivity, so the other axis takes its slider's value too;
+  // the other sensitivity stays as it was.
   options->SliderAt(2)->SetValue(40);
   EXPECT_EQ(game.settings.MouseSensitivityWalkX, 90);
+  EXPECT_EQ(game.settings.MouseSensitivityWalkY, 50);
+  EXPECT_EQ(game.settings.MouseSensitivityFlightX, INT32_MIN);
+  EXPECT_EQ(game.settings.MouseSensitivityFlightY, INT32_MAX);
+  options->SliderAt(5)->SetValue(30);
+  EXPECT_EQ(game.settings.MouseSensitivityFlightY, 80);
+  EXPECT_EQ(game.settings.MouseSensitivityFlightX, 50);
+  EXPECT_EQ(game.settings.FXVolume, 300);
+  EXPECT_EQ(game.settings.MusicVolume, -1);
+}
+
+// Tab walks the game page as it is built: the tab buttons, the variant's commands, then the
+// two check boxes, and round to the first tab that can take the focus.
+TEST_F(OptionsTest, TabWalksTheGamePageTabsFirstThenTheCommandsThenTheCheckBoxes) {
+  struct Case {
+    bool inGame;
+    std::vector<std::string> walk;  // from "Sound", Tab after Tab
+  };
+  const Case cases[] = {
+      {true,
+       {"Mouse", "Controls", "Resume Game", "Save Game", "Quit Game", "Fullscreen", "VSync", "Sound", "Mouse"}},
+      {false, {"Mouse", "Controls", "Main Menu", "Fullscreen", "VSync", "Sound", "Mouse"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inGame ? "in the game" : "from the menu");
+    GSOptions* options = Open(c.inGame);
+    GUIManager& gui = GUIManager::Instance();
+    options->TabButtons()[1]->TakeFocus();
+    ASSERT_EQ(gui.GetFocus(), options->TabButtons()[1]);
+    std::vector<std::string> walked;
+    for (size_t i = 0; i < c.walk.size(); ++i) {
+      InputEvent tab;
+      tab.type = kInputEventKeyDown;
+      tab.a = static_cast<int16_t>(kKeyTab);
+      gui.TranslateInput(tab);
+      Component* focus = gui.GetFocus();
+      walked.push_back(focus != nullptr ? focus->GetCaption() : "(none)");
+    }
+    EXPECT_EQ(walked, c.walk);
+    stack.PopState();
+    GUIManager::Instance().Update(0.0f);
+  }
 }
 
 TEST_F(OptionsTest, TheVariantsOfferTheirOwnButtons) {

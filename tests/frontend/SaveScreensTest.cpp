@@ -226,9 +226,9 @@ TEST_F(SaveScreenTest, ASavegameWhoseHeaderChunkComesSecondIsListedWithItsName) 
   game.saveGames = &access;
 }
 
-// A savegame far under the size limit whose header holds a name of 7 MB: the list keeps the
-// name whole and the row its file, and a frame of the load screen measures and draws of it only
-// what a row can show. Counted in characters, not timed: the name alone is 7,340,032 of them,
+// A savegame far under the size limit whose header holds a name of 7 MB: the list keeps of the
+// name what a row can show and the row its file, and a frame of the load screen measures and
+// draws of it only what a row can show. Counted in characters, not timed: the name alone is 7,340,032 of them,
 // a frame of this screen with ordinary names handles a few hundred.
 TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   FileSaveAccess files;
@@ -246,7 +246,8 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   stack.PushStateAndInit(screen);
   DefaultListCtrl& list = *screen->SaveListControl();
   ASSERT_EQ(list.GetRowCount(), 1);
-  EXPECT_EQ(list.GetCellText(0, 2).size(), name.size());
+  EXPECT_EQ(list.GetCellText(0, 2), name.substr(0, kListedTextBytes));
+  EXPECT_EQ(list.GetCellText(0, 1), "Alpha Sector");
   GUIManager& gui = GUIManager::Instance();
   gui.SetRenderer(&counter);
   constexpr size_t kFrameBound = 64 * 1024;  // characters: far above a row, far below the name
@@ -270,14 +271,51 @@ TEST_F(SaveScreenTest, ASevenMegabyteNameCostsAFrameOnlyWhatTheRowShows) {
   game.renderer = &game.recordingRenderer;
 }
 
-TEST(SaveNameTest, OnlyPlainNamesOfOneToFiftyCharactersAreTaken) {
+// A savegame whose header declares a name of 16 MB of zero bytes is a sparse file of a few
+// kilobytes on disk. However many of them the folder holds, each row keeps no more of a name or
+// a location than a row shows, so the list's memory is bounded by the number of files; the
+// rows still show what lies behind the name.
+TEST_F(SaveScreenTest, AFolderOfSparseFilesWithHugeNamesIsListedInBoundedMemory) {
+  FileSaveAccess files;
+  game.saveGames = &files;
+  std::filesystem::create_directories(folder);
+  constexpr uint32_t kNameBytes = 16000000;  // the file stays under the size a savegame may have
+  std::string head;
+  for (uint32_t v : {2u, 3u, 2025u, 4u, 5u, 6u, 0u}) head += U32(v);
+  const std::string tail = Str("Alpha Sector");
+  const std::string start = U16(0x1000) + U32(uint32_t(head.size()) + 4 + kNameBytes + uint32_t(tail.size())) + head +
+                            U32(kNameBytes);
+  constexpr int kFiles = 20;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string path = folder + "sparse" + std::to_string(i) + ".sav";
+    ASSERT_TRUE(WriteFile(path, start));
+    std::filesystem::resize_file(path, start.size() + kNameBytes);
+    FILE* f = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
+    ASSERT_EQ(std::fclose(f), 0);
+  }
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &files);
+  ASSERT_EQ(rows.size(), size_t{kFiles});
+  size_t held = 0;
+  for (const SaveRow& row : rows) {
+    EXPECT_EQ(row.header.name, std::string(kListedTextBytes, '\0'));
+    EXPECT_EQ(row.header.location, "Alpha Sector");
+    EXPECT_EQ(row.header.year, 2025);
+    held += row.header.name.capacity() + row.header.location.capacity();
+  }
+  EXPECT_LE(held, rows.size() * 2 * (kListedTextBytes + 32));
+  game.saveGames = &access;
+}
+
+TEST(SaveNameTest, OnlyPlainNamesOfUpToFiftyCharactersAreTaken) {
   struct Case {
     std::string name;
     bool taken;
   };
   const Case cases[] = {
       {"My Game", true},          {"QuickSave", true},     {"a_b-c!#9", true},
-      {std::string(50, 'x'), true}, {"", false},           {std::string(51, 'x'), false},
+      {std::string(50, 'x'), true}, {"", true},            {std::string(51, 'x'), false},
       {"../options", false},      {"sub/name", false},     {"back\\slash", false},
       {"name.dat", false},        {"100%", false},         {"tab\there", false},
   };
@@ -385,7 +423,7 @@ TEST_F(SaveGameScreenTest, BackLendsTheGameOnToTheOptionsScreen) {
 
 TEST_F(SaveGameScreenTest, RefusedNamesWriteNothingAndKeepTheScreen) {
   GSSaveGame* screen = Open();
-  for (const char* name : {"", "../../options", "a.b", "%s%s", "x/y"}) {
+  for (const char* name : {"../../options", "a.b", "%s%s", "x/y", ".", ".."}) {
     screen->NameEdit()->SetCaption(name);
     EXPECT_FALSE(screen->Save()) << name;
   }
@@ -404,6 +442,36 @@ TEST_F(SaveGameScreenTest, SavingMakesTheFolderAndTellsThePlayer) {
   EXPECT_EQ(ToNativePath(access.saves[0].second), folder + "My Game.sav");
   EXPECT_EQ(access.messages, std::vector<std::string>{"Game saved/5"});
   EXPECT_EQ(Posted(event_name::kPopState).size(), 1u);
+}
+
+// Enter in an emptied field still saves: the file is "savegames\.sav", and both lists show it
+// as they show any other savegame, the load screen loading that very file.
+TEST_F(SaveGameScreenTest, EnterInTheEmptyFieldSavesAsDotSavWhichIsListedLikeAnyOther) {
+  GSSaveGame* screen = Open();
+  screen->NameEdit()->SetCaption("");
+  screen->NameEdit()->Notify(gui_evt::kTextChanged);
+  screen->NameEdit()->Notify(gui_evt::kEnterPressed);
+  ASSERT_EQ(access.saves.size(), 1u);
+  EXPECT_EQ(ToNativePath(access.saves[0].second), folder + ".sav");
+  EXPECT_EQ(access.messages, std::vector<std::string>{"Game saved/5"});
+  EXPECT_EQ(Posted(event_name::kPopState).size(), 1u);
+
+  access.headers[".sav"] = Header("", 3, 4, 2024, 5, 6, 7);
+  MakeSavegame(".sav");
+  const std::vector<SaveRow> rows = ListSavegames(SavegamesFolder(), &access);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(ToNativePath(rows[0].path), folder + ".sav");
+  ClassFactory::Register("GSGame", []() -> Prototype* { return new StandInGame(); }, false);
+  auto* load = new GSLoadGame();
+  stack.PushStateAndInit(load);
+  ASSERT_EQ(load->SaveListControl()->GetRowCount(), 1);
+  EXPECT_EQ(load->SaveListControl()->GetCellText(0, 0), "03.04.2024 05:06:07");
+  load->SaveListControl()->Select(0);
+  requests.events.clear();
+  load->Load();
+  QueueEvent change = TheChangeRequested();
+  ASSERT_NE(change.owned.Take<GameState>(), nullptr);
+  EXPECT_EQ(ToNativePath(change.params.GetString("LoadSavedGame")), folder + ".sav");
 }
 
 TEST_F(SaveGameScreenTest, AFailedSaveIsToldToThePlayer) {
@@ -501,6 +569,40 @@ TEST_F(SaveGameScreenTest, SaveGameIsOfferedOnlyWithAName) {
   EXPECT_FALSE(save->IsEnabled());
   screen->NameEdit()->SetCaption("x");
   screen->NameEdit()->Notify(gui_evt::kTextChanged);
+  EXPECT_TRUE(save->IsEnabled());
+}
+
+// With the name emptied, Tab lands on the disabled "Save Game" as on any stop; Tab leads on
+// from it and round to the name again, where typing works once more.
+TEST_F(SaveGameScreenTest, TabLeadsPastTheDisabledSaveGameBackToTheName) {
+  GSSaveGame* screen = Open();
+  Component* save = FindByCaption(screen->GetScreen(), "Save Game");
+  ASSERT_NE(save, nullptr);
+  screen->NameEdit()->SetCaption("");
+  screen->NameEdit()->Notify(gui_evt::kTextChanged);
+  ASSERT_FALSE(save->IsEnabled());
+  GUIManager& gui = GUIManager::Instance();
+  auto send = [&gui](int type, int code) {
+    InputEvent e;
+    e.type = type;
+    if (type == kInputEventChar)
+      e.c = code;
+    else
+      e.a = static_cast<int16_t>(code);
+    gui.TranslateInput(e);
+  };
+  ASSERT_EQ(gui.GetFocus(), screen->NameEdit());
+  send(kInputEventKeyDown, kKeyTab);
+  EXPECT_EQ(gui.GetFocus(), save);
+  send(kInputEventChar, 'q');  // a disabled focus takes no keys
+  bool backAtTheName = false;
+  for (int stop = 0; stop < 8 && !backAtTheName; ++stop) {
+    send(kInputEventKeyDown, kKeyTab);
+    backAtTheName = gui.GetFocus() == screen->NameEdit();
+  }
+  ASSERT_TRUE(backAtTheName);
+  send(kInputEventChar, 'x');
+  EXPECT_EQ(screen->NameEdit()->GetCaption(), "x");
   EXPECT_TRUE(save->IsEnabled());
 }
 

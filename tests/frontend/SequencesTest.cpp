@@ -76,6 +76,20 @@ TEST_F(SequenceTest, IntroWithoutInputAsksForTheGameOnceAfterItsWholeTimeline) {
   EXPECT_EQ(ChangeRequests(), std::vector<std::string>{"GSGame"});
 }
 
+// The four radio messages, letter for letter (the lower-case "i" of the second included), each
+// with its line feed where the station's call sign stands on a line of its own.
+TEST_F(SequenceTest, IntroRadioLinesAreTheMessagesAsWritten) {
+  GSIntro* intro = Start<GSIntro>();
+  std::vector<std::string> texts;
+  for (const RadioLine& line : intro->Lines()) texts.push_back(line.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "This last warp jump was different...",
+                       "Looks like i finally arrived at home.",
+                       "ISC 74\nRequesting permission to land. I return from my rescue mission Omega.",
+                       "ISC 74!\nDo you read me?",
+                   }));
+}
+
 TEST_F(SequenceTest, IntroSkipPostsOnceAndKeepsUpdating) {
   GSIntro* intro = Start<GSIntro>();
   Run(*intro, 14.0f);

@@ -76,7 +76,9 @@ TEST_F(WaysBackToTheMenu, TheLoadScreensBackLeadsToTheMenuAndEscapeDoesSoSilentl
   EXPECT_EQ(SelectSounds(), 1u) << "Escape leaves without a sound";
 }
 
-TEST_F(WaysBackToTheMenu, VSyncShowsTheRenderersStateAndSetsItOnlyWhenItChanges) {
+// The box shows the player's choice, the stored setting: a renderer that cannot sync ("not
+// supported") reports it off, and the box must not tell the player the choice was undone.
+TEST_F(WaysBackToTheMenu, VSyncShowsThePlayersChoiceAndSetsItOnlyWhenItChanges) {
   struct Case {
     bool renderer;  // the renderer's vertical sync before
     bool setting;   // "VSync" before
@@ -88,7 +90,8 @@ TEST_F(WaysBackToTheMenu, VSyncShowsTheRenderersStateAndSetsItOnlyWhenItChanges)
       {true, true, false, false, {"SetVSync(0)"}},
       {false, false, true, true, {"SetVSync(1)"}},
       {true, false, true, true, {}},   // the renderer has it already
-      {false, true, true, true, {}},   // the setting has it already: nothing happens
+      {false, true, true, true, {}},   // the setting has it already (a renderer that cannot): nothing happens
+      {false, true, false, false, {}},  // unchecked: the choice is off, as the renderer is
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.renderer) + std::to_string(c.setting) + std::to_string(c.checkTo));
@@ -98,7 +101,7 @@ TEST_F(WaysBackToTheMenu, VSyncShowsTheRenderersStateAndSetsItOnlyWhenItChanges)
     stack.PushStateAndInit(options);
     auto* box = dynamic_cast<DefaultCheckBox*>(FindByCaption(options->PageScreen(GSOptions::Page::kGame), "VSync"));
     ExpectBox(box, 60, 236, 412, 32);
-    EXPECT_EQ(box->IsChecked(), c.renderer) << "the box shows the renderer's state";
+    EXPECT_EQ(box->IsChecked(), c.setting) << "the box shows the stored choice";
     game.recordingRenderer.ClearCalls();
     box->SetChecked(c.checkTo);
     box->Notify(gui_evt::kClicked);

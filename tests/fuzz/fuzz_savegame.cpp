@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the savegame reader and to the header reader of the load screen,
 // which must show the header of a file that loads.
-// What the reader accepts must survive a save: reading the written snapshot gives it back.
+// What the reader accepts must survive a save: the writer takes it, and reading the written
+// snapshot gives it back.
 // It is then applied as a load applies it: to a freshly loaded world with one object of every
 // kind (ids 1 and up) that holds the walking player and the ship, which must come through
 // whatever the sets name.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -100,9 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SaveGameSnapshot snapshot;
   if (!ReadSaveGame(in, snapshot)) return 0;
   // The listing walks the same chunks: of a file that loads it shows the header the load reads
-  // (the reserved word aside, which may be a NaN).
+  // (the reserved word aside, which may be a NaN), as much of its name and location as a row
+  // shows.
   SaveGameInfo loaded = snapshot.header;
   loaded.reserved = header.reserved = 0.0f;
+  loaded.name.resize(std::min<size_t>(loaded.name.size(), kListedTextBytes));
+  loaded.location.resize(std::min<size_t>(loaded.location.size(), kListedTextBytes));
   if (!(header == loaded)) std::abort();
 
   ByteBuffer written;
@@ -111,8 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryStream again(written.Data(), written.Size(), kStreamRead);
   SaveGameSnapshot back;
   if (!ReadSaveGame(again, back)) std::abort();
-  // The reserved word is written as 0 whatever was read.
+  // The reserved word is written as 0 whatever was read, and the header always, with what it
+  // held (nothing, when the file had none).
   snapshot.header.reserved = back.header.reserved = 0.0f;
+  snapshot.hasHeader = true;
   if (!(back == snapshot)) std::abort();
 
   ApplyToWorld(snapshot);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the world-file reader. Objects are plain game objects (the object
 // classes are not what is under test), so what the reader keeps must survive a save: the bytes
-// of save(load(save(load(input)))) equal those of save(load(input)).
+// of save(load(save(load(input)))) equal those of save(load(input)), and what the writer wrote
+// reads whole, for a file it wrote called damaged would be kept as damaged.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,9 +30,9 @@ std::string Save(World& world) {
   return std::move(out.bytes);
 }
 
-bool Load(World& world, const void* data, size_t size) {
+bool Load(World& world, const void* data, size_t size, bool* readWhole = nullptr) {
   MemoryStream in(data, static_cast<uint32_t>(size), kStreamRead);
-  return world.Load(in);
+  return world.Load(in, readWhole);
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world.RehomeObjects();
   const std::string first = Save(world);
   World again;
-  if (!Load(again, first.data(), first.size())) __builtin_trap();
+  bool whole = false;
+  if (!Load(again, first.data(), first.size(), &whole) || !whole) __builtin_trap();
   const std::string second = Save(again);
   if (first != second) __builtin_trap();
   return 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -346,8 +347,8 @@ TEST_F(TreeTest, RelatedMeansItselfAnAncestorOrReachedThroughOwners) {
 
 // ---------------------------------------------------------------- focus
 
-// Tab moves to the next stop as it is: a disabled one takes the focus (and, disabled, swallows
-// the keys that come to it), a hidden one is passed over, the last wraps to the first.
+// Tab moves to the next stop as it is: a disabled one takes the focus (and Tab leads on from
+// it), a hidden one is passed over, the last wraps to the first.
 TEST_F(TreeTest, TabTakesTheNextStopAsItIsPassesHiddenOnesAndWraps) {
   auto* page = new Component(0, 0, 800, 600, 0);
   manager.AddChild(page);
@@ -369,7 +370,7 @@ TEST_F(TreeTest, TabTakesTheNextStopAsItIsPassesHiddenOnesAndWraps) {
   Key(kKeyTab);
   EXPECT_EQ(manager.GetFocus()->ID, 2);  // disabled, taken as it is
   Key(kKeyTab);
-  EXPECT_EQ(manager.GetFocus()->ID, 2);  // a disabled focus takes no keys
+  EXPECT_EQ(manager.GetFocus()->ID, 3);  // and left again
 
   c[2]->TakeFocus();
   std::vector<int32_t> visited;
@@ -391,6 +392,79 @@ TEST_F(TreeTest, TabTakesTheNextStopAsItIsPassesHiddenOnesAndWraps) {
   c[4]->TakeFocus();
   Key(kKeyTab);
   EXPECT_EQ(manager.GetFocus()->ID, 3);
+}
+
+namespace {
+
+// A stop that writes down the keys it is handed and takes them all.
+class KeyProbe : public Component {
+ public:
+  KeyProbe(int32_t x, int32_t y, int32_t id) : Component(x, y, 100, 30, id) { Flags |= gui_flag::kFocusTarget; }
+  bool HandleMessage(const GUIMessage& m) override {
+    if (m.type == gui_msg::kKeyDown || m.type == gui_msg::kKeyUp || m.type == gui_msg::kChar) {
+      keys.push_back(m.key);
+      return true;
+    }
+    return Component::HandleMessage(m);
+  }
+  std::vector<uint16_t> keys;
+};
+
+}  // namespace
+
+// A focus that cannot take keys (disabled, hidden, or in a hidden panel) is handed none, but
+// Tab and the arrows still lead away from it to a stop that can, which takes keys again.
+TEST_F(TreeTest, TabAndTheArrowsLeaveAFocusThatTakesNoKeysAndOtherKeysStaySwallowed) {
+  struct Case {
+    const char* what;
+    std::function<void(KeyProbe& stranded, Component& panel)> strand;
+    bool arrow;  // left with the down arrow, else with Tab
+  };
+  const Case cases[] = {
+      {"disabled, Tab", [](KeyProbe& c, Component&) { c.Enable(false); }, false},
+      {"disabled, arrow", [](KeyProbe& c, Component&) { c.Enable(false); }, true},
+      {"hidden, Tab", [](KeyProbe& c, Component&) { c.Flags |= gui_flag::kHidden; }, false},
+      {"hidden, arrow", [](KeyProbe& c, Component&) { c.Flags |= gui_flag::kHidden; }, true},
+      {"in a hidden panel, Tab", [](KeyProbe&, Component& p) { p.Flags |= gui_flag::kHidden; }, false},
+      {"in a hidden panel, arrow", [](KeyProbe&, Component& p) { p.Flags |= gui_flag::kHidden; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The stranded stop and a sibling in a panel above; below it a page with the way out.
+    auto* panel = new Component(0, 0, 800, 200, 1);
+    auto* stranded = new KeyProbe(10, 10, 2);
+    auto* sibling = new KeyProbe(200, 10, 3);
+    panel->AddChild(stranded);
+    panel->AddChild(sibling);
+    auto* page = new Component(0, 300, 800, 200, 4);
+    auto* out = new KeyProbe(10, 10, 5);
+    page->AddChild(out);
+    manager.AddChild(panel);
+    manager.AddChild(page);
+    stranded->TakeFocus();
+    ASSERT_EQ(manager.GetFocus(), stranded);
+    c.strand(*stranded, *panel);
+
+    Key('a');
+    Char('a');
+    EXPECT_EQ(manager.GetFocus(), stranded);
+    if (c.arrow)
+      Char(kKeyDownArrow);
+    else
+      Key(kKeyTab);
+    Component* reached = manager.GetFocus();
+    ASSERT_NE(reached, stranded);
+    // Within a panel still on the screen the next stop is the sibling; from a hidden panel the
+    // way leads out of it (down there too, for the arrow).
+    const bool panelShown = panel->IsShown();
+    EXPECT_EQ(reached, c.arrow || !panelShown ? static_cast<Component*>(out) : sibling);
+    EXPECT_TRUE(stranded->keys.empty());
+    Char('b');
+    EXPECT_EQ(static_cast<KeyProbe*>(reached)->keys, std::vector<uint16_t>{'b'});
+    manager.SetFocus(nullptr);
+    manager.DestroyChildren(false);
+    manager.FlushDeletions();
+  }
 }
 
 // A plain component that took the focus with a click is searched for its first stop, as any

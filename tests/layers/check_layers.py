@@ -4,9 +4,8 @@
 From the bottom: engine/platform, engine/core, engine/graphics, engine/interfaces,
 engine/assets, engine/app, engine/gui, game/world, game/shell, game/screenkit (the screens'
 controls, looks and drawing); then game/play, game/screens,
-game/frontend and game/editor side by side (none includes another); the entry point
-game/shell/main.cpp (and its save-game adapter, ProgramSaveGames.h) on top. A layer includes
-only itself and the layers below it. modules/<plug-in> includes
+game/frontend and game/editor side by side (none includes another); game/program (the entry
+point and its save-game adapter) on top. A layer includes only itself and the layers below it. modules/<plug-in> includes
 engine/*, its own folder and modules/shared (header-only helpers the plug-ins share);
 tools/ includes engine/*, game/world and the header-only options layout of game/shell;
 tests/ and bench/ include anything. Operating-system and SDL headers are for
@@ -15,9 +14,10 @@ engine/platform, the plug-ins, tools, tests and bench only.
 A forward declaration (`class Mesh;`, `namespace ui { struct Skin; }`) names a type as much as
 an include does: it is refused when every header that defines the type (same name, same
 namespace, at namespace scope) lies in a layer the declaring file may not include. So is an
-elaborated type (`void f(class GSGame*);`, `friend class GSGame;`, `struct Skin* skin;`), which
-declares the class in the enclosing namespace when nothing is declared under its name yet; one
-in a function body declares a class of that body and is left alone. Types that no header
+elaborated type (`void f(class GSGame*);`, `friend class GSGame;`, `struct Skin* skin;`,
+`template <class T = class GSGame>`), which declares the class in the enclosing namespace when
+nothing is declared under its name yet; one in a function body declares a class of that body
+and is left alone. Types that no header
 defines (a plug-in's handle, defined in its own .cpp) are left alone.
 
 Usage: check_layers.py <source root>. Prints one line per forbidden include or declaration.
@@ -39,9 +39,7 @@ ORDER = [
     "game/screenkit",
 ]
 SIDE_BY_SIDE = ["game/play", "game/screens", "game/frontend", "game/editor"]
-ENTRY_POINT = "game/shell/main.cpp"
-# The entry point's save-game adapter stands on its level (the scripted play-throughs use it too).
-ENTRY_POINT_FILES = {ENTRY_POINT, "game/shell/ProgramSaveGames.h"}
+TOP = "game/program"
 # Headers of game/shell that the data-set generator may use: they hold plain tables.
 TOOLS_MAY_USE = {"game/shell/GameSettings.h"}
 SCANNED = ["engine", "game", "modules", "tools"]
@@ -56,9 +54,7 @@ OS_HEADER = re.compile(r'^(unistd|fcntl|dirent|dlfcn|errno|pthread|signal|poll|p
 
 def layer_of(path):
     """The layer name of a root-relative path, or None for a file outside every layer."""
-    if path in ENTRY_POINT_FILES:
-        return ENTRY_POINT
-    for layer in ORDER + SIDE_BY_SIDE:
+    for layer in ORDER + SIDE_BY_SIDE + [TOP]:
         if path.startswith(layer + "/"):
             return layer
     parts = path.split("/")
@@ -74,7 +70,7 @@ def rank(layer):
         return ORDER.index(layer)
     if layer in SIDE_BY_SIDE:
         return len(ORDER)
-    if layer == ENTRY_POINT:
+    if layer == TOP:
         return len(ORDER) + 1
     return None
 
@@ -143,8 +139,29 @@ def blank_noise(match):
     return re.sub(r'[^\n]', ' ', text)  # comments keep their line breaks
 
 
+def default_arguments(parameters):
+    """(start, end) of each default argument in a template parameter list's text: what follows
+    the `=` of a parameter, up to the comma that ends it at the list's own depth."""
+    spans, depth, start = [], 0, None
+    for index, char in enumerate(parameters):
+        if char in "<([":
+            depth += 1
+        elif char in ">)]":
+            depth -= 1
+        elif depth == 0 and char == "," and start is not None:
+            spans.append((start, index))
+            start = None
+        elif depth == 0 and char == "=" and start is None:
+            start = index + 1
+    if start is not None:
+        spans.append((start, len(parameters)))
+    return spans
+
+
 def blank_template_parameters(code):
-    """The code with the parameter list of every `template <...>` blanked (line breaks kept)."""
+    """The code with the parameter list of every `template <...>` blanked (line breaks kept),
+    all but the elaborated types of its default arguments (`template <class T = class GSGame>`
+    declares GSGame as much as `void f(class GSGame*)` does)."""
     out = list(code)
     for head in TEMPLATE_HEAD.finditer(code):
         depth, index = 1, head.end()
@@ -156,6 +173,12 @@ def blank_template_parameters(code):
             if depth > 0 and char != "\n":
                 out[index] = " "
             index += 1
+        if depth > 0:
+            continue
+        first, last = head.end(), index - 1  # the list between its angle brackets
+        for start, end in default_arguments(code[first:last]):
+            for named in ELABORATED.finditer(code, first + start, first + end):
+                out[named.start():named.end()] = code[named.start():named.end()]
     return "".join(out)
 
 

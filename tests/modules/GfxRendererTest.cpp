@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "engine/graphics/BoundingBox.h"
@@ -13,6 +15,7 @@
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "modules/GfxFixture.h"
+#include "modules/ReadBackSpy.h"
 
 namespace {
 
@@ -800,64 +803,171 @@ TEST_F(GfxRenderer, TransformsReadBackAsSet) {
 
 // ---------------------------------------------------------------- screenshots
 
-TEST_F(GfxRenderer, ScreenshotIsATgaOfTheFrame) {
+// The pixel (x, y) from the top left of the screenshot file at `path`, as 0x00RRGGBB; 1 (no
+// colour a frame here is drawn in) when there is no such file.
+uint32_t ShotPixel(const std::string& path, int x, int y) {
+  ImageData* shot = TGAFormat().LoadImage(path);
+  if (shot == nullptr) return 1;
+  ImageData argb;
+  uint32_t at = 1;
+  if (argb.CreateData(800, 600, kFormatX8R8G8B8) && shot->ConvertInto(&argb, false, 0))
+    at = reinterpret_cast<const uint32_t*>(argb.GetRow(y))[x] & 0xFFFFFFu;
+  delete shot;
+  return at;
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Asked between frames, the shot is of the next frame presented, and its file is written then.
+TEST_F(GfxRenderer, ScreenshotIsATgaOfTheNextPresentedFrame) {
+  ClearTo(kBlue);  // the frame before the shot is asked for
+  r->EndScene();
+  r->Present();
+  TempFolder folder;
+  const std::string path = folder.File("shot1.tga");
+  ASSERT_TRUE(r->SaveScreenshot(path));
+  ASSERT_TRUE(r->BeginScene());
   ClearTo(0xFF102030);
   r->SetBlendMode(kBlendOpaque);
   r->FillRect(0, 0, 4, 2, kRed);  // top left
   r->FillRect(796, 598, 4, 2, kGreen);  // bottom right
   r->EndScene();
+  EXPECT_FALSE(Exists(path)) << "written before its frame was presented";
   r->Present();
-  // Whatever the back buffer holds between frames, the shot is of the frame presented last.
-  ClearTo(0xFF0000FF);
-  TempFolder folder;
-  const std::string path = folder.File("shot1.tga");
-  ASSERT_TRUE(r->SaveScreenshot(path));
   ImageData* shot = TGAFormat().LoadImage(path);
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->GetWidth(), 800);
   EXPECT_EQ(shot->GetHeight(), 600);
-  ImageData argb;
-  ASSERT_TRUE(argb.CreateData(800, 600, kFormatX8R8G8B8));
-  ASSERT_TRUE(shot->ConvertInto(&argb, false, 0));
-  auto at = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(argb.GetRow(y))[x] & 0xFFFFFFu; };
-  EXPECT_EQ(at(0, 0), 0xFF0000u);
-  EXPECT_EQ(at(3, 1), 0xFF0000u);
-  EXPECT_EQ(at(799, 599), 0x00FF00u);
-  EXPECT_EQ(at(400, 300), 0x102030u);
   delete shot;
-  EXPECT_FALSE(r->SaveScreenshot(folder.File("missing/folder/shot.tga")));
+  EXPECT_EQ(ShotPixel(path, 0, 0), 0xFF0000u);
+  EXPECT_EQ(ShotPixel(path, 3, 1), 0xFF0000u);
+  EXPECT_EQ(ShotPixel(path, 799, 599), 0x00FF00u);
+  EXPECT_EQ(ShotPixel(path, 400, 300), 0x102030u);
 }
 
-// Between frames the shot is of the frame presented last, also when nothing has drawn since
-// (a single buffer still holds it) and after an earlier frame was kept for a shot.
-TEST_F(GfxRenderer, ScreenshotBetweenFramesIsOfTheLatestPresentedFrame) {
+// Frame after frame, each a picture of its own, the shot asked for in one of three ways: between
+// frames; between frames with something drawn over the last frame before the next one; inside
+// the frame, before it is all drawn. Each is the frame presented next, whole. A frame that no
+// shot was asked for writes none.
+TEST_F(GfxRenderer, ScreenshotIsOfTheNextFramePresentedAfterItWasAsked) {
+  enum class Asked { kBetweenFrames, kBetweenFramesDrawnOver, kInsideTheFrame };
   TempFolder folder;
-  auto centreOfShot = [&]() -> uint32_t {
-    const std::string path = folder.File("shot.tga");
-    if (!r->SaveScreenshot(path)) return 1;
-    ImageData* shot = TGAFormat().LoadImage(path);
-    if (shot == nullptr) return 1;
-    ImageData argb;
-    uint32_t centre = 1;
-    if (argb.CreateData(800, 600, kFormatX8R8G8B8) && shot->ConvertInto(&argb, false, 0))
-      centre = reinterpret_cast<const uint32_t*>(argb.GetRow(300))[400] & 0xFFFFFFu;
-    delete shot;
-    return centre;
-  };
-  auto frame = [&](uint32_t argb) {
+  const std::string path = folder.File("shot.tga");
+  r->EndScene();
+  r->Present();
+  const uint32_t colours[] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF203040, 0xFF506070};
+  for (size_t i = 0; i < std::size(colours); ++i) {
+    const auto asked = static_cast<Asked>(i % 3);
+    SCOPED_TRACE("frame " + std::to_string(i) + ", asked in way " + std::to_string(i % 3));
+    std::filesystem::remove(path);
+    if (asked != Asked::kInsideTheFrame) {
+      ASSERT_TRUE(r->SaveScreenshot(path));
+    }
+    if (asked == Asked::kBetweenFramesDrawnOver) ClearTo(kBlue);
     ASSERT_TRUE(r->BeginScene());
-    ClearTo(argb);
+    ClearTo(colours[i]);
+    if (asked == Asked::kInsideTheFrame) {
+      ASSERT_TRUE(r->SaveScreenshot(path));
+    }
+    r->SetBlendMode(kBlendOpaque);
+    r->FillRect(10, 500, 20, 20, kRed);
     r->EndScene();
     r->Present();
+    EXPECT_EQ(ShotPixel(path, 400, 300), colours[i] & 0xFFFFFFu);
+    EXPECT_EQ(ShotPixel(path, 15, 505), 0xFF0000u);
+  }
+  std::filesystem::remove(path);
+  ASSERT_TRUE(r->BeginScene());
+  ClearTo(kGreen);
+  r->EndScene();
+  r->Present();
+  EXPECT_FALSE(Exists(path)) << "a frame nobody asked a shot of wrote one";
+}
+
+// Two shots asked before one frame are both that frame.
+TEST_F(GfxRenderer, ScreenshotsAskedBeforeOneFrameAreBothOfIt) {
+  TempFolder folder;
+  ASSERT_TRUE(r->SaveScreenshot(folder.File("shot1.tga")));
+  ClearTo(0xFF405060);
+  r->SetBlendMode(kBlendOpaque);
+  r->FillRect(100, 100, 50, 50, kRed);
+  ASSERT_TRUE(r->SaveScreenshot(folder.File("shot2.tga")));
+  r->EndScene();
+  r->Present();
+  const std::string first = TempFolder::Read(folder.File("shot1.tga"));
+  EXPECT_EQ(first.size(), 18u + 800u * 600u * 3u);
+  EXPECT_EQ(first, TempFolder::Read(folder.File("shot2.tga")));
+  EXPECT_EQ(ShotPixel(folder.File("shot2.tga"), 120, 120), 0xFF0000u);
+}
+
+// The frame is read back from GL for a shot that waits for it, once, and for nothing else: a
+// Present nobody asked a shot for reads nothing back, in a double-buffered window too.
+TEST_F(GfxRenderer, ScreenshotReadsBackOnlyTheFrameItWaitsFor) {
+  TempFolder folder;
+  auto readBacksOfAFrame = [&] {
+    EXPECT_TRUE(r->BeginScene());
+    ClearTo(0xFF708090);
+    r->SetBlendMode(kBlendOpaque);
+    r->FillRect(10, 10, 100, 100, kRed);
+    r->EndScene();
+    const int64_t before = ReadBacksSoFar();
+    r->Present();
+    return ReadBacksSoFar() - before;
   };
-  frame(kRed);
-  EXPECT_EQ(centreOfShot(), 0xFF0000u) << "nothing drawn since";
-  ClearTo(kBlue);  // between frames: the red frame is kept for the shot
-  EXPECT_EQ(centreOfShot(), 0xFF0000u) << "drawn over between frames";
-  frame(kGreen);
-  EXPECT_EQ(centreOfShot(), 0x00FF00u) << "the next frame, nothing drawn since";
-  ClearTo(kBlue);
-  EXPECT_EQ(centreOfShot(), 0x00FF00u) << "the next frame, drawn over";
+  r->EndScene();
+  r->Present();
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(readBacksOfAFrame(), 0) << "frame " << frame;
+  ASSERT_TRUE(r->SaveScreenshot(folder.File("shot.tga")));
+  EXPECT_EQ(readBacksOfAFrame(), 1) << "the shot's frame";
+  EXPECT_EQ(ShotPixel(folder.File("shot.tga"), 50, 50), 0xFF0000u);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(readBacksOfAFrame(), 0) << "after the shot, frame " << frame;
+}
+
+// A shot that is not written is one log line naming its file and why: the file cannot be made,
+// the renderer shut down before another frame, or the window went first.
+TEST_F(GfxRenderer, ScreenshotNotWrittenIsOneLogLine) {
+  enum class End { kPresentedIntoAMissingFolder, kRendererShutDown, kWindowGone };
+  struct Case {
+    End end;
+    const char* why;
+  };
+  const Case cases[] = {{End::kPresentedIntoAMissingFolder, "cannot write"},
+                        {End::kRendererShutDown, "dropped: the renderer shut down"},
+                        {End::kWindowGone, "dropped: the window is gone"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempFolder folder;
+    const std::string path =
+        folder.File(c.end == End::kPresentedIntoAMissingFolder ? "missing/folder/shot.tga" : "shot.tga");
+    r->Shutdown();
+    platform::WindowParams params;
+    params.title = "shot";
+    platform::WindowHandle own = c.end == End::kWindowGone ? platform::CreateAppWindow(params) : window_;
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(r->Init(800, 600, 16, own, 0, &IEnvironment::Instance()));
+    LogCapture log;
+    ASSERT_TRUE(r->SaveScreenshot(path));
+    if (c.end == End::kWindowGone) {  // as closing the window does
+      ASSERT_TRUE(platform::DestroyWindow(own));
+    }
+    if (c.end != End::kRendererShutDown) r->Present();
+    r->Shutdown();
+    const auto namesIt = [&](const std::string& line) { return line.find(path) != std::string::npos; };
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(), namesIt), 1);
+    EXPECT_TRUE(log.Contains("GlRenderer::SaveScreenshot")) << "no line of the screenshot";
+    EXPECT_TRUE(log.Contains(c.why));
+    EXPECT_FALSE(Exists(path));
+    if (c.end == End::kWindowGone) {
+      EXPECT_FALSE(r->SaveScreenshot(path)) << "asked with no window";
+    }
+    // Started again, the dropped shot stays dropped.
+    ASSERT_TRUE(r->Init(800, 600, 16, window_, 0, &IEnvironment::Instance()));
+    ASSERT_TRUE(r->BeginScene());
+    r->EndScene();
+    r->Present();
+    EXPECT_FALSE(Exists(path)) << "written by the next renderer's frame";
+  }
+  ASSERT_TRUE(r->BeginScene());
 }
 
 // Under an X server (ORBITANE_EXPECT_DOUBLE_BUFFER=1) the window must be double-buffered, so
@@ -872,6 +982,9 @@ TEST_F(GfxRenderer, TheWindowIsDoubleBufferedWhereExpected) {
 // The file itself, byte by byte: a top-left origin in the descriptor and the screen's rows in
 // reading order, so that any viewer shows what the screen showed, not only the engine's reader.
 TEST_F(GfxRenderer, ScreenshotFileHoldsTheScreenTopRowFirstAndSaysSo) {
+  TempFolder folder;
+  const std::string path = folder.File("shot1.tga");
+  ASSERT_TRUE(r->SaveScreenshot(path));
   ClearTo(0xFF102030);
   r->SetBlendMode(kBlendOpaque);
   r->FillRect(0, 0, 800, 150, kBlue);  // the top quarter
@@ -883,9 +996,6 @@ TEST_F(GfxRenderer, ScreenshotFileHoldsTheScreenTopRowFirstAndSaysSo) {
   glReadPixels(0, 0, kWidth, kHeight, GL_BGR, GL_UNSIGNED_BYTE, frame.data());
   r->EndScene();
   r->Present();
-  TempFolder folder;
-  const std::string path = folder.File("shot1.tga");
-  ASSERT_TRUE(r->SaveScreenshot(path));
 
   const std::string file = TempFolder::Read(path);
   const size_t rowBytes = size_t(kWidth) * 3;

@@ -58,12 +58,12 @@ TEST_F(EditorPicture, TheSelectionBoxSurroundsTheObjectWhereItStands) {
 TEST_F(EditorPicture, AHotTipAtTheScreensRightEdgeStaysOnIt) {
   GSEdit& editor = Open(new GSEdit);
   RunFrames(1);
-  ASSERT_NE(editor.doorTargetYEdit, nullptr);
+  ASSERT_NE(editor.Panels().doorTargetYEdit, nullptr);
   Hottip* tip = nullptr;
-  for (Component* c : editor.blockPanel->Children())
-    if (auto* t = dynamic_cast<Hottip*>(c); t != nullptr && t->GetTarget() == editor.doorTargetYEdit) tip = t;
+  for (Component* c : editor.Panels().blockPanel->Children())
+    if (auto* t = dynamic_cast<Hottip*>(c); t != nullptr && t->GetTarget() == editor.Panels().doorTargetYEdit) tip = t;
   ASSERT_NE(tip, nullptr);
-  const ::Rect field = editor.doorTargetYEdit->GetRootRect();
+  const ::Rect field = editor.Panels().doorTargetYEdit->GetRootRect();
   GUIMessage move;
   move.type = gui_msg::kMouseMove;
   move.x = field.left + 10;

@@ -4,15 +4,19 @@
 // on a light face.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/NativePath.h"
+#include "engine/core/Stream.h"
 #include "engine/gui/ListBox.h"
 #include "game/frontend/GSLoadGame.h"
 #include "game/frontend/GSOptions.h"
 #include "game/frontend/GSSaveGame.h"
 #include "game/frontend/SaveList.h"
+#include "game/play/SaveGame.h"
 #include "game/shell/SaveGameAccess.h"
 #include "pictures/PictureFixture.h"
 #include "tests/support/FakeSaveAccess.h"
@@ -69,6 +73,15 @@ class ListRowsPicture : public PictureFixture {
   void SetUp() override {
     PictureFixture::SetUp();
     game.saveGames = &noSaves;
+  }
+  // Letters in each of the first `rows` rows of the load list, and none below the last.
+  void ExpectRowsInkedAndNothingBelow(const Picture& shot, ListCtrl& list, int rows) {
+    const auto ink = NearColour(list.GetColor(gui_color::kWindowText) & 0xFFFFFF, 40);
+    for (int row = 0; row < rows; ++row)
+      EXPECT_GT(shot.Count(ink, RowOnScreen(list, row, 60, 60)), 40) << "row " << row << " holds no letters";
+    const Rect last = RowOnScreen(list, rows - 1, 60, 60);
+    const Rect belowRows{last.left, last.bottom, last.right, 60 + 420 - 2};
+    EXPECT_EQ(shot.Count(ink, belowRows), 0) << "letters below the last row";
   }
   void ExpectLegibleRows(const Picture& shot, ListCtrl& list, int left, int top) {
     int rows = 0;
@@ -171,16 +184,55 @@ TEST_F(ListRowsPicture, ACellStaysInsideItsRowAndItsColumn) {
   const Picture shot = DrawFrame();
   Show(shot);
 
+  ExpectRowsInkedAndNothingBelow(shot, *list, 4);
   const auto ink = NearColour(list->GetColor(gui_color::kWindowText) & 0xFFFFFF, 40);
-  for (int row = 0; row < 4; ++row)
-    EXPECT_GT(shot.Count(ink, RowOnScreen(*list, row, 60, 60)), 40) << "row " << row << " holds no letters";
   const Rect last = RowOnScreen(*list, 3, 60, 60);
-  const Rect belowRows{last.left, last.bottom, last.right, 60 + 420 - 2};
-  EXPECT_EQ(shot.Count(ink, belowRows), 0) << "letters below the last row";
   ::Rect nameCell;
   ASSERT_TRUE(list->GetCellRect(2, 2, nameCell));
   const Rect emptyName{60 + 2 + nameCell.left, 60 + 2 + nameCell.top, last.right, 60 + 2 + nameCell.bottom};
   EXPECT_EQ(shot.Count(ink, emptyName), 0) << "letters in an empty name's cell";
+}
+
+// The headers as the program reads them: the game's own savegame reader on the files.
+class FileSaveAccess : public FakeSaveAccess {
+ public:
+  SaveGameInfo ReadHeader(const std::string& path) override { return ReadSaveGameInfo(path); }
+};
+
+// The load screen over a folder holding a savegame the game wrote and one whose header
+// declares a name of 16 MB: the list reads a line of that name, and the row shows it inside
+// its column beside the location behind it.
+TEST_F(ListRowsPicture, ASavegameWithAHugeNameIsListedAsALineOfIt) {
+  const std::string folder = ToNativePath(SavegamesFolder());
+  std::filesystem::create_directories(folder);
+  SaveGameSnapshot saved;
+  saved.header = {"Before Beta", "Alpha Sector", 10, 3, 2024, 20, 5, 0, 0.0f};
+  saved.worldName = saved.progress.shipWorld = "WORLD";
+  FileStream written(folder + "Before Beta.sav", kStreamWrite);
+  ASSERT_TRUE(WriteSaveGame(saved, written));
+  written.Close();
+  SaveGameSnapshot huge = saved;
+  huge.header.name = std::string(16000000, 'N');
+  huge.header.location = "Epsilon Sector";
+  huge.header.day = 11;
+  FileStream hugeFile(folder + "huge.sav", kStreamWrite);
+  ASSERT_TRUE(WriteSaveGame(huge, hugeFile));
+  hugeFile.Close();
+
+  FileSaveAccess files;
+  game.saveGames = &files;
+  GSLoadGame& load = Open(new GSLoadGame);
+  RunFrames(2);
+  ListCtrl* list = load.SaveListControl();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetRowCount(), 2);
+  EXPECT_EQ(list->GetCellText(1, 2), std::string(kListedTextBytes, 'N'));
+  EXPECT_EQ(list->GetCellText(1, 1), "Epsilon Sector");
+  const Picture shot = DrawFrame();
+  Show(shot);
+  ExpectRowsInkedAndNothingBelow(shot, *list, 2);
+  game.saveGames = &noSaves;
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

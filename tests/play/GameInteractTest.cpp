@@ -22,6 +22,7 @@
 #include "game/world/objects/Shots.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/support/BoxMesh.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -327,7 +328,23 @@ TEST_F(InteractTest, TriggerWorldChangeOnFootMovesOnlyTheShip) {
   EXPECT_EQ(ship->GetPosition(), Vec3(5.5f, 6.5f, shipZ));
 }
 
-TEST_F(InteractTest, TriggerIntoAWorldThatIsNoPlainNameChangesNothing) {
+// A trigger's target beyond the world's reach is not taken: the ship stays where it was.
+TEST_F(InteractTest, TriggerTargetBeyondTheWorldsReachLeavesTheShip) {
+  GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
+  trigger->extradataId = game->Scene().world.NewExtradataId();
+  game->Scene().world.SetExtradata(trigger->extradataId,
+                                   playtest::Text("Action=ChangeWorld\nWorld=room\nTargetX=1e30\nTargetY=6.5"));
+  GameObject* ship = game->Scene().playerData.ship;
+  const Vec3 before = ship->GetPosition();
+  game->Interactions().OnContact(ship, trigger);
+  LogCapture log;
+  game->Interactions().ProcessActions();
+  EXPECT_EQ(game->Scene().worldName, "ROOM");
+  EXPECT_EQ(ship->GetPosition(), before);
+  EXPECT_TRUE(log.Contains("refused a ship's target beyond the world's reach"));
+}
+
+TEST_F(InteractTest, TriggerIntoAWorldThatIsNoWorldNameChangesNothing) {
   GameObject* trigger = AddToWorld(kObjectTrigger, Vec3(-6.0f, 21.0f, 0.0f));
   trigger->extradataId = game->Scene().world.NewExtradataId();
   game->Scene().world.SetExtradata(trigger->extradataId, playtest::Text("Action=ChangeWorld\nWorld=../ROOM"));

@@ -3,7 +3,10 @@
 // fighter placement.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/PositionalFormat.h"
 #include "engine/interfaces/IRenderer.h"
@@ -68,7 +71,10 @@ TEST_F(GameLifecycleTest, NewGameStartsOnFootBesideTheParkedShip) {
   EXPECT_FALSE(engine.musicRequests[0].immediately);  // with the cross-fade
   EXPECT_FALSE(engine.cursorVisible);
   EXPECT_EQ(engine.cursorClip, (std::vector<int32_t>{0, 0, 800, 600}));
-  EXPECT_EQ(g.Scene().camera.GetPosition(), g.Scene().playerData.player->GetPosition());
+  // The first frame is seen from the walker's eyes, as every later one.
+  const Vec3 eyes(0.0f, 0.0f, Walking::kEyeHeight);
+  EXPECT_EQ(g.Scene().camera.GetPosition(), g.Scene().playerData.player->GetPosition() + eyes);
+  EXPECT_LT((g.Scene().camera.GetDirection() - g.Scene().playerData.player->GetDirection()).Length(), 1e-5f);
   const auto& calls = engine.recordingRenderer.calls;
   EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogStart, RenderStateFloat(20.0f))));
   EXPECT_TRUE(Called(calls, StateCall(kRenderStateFogEnd, RenderStateFloat(50.0f))));
@@ -256,6 +262,109 @@ const ReentryCase kReentryCases[] = {
 INSTANTIATE_TEST_SUITE_P(Kinds, WorldReentryTest, ::testing::ValuesIn(kReentryCases),
                          [](const ::testing::TestParamInfo<ReentryCase>& info) { return std::string(info.param.name); });
 
+// The shield goes on entry only while every one of the seventeen tank variables 15 to 31 holds a
+// value other than 0: any one of them missing or at 0 keeps it; the tanks beside the range
+// have no say.
+TEST_F(GameLifecycleTest, TheShieldGoesOnlyWithEachOfTheSeventeenTanksSet) {
+  struct Case {
+    std::string what;
+    std::function<void(ParamMap&)> tanks;
+    bool removed;
+  };
+  std::vector<Case> cases = {
+      {"all seventeen at 1", [](ParamMap&) {}, true},
+      {"all seventeen at 2, tanks 14 and 32 at 0",
+       [](ParamMap& v) {
+         for (int32_t n = 15; n <= 31; ++n) ParamMap::SetInt(v, "Tank" + std::to_string(n), 2);
+         ParamMap::SetInt(v, "Tank14", 0);
+         ParamMap::SetInt(v, "Tank32", 0);
+       },
+       true},
+  };
+  for (int32_t n = 15; n <= 31; ++n) {
+    const std::string name = "Tank" + std::to_string(n);
+    cases.push_back({name + " missing", [name](ParamMap& v) { v.erase(name); }, false});
+    cases.push_back({name + " at 0", [name](ParamMap& v) { ParamMap::SetInt(v, name, 0); }, false});
+  }
+  StartNewGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(game->ChangeWorld("ROOM", false));
+    ParamMap& variables = game->Scene().playerData.storyVariables;
+    variables.clear();
+    SetTanks(game->Scene().playerData, 15, 31);
+    c.tanks(variables);
+    ASSERT_TRUE(game->ChangeWorld("WORLD", false));
+    GameObject* shield = FindId(kIdShield);
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->removeFlag, c.removed ? 1 : 0);
+  }
+}
+
+// Light 0 from the world's two colours, each where it belongs (the colours differ in every
+// channel; the expected values are laid out here by hand): at the start as they are; on entry
+// into an indoor world at half strength, each channel x * 0x80 / 255; indoors every frame
+// blended towards 0xFF404040 by the nearest lamp's distance (weight b * 51 of 255 for the
+// world's dark grey at 2 units, none at the lamp, all of it from 5 units on); outdoors on
+// entry as they are.
+TEST_F(GameLifecycleTest, TheLightTakesEachOfTheWorldsColoursWhereTheyBelong) {
+  World room;
+  playtest::BuildRoomWorld(room);
+  room.SetDiffuseColour(0xFFE08040);
+  room.SetAmbientColour(0xFF20A0F0);
+  ASSERT_TRUE(playtest::WriteWorldFile(room, "ROOM"));
+  World outdoor;
+  playtest::BuildOutdoorWorld(outdoor);
+  outdoor.SetDiffuseColour(0xFFE08040);
+  outdoor.SetAmbientColour(0xFF20A0F0);
+  ASSERT_TRUE(playtest::WriteWorldFile(outdoor, "WORLD"));
+  auto& calls = engine.recordingRenderer.calls;
+  // The light that stands after a step: its last setting.
+  auto lastLight = [&calls] {
+    std::string last = "(none)";
+    for (const std::string& call : calls)
+      if (call.rfind("SetLight(", 0) == 0) last = call;
+    return last;
+  };
+  const Vec3 lamp(2.5f, 2.5f, 2.0f);
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const char* light;
+  };
+  const Step steps[] = {
+      {"the start", [&] { StartNewGame(); }, "SetLight(0,3,0xFFE08040,0xFF20A0F0)"},
+      {"entering the room", [&] { ASSERT_TRUE(game->ChangeWorld("ROOM", false)); },
+       "SetLight(0,3,0xFF704020,0xFF105078)"},
+      {"at the lamp",
+       [&] {
+         game->Scene().camera.SetLookAt(lamp, lamp + Vec3(1, 0, 0), Vec3(0, 0, 1));
+         game->UpdateLight();
+       },
+       "SetLight(0,3,0xFFE08040,0xFF20A0F0)"},
+      {"two units from the lamp",
+       [&] {
+         game->Scene().camera.SetLookAt(lamp + Vec3(2, 0, 0), lamp + Vec3(3, 0, 0), Vec3(0, 0, 1));
+         game->UpdateLight();
+       },
+       "SetLight(0,3,0xFFA06640,0xFF2C79A9)"},
+      {"five units from the lamp",
+       [&] {
+         game->Scene().camera.SetLookAt(lamp + Vec3(0, 5, 0), lamp + Vec3(1, 5, 0), Vec3(0, 0, 1));
+         game->UpdateLight();
+       },
+       "SetLight(0,3,0xFF404040,0xFF404040)"},
+      {"entering the field", [&] { ASSERT_TRUE(game->ChangeWorld("WORLD", false)); },
+       "SetLight(0,3,0xFFE08040,0xFF20A0F0)"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    calls.clear();
+    step.run();
+    EXPECT_EQ(lastLight(), step.light);
+  }
+}
+
 TEST_F(GameLifecycleTest, ShotLiftButtonIsLoggedAndKept) {
   StartNewGame();
   game->Scene().playerData.destroyed["WORLD"].insert(kIdLiftButton);
@@ -439,4 +548,51 @@ TEST(GameFactoryTest, GSGameIsRegisteredByName) {
   std::unique_ptr<Prototype> made = ClassFactory::Create("GSGame");
   ASSERT_NE(dynamic_cast<GSGame*>(made.get()), nullptr);
   EXPECT_EQ(made->GetName(), "GSGame");
+}
+
+// A renderer switched at run time: the world's vertex buffers go back to the renderer that goes
+// while it runs, and the one that comes makes them again and gets play's render states and the
+// world's fog and light; the world then draws with its buffers only.
+TEST_F(GameLifecycleTest, ARendererSwitchGivesTheWorldsBuffersBackAndMakesThemWithTheNextOne) {
+  StartNewGame();
+  // Ground with a texture of the project, drawn from the world's batches.
+  fakes::FakeTexture ground(64, 64, 7);
+  engine.sections["Ground"] = ImageSection(&ground, 0, 0, 64, 64);
+  Block textured(0.5f, 0.0f, kShapeSquare);
+  textured.ceilingSection = "Ground";
+  for (int32_t x = -8; x < 8; ++x) playtest::PutBlock(game->Scene().world, x, 24, textured);
+  fakes::RecordingRenderer& going = engine.recordingRenderer;
+  going.ClearCalls();
+  game->Scene().world.BuildGeometry(&going);
+  const size_t made = going.Count("CreateVertexBuffer(");
+  ASSERT_GT(made, 0u);
+  going.ClearCalls();
+  game->OnRendererGoing(going);
+  EXPECT_EQ(going.Count("ReleaseVertexBuffer("), made);
+  EXPECT_EQ(going.calls.size(), made) << "nothing else";
+
+  fakes::RecordingRenderer next;
+  next.lastBuffer = 1000;  // its handles are not the last one's
+  engine.renderer = &next;
+  game->OnRendererCame(next);
+  EXPECT_EQ(next.Count("CreateVertexBuffer("), made);
+  EXPECT_EQ(next.Count("ReleaseVertexBuffer("), 0u) << "the last renderer's handles mean nothing to this one";
+  for (const std::string& call : {StateCall(kRenderStateNoLighting, 1), StateCall(kRenderStateSpecular, 0),
+                                  StateCall(kRenderStateFogColour, 0xFF000000), StateCall(kRenderStateFogMode, kFogLinear),
+                                  StateCall(kRenderStateFogStart, RenderStateFloat(20.0f)),
+                                  StateCall(kRenderStateFogEnd, RenderStateFloat(50.0f))})
+    EXPECT_TRUE(Called(next.calls, call)) << call;
+  EXPECT_EQ(next.Count("SetLight(0,"), 1u);
+
+  next.ClearCalls();
+  game->Render(next);
+  size_t drawnBatches = 0;
+  for (const std::string& call : next.calls) {
+    long long handle = 0;
+    if (std::sscanf(call.c_str(), "DrawVertexBuffer(%lld)", &handle) != 1 || handle == 0) continue;
+    EXPECT_GT(handle, 1000) << "a buffer of the renderer that went: " << call;
+    ++drawnBatches;
+  }
+  EXPECT_GT(drawnBatches, 0u);
+  engine.renderer = &engine.recordingRenderer;
 }

@@ -147,6 +147,11 @@ TEST_F(GameUpdateTest, QuickSaveThenQuickLoadPutsThePlayerBack) {
   EXPECT_LT((Player()->GetPosition() - saved).Length(), 1e-4f);
   EXPECT_LT((Player()->GetDirection() - facing).Length(), 1e-4f);
   EXPECT_EQ(game->Scene().controlled, Player());
+  // The frame of the load goes on: its camera already stands at the loaded walker's eyes, and
+  // the loaded world is never drawn from where the player stood before.
+  const Vec3 eyes(0.0f, 0.0f, Walking::kEyeHeight);
+  EXPECT_LT((game->Scene().camera.GetPosition() - (Player()->GetPosition() + eyes)).Length(), 1e-4f);
+  EXPECT_LT((game->Scene().camera.GetDirection() - facing).Length(), 1e-4f);
 }
 
 TEST_F(GameUpdateTest, TwoQuickSavesShowTheirMessagesOneAfterTheOther) {
@@ -620,6 +625,28 @@ TEST_F(GameUpdateTest, TurningByMousePositionOrByAcceleratedCodes) {
   EXPECT_EQ(Player()->yawAcceleration, 240.0f);
   EXPECT_NE(std::find(engine.scriptedInput.calls.begin(), engine.scriptedInput.calls.end(), "SetMouseMode(-1,1,-1)"),
             engine.scriptedInput.calls.end());
+}
+
+// The input device holds a turn code for one frame per kPixelsPerTurnFrame of sideways travel
+// (the input contract's share); the walker's turn in such a frame is the game's. Together they
+// make the turn a pixel that the game promises, about a fifth of a degree, however long the
+// frame was.
+TEST_F(GameUpdateTest, OneFrameOfAHeldTurnCodeTurnsTheWalkerByTheContractsShareOfTravel) {
+  constexpr float kDegreesPerPixel = 0.192f;
+  engine.settings.MouseAcceleration = true;
+  for (const float seconds : {0.01f, 0.05f, 0.2f}) {
+    SCOPED_TRACE("frames of " + std::to_string(seconds) + " s");
+    Stand(Vec3(-3.5f, 25.5f, 0.0f), Vec3(1, 0, 0));
+    Player()->yawAcceleration = Player()->yawRate = 0.0f;
+    Hold(kKeyMouseRightMove);
+    Frame(seconds);
+    Let(kKeyMouseRightMove);
+    // Until the walker stands still; the guard is far beyond what the turn takes.
+    auto turning = [&] { return std::fabs(Player()->yawRate) > 1e-5f || std::fabs(Player()->yawAcceleration) > 1e-5f; };
+    for (int frame = 0; frame < 10000 && turning(); ++frame) Frame(seconds);
+    const float heading = std::atan2(Player()->GetDirection().y, Player()->GetDirection().x) / kDegreesToRadians;
+    EXPECT_NEAR(heading, static_cast<float>(kPixelsPerTurnFrame) * kDegreesPerPixel, 0.01f);
+  }
 }
 
 // ---------------------------------------------------------------- taking the mouse

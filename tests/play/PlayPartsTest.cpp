@@ -6,8 +6,11 @@
 
 #include "game/play/ShipFlight.h"
 #include "game/play/Walking.h"
+#include "engine/graphics/Matrix4.h"
 #include "game/world/ObjectFactory.h"
+#include "game/world/WorldReach.h"
 #include "tests/play/PlayFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -40,6 +43,30 @@ TEST_F(PlayPartsTest, WalkingStepsAheadWithTheCameraAtTheEyesAndReportsTheFirePr
   EXPECT_NEAR(scene.camera.GetPosition().z, scene.controlled->GetZ() + Walking::kEyeHeight, 1e-5f);
   input.pressed.clear();
   EXPECT_FALSE(walking.Update(0.25f, input, settings));
+}
+
+// Doors and lifts take the walker's place and facing from the world's file. A place beyond the
+// world's reach is refused, and a facing straight up or down (along the walker's up) gives way
+// to the walker's own: either would leave the view without a look-at to invert.
+TEST_F(PlayPartsTest, APlaceOrAFacingNoViewCanBeHadFromIsNotTaken) {
+  scene.controlled = scene.playerData.player = Place(kObjectPlayer, Vec3(-6.0f, 21.5f, 0.0f));
+  scene.world.SetPlayer(scene.controlled);
+  GameObject& walker = *scene.controlled;
+  for (const Vec3& far : {Vec3(1e30f, 21.5f, 0.0f), Vec3(2.0f * kWorldReach, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1e30f)}) {
+    LogCapture log;
+    EXPECT_FALSE(walking.PlaceControlled(far, Vec3(0.0f, 1.0f, 0.0f)));
+    EXPECT_EQ(walker.GetPosition(), Vec3(-6.0f, 21.5f, 0.0f));
+    EXPECT_TRUE(log.Contains("Walking::PlaceControlled refused a place beyond the world's reach"));
+  }
+  for (const Vec3& upright : {Vec3(0.0f, 0.0f, -1.0f), Vec3(0.0f, 0.0f, 3.0f), Vec3()}) {
+    ASSERT_TRUE(walking.PlaceControlled(Vec3(-5.0f, 22.5f, 0.0f), upright));
+    EXPECT_EQ(walker.GetPosition(), Vec3(-5.0f, 22.5f, 0.0f));
+    EXPECT_NEAR(walker.GetDirection().x, 1.0f, 1e-6f);
+    matrix4 inverse;
+    EXPECT_TRUE(walker.GetLookAtMatrix().getInverse(inverse));
+  }
+  ASSERT_TRUE(walking.PlaceControlled(Vec3(-5.0f, 22.5f, 0.0f), Vec3(0.0f, -2.0f, 0.0f)));
+  EXPECT_NEAR(walker.GetDirection().y, -1.0f, 1e-6f);
 }
 
 TEST_F(PlayPartsTest, ASlowShipLowOverTheGroundSetsDownAndTheWalkerStepsOut) {

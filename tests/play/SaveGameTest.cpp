@@ -1,5 +1,6 @@
 // The savegame file (writer, reader, header listing) and the game's SaveGame and LoadGame.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,10 @@
 #include "engine/core/NativePath.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringUtil.h"
+#include "game/editor/EditorWorldFile.h"
 #include "game/play/SaveGame.h"
+#include "game/world/WorldName.h"
+#include "game/world/WorldReach.h"
 #include "game/world/objects/Player.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/support/LogCapture.h"
@@ -105,7 +109,9 @@ Chunk PlayerChunk(const std::string& world, const SavedPose& player, const Saved
 
 // A complete file whose player chunk is `player`.
 ByteBuffer JustPlayer(const Chunk& player) {
-  const ByteBuffer full = Written(SaveGameSnapshot());
+  SaveGameSnapshot empty;
+  empty.worldName = "WORLD";
+  const ByteBuffer full = Written(empty);
   MemoryStream in(full.Data(), full.Size(), kStreamRead);
   ByteBuffer bytes;
   Chunk chunk;
@@ -172,10 +178,11 @@ SaveGameSnapshot HandLaidSnapshot() {
   s.hasHeader = true;
   s.header = {"My Game", "Landing field", 24, 12, 2026, 23, 59, 58, 0.0f};
   s.hasPlayerChunk = true;
-  s.shipMode = true;
+  s.shipMode = false;
   s.worldName = "WORLD";
   s.progress.credits = (uint64_t{1} << 40) + 5;
-  s.hasPlayer = false;
+  s.hasPlayer = true;
+  s.playerPose = {Vec3(5.0f, 6.0f, 0.25f), Vec3(0.0f, -1.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
   s.hasShip = true;
   s.progress.shipWorld = "ROOM";
   s.shipPose = {Vec3(3.0f, 4.0f, 0.5f), Vec3(0.6f, 0.8f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
@@ -200,11 +207,11 @@ ByteBuffer HandLaidFile() {
 
   Chunk player(0x1001);
   ByteBuffer& p = player.bytes;
-  u32s(p, {1});  // ship mode
+  u32s(p, {0});  // on foot
   p.AppendString("WORLD");
   p.AppendU64((uint64_t{1} << 40) + 5);
-  u32s(p, {0});  // no walking player: its pose is zeros
-  floats(p, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+  u32s(p, {1});  // the walking player
+  floats(p, {5.0f, 6.0f, 0.25f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 1.0f});  // position, direction, up
   u32s(p, {1});  // the ship
   p.AppendString("ROOM");
   floats(p, {3.0f, 4.0f, 0.5f, 0.6f, 0.8f, 0.0f, 0.0f, 0.0f, 1.0f});  // position, direction, up
@@ -305,20 +312,198 @@ TEST(SaveGameFileTest, HeaderAndPlayerChunkBytes) {
   };
   ASSERT_GE(bytes.Size(), header.size());
   EXPECT_EQ(std::vector<uint8_t>(bytes.Data(), bytes.Data() + header.size()), header);
-  // The player chunk: ship mode, the world, then the credits as u64.
+  // The player chunk: ship mode, the world, then the credits as u64; a walker and a ship that
+  // do not exist are written as a 0 and nine zero floats each, the ship's world between them.
   const uint8_t* player = bytes.Data() + header.size();
   EXPECT_EQ(player[0], 0x01);
   EXPECT_EQ(player[1], 0x10);
-  const std::vector<uint8_t> start = {0, 0, 0, 0, 1, 0, 0, 0, 'W', 8, 7, 6, 5, 4, 3, 2, 1};
+  std::vector<uint8_t> start = {0, 0, 0, 0, 1, 0, 0, 0, 'W', 8, 7, 6, 5, 4, 3, 2, 1};
+  start.insert(start.end(), 4 + 36, 0);
+  start.insert(start.end(), {0, 0, 0, 0, 1, 0, 0, 0, 'W'});
+  start.insert(start.end(), 36, 0);
+  ASSERT_GE(bytes.Size(), header.size() + 6 + start.size());
   EXPECT_EQ(std::vector<uint8_t>(player + 6, player + 6 + start.size()), start);
 }
 
-TEST(SaveGameFileTest, EveryCutShortFileIsRefused) {
-  const ByteBuffer bytes = Written(FullSnapshot());
+namespace {
+
+// The chunks of a file, one by one.
+std::vector<Chunk> ChunksOf(const ByteBuffer& file) {
+  MemoryStream in(file.Data(), file.Size(), kStreamRead);
+  std::vector<Chunk> chunks;
+  Chunk chunk;
+  while (chunk.Read(in)) chunks.push_back(chunk);
+  return chunks;
+}
+
+// The hand-laid file without the chunk `id`.
+ByteBuffer HandLaidFileWithout(uint16_t id) {
+  ByteBuffer file;
+  for (const Chunk& chunk : ChunksOf(HandLaidFile()))
+    if (chunk.Id() != id) file = WithChunk(file, chunk);
+  return file;
+}
+
+// The hand-laid file with its chunk `id` replaced.
+ByteBuffer HandLaidFileWith(const Chunk& replacement) {
+  ByteBuffer file;
+  for (const Chunk& chunk : ChunksOf(HandLaidFile())) file = WithChunk(file, chunk.Id() == replacement.Id() ? replacement : chunk);
+  return file;
+}
+
+// The file reads as the hand-laid snapshot, changed as `expect` says.
+void ExpectHandLaidSnapshotChanged(const ByteBuffer& file, const std::function<void(SaveGameSnapshot&)>& expect) {
+  SaveGameSnapshot expected = HandLaidSnapshot();
+  expect(expected);
+  SaveGameSnapshot read;
+  ASSERT_TRUE(ReadBack(file, read));
+  EXPECT_EQ(read, expected);
+}
+
+}  // namespace
+
+// A file loads what it holds: a chunk it lacks leaves its part of the game empty (the player
+// chunk aside, without which there is nothing to play).
+TEST(SaveGameFileTest, AChunkTheFileLacksLeavesItsPartEmpty) {
+  const struct {
+    uint16_t id;
+    std::function<void(SaveGameSnapshot&)> empty;
+  } cases[] = {
+      {0x1000, [](SaveGameSnapshot& s) { s.hasHeader = false, s.header = SaveGameInfo(); }},
+      {0x1015, [](SaveGameSnapshot& s) { s.progress.switchStates.clear(); }},
+      {0x1010, [](SaveGameSnapshot& s) { s.progress.destroyed.clear(); }},
+      {0x1011, [](SaveGameSnapshot& s) { s.progress.collected.clear(); }},
+      {0x1012, [](SaveGameSnapshot& s) { s.progress.shopPurchases.clear(); }},
+      {0x1013, [](SaveGameSnapshot& s) { s.progress.cards.clear(); }},
+      {0x1014, [](SaveGameSnapshot& s) { s.progress.opened.clear(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    ExpectHandLaidSnapshotChanged(HandLaidFileWithout(c.id), c.empty);
+  }
   LogCapture log;
-  for (uint32_t size = 0; size < bytes.Size(); ++size) {
-    SaveGameSnapshot s;
-    EXPECT_FALSE(ReadBack(bytes, s, size)) << "cut at " << size;
+  SaveGameSnapshot read;
+  EXPECT_FALSE(ReadBack(HandLaidFileWithout(0x1001), read));
+  EXPECT_TRUE(log.Contains("no chunk 1001"));
+}
+
+// A chunk that ends before its fields do: a number it lacks reads 0, a string it cuts short
+// keeps what it holds, story variables cut short keep the entries before the cut.
+TEST(SaveGameFileTest, FieldsAChunkLacksReadAsZeroAndEmpty) {
+  Chunk dateOnly(0x1000);
+  u32s(dateOnly.bytes, {24, 12});
+  Chunk cutName(0x1000);
+  u32s(cutName.bytes, {24, 12, 2026, 23, 59, 58, 0, 7});
+  cutName.bytes.Append("My G", 4);
+  Chunk empty(0x1000);
+
+  const ByteBuffer hand = HandLaidFile();
+  const Chunk player = ChunksOf(hand)[1];
+  ASSERT_EQ(player.Id(), 0x1001);
+  Chunk noHealths(0x1001);
+  noHealths.bytes.Append(player.bytes.Data(), player.bytes.Size() - 12);
+  Chunk cutVariables(0x1001);  // ends inside the second variable's key
+  const uint32_t secondKey = player.bytes.Size() - 12 - (4 + 10 + 4 + 1);
+  cutVariables.bytes.Append(player.bytes.Data(), secondKey + 6);
+
+  const struct {
+    const char* what;
+    Chunk chunk;
+    std::function<void(SaveGameSnapshot&)> expect;
+  } cases[] = {
+      {"a header of a date", dateOnly, [](SaveGameSnapshot& s) { s.header = {"", "", 24, 12, 0, 0, 0, 0, 0.0f}; }},
+      {"a header cut in its name", cutName, [](SaveGameSnapshot& s) { s.header = {"My G", "", 24, 12, 2026, 23, 59, 58, 0.0f}; }},
+      {"an empty header", empty, [](SaveGameSnapshot& s) { s.header = SaveGameInfo(); }},
+      {"a player chunk without its healths", noHealths,
+       [](SaveGameSnapshot& s) {
+         s.progress.playerHealth = s.progress.shipHealth = 0;
+         s.progress.shipMaximumHealth = 100;
+       }},
+      {"story variables cut short", cutVariables,
+       [](SaveGameSnapshot& s) {
+         s.progress.storyVariables = {{"Player.Handgun.Power", "3"}};
+         s.progress.playerHealth = s.progress.shipHealth = 0;
+         s.progress.shipMaximumHealth = 100;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectHandLaidSnapshotChanged(HandLaidFileWith(c.chunk), c.expect);
+  }
+}
+
+namespace {
+
+// A stream that cannot tell where it ends.
+class UnsizedStream : public MemoryStream {
+ public:
+  using MemoryStream::MemoryStream;
+  uint64_t Size() const override { return kStreamNoPosition; }
+};
+
+}  // namespace
+
+// From a stream that cannot tell its end a chunk is read as it arrives: one that declares far
+// more than follows (here nearly 4 GB) costs what arrives, and loads what it holds.
+TEST(SaveGameFileTest, AStreamOfUnknownSizeIsReadAsItArrives) {
+  Chunk cards(kSaveChunkCards);
+  u32s(cards.bytes, {1});
+  cards.bytes.AppendString("C1");
+  u32s(cards.bytes, {300});
+  cards.bytes.AppendString("C1");
+  u32s(cards.bytes, {1});
+  ByteBuffer file = HandLaidFileWithout(kSaveChunkCards);
+  file.AppendU16(kSaveChunkCards);
+  file.AppendU32(0xFFFFFFF0u);
+  file.AppendBuffer(cards.bytes);
+  UnsizedStream in(file.Data(), file.Size(), kStreamRead);
+  SaveGameSnapshot read;
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  ASSERT_TRUE(ReadSaveGame(in, read));
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at the peak";
+  SaveGameSnapshot expected = HandLaidSnapshot();
+  expected.progress.cards = {{"C1", {kCardCash, "C1", 300}}};
+  EXPECT_EQ(read, expected);
+}
+
+// A file cut inside its last chunk loads what the chunk holds; only a count of more items
+// than are left refuses it, as any such count does.
+TEST(SaveGameFileTest, AFileCutInItsLastChunkLoadsWhatItHolds) {
+  Chunk opened(0x1014);
+  u32s(opened.bytes, {2});
+  opened.bytes.AppendString("ROOM");
+  u32s(opened.bytes, {1, 7});
+  opened.bytes.AppendString("WORLD");
+  u32s(opened.bytes, {2, 3, 4});
+  const ByteBuffer file = HandLaidFileWith(opened);
+  const uint32_t last = file.Size() - kChunkHeaderSize - opened.bytes.Size();  // where the chunk starts
+  const uint32_t payload = last + kChunkHeaderSize;
+  const uint32_t afterRoom = payload + 4 + (4 + 4 + 4 + 4);
+  const struct {
+    const char* what;
+    uint32_t size;
+    bool loads;
+    WorldObjectSets opened;
+  } cases[] = {
+      {"whole", file.Size(), true, {{"ROOM", {7}}, {"WORLD", {3, 4}}}},
+      {"inside the chunk's header", last + 3, true, {}},
+      {"after the chunk's header", payload, true, {}},
+      {"after the count of worlds", payload + 4, false, {}},
+      {"after the first world", afterRoom, true, {{"ROOM", {7}}}},
+      {"inside the second world's name", afterRoom + 4 + 2, true, {{"ROOM", {7}}, {"WO", {}}}},
+      {"inside the second world's ids", file.Size() - 2, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveGameSnapshot expected = HandLaidSnapshot();
+    expected.progress.opened = c.opened;
+    LogCapture log;
+    SaveGameSnapshot read;
+    EXPECT_EQ(ReadBack(file, read, c.size), c.loads);
+    if (c.loads) EXPECT_EQ(read, expected);
+    else EXPECT_TRUE(log.Contains("ReadSaveGame: chunk 1014 refused: it counts more than the file holds"));
   }
 }
 
@@ -397,9 +582,9 @@ ByteBuffer WithCopies(ByteBuffer file, const Chunk& chunk, uint32_t times) {
 
 }  // namespace
 
-// A savegame may hold chunks of kinds this version does not know: each kind is logged once with
-// its count. A file with more of them than a savegame can hold is none: it is refused, having
-// read no more of them than that, with one line.
+// A savegame may hold chunks of kinds this version does not know: each kind is logged once, in
+// the words of the file's own loader, and skipped. A file with more of them than a savegame can
+// hold is none: it is refused, having read no more of them than that, with one line.
 TEST(SaveGameFileTest, UnknownChunksAreLoggedOncePerKindAndAFloodIsRefused) {
   const ByteBuffer game = Written(FullSnapshot());
   Chunk a(0x1020);
@@ -414,9 +599,8 @@ TEST(SaveGameFileTest, UnknownChunksAreLoggedOncePerKindAndAFloodIsRefused) {
     SaveGameSnapshot s;
     ASSERT_TRUE(ReadBack(WithCopies(WithCopies(game, a, 3), b, 2), s));
     EXPECT_EQ(s, FullSnapshot());
-    EXPECT_EQ(unknownLines(log), 2);
-    EXPECT_TRUE(log.Contains("Error while loading, unknown chunk type 1020 (3 chunks)"));
-    EXPECT_TRUE(log.Contains("Error while loading, unknown chunk type 1030 (2 chunks)"));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Error while loading, unknown chunk type 1020\n",
+                                                     "Error while loading, unknown chunk type 1030\n"}));
   }
   {
     LogCapture log;
@@ -436,7 +620,8 @@ TEST(SaveGameFileTest, UnknownChunksAreLoggedOncePerKindAndAFloodIsRefused) {
     SaveGameSnapshot s;
     EXPECT_FALSE(ReadSaveGame(in, s));
     EXPECT_LE(in.taken, (kMaxUnknownSaveChunks + 1) * kChunkHeaderSize);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    ASSERT_EQ(log.Lines().size(), 2u);  // the kind, then the refusal
+    EXPECT_EQ(log.Lines()[0], "Error while loading, unknown chunk type 1020\n");
     EXPECT_TRUE(log.Contains("more than 64 unknown chunks (the first of type 1020)"));
   }
   // Known kinds count too: no savegame holds a chunk of one kind many times over.
@@ -467,35 +652,115 @@ TEST(SaveGameFileTest, ZeroShipMaximumHealthReadsAsHundred) {
   EXPECT_EQ(s.progress.shipMaximumHealth, 100);
 }
 
-TEST(SaveGameFileTest, UnsoundPosesAreRefused) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
-  SavedPose nanPosition = Pose(nan, 0, 0);
-  SavedPose infinitePosition = Pose(0, inf, 0);
-  SavedPose zeroDirection = Pose(0, 0, 0);
-  zeroDirection.direction = Vec3();
-  SavedPose zeroUp = Pose(0, 0, 0);
-  zeroUp.up = Vec3();
-  SavedPose nanUp = Pose(0, 0, 0);
-  nanUp.up = Vec3(0, nan, 1);
-  LogCapture log;
-  for (const SavedPose& bad : {nanPosition, infinitePosition, zeroDirection, zeroUp, nanUp}) {
-    SaveGameSnapshot s;
-    EXPECT_FALSE(ReadBack(JustPlayer(PlayerChunk("WORLD", bad, Pose(0, 0, 0))), s));
-    EXPECT_FALSE(ReadBack(JustPlayer(PlayerChunk("WORLD", Pose(0, 0, 0), bad)), s));
-  }
-  EXPECT_TRUE(log.Contains("pose"));
+namespace {
+
+SavedPose PoseOf(Vec3 position, Vec3 direction, Vec3 up) {
+  SavedPose pose;
+  pose.position = position;
+  pose.direction = direction;
+  pose.up = up;
+  return pose;
 }
 
-TEST(SaveGameFileTest, WorldNamesAreRaisedAndMustBePlain) {
+// Poses no object can be placed in and seen from (game/world/WorldReach.h has the rule's
+// own cases): the ones a hostile or damaged file held, each of which left the world black and
+// the log flooded once loaded.
+const struct {
+  const char* what;
+  SavedPose pose;
+} kUnusablePoses[] = {
+    {"a position not a number", PoseOf(Vec3(NAN, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1))},
+    {"an infinite position", PoseOf(Vec3(0, INFINITY, 0), Vec3(0, 1, 0), Vec3(0, 0, 1))},
+    {"a zero direction", PoseOf(Vec3(), Vec3(), Vec3(0, 0, 1))},
+    {"a zero up", PoseOf(Vec3(), Vec3(0, 1, 0), Vec3())},
+    {"an up not a number", PoseOf(Vec3(), Vec3(0, 1, 0), Vec3(0, NAN, 1))},
+    {"direction and up of 3e38", PoseOf(Vec3(), Vec3(3e38f, 3e38f, 3e38f), Vec3(3e38f, -3e38f, 3e38f))},
+    {"a position of 1e30", PoseOf(Vec3(1e30f, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1))},
+    {"a direction of 1e-45", PoseOf(Vec3(), Vec3(1e-45f, 0, 0), Vec3(0, 0, 1))},
+    {"up along the direction", PoseOf(Vec3(), Vec3(0, 1, 0), Vec3(0, 2, 0))},
+    {"the ship at 3e38", PoseOf(Vec3(3e38f, 3e38f, -3e38f), Vec3(1, 0, 0), Vec3(0, 0, 1))},
+};
+
+}  // namespace
+
+TEST(SaveGameFileTest, PosesThatCannotBeUsedAreRefused) {
+  for (const auto& bad : kUnusablePoses) {
+    SCOPED_TRACE(bad.what);
+    LogCapture log;
+    SaveGameSnapshot s;
+    EXPECT_FALSE(ReadBack(JustPlayer(PlayerChunk("WORLD", bad.pose, Pose(0, 0, 0))), s));
+    EXPECT_TRUE(log.Contains("the walking player's pose cannot be used"));
+    EXPECT_FALSE(ReadBack(JustPlayer(PlayerChunk("WORLD", Pose(0, 0, 0), bad.pose)), s));
+    EXPECT_TRUE(log.Contains("the ship's pose cannot be used"));
+  }
+  // A direction of any length is a way to look: the file holds unit ones, a file made by hand
+  // may not.
   SaveGameSnapshot s;
-  ASSERT_TRUE(ReadBack(JustPlayer(PlayerChunk("room_2", Pose(0, 0, 0), Pose(0, 0, 0))), s));
-  EXPECT_EQ(s.worldName, "ROOM_2");
-  EXPECT_EQ(s.progress.shipWorld, "ROOM_2");
+  const SavedPose longDirection = PoseOf(Vec3(2, 3, 0), Vec3(0, 20, 0), Vec3(0, 0, 5));
+  ASSERT_TRUE(ReadBack(JustPlayer(PlayerChunk("WORLD", longDirection, Pose(0, 0, 0))), s));
+  EXPECT_EQ(s.playerPose, longDirection);
+}
+
+// The writer never writes a file the reader refuses: a game that stands where no savegame can
+// hold it writes nothing at all.
+TEST(SaveGameFileTest, TheWriterWritesNothingTheReaderRefuses) {
+  struct Case {
+    std::string what;
+    std::function<void(SaveGameSnapshot&)> spoil;
+  };
+  std::vector<Case> cases;
+  for (const auto& bad : kUnusablePoses) {
+    cases.push_back({std::string("the walker: ") + bad.what, [&](SaveGameSnapshot& s) { s.playerPose = bad.pose; }});
+    cases.push_back({std::string("the ship: ") + bad.what, [&](SaveGameSnapshot& s) { s.shipPose = bad.pose; }});
+  }
+  cases.push_back({"a world name that leaves the data folder", [](SaveGameSnapshot& s) { s.worldName = "../WORLD"; }});
+  cases.push_back({"no world", [](SaveGameSnapshot& s) { s.worldName = ""; }});
+  cases.push_back({"the ship's world leaves the data folder", [](SaveGameSnapshot& s) { s.progress.shipWorld = "a/b"; }});
+  cases.push_back({"a set of a world that is none", [](SaveGameSnapshot& s) { s.progress.opened["A\\B"] = {1}; }});
+  cases.push_back({"ship mode with the ship elsewhere", [](SaveGameSnapshot& s) { s.shipMode = true; }});
+  cases.push_back({"more than a savegame holds", [](SaveGameSnapshot& s) {
+                     s.progress.storyVariables["Notes"] = std::string(kMaxSaveGameBytes, 'n');
+                   }});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveGameSnapshot s = FullSnapshot();
+    c.spoil(s);
+    LogCapture log;
+    SinkStream file;
+    EXPECT_FALSE(WriteSaveGame(s, file));
+    EXPECT_EQ(file.written, 0u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("WriteSaveGame refused: ", 0), 0u) << log.Lines()[0];
+  }
+  // What the writer takes, the reader takes back, far out at the reach too.
+  SaveGameSnapshot far = FullSnapshot();
+  far.playerPose.position = Vec3(kWorldReach, -kWorldReach, 0.0f);
+  SaveGameSnapshot back;
+  ASSERT_TRUE(ReadBack(Written(far), back));
+  EXPECT_EQ(back, far);
+}
+
+// One rule for a world's name, the editor's and the game's (game/world/WorldName.h): a save in
+// a world the editor made, "X-1", loads; a name that could leave the data folder does not.
+TEST(SaveGameFileTest, WorldNamesAreRaisedAndMustStayInTheDataFolder) {
+  SaveGameSnapshot s;
+  for (const char* name : {"room_2", "X-1", "Sub-Level 2", "old.world"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ReadBack(JustPlayer(PlayerChunk(name, Pose(0, 0, 0), Pose(0, 0, 0))), s));
+    EXPECT_EQ(s.worldName, ToUpperCopy(name));
+    EXPECT_EQ(s.progress.shipWorld, ToUpperCopy(name));
+  }
   LogCapture log;
-  for (const char* bad : {"", "../WORLD", "data\\WORLD", "WORLD.dat", "W ORLD", "/etc/passwd"}) {
+  for (const char* bad : {"", "../WORLD", "data\\WORLD", "/etc/passwd", "WOR\nLD"}) {
     EXPECT_FALSE(ReadBack(JustPlayer(PlayerChunk(bad, Pose(0, 0, 0), Pose(0, 0, 0))), s)) << bad;
   }
+  // The worlds the sets name follow the same rule.
+  Chunk destroyed(kSaveChunkDestroyed);
+  u32s(destroyed.bytes, {1});
+  destroyed.bytes.AppendString("../ROOM");
+  u32s(destroyed.bytes, {1, 5});
+  EXPECT_FALSE(ReadBack(HandLaidFileWith(destroyed), s));
+  EXPECT_TRUE(log.Contains("a set names no world"));
 }
 
 TEST(SaveGameFileTest, CountsBeyondTheBytesLeftAreRefused) {
@@ -509,27 +774,39 @@ TEST(SaveGameFileTest, CountsBeyondTheBytesLeftAreRefused) {
   ids.bytes.AppendU32(1);
   Chunk cards(kSaveChunkCards);
   cards.bytes.AppendU32(0x40000000);
-  Chunk longName(kSaveChunkOpened);
+  Chunk longName(kSaveChunkOpened);  // a name "longer" than the chunk, which holds 8 of it
   longName.bytes.AppendU32(1);
   longName.bytes.AppendU32(0x7FFFFFFF);
+  longName.bytes.Append("ABCDEFGH", 8);
+  Chunk shops(kSaveChunkPurchases);
+  u32s(shops.bytes, {1});
+  shops.bytes.AppendString("ROOM");
+  u32s(shops.bytes, {2, 1, 1, 0x20000000});
+  LogCapture log;
+  for (const Chunk* bad : {&worlds, &ids, &cards, &shops}) {
+    SaveGameSnapshot s;
+    EXPECT_FALSE(ReadBack(WithChunk(base, *bad), s)) << std::hex << bad->Id();
+  }
+  // A length is no count of items: a string or the story variables running past their chunk
+  // keep what the chunk holds, and cost no more than it.
+  SaveGameSnapshot s;
+  ASSERT_TRUE(ReadBack(WithChunk(base, longName), s));
+  EXPECT_EQ(s.progress.opened, (WorldObjectSets{{"ABCDEFGH", {}}}));
   Chunk variables(kSaveChunkPlayer);
   variables.bytes = PlayerChunk("WORLD", Pose(0, 0, 0), Pose(0, 0, 0)).bytes;
   // The variables' size field sits after the two poses: push it past the payload.
   const uint32_t sizeAt = 4 + 4 + 5 + 8 + 4 + 36 + 4 + 4 + 5 + 36;
   const uint32_t huge = 0x10000000;
   std::memcpy(variables.bytes.Data() + sizeAt, &huge, 4);
-  LogCapture log;
-  for (const Chunk* bad : {&worlds, &ids, &cards, &longName}) {
-    SaveGameSnapshot s;
-    EXPECT_FALSE(ReadBack(WithChunk(base, *bad), s)) << std::hex << bad->Id();
-  }
-  SaveGameSnapshot s;
-  EXPECT_FALSE(ReadBack(JustPlayer(variables), s));
+  ASSERT_TRUE(ReadBack(JustPlayer(variables), s));
+  EXPECT_TRUE(s.progress.storyVariables.empty());
+  EXPECT_EQ(s.progress.playerHealth, 0);
 }
 
 TEST(SaveGameFileTest, AFileWithoutAPlayerChunkIsRefused) {
   SaveGameSnapshot header;
   header.header.name = "x";
+  header.worldName = "WORLD";
   ByteBuffer bytes = Written(header);
   // Keep only the header chunk.
   MemoryStream in(bytes.Data(), bytes.Size(), kStreamRead);
@@ -717,6 +994,22 @@ TEST_F(GameSaveTest, ShipParkedInAnotherWorldLoadsIntoNoWorld) {
   EXPECT_EQ(game->Scene().world.Ship(), game->Scene().playerData.ship);
 }
 
+// A game saved in a world the editor made and named "x-1" loads there again.
+TEST_F(GameSaveTest, AGameSavedInAWorldTheEditorNamedLoads) {
+  World made;
+  playtest::BuildRoomWorld(made);
+  ASSERT_TRUE(editorfile::SaveWorldFile(made, editorfile::WorldFilePath(ProgramFolder(), WorldNameOf("x-1"))));
+  StartNewGame();
+  ASSERT_TRUE(game->ChangeWorld("x-1", false));
+  const std::string path = SavePath("Made.sav");
+  ASSERT_TRUE(game->SaveGame(path));
+  game->Scene().playerData.credits = 3;
+  ASSERT_TRUE(game->LoadGame(path));
+  EXPECT_EQ(game->Scene().worldName, "X-1");
+  EXPECT_EQ(game->Scene().playerData.credits, 0u);
+  EXPECT_EQ(game->Scene().world.Player(), game->Scene().playerData.player);
+}
+
 TEST_F(GameSaveTest, ALoadResetsTheTimersOfTheRunningGame) {
   StartNewGame();
   const std::string path = SavePath("Calm.sav");
@@ -745,7 +1038,6 @@ TEST_F(GameSaveTest, AFailedLoadLeavesTheGameAsItWas) {
   MemoryStream out(&nowhere, kStreamWrite);
   ASSERT_TRUE(WriteSaveGame(elsewhere, out));
   const ByteBuffer good = Written(game->TakeSnapshot("Good"));
-  const std::string cut(reinterpret_cast<const char*>(good.Data()), good.Size() - 3);
   ByteBuffer flood = WithCopies(ByteBuffer(), Chunk(0x1020), 10000);  // a sound game behind it
   flood.AppendBuffer(good);
 
@@ -755,9 +1047,10 @@ TEST_F(GameSaveTest, AFailedLoadLeavesTheGameAsItWas) {
   const size_t objects = game->Scene().world.SectorObjectCount();
   LogCapture log;
   for (const std::string& path :
-       {folder.File("missing.sav"), folder.Write("cut.sav", cut),
+       {folder.File("missing.sav"),
         folder.Write("nowhere.sav", std::string(reinterpret_cast<const char*>(nowhere.Data()), nowhere.Size())),
-        folder.Write("junk.sav", "not a savegame"), folder.Write("flood.sav", TextOf(flood))}) {
+        folder.Write("junk.sav", "not a savegame"), folder.Write("flood.sav", TextOf(flood)),
+        folder.Write("far.sav", TextOf(JustPlayer(PlayerChunk("WORLD", Pose(1e30f, 0, 0), Pose(0, 0, 0)))))}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(game->LoadGame(path));
     EXPECT_EQ(game->Scene().playerData.player, player);
@@ -776,6 +1069,72 @@ TEST_F(GameSaveTest, StartingFromABadSavegameGoesBackToTheMenu) {
   // Still a whole state: the placeholder ship is owned and steered until the change.
   EXPECT_EQ(game->Scene().controlled, game->Scene().playerData.ship);
   EXPECT_EQ(game->Worlds().ParkedShip(), game->Scene().playerData.ship);
+  // That was the game's one way out: a later one (here the end) does not replace the menu.
+  game->Scene().playerData.finished = 1;
+  game->Update(0.05f);  // the skipped first frame
+  game->Update(0.05f);
+  EXPECT_EQ(engine.PostsOf("App.ChangeState"), std::vector<std::string>{"GSMenu"});
+}
+
+// A quick save that lacks a chunk or whose header is short still loads (F4), with what it holds.
+TEST_F(GameSaveTest, AQuickSaveThatLacksAChunkOrHasAShortHeaderLoads) {
+  StartNewGame();
+  game->Scene().playerData.credits = 77;
+  game->Scene().playerData.opened["WORLD"] = {2};
+  ASSERT_TRUE(game->QuickSave());
+  const std::string path = ToNativePath(AppPath("%s", GSGame::kQuickSavePath));
+  const ByteBuffer saved = [&] {
+    const std::string bytes = TempFolder::Read(path);
+    ByteBuffer b;
+    b.Append(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return b;
+  }();
+  Chunk shortHeader(kSaveChunkHeader);
+  u32s(shortHeader.bytes, {1, 2});
+  const struct {
+    const char* what;
+    uint16_t dropped;
+    bool openedKept;
+  } cases[] = {{"without the opened doors", kSaveChunkOpened, false}, {"with a short header", kSaveChunkHeader, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteBuffer file;
+    for (const Chunk& chunk : ChunksOf(saved)) {
+      if (chunk.Id() != c.dropped) file = WithChunk(file, chunk);
+      else if (chunk.Id() == kSaveChunkHeader) file = WithChunk(file, shortHeader);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << TextOf(file);
+    game->Scene().playerData.credits = 5;
+    game->Scene().messages.clear();
+    ASSERT_TRUE(game->QuickLoad());
+    EXPECT_TRUE(game->Scene().messages.empty());
+    EXPECT_EQ(game->Scene().playerData.credits, 77u);
+    EXPECT_EQ(game->Scene().playerData.opened.count("WORLD") != 0 && !game->Scene().playerData.opened["WORLD"].empty(),
+              c.openedKept);
+  }
+}
+
+// A game in a pose no savegame can hold (here forced on the walker) is not saved: the quick
+// save says so and the quick save it had stays as it was, and loads.
+TEST_F(GameSaveTest, AGameInAnUnusablePoseKeepsItsQuickSave) {
+  StartNewGame();
+  const SaveGameSnapshot before = game->TakeSnapshot("QuickSave");
+  ASSERT_TRUE(game->QuickSave());
+  const std::string path = ToNativePath(AppPath("%s", GSGame::kQuickSavePath));
+  const std::string good = TempFolder::Read(path);
+  ASSERT_FALSE(good.empty());
+  GameObject* walker = game->Scene().playerData.player;
+  for (const auto& bad : kUnusablePoses) {
+    SCOPED_TRACE(bad.what);
+    walker->SetLookAt(bad.pose.position, bad.pose.position + bad.pose.direction, bad.pose.up);
+    game->Scene().messages.clear();
+    EXPECT_FALSE(game->QuickSave());
+    ASSERT_EQ(game->Scene().messages.size(), 1u);
+    EXPECT_EQ(game->Scene().messages.front().text, "Quicksave failed");
+    EXPECT_EQ(TempFolder::Read(path), good);
+  }
+  ASSERT_TRUE(game->QuickLoad());
+  ExpectPoseNear(game->TakeSnapshot("QuickSave").playerPose, before.playerPose);
 }
 
 TEST_F(GameSaveTest, SaveMakesTheFolderAndReportsFailure) {
@@ -915,7 +1274,9 @@ TEST_F(GameSaveTest, IdsOfTheSavegameNeverTakeTheObjectsOfPlay) {
     EXPECT_EQ(CountOf(kObjectPlayer), c.shipMode ? 0u : 1u);
     EXPECT_EQ(game->Scene().controlled, c.shipMode ? game->Scene().playerData.ship : game->Scene().playerData.player);
     ASSERT_NE(game->Scene().controlled, nullptr);
-    EXPECT_EQ(game->Scene().camera.GetPosition(), game->Scene().controlled->GetPosition());
+    // The first frame is seen from the cockpit in the ship, from the eyes on foot.
+    const Vec3 eyes(0.0f, 0.0f, c.shipMode ? 0.0f : Walking::kEyeHeight);
+    EXPECT_EQ(game->Scene().camera.GetPosition(), game->Scene().controlled->GetPosition() + eyes);
     if (c.collected.size() > 1) {
       EXPECT_EQ(FindId(1), nullptr);  // the world's own objects are taken
     }
@@ -1032,6 +1393,39 @@ TEST(SaveGameInfoTest, TheListReadsNoMoreChunksOfAFileThanASavegameHolds) {
   TempFolder folder;
   const SaveGameSnapshot s = FullSnapshot();
   EXPECT_EQ(ReadSaveGameInfo(folder.Write("game.sav", TextOf(Written(s)))), s.header);
+}
+
+// The list shows one line of a name and of a location: of a header whose name or location is
+// longer it reads no more than that, passes over the rest by its length and reads on behind it.
+TEST(SaveGameInfoTest, TheListReadsNoMoreOfANameThanItShows) {
+  const std::string hugeName(16000000, 'N');
+  const std::string longLocation(3000, 'L');
+  const struct {
+    const char* what;
+    std::string name, location;
+  } cases[] = {
+      {"a 16 MB name", hugeName, "Alpha Sector"},
+      {"a long location", "Listed", longLocation},
+      {"both", hugeName, longLocation},
+      {"a name just as long as the list reads", std::string(kListedTextBytes, 'x'), "Core"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Chunk header(kSaveChunkHeader);
+    header.bytes.Reserve(static_cast<uint32_t>(64 + c.name.size() + c.location.size()));
+    u32s(header.bytes, {1, 2, 2026, 3, 4, 5, 0});
+    header.bytes.AppendString(c.name);
+    header.bytes.AppendString(c.location);
+    Chunk behind(0x1020);
+    const ByteBuffer file = FileOf({&header, &behind, &header});
+    CountingStream in(file.Data(), file.Size(), kStreamRead);
+    SaveGameInfo info;
+    ASSERT_TRUE(ReadSaveGameInfo(in, info));
+    EXPECT_EQ(info, (SaveGameInfo{c.name.substr(0, kListedTextBytes), c.location.substr(0, kListedTextBytes), 1, 2, 2026,
+                                  3, 4, 5, 0.0f}));
+    // Per header chunk: its six bytes, seven numbers, two lengths and at most a line of each.
+    EXPECT_LE(in.taken, 3 * kChunkHeaderSize + 2 * (7 * 4 + 2 * 4 + 2 * kListedTextBytes));
+  }
 }
 
 // A file far larger than any savegame (here a sparse one of 3.75 GB behind a sound header) is

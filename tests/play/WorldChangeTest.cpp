@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/StringUtil.h"
+#include "game/editor/EditorWorldFile.h"
 #include "game/play/WorldChange.h"
 #include "game/world/ObjectFactory.h"
+#include "game/world/WorldName.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -52,8 +55,22 @@ TEST_F(WorldChangeTest, TheWalkerGoesOnAndTheShipStaysParkedUntilItsWorldComesBa
   EXPECT_EQ(change.ParkedShip(), nullptr);
 }
 
+// The editor and the game name worlds by one rule: a world the editor saved as "x-1" is the
+// world a door, lift or trigger naming it leads into.
+TEST_F(WorldChangeTest, AWorldTheEditorSavedIsEntered) {
+  World made;
+  playtest::BuildRoomWorld(made);
+  made.SetDescription("Made in the editor");
+  const std::string path = editorfile::WorldFilePath(ProgramFolder(), WorldNameOf("x-1"));
+  ASSERT_FALSE(path.empty());
+  ASSERT_TRUE(editorfile::SaveWorldFile(made, path));
+  ASSERT_TRUE(change.ChangeWorld("x-1", false));
+  EXPECT_EQ(scene.worldName, "X-1");
+  EXPECT_EQ(scene.world.Description(), "Made in the editor");
+}
+
 TEST_F(WorldChangeTest, RefusedWorldsLeaveTheSceneAsItWas) {
-  for (const char* name : {"", "../WORLD", "NOWHERE"}) {
+  for (const char* name : {"", "../WORLD", "data/WORLD", "NOWHERE"}) {
     EXPECT_FALSE(change.ChangeWorld(name, true)) << name;
     EXPECT_EQ(host.leavings, 0) << name;
     EXPECT_EQ(scene.worldName, "WORLD") << name;

@@ -283,6 +283,60 @@ TEST_F(TerminalTest, CardSlotsPickOnlyCardsTheRecordHolds) {
   EXPECT_EQ(Pops(), 1u);
 }
 
+// Slot i takes x from 100 + 160 i up to, not including, 200 + 160 i and y from 500 up to, not
+// including, 560, and holds the i-th card in the order of the codes: its own code opens it.
+TEST_F(TerminalTest, EachCardSlotTakesItsOwnRectangleAndTheCardOfItsPlaceInCodeOrder) {
+  for (const char* code : {"5555", "1111", "4444", "2222", "3333"}) record.cards[code] = CardInfo{kCardCash, code, 5};
+  const char* const inCodeOrder[] = {"1111", "2222", "3333", "4444", "5555"};
+  for (int32_t slot = 0; slot < GSTerminal::kCardSlots; ++slot) {
+    const int32_t left = 100 + 160 * slot;
+    struct Point {
+      int32_t x, y;
+      bool inside;
+    };
+    const Point points[] = {
+        {left, 500, true},       {left + 99, 559, true},  {left - 1, 530, false},
+        {left + 100, 530, false}, {left + 50, 499, false}, {left + 50, 560, false},
+    };
+    for (const Point& p : points) {
+      SCOPED_TRACE("slot " + std::to_string(slot) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+      GSTerminal& terminal = Open(9);
+      ClickMouseAt(terminal, p.x, p.y);
+      if (!p.inside) {
+        EXPECT_EQ(terminal.ChosenIndex(), -1);
+        EXPECT_EQ(terminal.Mode(), kTerminalCardChoice);
+      } else {
+        EXPECT_EQ(terminal.ChosenIndex(), slot);
+        ASSERT_EQ(terminal.Mode(), kTerminalCodeEntry);
+        Type(inCodeOrder[slot]);
+        EXPECT_EQ(terminal.Mode(), kTerminalChoices);
+      }
+      stack.PopAllStates();
+    }
+  }
+}
+
+// The slots take clicks only while the card page is up: not while a code is typed (the chosen
+// card stays chosen) and not over a text.
+TEST_F(TerminalTest, ACardSlotTakesClicksOnlyOnTheCardPage) {
+  record.cards["1111"] = CardInfo{kCardCash, "1111", 5};
+  record.cards["2222"] = CardInfo{kCardKey, "2222", 0};
+  GSTerminal& terminal = Open(9);
+  ClickMouseAt(terminal, 150, 530);
+  ASSERT_EQ(terminal.Mode(), kTerminalCodeEntry);
+  ClickMouseAt(terminal, 310, 530);  // the key card's slot
+  EXPECT_EQ(terminal.Mode(), kTerminalCodeEntry);
+  EXPECT_EQ(terminal.ChosenIndex(), 0);
+  Type("1111");
+  EXPECT_EQ(terminal.Mode(), kTerminalChoices);
+  stack.PopAllStates();
+
+  GSTerminal& text = Open(2, Lines(3));
+  ClickMouseAt(text, 150, 530);
+  EXPECT_EQ(text.Mode(), kTerminalText);
+  EXPECT_EQ(text.ChosenIndex(), -1);
+}
+
 TEST_F(TerminalTest, EveryPageHasItsControlsInTheirRectangles) {
   GSTerminal& terminal = Open(9);
   struct Case {
@@ -661,6 +715,51 @@ TEST_F(TerminalTest, AbortClosesOnlyInTheModesThatOfferIt) {
   terminal.SetMode(kTerminalMessage);
   terminal.OnAbort();
   EXPECT_EQ(Pops(), 1u);
+}
+
+// "Abort" closes in the card code entry, the message, the out-of-order notice, the login entry
+// and the low-energy notice, and in no other mode.
+TEST_F(TerminalTest, AbortClosesInEachModeOfTheTableAndNoOther) {
+  const bool closes[] = {false, true, false, true, true, true, false, false, true};
+  for (int32_t mode = 0; mode < static_cast<int32_t>(std::size(closes)); ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    GSTerminal& terminal = Open(9);
+    terminal.SetMode(mode);
+    terminal.OnAbort();
+    EXPECT_EQ(Pops(), closes[mode] ? 1u : 0u);
+    stack.PopAllStates();
+  }
+}
+
+// The code page serves both entries: its "Abort" button closes the terminal while a card's code
+// is typed and while a login word is.
+TEST_F(TerminalTest, TheCodePagesAbortButtonClosesInBothEntries) {
+  record.cards["1345"] = CardInfo{kCardCash, "1345", 5};
+  struct Case {
+    const char* what;
+    int32_t kind;
+    const char* script;
+    int32_t mode;
+  };
+  const Case cases[] = {
+      {"card code", 9, "", kTerminalCodeEntry},
+      {"login", 1, "<Login System=\"Core\">OPENS</Login><Screen Name=\"Start\"/>", kTerminalLogin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GSTerminal& terminal = Open(c.kind, c.script);
+    if (c.mode == kTerminalCodeEntry) ClickMouseAt(terminal, 150, 530);
+    ASSERT_EQ(terminal.Mode(), c.mode);
+    ASSERT_TRUE(terminal.CodePage()->IsVisible());
+    Type("1");
+    Component* abort = nullptr;
+    for (Component* child : terminal.CodePage()->Children())
+      if (child->CaptionText() == "Abort") abort = child;
+    ASSERT_NE(abort, nullptr);
+    abort->Notify(gui_evt::kClicked);
+    EXPECT_EQ(Pops(), 1u);
+    stack.PopAllStates();
+  }
 }
 
 TEST_F(TerminalTest, ClickSoundAndTheFactoryName) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -374,6 +375,23 @@ TEST_F(SplashTest, AfterItsRendererWentTheSplashGivesNothingBackAndCutsNothingFo
   EXPECT_EQ(renderer.liveTextures, 4) << "the gone renderer's tiles are forgotten, not handed back";
   EXPECT_TRUE(splash->Picture().Tiles().empty());
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+// A renderer switched in at run time, even one standing where the last stood (the same library
+// loaded again): the tiles go back to the renderer that goes, and the one that comes gets its own.
+TEST_F(SplashTest, ARendererSwitchGivesTheTilesBackAndCutsThemForTheNextOne) {
+  RegisteredSplashPicture picture;
+  splash->Init();
+  ASSERT_EQ(renderer.liveTextures, 4);
+  splash->OnRendererGoing(renderer);
+  EXPECT_EQ(renderer.liveTextures, 0);
+  splash->OnRendererCame(renderer);
+  EXPECT_EQ(renderer.liveTextures, 4);
+  ASSERT_EQ(splash->Picture().Tiles().size(), 4u);
+  for (const ImageSection& tile : splash->Picture().Tiles())
+    EXPECT_EQ(std::count(renderer.textures.end() - 4, renderer.textures.end(), tile.texture), 1) << "a new tile";
+  splash->Exit();
+  EXPECT_EQ(renderer.liveTextures, 0);
 }
 
 TEST_F(SplashTest, WithoutInputTheSplashStillRunsItsTime) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/interfaces/IMusic.h"
+#include "engine/interfaces/IRenderer.h"
 #include "engine/interfaces/ISound.h"
 #include "engine/core/StringUtil.h"
 #include "engine/gui/GUIManager.h"
@@ -86,6 +87,32 @@ TEST(StartUpTest, InitStartsTheRendererFallsBackForMissingPluginsAndPushesTheSpl
 
   ASSERT_EQ(app.States().size(), 1u);
   EXPECT_EQ(app.TopState()->GetName(), "GSSplashScreen");
+}
+
+// A renderer switched in at run time gets what start-up set on the first one and the settings'
+// vertical sync, but the window mode the player had: Alt+Enter changes it without the settings.
+TEST(StartUpTest, ARendererSwitchedInAtRunTimeGetsTheGamesRenderingInTheWindowModeItFinds) {
+  if (!std::filesystem::exists(TestPlugin("renderer_ok")) || !std::filesystem::exists(TestPlugin("input_ok")))
+    GTEST_SKIP() << "the app suite's test plug-ins are not built";
+  NotedCalls keep("renderer_ok");
+  ASSERT_TRUE(keep.Available());
+  for (const bool fullscreen : {false, true}) {
+    SCOPED_TRACE(fullscreen ? "in full screen" : "in the window");
+    PluginApp app;
+    ASSERT_TRUE(app.Init());
+    if (app.GetRenderer().IsFullscreen() != fullscreen) app.GetRenderer().ToggleFullscreen();
+    app.Settings().Fullscreen = !fullscreen;
+    app.Settings().VSync = true;
+    NotedCalls calls("renderer_ok");
+
+    ASSERT_NE(app.SwitchRenderer(TestPlugin("renderer_ok").c_str()), nullptr);
+    const std::string toggle = fullscreen ? "ToggleFullscreen," : "";
+    EXPECT_EQ(calls.Since(), toggle + "Shutdown,Release,Detach,Attach,Init(800,600,16,0)," + toggle +
+                                 "SetRenderState(22,26),SetRenderState(23,26),SetRenderState(27,0),SetDefaults(0," +
+                                 std::to_string(0xFF808080u) + "),SetVSync(1)");
+    EXPECT_EQ(app.GetRenderer().IsFullscreen(), fullscreen);
+    EXPECT_EQ(app.Settings().Fullscreen, !fullscreen) << "the setting is the player's";
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ bool FramePump::Start() {
     const long n = std::strtol(every, nullptr, 10);
     if (n > 0) drawEvery_ = static_cast<uint64_t>(n);
   }
-  // As game/shell/main.cpp makes the window; Run's steps before its loop follow.
+  // As game/program/main.cpp makes the window; Run's steps before its loop follow.
   if (!app_.CreateAppWindow(0x10480000, 800, 600, "Orbitane", 0, 106, 0)) return false;
   app_.ParseCommandLine();
   app_.PaintLoadingScreen();

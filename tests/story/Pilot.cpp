@@ -61,6 +61,14 @@ float Pilot::Steer(const GameObject& ship, float x, float y, float altitude, flo
   return distance;
 }
 
+void Pilot::HoldPitch(const GameObject& ship, float pitch) {
+  Learn(yawSign_, AngleDifference(HeadingOf(ship.GetDirection()), lastHeading_), lastYawCommand_);
+  lastHeading_ = HeadingOf(ship.GetDirection());
+  lastYawCommand_ = 0.0f;
+  mouseX_ = 400;
+  Pitch(ship, pitch);
+}
+
 void Pilot::Throttle(float current, float wanted) {
   input_.Hold(up_, current < wanted - 1.5f);
   input_.Hold(down_, current > wanted + 1.5f);

@@ -25,6 +25,8 @@ class Pilot {
   // or sinks towards `altitude`, pitching no more than `maxPitch` degrees. Answers the distance
   // left on the ground plane.
   float Steer(const GameObject& ship, float x, float y, float altitude, float maxPitch, float maxTurn = kQuickTurn);
+  // One frame on the heading the ship has, the nose held at `pitch` degrees (up positive).
+  void HoldPitch(const GameObject& ship, float pitch);
   // Holds Up or Down while the throttle is off `wanted` by more than a little.
   void Throttle(float current, float wanted);
   void Release();

@@ -32,6 +32,10 @@ std::string TurnText(float turnRate) {
   return turnRate > 0.0f ? Format(" turning at most %.0f deg/s", turnRate, 0, 0) : std::string();
 }
 
+std::string ThrottleText(float throttle) {
+  return throttle > 0.0f ? Format(" at throttle %.0f", throttle, 0, 0) : std::string();
+}
+
 }  // namespace
 
 Step StartNewGame() { return Make(Action::kStartNewGame); }
@@ -58,6 +62,12 @@ Step ThrottleUp(double seconds) {
 Step FlyTo(float x, float y, float altitude) { return MakeAt(Action::kFlyTo, x, y, altitude); }
 Step LandAt(float x, float y) { return MakeAt(Action::kLandAt, x, y, 0.0f); }
 Step StayAirborneNear(float x, float y, float altitude) { return MakeAt(Action::kStayAirborneNear, x, y, altitude); }
+Step Climb(double seconds) {
+  Step step = Make(Action::kClimb);
+  step.seconds = seconds;
+  return step;
+}
+Step TurnTowards(float x, float y) { return MakeAt(Action::kTurnTowards, x, y, 0.0f); }
 Step Wait(double seconds) {
   Step step = Make(Action::kWait);
   step.seconds = seconds;
@@ -127,7 +137,11 @@ std::string Step::Describe() const {
     case Action::kPressKey: return "PressKey(" + std::to_string(value) + ")";
     case Action::kBoard: return "Board";
     case Action::kThrottleUp: return Format("ThrottleUp(%.1f s)", seconds, 0, 0);
-    case Action::kFlyTo: return Format("FlyTo(%.1f, %.1f, altitude %.1f)", x, y, altitude) + TurnText(turnRate);
+    case Action::kFlyTo:
+      return Format("FlyTo(%.1f, %.1f, altitude %.1f)", x, y, altitude) + TurnText(turnRate) + ThrottleText(throttle);
+    case Action::kClimb: return Format("Climb(%.1f s)", seconds, 0, 0);
+    case Action::kTurnTowards:
+      return Format("TurnTowards(%.1f, %.1f)", x, y, 0) + TurnText(turnRate) + ThrottleText(throttle);
     case Action::kLandAt: return Format("LandAt(%.1f, %.1f)", x, y, 0) + TurnText(turnRate);
     case Action::kStayAirborneNear: return Format("StayAirborneNear(%.1f, %.1f, altitude %.1f)", x, y, altitude);
     case Action::kWait: return Format("Wait(%.1f s)", seconds, 0, 0);

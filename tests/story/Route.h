@@ -34,6 +34,8 @@ enum class Action {
   kStayAirborneNear,
   kWaitByTheShip,
   kFlyStraight,
+  kClimb,
+  kTurnTowards,
   kWait,
   kExpectState,
   kExpectVariable,
@@ -55,7 +57,8 @@ struct Step {
   int32_t value = 0;      // key code of PressKey, expected value of ExpectVariable
   float x = 0.0f, y = 0.0f, altitude = 0.0f;
   double seconds = 0.0;   // the budget; 0 takes the kind's default (Wait: how long)
-  float turnRate = 0.0f;  // FlyTo, LandAt: the fastest turn asked for, degrees a second; 0 = the pilot's own
+  float turnRate = 0.0f;  // FlyTo, LandAt, TurnTowards: the fastest turn asked for, degrees a second; 0 = the pilot's own
+  float throttle = 0.0f;  // FlyTo, TurnTowards: the throttle held (10 to 90); 0 = the pilot's own choice
 
   std::string Describe() const;
   // The same step with another budget in game seconds.
@@ -68,6 +71,12 @@ struct Step {
   Step Turning(float degreesPerSecond) const {
     Step copy = *this;
     copy.turnRate = degreesPerSecond;
+    return copy;
+  }
+  // The same flight with the throttle held where the way through puts it.
+  Step AtThrottle(float setting) const {
+    Step copy = *this;
+    copy.throttle = setting;
     return copy;
   }
 };
@@ -108,7 +117,9 @@ Step ClickAt(int32_t x, int32_t y);
 Step TypeText(const std::string& text);
 // Presses and releases the key of the code (engine/interfaces/ScanCodes.h).
 Step PressKey(int32_t code);
-// Walks to the ship of this world and boards it with the Land binding.
+// Walks to the ship of this world and, as the way through tells a player, on at a walk straight
+// into it, tapping the Land binding a few times a second, until the pilot sits in it; fails when
+// the walk passes through the ship's hull and out without boarding.
 Step Board();
 // In the ship just boarded: the throttle up at once (the Up binding held), the mouse left at
 // the screen's centre, for that many game seconds - what the way through tells a new player to
@@ -119,6 +130,12 @@ Step ThrottleUp(double seconds);
 Step FlyTo(float x, float y, float altitude);
 // Flies to (x, y), throttles down below 20 and sinks gently until the ship has landed.
 Step LandAt(float x, float y);
+// The nose held up at a climb (20 degrees), the mouse's sideways centred, the throttle as it
+// stands, for that many game seconds; then the nose level again.
+Step Climb(double seconds);
+// Level at the height it flies, turns (the shorter way) until it heads for (x, y), as a pilot
+// turns until a landmark stands ahead.
+Step TurnTowards(float x, float y);
 // Keeps flying round the point at the altitude, firing now and then, until the game-play state
 // is left (the ship destroyed and the death second over) or the budget runs out.
 Step StayAirborneNear(float x, float y, float altitude);

@@ -263,9 +263,13 @@ bool RouteRunner::Do(const Step& step) {
     case Action::kThrottleUp:
       return ThrottleUp(step.seconds);
     case Action::kFlyTo:
-      return FlyTo(step.x, step.y, step.altitude, 3.0f, TurnLimit(step));
+      return FlyTo(step.x, step.y, step.altitude, 3.0f, TurnLimit(step), step.throttle);
     case Action::kLandAt:
-      return LandAt(step.x, step.y, TurnLimit(step));
+      return LandAt(step.x, step.y, TurnLimit(step), step.throttle);
+    case Action::kClimb:
+      return Climb(step.seconds);
+    case Action::kTurnTowards:
+      return TurnTowards(step.x, step.y, TurnLimit(step), step.throttle);
     case Action::kFlyStraight:
       return FlyStraight(step.seconds);
     case Action::kStayAirborneNear:
@@ -627,13 +631,30 @@ bool RouteRunner::BoardShip() {
   if (ship == nullptr || !ship->IsInWorld() || game->Scene().playerData.shipWorld != game->Scene().worldName)
     return Fail("the ship is not in this world");
   if (!WalkUpTo(*ship)) return false;
-  // Up against the ship, pressing Land now and then, until the pilot sits in it.
-  for (int frame = 0; !Game()->Scene().shipMode; ++frame) {
-    if (GameObject* walker = Walker()) feet_.Towards(*walker, ship->GetPosition(), 0.05f);
-    input_.Hold(Binding(kBindLand), frame % 4 == 0);
-    if (!Frame()) return Fail("the ship cannot be boarded from here");
-    if (Game() == nullptr) return Fail("the game was left");
+  // Then as the way through says: on at a walk straight into the ship, X tapped a few times a
+  // second. The hull stops nobody, and a walk takes one through it in about half a second.
+  const Vec3 centre = ship->GetPosition();
+  Vec3 line = centre - Walker()->GetPosition();
+  line.z = 0.0f;
+  if (line.LengthSquared() <= 0.0f) line = Vec3(1.0f, 0.0f, 0.0f);
+  line = line.Normalized();
+  const Vec3 beyond = centre + line * 3.0f;
+  while (GameObject* walker = Walker()) {
+    if (feet_.Face(*walker, beyond, 3.0f)) break;
+    if (!Frame()) return false;
   }
+  constexpr int kFramesATap = 4;  // a press every fifth of a second
+  for (int frame = 0; Game() != nullptr && !Game()->Scene().shipMode; ++frame) {
+    GameObject* walker = Walker();
+    if (walker == nullptr) return Fail("not on foot");
+    Vec3 past = walker->GetPosition() - centre;
+    past.z = 0.0f;
+    if (past.Dot(line) > 1.0f) return Fail("walked through the ship and out of it without boarding");
+    feet_.Towards(*walker, beyond, 0.05f);
+    input_.Hold(Binding(kBindLand), frame % kFramesATap == 0);
+    if (!Frame()) return Fail("the ship cannot be boarded from here");
+  }
+  if (Game() == nullptr) return Fail("the game was left");
   input_.ReleaseAll();
   input_.MoveMouse(400, 300);
   return Frame();
@@ -708,7 +729,7 @@ void RouteRunner::FireNowAndThen() {
   input_.Hold(Binding(kBindFire), pump_.Frames() % 40 == 0);
 }
 
-bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius, float maxTurn) {
+bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius, float maxTurn, float throttle) {
   for (;;) {
     GSGame* game = Game();
     if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
@@ -716,31 +737,72 @@ bool RouteRunner::FlyTo(float x, float y, float altitude, float arriveRadius, fl
     const float distance = pilot_.Steer(ship, x, y, altitude, 20.0f, maxTurn);
     if (distance < arriveRadius && std::fabs(ship.GetZ() - altitude) < 1.0f) break;
     // Slower while far below the altitude, so the climb is steep enough to clear the ground.
-    pilot_.Throttle(game->Flight().Throttle(), distance < 10.0f ? 30.0f : 60.0f);
+    pilot_.Throttle(game->Flight().Throttle(), throttle > 0.0f ? throttle : (distance < 10.0f ? 30.0f : 60.0f));
     FireNowAndThen();
     if (!Frame()) return false;
   }
   return true;
 }
 
-bool RouteRunner::LandAt(float x, float y, float maxTurn) {
+bool RouteRunner::LandAt(float x, float y, float maxTurn, float throttle) {
   GSGame* game = Game();
   if (game == nullptr || !game->Scene().shipMode) return Fail("not in the ship");
   const float approach = std::fmax(game->Scene().controlled->GetZ(), 2.0f);
-  if (!FlyTo(x, y, approach, 4.0f, maxTurn)) return false;
-  // Slowly over the pad, nose down a little, the throttle at its least.
+  if (!FlyTo(x, y, approach, 4.0f, maxTurn, throttle)) return false;
+  // The throttle right down, the nose well down while high over the pad, a little down just
+  // above it, where the ship sets down once it is slow and level enough.
+  constexpr float kDive = 35.0f, kSettle = 12.0f, kSettleHeight = 1.5f;
   while (Game() != nullptr && Game()->Scene().shipMode) {
     GSGame* now = Game();
     if (now->Scene().controlled == nullptr) return Fail("the ship was destroyed");
     const GameObject& ship = *now->Scene().controlled;
     const float ground = now->Scene().world.FloorHeightAt(Vec3(ship.GetX(), ship.GetY(), ship.GetZ()));
-    pilot_.Steer(ship, x, y, ground - 1.0f, 12.0f, maxTurn);
+    pilot_.Steer(ship, x, y, ground - 1.0f, ship.GetZ() - ground > kSettleHeight ? kDive : kSettle, maxTurn);
     pilot_.Throttle(now->Flight().Throttle(), 0.0f);
     if (!Frame()) return Fail("the ship does not set down");
   }
   pilot_.Release();
   if (Game() == nullptr) return Fail("the game was left");
   return WaitForWalker();
+}
+
+bool RouteRunner::Climb(double seconds) {
+  constexpr float kClimbPitch = 20.0f;
+  const uint64_t end = pump_.Frames() + FramesOf(seconds);
+  budgetEnd_ = end + 1;
+  for (bool climbing = true;;) {
+    GSGame* game = Game();
+    if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
+    const GameObject& ship = *game->Scene().controlled;
+    if (climbing && pump_.Frames() >= end) {
+      climbing = false;
+      budgetEnd_ = pump_.Frames() + FramesOf(5.0);
+    }
+    // Then level again: done once the nose is.
+    if (!climbing && std::fabs(Pilot::PitchOf(ship)) < 1.0f) break;
+    pilot_.HoldPitch(ship, climbing ? kClimbPitch : 0.0f);
+    FireNowAndThen();
+    if (!Frame()) return false;
+  }
+  return true;
+}
+
+bool RouteRunner::TurnTowards(float x, float y, float maxTurn, float throttle) {
+  GSGame* game = Game();
+  if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
+  const float altitude = game->Scene().controlled->GetZ();
+  for (;;) {
+    game = Game();
+    if (game == nullptr || !game->Scene().shipMode || game->Scene().controlled == nullptr) return Fail("not in the ship");
+    const GameObject& ship = *game->Scene().controlled;
+    const Vec3 to(x - ship.GetX(), y - ship.GetY(), 0.0f);
+    if (std::fabs(AngleDifference(HeadingOf(to), HeadingOf(ship.GetDirection()))) < 5.0f) break;
+    pilot_.Steer(ship, x, y, altitude, 20.0f, maxTurn);
+    if (throttle > 0.0f) pilot_.Throttle(game->Flight().Throttle(), throttle);
+    FireNowAndThen();
+    if (!Frame()) return false;
+  }
+  return true;
 }
 
 bool RouteRunner::StayAirborne(float x, float y, float altitude) {

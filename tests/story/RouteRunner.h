@@ -61,8 +61,10 @@ class RouteRunner {
   bool BoardShip();
   bool ThrottleUp(double seconds);
   bool WaitByTheShip(double seconds);
-  bool FlyTo(float x, float y, float altitude, float arriveRadius, float maxTurn);
-  bool LandAt(float x, float y, float maxTurn);
+  bool FlyTo(float x, float y, float altitude, float arriveRadius, float maxTurn, float throttle);
+  bool LandAt(float x, float y, float maxTurn, float throttle);
+  bool Climb(double seconds);
+  bool TurnTowards(float x, float y, float maxTurn, float throttle);
   bool FlyStraight(double seconds);
   bool StayAirborne(float x, float y, float altitude);
   void FireNowAndThen();

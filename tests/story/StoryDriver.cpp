@@ -5,7 +5,7 @@
 //   story <route>     runs the route ("end" or "gameover") in a private copy of the program
 //                     folder (RunFolder.h) and answers its result.
 //
-// The program is put together as game/shell/main.cpp does it: the save-game adapter, the one
+// The program is put together as game/program/main.cpp does it: the save-game adapter, the one
 // application object, its window and its start-up; the driver's pump then runs the frames.
 // The log viewer's socket is left out: nothing reads it in a run.
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/platform/Platform.h"
 #include "game/shell/GameApp.h"
-#include "game/shell/ProgramSaveGames.h"
+#include "game/program/ProgramSaveGames.h"
 #include "tests/story/FramePump.h"
 #include "tests/story/InputFeeder.h"
 #include "tests/story/Route.h"

@@ -5,7 +5,7 @@
 // cash card and ATM, the control terminal, Beta's shop, generators and security login, Delta's
 // seventeen tank valves, the lift up, the ship's repair, the flight to the roof hangar and the
 // core's finale terminal.
-// "pace": the same flight as "roof" at a person's pace: slower turns and a pause before the climb.
+// "pace": the field's flight of the way through as a person flies it (FlightToTheHangar).
 // "gameover": the unrepaired ship (health 25) in the air over the field until fighters bring
 // it down.
 // "window": the first steps of "end" - the title menu, the intro, the field, a card taken, a log
@@ -35,6 +35,27 @@ void ReadLog(std::vector<Step>& steps, const std::string& word) {
 void SwitchOn(std::vector<Step>& steps, const std::string& variable) {
   steps.push_back(Use(kObjectSwitch, variable));
   steps.push_back(ExpectVariable(variable, 1));
+}
+
+// The way through's flight from the field to the roof hangar, as a person flies it: the throttle
+// up at once, east over the open field, a pause, a straight climb, then a slow left turn at two
+// thirds of the throttle until the beacon over the hangar stands ahead, at it at full throttle,
+// and over it the throttle right down and the nose down into the well. No turn is faster than a
+// person's hand turns the ship (20 degrees a second); the fighters that ram it on the way take
+// what they take, and the route fails if they bring the ship down.
+std::vector<Step> FlightToTheHangar() {
+  constexpr float kPersonsTurn = 20.0f;
+  constexpr float kBeaconX = -4.0f, kBeaconY = -1.0f;  // the column of red lights over the hangar's well
+  constexpr float kTwoThirds = 60.0f, kFull = 90.0f;    // of the throttle's 10 to 90
+  return {
+      ThrottleUp(1.5),                 // W until the bar is full: east over the open field
+      FlyStraight(1.0),                // a pause
+      Climb(5.0),                      // the nose up, straight on east, then level: above the roof
+      // The throttle eased back to two thirds (S), left round slowly until the beacon stands ahead.
+      TurnTowards(kBeaconX, kBeaconY).Turning(kPersonsTurn).AtThrottle(kTwoThirds),
+      // Full throttle again (W) straight at it; over it the throttle right down, the nose down.
+      LandAt(kBeaconX, kBeaconY).Turning(kPersonsTurn).AtThrottle(kFull),
+  };
 }
 
 std::vector<Step> EndRoute() {
@@ -98,10 +119,11 @@ std::vector<Step> EndRoute() {
       TerminalChoice("Leave"),
       ExpectState("GSGame"),
       ExpectShipHealth(120),           // repaired to the boosted maximum
-      Board(),                         // into the ship (Land key)
-      ThrottleUp(3.0),                 // and the throttle up at once: out over the open field
-      FlyTo(-4.5f, 16.0f, 11.0f),      // back and up over the field in front of the station
-      LandAt(-4.5f, -1.5f),            // over the roof and down into the hangar's well
+      Board(),                         // into the ship (X tapped while walking into it)
+  });
+  const std::vector<Step> flight = FlightToTheHangar();
+  steps.insert(steps.end(), flight.begin(), flight.end());
+  steps.insert(steps.end(), {
       GoTo("EPSILON"),                 // through the hangar's door into the core
       Use(kObjectTerminal, "OMEGA"),   // the shield is gone: the core terminal
       ExpectState("GSTerminal"),
@@ -184,25 +206,13 @@ std::vector<Step> RoofRoute() {
   return steps;
 }
 
-// "pace": the field's flight as a person flies it, at a person's pace - the ship repaired and
-// boarded, the throttle up at once, a slow turn to the left (north), a pause, flying straight
-// on, before the climb, the climb round to the west over the field in front of the station, the
-// turn north over the roof sinking towards the hangar's well, the landing in it, then on into
-// the core. No turn is faster than a person's hand turns the ship (20 degrees a second); the
-// fighters that ram it on the way take what they take, and the route fails if they bring the
-// ship down.
+// "pace": the field's part of the way through at a person's pace - the ship repaired and
+// boarded, the flight above, then on into the core.
 std::vector<Step> PaceRoute() {
-  constexpr float kPersonsTurn = 20.0f;
   std::vector<Step> steps = RepairedAndBoarded();
-  steps.insert(steps.end(), {
-      ThrottleUp(3.0),                 // W: east over the open field
-      FlyTo(14.0f, 16.0f, 1.5f).Turning(kPersonsTurn),   // a slow turn north (to the left), low
-      FlyStraight(3.0),                // a pause before the climb
-      FlyTo(-4.5f, 16.0f, 13.0f).Turning(kPersonsTurn),  // the climb over the field in front of the station
-      FlyTo(-4.5f, -1.5f, 9.5f).Turning(kPersonsTurn),   // sinking towards the roof's well
-      LandAt(-4.5f, -1.5f).Turning(kPersonsTurn),        // down into the well
-      GoTo("EPSILON"),                 // through the hangar's door into the core
-  });
+  const std::vector<Step> flight = FlightToTheHangar();
+  steps.insert(steps.end(), flight.begin(), flight.end());
+  steps.push_back(GoTo("EPSILON"));  // through the hangar's door into the core
   return steps;
 }
 

@@ -4,10 +4,10 @@
 //
 // The plug-in pointers start at the fakes and may be set to another object; a missing plug-in
 // is its stand-in (&NullRenderer::Instance(), &NullInputDevice::Instance() ...), as the
-// application installs it. Plug-in switches are played with SwitchRendererOff / SwitchInputTo,
-// which tell the registered observers as the application does (a switch to null leaves the
-// stand-in). EventsOf lists what was posted
-// under an event name (PostsOf its texts), for states that ask for a state change.
+// application installs it. Plug-in switches are played with SwitchRendererOff, SwitchRendererOn
+// and SwitchInputTo, which tell the registered observers as the application does (a switch to
+// null leaves the stand-in). EventsOf lists what was posted under an event name (PostsOf its
+// texts), for states that ask for a state change.
 //
 // FakeEngineContextOf<Interface> serves any interface that extends EngineContext (the
 // game's GameContext); FakeEngineContext is the plain one.
@@ -20,6 +20,7 @@
 
 #include "engine/app/EngineContext.h"
 #include "engine/app/GlobalRegistry.h"
+#include "engine/app/RendererAssetNames.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/EventNames.h"
 #include "engine/core/EventQueue.h"
@@ -88,10 +89,17 @@ class FakeEngineContextOf : public Interface {
   }
 
   // ------------------------------------------------------------ plug-in switches
-  void SwitchRendererOff() {
+  // The renderer goes as the application lets it go; `names` tells which asset each of its
+  // fonts and textures is.
+  void SwitchRendererOff(const RendererAssetNames& names = RendererAssetNames()) {
     IRenderer* going = renderer;
-    for (PluginObserver* o : Observers()) o->OnRendererGoing(going);
+    for (PluginObserver* o : Observers()) o->OnRendererGoing(going, names);
     renderer = &NullRenderer::Instance();
+  }
+  // A renderer started at run time comes, its assets in the tables above (the test puts them there).
+  void SwitchRendererOn(IRenderer* next) {
+    renderer = next;
+    for (PluginObserver* o : Observers()) o->OnRendererCame(next);
   }
   void SwitchInputTo(IInput* next) {
     if (input != &NullInputDevice::Instance())

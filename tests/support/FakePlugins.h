@@ -95,6 +95,7 @@ class RecordingRenderer : public IRenderer {
   bool vsync = true;
   FixedFont systemFont{8, 14, "System"};
   Viewport viewport{0, 0, 800, 600, 0.0f, 1.0f};
+  VertexBufferHandle lastBuffer = 0;  // the handle last made; the next is one more
 
   // ---- what the test reads
   std::vector<std::string> calls;
@@ -267,7 +268,6 @@ class RecordingRenderer : public IRenderer {
     if (auto* fixed = dynamic_cast<FixedFont*>(font)) return fixed->name;
     return "font";
   }
-  VertexBufferHandle lastBuffer = 0;
 };
 
 // Input whose state the test sets per frame: `held`, `pressed` (went down this frame) and

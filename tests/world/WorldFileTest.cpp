@@ -297,12 +297,19 @@ struct MalformedCase {
   const char* name;
   std::string bytes;
   bool loads;
-  std::vector<SectorKey> sectors;  // the sectors that survive
+  std::vector<SectorKey> sectors;  // the sectors that survive, and those made for the objects
   const char* logLine;             // a line the load must log, or null
   bool whole;                      // the load reports the file read whole
+  size_t objects = 0;              // the objects that survive
 };
 
 std::string Header() { return FileBytes().Add(WorldChunk("W", {})).Bytes(); }
+
+Chunk Retyped(const Chunk& chunk, uint16_t id) {
+  Chunk retyped(id);
+  retyped.bytes = chunk.bytes;
+  return retyped;
+}
 
 std::vector<MalformedCase> MalformedCases() {
   std::vector<MalformedCase> cases;
@@ -316,11 +323,72 @@ std::vector<MalformedCase> MalformedCases() {
     bytes[2] = '\x70';  // declares far more payload than the file holds
     cases.push_back({"world chunk larger than the file", bytes, false, {}, "Chunk::Read", false});
   }
+  // The writer puts no other child there: a record whose id changed is lost with it.
   cases.push_back({"other children of 256 are skipped",
                    FileBytes().Add(WorldChunk("W", {Chunk(300), ObjectRecord(99, 0, 0, 0)})).AddSector(0, 0).Bytes(),
                    true,
                    {{0, 0}},
-                   nullptr, true});
+                   "World::Load the world chunk holds a record of unknown id 300 at byte 5: read in part", false});
+  cases.push_back({"an object changed to chunk id 769",
+                   FileBytes()
+                       .Add(WorldChunk("W", {ObjectRecord(kObjectCard, 1.5f, 1.5f, 0), Retyped(ObjectRecord(kObjectCard, 2.5f, 1.5f, 0), 769)}))
+                       .AddSector(0, 0)
+                       .Bytes(),
+                   true, {{0, 0}}, "unknown id 769", false, 1});
+  // Unknown object types are the format's own skip, not damage.
+  cases.push_back({"an object of unknown type",
+                   FileBytes().Add(WorldChunk("W", {ObjectRecord(99, 0, 0, 0)})).AddSector(0, 0).Bytes(), true,
+                   {{0, 0}}, nullptr, true});
+  cases.push_back({"objects in the sectors the file holds",
+                   FileBytes()
+                       .Add(WorldChunk("W", {ObjectRecord(kObjectCard, 1.5f, 1.5f, 0), ObjectRecord(kObjectCard, -0.5f, 17.0f, 0)}))
+                       .AddSector(-1, 1)
+                       .AddSector(0, 0)
+                       .Bytes(),
+                   true, {{-1, 1}, {0, 0}}, nullptr, true, 2});
+  // Nothing counts the sectors, but every object lies in one the writer wrote.
+  cases.push_back({"a file cut after the world chunk",
+                   FileBytes().Add(WorldChunk("W", {ObjectRecord(kObjectCard, 1.5f, 1.5f, 0)})).Bytes(), true, {{0, 0}},
+                   "World::Load object 1 lies in sector 0,0, which the file does not hold: read in part", false, 1});
+  cases.push_back({"a file cut between two sectors",
+                   FileBytes()
+                       .Add(WorldChunk("W", {ObjectRecord(kObjectCard, 1.5f, 1.5f, 0), ObjectRecord(kObjectCard, 20.5f, 1.5f, 0)}))
+                       .AddSector(0, 0)
+                       .Bytes(),
+                   true, {{0, 0}, {1, 0}}, "object 2 lies in sector 1,0, which the file does not hold", false, 2});
+  {
+    Chunk longer = ObjectRecord(kObjectCard, 1.5f, 1.5f, 0);
+    longer.bytes.AppendS32(0);
+    cases.push_back({"an object record longer than its fields",
+                     FileBytes().Add(WorldChunk("W", {longer})).AddSector(0, 0).Bytes(), true, {{0, 0}},
+                     "World::Load object 1 of type 3 holds 36 bytes, its fields 32: read in part", false, 1});
+    Chunk shorter = ObjectRecord(kObjectCard, 1.5f, 1.5f, 0);
+    shorter.bytes.Truncate(28);
+    cases.push_back({"an object record cut short",
+                     FileBytes().Add(WorldChunk("W", {shorter})).AddSector(0, 0).Bytes(), true, {{0, 0}},
+                     "object 1 of type 3 runs past the end of its 28 bytes", false, 1});
+  }
+  {
+    Chunk text = ExtradataRecord(4, Extradata{1, 2, 3, 4.0f, "script"});
+    text.bytes.Truncate(text.bytes.Size() - 1);
+    cases.push_back({"an extradata text running past its record",
+                     FileBytes().Add(WorldChunk("W", {text})).AddSector(0, 0).Bytes(), true, {{0, 0}},
+                     "extradata record 4 runs past the end of its 29 bytes", false});
+    Chunk settings = SettingsRecord(1, 2, 3);
+    settings.bytes.Truncate(8);
+    cases.push_back({"world settings without their flags",
+                     FileBytes().Add(WorldChunk("W", {settings})).AddSector(0, 0).Bytes(), true, {{0, 0}},
+                     "the world settings runs past the end of its 8 bytes", false});
+  }
+  {
+    Chunk header = SectorHeader(0, 0);
+    header.bytes.AppendS32(7);
+    FileBytes file;
+    file.AddRaw(Header()).Add(header);
+    for (int i = 0; i < 256; ++i) file.Add(TileRecord(0));
+    cases.push_back({"a sector header with bytes behind its fields", file.Bytes(), true, {{0, 0}},
+                     "the header of sector 0,0 holds 39 bytes, its fields 35", false});
+  }
   {
     FileBytes file;
     file.AddRaw(Header()).AddSector(-2, 0);
@@ -381,7 +449,9 @@ std::vector<MalformedCase> MalformedCases() {
   {
     FileBytes file;
     file.AddRaw(Header()).AddSector(0, 0, 1).AddSector(0, 0, 2);
-    cases.push_back({"a later sector replaces an earlier one", file.Bytes(), true, {{0, 0}}, nullptr, true});
+    // The writer writes each sector once: the first one's blocks are lost.
+    cases.push_back({"a later sector replaces an earlier one", file.Bytes(), true, {{0, 0}},
+                     "World::Load sector 0,0 comes twice: read in part", false});
   }
   {
     std::string bytes = FileBytes().AddRaw(Header()).AddSector(0, 0).Bytes();
@@ -389,18 +459,29 @@ std::vector<MalformedCase> MalformedCases() {
     cases.push_back({"last tile chunk cut short", bytes, true, {}, "Chunk::Read", false});
   }
   {
-    // A string count that claims more than the file holds reads as what is there.
+    // A string count that claims more than the file holds reads as what is there, and takes
+    // the records behind it along.
     Chunk world(kChunkWorld);
     world.bytes.AppendU32(0x7FFFFFFF);
     world.bytes.Append("abc", 3);
-    cases.push_back({"description longer than its chunk", FileBytes().Add(world).Bytes(), true, {}, nullptr, true});
+    cases.push_back({"description longer than its chunk", FileBytes().Add(world).Bytes(), true, {},
+                     "World::Load the description runs past the end of the world chunk's 7 bytes: read in part",
+                     false});
+  }
+  {
+    // One bit of the description's count flipped in its highest byte.
+    std::string bytes =
+        FileBytes().Add(WorldChunk("Station", {ObjectRecord(kObjectCard, 1.5f, 1.5f, 0)})).AddSector(0, 0).Bytes();
+    bytes[9] ^= 0x01;
+    cases.push_back({"description count with a flipped bit", bytes, true, {{0, 0}}, "the description runs past", false});
   }
   {
     FileBytes file;
     file.AddRaw(Header()).Add(SectorHeader(0, 0));
     file.Add(TileRecord(1, {BlockRecord(0, 1, 0), BlockRecord(0, 2, 1)}));  // one block behind its count
     for (int i = 1; i < 256; ++i) file.Add(TileRecord(0));
-    cases.push_back({"blocks behind a tile's count", file.Bytes(), true, {{0, 0}}, nullptr, false});
+    cases.push_back({"blocks behind a tile's count", file.Bytes(), true, {{0, 0}},
+                     "tile 0,0 of sector 0,0 with 1 blocks holds 120 bytes, its fields 62", false});
   }
   {
     Chunk shortBlock(kChunkBlock);
@@ -408,18 +489,20 @@ std::vector<MalformedCase> MalformedCases() {
     FileBytes file;
     file.AddRaw(Header()).Add(SectorHeader(0, 0)).Add(TileRecord(1, {shortBlock}));
     for (int i = 1; i < 256; ++i) file.Add(TileRecord(0));
-    // Its missing fields read as 0: nothing of the file is lost.
-    cases.push_back({"a block cut short inside its chunk", file.Bytes(), true, {{0, 0}}, nullptr, true});
+    // Its missing fields read as 0, but the writer makes no such chunk: the size or the fields
+    // are damaged.
+    cases.push_back({"a block cut short inside its chunk", file.Bytes(), true, {{0, 0}},
+                     "block 0 of tile 0,0 of sector 0,0 runs past the end of its 4 bytes", false});
   }
   {
-    Chunk world = WorldChunk("W", {Chunk(300)});
+    Chunk world = WorldChunk("W", {SettingsRecord(1, 2, 3)});
     world.bytes.Append("\x00\x03\xFF", 3);  // a child header cut short at the payload's end
     cases.push_back({"a world chunk whose last child is cut short", FileBytes().Add(world).AddSector(0, 0).Bytes(),
-                     true, {{0, 0}}, nullptr, false});
+                     true, {{0, 0}}, "the world chunk's child at byte 23 of 26 cannot be read", false});
   }
   cases.push_back({"bytes behind the last sector",
-                   FileBytes().AddRaw(Header()).AddSector(0, 0).AddRaw("\x01\x02").Bytes(), true, {{0, 0}}, nullptr,
-                   false});
+                   FileBytes().AddRaw(Header()).AddSector(0, 0).AddRaw("\x01\x02").Bytes(), true, {{0, 0}},
+                   "cannot be read", false});
   cases.push_back({"two whole sectors", FileBytes().AddRaw(Header()).AddSector(0, 0, 2).AddSector(1, 0).Bytes(), true,
                    {{0, 0}, {1, 0}}, nullptr, true});
   return cases;
@@ -439,11 +522,28 @@ TEST_F(WorldFileTest, MalformedFilesLoadWhatIsSoundAndStop) {
     std::vector<SectorKey> keys;
     for (const auto& entry : world.Sectors()) keys.push_back(entry.first);
     EXPECT_EQ(keys, c.sectors);
-    EXPECT_EQ(world.SectorObjectCount(), 0u);
+    EXPECT_EQ(world.SectorObjectCount(), c.objects);
     if (c.logLine) {
       EXPECT_TRUE(capture.Contains(c.logLine)) << "missing log line: " << c.logLine;
     }
   }
+}
+
+// A hostile file may hold a mismatch in every record: the first is named, the rest counted.
+TEST_F(WorldFileTest, ManyMismatchesLogTheFirstAndThenOneCount) {
+  std::vector<Chunk> children(1000, Chunk(300));
+  children.push_back(ObjectRecord(kObjectCard, 1.5f, 1.5f, 0));  // in a sector the file lacks
+  const std::string bytes = FileBytes().Add(WorldChunk("W", children)).Bytes();
+  LogCapture capture;
+  World world;
+  MemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()), kStreamRead);
+  bool whole = true;
+  ASSERT_TRUE(world.Load(in, &whole));
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{
+                "World::Load the world chunk holds a record of unknown id 300 at byte 5: read in part\n",
+                "World::Load 1000 more mismatches between what the file declares and what it holds\n"}));
 }
 
 TEST_F(WorldFileTest, ALaterSectorReplacesAnEarlierOneAndBoundsGrow) {

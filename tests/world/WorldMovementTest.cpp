@@ -11,6 +11,7 @@
 #include "game/world/MoveSteps.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/World.h"
+#include "game/world/WorldReach.h"
 #include "game/world/objects/GameHooks.h"
 #include "world/DynamicsTestSupport.h"
 
@@ -103,6 +104,20 @@ TEST(WorldMovement, BoxAboveOrBelowABlockPassesAndTheHeightRangeStops) {
   BoundingBox notANumber;
   notANumber.Set(std::nanf(""), 1.0f, 1.0f, 0.5f, 0.5f, 0.5f);
   EXPECT_TRUE(world.BoxCollides(nullptr, notANumber));
+}
+
+// The world's reach stops a mover as the floor and the ceiling do: beyond it no view can be had.
+TEST(WorldMovement, TheWorldsReachStopsAMover) {
+  World world;
+  Probe* probe = AddMover(world, Vec3(kWorldReach - 1.0f, 0.5f, 0.5f));
+  world.MoveObject(probe, Vec3(3.0f, 0.0f, 0.0f));
+  EXPECT_LE(probe->GetX() + 0.05f, kWorldReach);
+  BoundingBox beyond;
+  beyond.Set(0.5f, -kWorldReach - 2.0f, 0.5f, 0.5f, 0.5f, 0.5f);
+  EXPECT_TRUE(world.BoxCollides(nullptr, beyond));
+  BoundingBox inside;
+  inside.Set(0.5f, -kWorldReach + 2.0f, 0.5f, 0.5f, 0.5f, 0.5f);
+  EXPECT_FALSE(world.BoxCollides(nullptr, inside));
 }
 
 TEST(WorldMovement, AnAbsurdlyWideBoxIsTestedAgainstTheSectorsThatExist) {

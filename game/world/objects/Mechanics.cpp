@@ -91,7 +91,7 @@ bool Switch::Toggle(bool immediate) {
 
 void Switch::OnLoaded(World& world) {
   const Extradata& record = world.GetExtradata(extradataId);
-  if (record.type == kExtradataType && record.param1 == 1) SetState(false);
+  if (record.type == kExtradataSwitch && record.param1 == 1) SetState(false);
 }
 
 bool Switch::Update(World& world, float seconds) {

@@ -65,7 +65,6 @@ class Switch : public GameObject {
   static constexpr float kOnAngle = 5.0f;
   static constexpr float kOffAngle = 175.0f;
   static constexpr float kSwingSeconds = 0.5f;
-  static constexpr int32_t kExtradataType = 17;  // the editor's "switch" record
 
   explicit Switch(EngineContext* engine);
 

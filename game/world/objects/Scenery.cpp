@@ -27,13 +27,12 @@ void Deco::OnLoaded(World& world) { SetModel(world.GetExtradata(extradataId).tex
 
 void Deco::SetModel(const std::string& name) {
   SetMesh(name);
-  texture = Engine() ? Engine()->Texture(name) : nullptr;
+  textureName = name;
 }
 
 void Deco::Render(IRenderer& renderer) {
-  if (meshName.empty() || !Engine()) return;
-  renderer.SetTexture(0, texture);
-  renderer.DrawVertexBuffer(Engine()->VertexBuffer(meshName));
+  if (meshName.empty()) return;
+  DrawMesh(renderer, textureName);
 }
 
 // ---------------------------------------------------------------- BlinkingLight

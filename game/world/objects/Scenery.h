@@ -9,8 +9,6 @@
 
 #include "game/world/GameObject.h"
 
-class Texture;
-
 class Deco : public GameObject {
  public:
   explicit Deco(EngineContext* engine);
@@ -21,7 +19,9 @@ class Deco : public GameObject {
   void SetModel(const std::string& name);
   void Render(IRenderer& renderer) override;
 
-  ::Texture* texture = nullptr;  // the renderer's texture of the model's name; not owned
+  // The texture asset drawn on the mesh: the model's name. Asked for by name at each draw,
+  // as every object does, so that a renderer switched in draws it with its own.
+  std::string textureName;
 };
 
 class BlinkingLight : public GameObject {

@@ -23,7 +23,7 @@ void Note(const std::string& what) {
 std::string Text(int32_t value) { return std::to_string(value); }
 
 #if defined(TEST_PLUGIN_SOUND_INITFAIL) || defined(TEST_PLUGIN_MUSIC_INITFAIL) || \
-    defined(TEST_PLUGIN_INPUT_INITFAIL)
+    defined(TEST_PLUGIN_INPUT_INITFAIL) || defined(TEST_PLUGIN_RENDERER_INITFAIL)
 constexpr bool kInitResult = false;
 #else
 constexpr bool kInitResult = true;
@@ -35,6 +35,7 @@ class TestRenderer : public IRenderer {
   bool Init(int32_t width, int32_t height, int32_t bits, platform::PlatformWindow*, int32_t flags,
             IEnvironment*) override {
     Note("Init(" + Text(width) + "," + Text(height) + "," + Text(bits) + "," + Text(flags) + ")");
+    fullscreen_ = false;  // a renderer starts in the window
     return kInitResult;
   }
   void Shutdown() override { Note("Shutdown"); }
@@ -45,8 +46,11 @@ class TestRenderer : public IRenderer {
   void Present() override {}
   void Clear(uint32_t, float) override {}
   bool SaveScreenshot(const std::string&) override { return false; }
-  void ToggleFullscreen() override { Note("ToggleFullscreen"); }
-  bool IsFullscreen() override { return false; }
+  void ToggleFullscreen() override {
+    Note("ToggleFullscreen");
+    fullscreen_ = !fullscreen_;
+  }
+  bool IsFullscreen() override { return fullscreen_; }
   bool GetVSync() override { return false; }
   void SetVSync(bool on) override { Note(on ? "SetVSync(1)" : "SetVSync(0)"); }
   int32_t GetWidth() override { return 640; }
@@ -86,6 +90,9 @@ class TestRenderer : public IRenderer {
   void DrawBox(const Vec3&, const Vec3&, uint32_t) override {}
   void OnAttach() override { Note("Attach"); }
   void OnDetach() override { Note("Detach"); }
+
+ private:
+  bool fullscreen_ = false;
 };
 
 class TestSound : public ISound {
@@ -155,7 +162,7 @@ class TestInput : public IInput {
 
 EXPORT const char* TestPluginCalls() { return g_calls.c_str(); }
 
-#if defined(TEST_PLUGIN_RENDERER_OK)
+#if defined(TEST_PLUGIN_RENDERER_OK) || defined(TEST_PLUGIN_RENDERER_INITFAIL)
 PluginInterface* GetInterface() {
   static TestRenderer object;
   return &object;

@@ -103,7 +103,7 @@ TEST(DecoModel, IsNamedByItsText) {
   auto* deco = Loaded<Deco>(world, &engine, kObjectDeco, Record(0, 0, 0, "Table"));
   EXPECT_EQ(deco->GetMeshName(), "Table");
   EXPECT_FLOAT_EQ(deco->localBox.GetMax().x, 0.4f);
-  EXPECT_NE(deco->texture, nullptr);
+  EXPECT_EQ(deco->textureName, "Table");
   deco->Render(engine.recordingRenderer);
   EXPECT_EQ(engine.recordingRenderer.calls, (std::vector<std::string>{"SetTexture(0,tex)", engine.DrawOf("Table")}));
 

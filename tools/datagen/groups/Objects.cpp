@@ -21,6 +21,9 @@ const UvRect kLeftHalf{0.0f, 0.0f, 0.5f, 1.0f};
 const UvRect kRightHalf{0.5f, 0.0f, 1.0f, 1.0f};
 const UvRect kTopHalf{0.0f, 0.0f, 1.0f, 0.5f};
 const UvRect kBottomHalf{0.0f, 0.5f, 1.0f, 1.0f};
+// The door's leaf and the gate's bars on their texture "Sections.1" (DoorsAndGatesTexture).
+const UvRect kDoorLeaf{0.5f, 0.0f, 1.0f, 0.5f};
+const UvRect kGateBars{0.5f, 0.5f, 1.0f, 1.0f};
 
 XMesh PlayerBox() {  // the player's own pick box, never drawn
   MeshBuilder m;
@@ -134,16 +137,20 @@ XMesh LaserBot() {
 // walker that comes at the gap a little to one side is stopped by the wall beside it where the
 // wall begins: a leaf flush with each face of the wall is met there too, so the door opens to
 // whoever pushes at its gap, not only to one who arrives square in its middle.
+// The leaves stand a little proud of the wall's faces: the station's doorways have a lintel
+// over the door, and the risen door slides up in front of it instead of into it.
 XMesh Door() {
   MeshBuilder m;
+  constexpr float kProud = 0.02f;
   for (float side : {-1.0f, 1.0f})
-    m.Box({-0.5f, 0.0f, side > 0 ? 0.42f : -0.5f}, {0.5f, 1.1f, side > 0 ? 0.5f : -0.42f});
+    m.Box({-0.5f, 0.0f, side > 0 ? 0.42f + kProud : -0.5f - kProud},
+          {0.5f, 1.1f, side > 0 ? 0.5f + kProud : -0.42f - kProud}, kDoorLeaf);
   return m.Finish();
 }
 
 XMesh Gate() {
   MeshBuilder m;
-  m.Box({-0.5f, 0.0f, -0.12f}, {0.5f, 2.1f, 0.12f});
+  m.Box({-0.5f, 0.0f, -0.12f}, {0.5f, 2.1f, 0.12f}, kGateBars);
   return m.Finish();
 }
 
@@ -334,11 +341,43 @@ struct TextureEntry {
 
 constexpr TextureEntry kTextures[] = {
     {"Turret", 0xFF707860, 0xFF3A4030},
-    {"LaserBot", 0xFFB0B0B8, 0xFF802020},   {"Sections.1", 0xFF9A8C70, 0xFF5A5040},
+    {"LaserBot", 0xFFB0B0B8, 0xFF802020},
     {"LiftButton", 0xFF40A040, 0xFF205020}, {"Shop", 0xFF6070C0, 0xFF303860},
     {"HealthStation", 0xFFE0E0E0, 0xFFC03030}, {"Table", 0xFF8A6A40, 0xFF5A4020},
     {"Shop.Base", 0xFF383C48, 0xFF24262E},
 };
+
+// "Sections.1", which the title letters, doors and gates wear. The letters take their shades
+// from the upper left (GSMenu and Menu.cpp name the parts by where they lie): that quarter
+// keeps the plain brown panel they were made for, a dark frame down its left and a gradient.
+// A door must not read as a crate: its leaf (upper right) is framed steel split down the
+// middle, handles either side of the split, a lamp over it and a hazard band along its foot;
+// the gate's bars lie below it.
+
+Canvas DoorsAndGatesTexture() {
+  Canvas c(256, 256, 0xFF202020);
+  c.Gradient(0, 0, 128, 128, 0xFF9A8C70, 0xFF5A5040);
+  c.Gradient(0, 128, 128, 128, 0xFF5A5040, 0xFF9A8C70);
+  c.FrameRect(0, 0, 128, 128, 0xFF202020, 8);
+  c.FrameRect(0, 128, 128, 128, 0xFF202020, 8);
+  for (int x = 48; x < 128; x += 64) c.FillRect(x, 24, 8, 80, 0x60000000);
+
+  c.FillRect(128, 0, 128, 128, 0xFF2A3038);
+  c.Gradient(134, 6, 116, 116, 0xFF8292A2, 0xFF4E5A66);
+  c.FillRect(190, 6, 4, 116, 0xFF1C2228);
+  for (int x : {178, 200}) c.FillRect(x, 52, 6, 28, 0xFFD8DCE0);
+  c.Disc(192, 18, 6, 0xFFFFB020);
+  for (int y = 104; y < 122; ++y)
+    for (int x = 134; x < 250; ++x) c.Blend(x, y, ((x + y) / 8) % 2 == 0 ? 0xFFE0B010 : 0xFF181818);
+
+  c.FillRect(128, 128, 128, 128, 0xFF1A1A1E);
+  for (int y = 128; y < 256; ++y)
+    for (int x = 128; x < 256; ++x)
+      if (y < 142 || y >= 242) c.Blend(x, y, ((x + y) / 10) % 2 == 0 ? 0xFFE0B010 : 0xFF181818);
+  for (int x = 136; x < 256; x += 20) c.Gradient(x, 142, 8, 100, 0xFF9AA4AE, 0xFF5A646E);
+  c.FillRect(128, 188, 128, 6, 0xFF7A848E);
+  return c;
+}
 
 // The ship's hull: brushed plating with a blue stripe and a few seams on the upper half (hull,
 // wings, engines), tinted canopy glass with a highlight on the lower half.
@@ -493,6 +532,7 @@ void GenerateObjects(DataSet& data) {
   for (const MeshEntry& entry : Meshes()) AddMeshAsset(data, entry.name, entry.mesh);
 
   for (const TextureEntry& t : kTextures) WriteTexture(data, t.name, PanelTexture(t.top, t.bottom));
+  WriteTexture(data, "Sections.1", DoorsAndGatesTexture());
   WriteTexture(data, "PlayerShip", HullTexture());
   WriteTexture(data, "Cards.1", CardsTexture());
   WriteTexture(data, "Switch", SwitchTexture());

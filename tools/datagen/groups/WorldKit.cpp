@@ -1,6 +1,9 @@
 #include "tools/datagen/groups/WorldKit.h"
 
+#include <cctype>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/ByteBuffer.h"
 #include "engine/core/Stream.h"
@@ -9,6 +12,7 @@
 #include "game/world/GameObject.h"
 #include "game/world/ObjectFactory.h"
 #include "tools/datagen/FileOut.h"
+#include "tools/datagen/groups/Groups.h"
 
 namespace datagen {
 
@@ -79,6 +83,44 @@ void AddBlockTexture(DataSet& data, const std::string& image, const std::string&
   if (!canvas.WritePng(data.Path(file), alpha)) data.Fail(file + " not written");
   data.AddImage(image, file);
   data.AddSection(section, image, 0, 0, canvas.Width(), canvas.Height());
+}
+
+void AddSign(DataSet& data, const std::string& name, const std::string& text) {
+  const std::string font = std::string(kFontFolder) + "/" + kSansBoldFile;
+  std::vector<std::string> lines;
+  for (size_t start = 0;;) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  // The plate sits in the top of the face: a door that opens rises its own height in front of
+  // the face's lower part, where a plate vanished behind every open door.
+  // The biggest size at which every line fits the plate.
+  constexpr int kPlateLeft = 6, kPlateWidth = 116, kPlateTop = 8, kPlateHeight = 96;
+  int size = 26;
+  const auto fits = [&](int s) {
+    for (const std::string& line : lines)
+      if (Canvas::TextWidth(font, s, line) > kPlateWidth - 8) return false;
+    return static_cast<int>(lines.size()) * (s + 6) <= kPlateHeight - 8;
+  };
+  while (size > 8 && !fits(size)) --size;
+  Canvas c(128, 256, 0xFF30353C);
+  c.Gradient(4, 4, 120, 248, 0xFF4A525C, 0xFF2E343A);
+  c.FrameRect(0, 0, 128, 256, 0xFF1A1E22, 4);
+  c.FillRect(kPlateLeft - 2, kPlateTop - 2, kPlateWidth + 4, kPlateHeight + 4, 0xFF101214);
+  c.Gradient(kPlateLeft, kPlateTop, kPlateWidth, kPlateHeight, 0xFF2A6A3A, 0xFF1A4A28);
+  const int lineHeight = size + 6;
+  int y = kPlateTop + (kPlateHeight - static_cast<int>(lines.size()) * lineHeight) / 2;
+  for (const std::string& line : lines) {
+    const int x = kPlateLeft + (kPlateWidth - Canvas::TextWidth(font, size, line)) / 2;
+    c.Text(font, size, x + 1, y + 1, line, 0xFF000000);
+    c.Text(font, size, x, y, line, 0xFFF0F8E0);
+    y += lineHeight;
+  }
+  std::string file;
+  for (char ch : name) file += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  AddBlockTexture(data, "Texture.Sign." + name, "images/signs/" + file + ".png", "Sign." + name, c, false);
 }
 
 void UseShadingLight(World& world) {

@@ -49,6 +49,11 @@ Block DoorWall(const std::string& target, int32_t x, int32_t y, uint32_t doorSid
 void AddBlockTexture(DataSet& data, const std::string& image, const std::string& file, const std::string& section,
                      const Canvas& canvas, bool alpha);
 
+// A sign for the lintel over a doorway (a Square block from the door's top up to the wall's
+// top, its face stretched over the texture): the section "Sign.<name>" showing `text` (lines
+// split at '\n') lit on a plate at the lintel's top, where a door risen open leaves it in sight.
+void AddSign(DataSet& data, const std::string& name, const std::string& text);
+
 // The world's light: a low ambient part and a directional one. The renderer adds a global
 // ambient of its own (half grey); the three together stay within white even on a face turned
 // straight to the light. Past white every face towards the light is one flat colour, and the

@@ -92,8 +92,11 @@ constexpr int32_t kHangarDoorX = 1, kHangarDoorY = -1;
 constexpr float kRoofTop = 9.0f;
 constexpr float kPadTop = 6.0f;
 constexpr float kWallTop = 3.0f;
+constexpr float kDoorTop = 1.1f;
 constexpr float kTerraceStep = 0.5f;
 constexpr const char* kFieldName = "Landing Field";
+// The hangar beacon's lights, from just over the roof up past the height one crosses it at.
+constexpr float kBeaconHeights[] = {10.0f, 11.5f, 13.0f, 14.5f};
 
 // The outermost tile ring: the ship flies over it into the edge triggers, a walker stays off
 // it (beyond it, where no sector is, nothing would stop a walker).
@@ -228,6 +231,8 @@ void WriteAssets(DataSet& data) {
     AddBlockTexture(data, std::string("Texture.") + t.section, t.file, t.section, t.draw(), false);
   }
   AddSoundAsset(data, kHum, EntranceHum());
+  AddSign(data, "StationAlpha", "STATION\nALPHA");
+  AddSign(data, "EpsilonCore", "EPSILON\nCORE");
 }
 
 // ---------------------------------------------------------------- terrain
@@ -348,14 +353,21 @@ void BuildTerrain(World& world) {
 
 // The wall in front of the station with its door, and the door from the hangar into the core.
 // Door targets and arrival tiles are the ones the station's worlds lead back to.
+// Both doors are a door high, as the station's own are, with a sign over them saying where
+// they lead.
 void BuildStation(World& world) {
-  for (int32_t x = kEntranceWallX0; x <= kEntranceWallX1; ++x)
-    Put(world, x, kEntranceWallY,
-        x == kEntranceDoorX ? DoorWall("ALPHA", 2, 8, kBlockDoorN | kBlockDoorS)
-                            : Surface(kWallTop, 0.0f, kShapeSquare));
-  Block door = DoorWall("EPSILON", 2, 8, kBlockDoorE | kBlockDoorW, kRoofTop);
+  for (int32_t x = kEntranceWallX0; x <= kEntranceWallX1; ++x) {
+    if (x != kEntranceDoorX) {
+      Put(world, x, kEntranceWallY, Surface(kWallTop, 0.0f, kShapeSquare));
+      continue;
+    }
+    Put(world, x, kEntranceWallY, DoorWall("ALPHA", 2, 8, kBlockDoorN | kBlockDoorS, kDoorTop));
+    Put(world, x, kEntranceWallY, Surface(kWallTop, kDoorTop, kShapeSquare, "Sign.StationAlpha"));
+  }
+  Block door = DoorWall("EPSILON", 2, 8, kBlockDoorE | kBlockDoorW, kPadTop + kDoorTop);
   door.bottom = kPadTop;  // a door side is found at the height the walker stands on
   Put(world, kHangarDoorX, kHangarDoorY, door);
+  Put(world, kHangarDoorX, kHangarDoorY, Surface(kRoofTop, kPadTop + kDoorTop, kShapeSquare, "Sign.EpsilonCore"));
 }
 
 // ---------------------------------------------------------------- objects
@@ -454,6 +466,25 @@ void PlaceObjects(World& world) {
       PlaceTrigger(world, Vec3(x0, static_cast<float>(y) + kClear, kLow),
                    Vec3(x0 + side, static_cast<float>(y + 1) - kClear, kHigh), back);
   }
+
+  // Objects are numbered by their place in the file and savegames keep the numbers: these came
+  // later. What shows a pilot the way from above the roof, where a level window sees no ground:
+  // a beacon, a column of pulsing lights over the middle of the hangar's well, from the roof's
+  // height up to where one flies over it; steady amber lights on the well's rim; white ones on
+  // the roof's corners. Lights stop nothing: the ship flies through the beacon as it sinks.
+  const float wellX = (kHangarPad.x0 + kHangarPad.x1 + 1) * 0.5f, wellY = (kHangarPad.y0 + kHangarPad.y1 + 1) * 0.5f;
+  for (float z : kBeaconHeights) {
+    const Extradata beacon = Record("FFFF2010", 1, z > kRoofTop + 2.0f ? 1 : 0, 0.35f);
+    Place(world, kObjectBlinkingLight, Vec3(wellX, wellY, z), &beacon);
+  }
+  const Extradata rim = Record("FFFFB020", 0, 0, 0.2f);
+  for (float x : {static_cast<float>(kHangarPad.x0), static_cast<float>(kHangarPad.x1 + 1)})
+    for (float y : {static_cast<float>(kHangarPad.y0), static_cast<float>(kHangarPad.y1 + 1)})
+      Place(world, kObjectBlinkingLight, Vec3(x, y, kRoofTop + 0.3f), &rim);
+  const Extradata corner = Record("FFFFFFFF", 0, 0, 0.25f);
+  for (float x : {static_cast<float>(kBuilding.x0), static_cast<float>(kBuilding.x1 + 1)})
+    for (float y : {static_cast<float>(kBuilding.y0), static_cast<float>(kBuilding.y1 + 1)})
+      Place(world, kObjectBlinkingLight, Vec3(x, y, kRoofTop + 0.3f), &corner);
 }
 
 // Fills an empty world (a world's copy keeps no objects, so worlds are built in place).

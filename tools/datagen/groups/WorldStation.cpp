@@ -82,27 +82,64 @@ constexpr float kWallTop = 3.0f;
 constexpr float kLampHeight = 2.95f;
 constexpr float kBlinkHeight = 2.2f;
 
+// How a room's walls look from inside it: a person tells the rooms apart by them. The hall
+// keeps the station's plain panels; corridors are bare grey, the power rooms (generators,
+// tanks, the core) orange and striped, offices and crew rooms warm.
+enum class Look : uint8_t { kNone, kHall, kCorridor, kPower, kOffice };
+
+std::string WallOf(Look look) {
+  switch (look) {
+    case Look::kCorridor: return "Station.Wall.Corridor";
+    case Look::kPower: return "Station.Wall.Power";
+    case Look::kOffice: return "Station.Wall.Office";
+    case Look::kNone:
+    case Look::kHall: break;
+  }
+  return "Block.Wall";
+}
+
+// A door (door side or door object) is this high: what stands above it in its gap is a lintel.
+constexpr float kDoorTop = 1.1f;
+// Open ways between rooms that carry a sign have their lintel this high.
+constexpr float kOpeningTop = 1.6f;
+// Over a gate: a closed gate is 2.1 high, a risen one stands above this.
+constexpr float kGateTop = 2.2f;
+
 // The tiles of one world while it is laid out: ' ' nothing, '#' wall, '.' floor, 'X' a door
 // side (its block comes from the door-side list).
 class Plan {
  public:
-  Plan() : rows_(kStationSide, std::string(kStationSide, ' ')) {}
+  Plan() : rows_(kStationSide, std::string(kStationSide, ' ')), looks_(kStationSide * kStationSide, Look::kNone) {}
 
   // A room of the inner tiles x0..x1, y0..y1 with walls round it. Inner tiles become floor
   // even where another room had its wall (that joins the two); walls never cover floor.
-  void Room(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  void Room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Look look) {
     for (int32_t y = y0 - 1; y <= y1 + 1; ++y)
       for (int32_t x = x0 - 1; x <= x1 + 1; ++x) {
         const bool inner = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-        if (inner) Set(x, y, '.');
-        else if (At(x, y) == ' ') Set(x, y, '#');
+        if (inner) {
+          Set(x, y, '.');
+          looks_[Index(x, y)] = look;
+        } else if (At(x, y) == ' ') {
+          Set(x, y, '#');
+        }
       }
   }
   // A gap in a wall (for a door, a gate or an opening).
   void Open(int32_t x, int32_t y) { Set(x, y, '.'); }
-  void DoorSide(int32_t x, int32_t y, const std::string& target, int32_t targetX, int32_t targetY) {
+  // A lintel from `bottom` up to the wall's top over a floor tile, with a sign on the faces
+  // named (the section "Sign.<name>", SignTexture); the other faces take the room's look.
+  void Lintel(int32_t x, int32_t y, float bottom, const std::string& northSign, const std::string& eastSign,
+              const std::string& southSign, const std::string& westSign) {
+    lintels_.push_back({x, y, bottom, {northSign, eastSign, southSign, westSign}});
+  }
+  // A door side a door high, leading to the tile (targetX, targetY) of `target`, with the sign
+  // over it saying where it leads (on both faces; one of them faces the wall's far side).
+  void DoorSide(int32_t x, int32_t y, const std::string& target, int32_t targetX, int32_t targetY,
+                const std::string& sign) {
     Set(x, y, 'X');
     doors_.push_back({x, y, target, targetX, targetY});
+    Lintel(x, y, kDoorTop, "", sign, "", sign);
   }
 
   void Build(World& world) const {
@@ -111,12 +148,15 @@ class Plan {
         const char c = At(x, y);
         if (c == ' ' || c == 'X') continue;
         Put(world, x, y, Surface(0.0f, -1.0f, kShapeSquare));
-        if (c == '#') Put(world, x, y, Surface(kWallTop, 0.0f, kShapeSectorWall));
+        if (c == '#') Put(world, x, y, WallBlock(x, y));
+        if (const LintelAt* lintel = LintelOf(x, y)) Put(world, x, y, LintelBlock(*lintel));
         Put(world, x, y, Ceiling());
       }
     for (const DoorSideAt& door : doors_) {
       Put(world, door.x, door.y, Surface(0.0f, -1.0f, kShapeSquare));
-      Put(world, door.x, door.y, DoorWall(door.target, door.targetX, door.targetY, kBlockDoorE | kBlockDoorW));
+      Put(world, door.x, door.y,
+          DoorWall(door.target, door.targetX, door.targetY, kBlockDoorE | kBlockDoorW, kDoorTop));
+      if (const LintelAt* lintel = LintelOf(door.x, door.y)) Put(world, door.x, door.y, LintelBlock(*lintel));
       Put(world, door.x, door.y, Ceiling());
     }
   }
@@ -127,13 +167,48 @@ class Plan {
     std::string target;
     int32_t targetX, targetY;
   };
+  struct LintelAt {
+    int32_t x, y;
+    float bottom;
+    std::string signs[4];  // N, E, S, W
+  };
 
+  static constexpr int32_t kSideX[4] = {0, 1, 0, -1};  // N, E, S, W
+  static constexpr int32_t kSideY[4] = {-1, 0, 1, 0};
+
+  // The look of the floor beside the side; none beside walls and beyond the plan.
+  Look LookBeside(int32_t x, int32_t y, int side) const {
+    const int32_t nx = x + kSideX[side], ny = y + kSideY[side];
+    return At(nx, ny) == '.' ? looks_[Index(nx, ny)] : Look::kNone;
+  }
+  Block WallBlock(int32_t x, int32_t y) const {
+    Block wall = Surface(kWallTop, 0.0f, kShapeSectorWall);
+    for (int side = 0; side < 4; ++side) wall.wallSections[static_cast<size_t>(side)] = WallOf(LookBeside(x, y, side));
+    return wall;
+  }
+  // Nobody stands on a lintel: the walk looks only at the floor under it.
+  Block LintelBlock(const LintelAt& lintel) const {
+    Block block = Surface(kWallTop, lintel.bottom, kShapeSquare);
+    block.flags = kBlockNotWalkable;
+    for (int side = 0; side < 4; ++side) {
+      const std::string& sign = lintel.signs[side];
+      block.wallSections[static_cast<size_t>(side)] =
+          sign.empty() ? WallOf(LookBeside(lintel.x, lintel.y, side)) : "Sign." + sign;
+    }
+    return block;
+  }
+  const LintelAt* LintelOf(int32_t x, int32_t y) const {
+    for (const LintelAt& lintel : lintels_)
+      if (lintel.x == x && lintel.y == y) return &lintel;
+    return nullptr;
+  }
   static Block Ceiling() {
     Block ceiling(4.0f, kWallTop, kShapeSquare);
     ceiling.floorSection = "Block.Ceiling";
     ceiling.flags = kBlockNotWalkable;
     return ceiling;
   }
+  static size_t Index(int32_t x, int32_t y) { return static_cast<size_t>(y) * kStationSide + static_cast<size_t>(x); }
   char At(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= kStationSide || y >= kStationSide) return '?';
     return rows_[static_cast<size_t>(y)][static_cast<size_t>(x)];
@@ -144,7 +219,9 @@ class Plan {
   }
 
   std::vector<std::string> rows_;
+  std::vector<Look> looks_;
   std::vector<DoorSideAt> doors_;
+  std::vector<LintelAt> lintels_;
 };
 
 Vec3 Centre(int32_t x, int32_t y, float z = 0.0f) {
@@ -164,7 +241,7 @@ void PlaceBarrier(World& world, int32_t type, int32_t x, int32_t y, bool inNorth
 
 // A lever that starts off and flips `variable`.
 void PlaceSwitch(World& world, int32_t x, int32_t y, Facing facing, const std::string& variable) {
-  const Extradata data = Record(variable, 1, 0, 0.0f, Switch::kExtradataType);
+  const Extradata data = Record(variable, 1, 0, 0.0f, kExtradataSwitch);
   PlaceAt(world, kObjectSwitch, x, y, facing, &data, kEyeLevel);
 }
 
@@ -184,6 +261,13 @@ void PlaceLogTable(World& world, int32_t x, int32_t y, Facing facing, const std:
   const Extradata diary = Record(log);
   Place(world, kObjectDiary, Vec3(x + 0.5f, y + 0.35f, kTableHeight), &diary, TurnFor(facing));
   Place(world, kObjectDisc, Vec3(x + 0.5f, y + 0.75f, kTableHeight), nullptr, TurnFor(facing));
+}
+
+// A note on a table where a way is shut, saying what opens it.
+void PlaceNotice(World& world, int32_t x, int32_t y, Facing facing, const std::string& text) {
+  PlaceTable(world, x, y);
+  const Extradata note = Record(text);
+  Place(world, kObjectDiary, Vec3(x + 0.5f, y + 0.5f, kTableHeight), &note, TurnFor(facing));
 }
 
 // The footing a shop stands on: a decoration, so that the walker stops at the counter.
@@ -248,8 +332,24 @@ const char kAlphaControl[] =
     "<Screen Name=\"Unlocked\"><Label>Beta Sector lock released</Label>"
     "<Choice Action=\"Abort\">Log off</Choice></Screen>";
 
+// The generator room's terminal: the sector's low-energy page until all three run.
+const char kGeneratorStatus[] =
+    "<Screen Name=\"Start\"><Label>All three generators running</Label>"
+    "<Choice Action=\"Abort\">Log off</Choice></Screen>";
+
 const char kShopItems[] =
     "<Item Type=\"Handgun.Booster\" Price=\"300\"/><Item Type=\"Ship.ShieldBooster\" Price=\"500\"/>";
+
+const char kBetaDoorNotice[] =
+    "BETA - INNER DOOR\n\n"
+    "Locked by the AI.\n"
+    "It is released at the\n"
+    "\"Alpha control\"\n"
+    "terminal, in Alpha's\n"
+    "office south of the\n"
+    "corridor, once the\n"
+    "three generators run.\n"
+    "Then come back here.";
 
 const char kVirgoLog[] =
     "Security log, Beta\n\n"
@@ -290,6 +390,17 @@ const char kOmegaLog[] =
     "the red pad outside.\n\n"
     "Core login: OMEGA";
 
+const char kDeltaGateNotice[] =
+    "DELTA - TANK HALL GATE\n\n"
+    "Locked by the AI.\n"
+    "It is opened at the\n"
+    "Beta security terminal\n"
+    "at the east end of\n"
+    "Beta's hall. Its login\n"
+    "word is in the log on\n"
+    "the table beside it.\n"
+    "Then come back here.";
+
 const char kFinale[] =
     "<Login System=\"Station Core\">OMEGA</Login>"
     "<Screen Name=\"Start\"><Label>Station Core - door locks</Label>"
@@ -301,15 +412,22 @@ const char kFinale[] =
 void BuildAlpha(World& world) {
   StartIndoorWorld(world, "Alpha Sector");
   Plan plan;
-  plan.Room(1, 3, 8, 10);     // entrance hall
-  plan.Room(12, 1, 18, 5);    // generator room
-  plan.Room(12, 10, 18, 14);  // office
-  plan.Room(9, 7, 20, 8);     // corridor
+  plan.Room(1, 3, 8, 10, Look::kHall);       // entrance hall
+  plan.Room(12, 1, 18, 5, Look::kPower);     // generator room
+  plan.Room(12, 10, 18, 14, Look::kOffice);  // office
+  plan.Room(9, 7, 20, 8, Look::kCorridor);   // corridor
   plan.Open(15, 6);
   plan.Open(14, 9);
   plan.Open(15, 9);
-  plan.DoorSide(0, 8, "WORLD", -3, 12);
-  plan.DoorSide(21, 7, "BETA", 2, 4);
+  plan.DoorSide(0, 8, "WORLD", -3, 12, "LandingField");
+  plan.DoorSide(21, 7, "BETA", 2, 4, "Beta");
+  // The corridor's mouth in the hall says what lies along it; the doorways off it say what is
+  // behind them.
+  plan.Lintel(9, 7, kOpeningTop, "", "", "", "Generators");
+  plan.Lintel(9, 8, kOpeningTop, "", "", "", "OfficeAndBeta");
+  plan.Lintel(15, 6, kDoorTop, "", "", "Generators", "");
+  plan.Lintel(14, 9, kOpeningTop, "Office", "", "", "");
+  plan.Lintel(15, 9, kOpeningTop, "AlphaControl", "", "", "");
   plan.Build(world);
 
   PlaceLift(world, 5, 3, Facing::kSouth);
@@ -319,7 +437,7 @@ void BuildAlpha(World& world) {
   PlaceSwitch(world, 13, 1, Facing::kSouth, "Generator.1");
   PlaceSwitch(world, 15, 1, Facing::kSouth, "Generator.2");
   PlaceSwitch(world, 17, 1, Facing::kSouth, "Generator.3");
-  PlaceSound(world, 15, 3, "Generator.Hum,Generator.1");
+  PlaceSound(world, 15, 3, "Generator.Hum.2,Generator.2");
   PlaceLamp(world, 15, 3, true);
   PlaceTable(world, 12, 11);
   const Extradata cash = Record("4711", kCardCash, 1000);
@@ -331,23 +449,32 @@ void BuildAlpha(World& world) {
   PlaceLamp(world, 14, 7);
   PlaceBlinker(world, 20.5f, 7.5f, "FF30FF30", true);
   PlaceBlinker(world, 15.5f, 6.9f, "FFFF3030", false);
+  // Objects are numbered by their place in the file and savegames keep the numbers: what came
+  // later goes after everything the world had before. Each generator hums on its own note once
+  // it runs, and the room's terminal, dark until all three do, then says so.
+  PlaceSound(world, 13, 3, "Generator.Hum.1,Generator.1");
+  PlaceSound(world, 17, 3, "Generator.Hum.3,Generator.3");
+  PlaceTerminal(world, 12, 3, Facing::kEast, Terminal::kScript, kGeneratorStatus);
 }
 
 void BuildBeta(World& world) {
   StartIndoorWorld(world, "Beta Sector");
   Plan plan;
-  plan.Room(1, 2, 6, 6);      // antechamber
-  plan.Room(8, 2, 21, 9);     // hall
-  plan.Room(17, 11, 21, 14);  // crew room
-  plan.Room(8, 11, 9, 12);    // maintenance corridor, down from the hall
-  plan.Room(2, 13, 9, 14);    // and west round the corner
+  plan.Room(1, 2, 6, 6, Look::kCorridor);     // antechamber
+  plan.Room(8, 2, 21, 9, Look::kHall);        // hall
+  plan.Room(17, 11, 21, 14, Look::kOffice);   // crew room
+  plan.Room(8, 11, 9, 12, Look::kCorridor);   // maintenance corridor, down from the hall
+  plan.Room(2, 13, 9, 14, Look::kCorridor);   // and west round the corner
   plan.Open(7, 4);
   plan.Open(19, 10);
   plan.Open(20, 10);
   plan.Open(8, 10);
   plan.Open(9, 10);
-  plan.DoorSide(0, 4, "ALPHA", 20, 7);
-  plan.DoorSide(22, 8, "DELTA", 2, 8);
+  plan.DoorSide(0, 4, "ALPHA", 20, 7, "Alpha");
+  plan.DoorSide(22, 8, "DELTA", 2, 8, "Delta");
+  plan.Lintel(7, 4, kDoorTop, "", "", "", "BetaHall");
+  plan.Lintel(8, 10, kOpeningTop, "KeepOut", "", "", "");
+  plan.Lintel(9, 10, kOpeningTop, "KeepOut", "", "", "");
   plan.Build(world);
 
   PlaceCeilingTurret(world, 1, 2);
@@ -360,7 +487,7 @@ void BuildBeta(World& world) {
   PlaceSwitch(world, 13, 2, Facing::kSouth, "BetaGenerator.1");
   PlaceSwitch(world, 15, 2, Facing::kSouth, "BetaGenerator.2");
   PlaceSwitch(world, 17, 2, Facing::kSouth, "BetaGenerator.3");
-  PlaceSound(world, 15, 4, "Generator.Hum,BetaGenerator.1");
+  PlaceSound(world, 15, 4, "Generator.Hum.2,BetaGenerator.2");
   PlaceLogTable(world, 21, 4, Facing::kWest, kVirgoLog);
   PlaceTerminal(world, 21, 6, Facing::kWest, Terminal::kScript, kBetaSecurity);
   PlaceTerminal(world, 10, 9, Facing::kNorth, Terminal::kTankOverview);
@@ -382,15 +509,21 @@ void BuildBeta(World& world) {
   // Objects are numbered by their place in the file and savegames keep the numbers: the shop's
   // footing comes after everything the world had before it.
   PlaceShopBase(world, 10, 2, Facing::kSouth);
+  PlaceSound(world, 13, 4, "Generator.Hum.1,BetaGenerator.1");
+  PlaceSound(world, 17, 4, "Generator.Hum.3,BetaGenerator.3");
+  // The inner door says only that it is locked: the note beside it says what opens it.
+  PlaceNotice(world, 6, 6, Facing::kWest, kBetaDoorNotice);
 }
 
 void BuildDelta(World& world) {
   StartIndoorWorld(world, "Delta Sector");
   Plan plan;
-  plan.Room(1, 6, 4, 10);   // vestibule
-  plan.Room(6, 3, 24, 13);  // tank hall
+  plan.Room(1, 6, 4, 10, Look::kCorridor);  // vestibule
+  plan.Room(6, 3, 24, 13, Look::kPower);    // tank hall
   plan.Open(5, 8);
-  plan.DoorSide(0, 8, "BETA", 21, 8);
+  plan.DoorSide(0, 8, "BETA", 21, 8, "Beta");
+  // Above the gate's top: the gate rises into it.
+  plan.Lintel(5, 8, kGateTop, "", "", "", "TankHall");
   plan.Build(world);
 
   PlaceCeilingTurret(world, 3, 9);
@@ -411,17 +544,20 @@ void BuildDelta(World& world) {
   PlaceLamp(world, 10, 8);
   PlaceLamp(world, 20, 8);
   PlaceLamp(world, 15, 11, true);
+  PlaceNotice(world, 4, 6, Facing::kSouth, kDeltaGateNotice);
 }
 
 void BuildEpsilon(World& world) {
   StartIndoorWorld(world, "Epsilon Sector");
   Plan plan;
-  plan.Room(1, 5, 5, 11);    // arrival hall
-  plan.Room(15, 3, 22, 12);  // core room
-  plan.Room(6, 7, 13, 8);    // corridor
+  plan.Room(1, 5, 5, 11, Look::kHall);       // arrival hall
+  plan.Room(15, 3, 22, 12, Look::kPower);    // core room
+  plan.Room(6, 7, 13, 8, Look::kCorridor);   // corridor
   plan.Open(14, 7);
   plan.Open(14, 8);
-  plan.DoorSide(0, 8, "WORLD", 0, -1);
+  plan.DoorSide(0, 8, "WORLD", 0, -1, "Hangar");
+  plan.Lintel(14, 7, kOpeningTop, "", "", "", "Core");
+  plan.Lintel(14, 8, kOpeningTop, "", "", "", "Core");
   plan.Build(world);
 
   PlaceHealthStation(world, 3, 5, Facing::kSouth);
@@ -441,11 +577,13 @@ void BuildEpsilon(World& world) {
 // ---------------------------------------------------------------- the ambient loops
 
 // Loops: whole periods of every voice, no fade, so the end meets the start.
-Clip GeneratorHum() {
+// One generator's note; the three of a sector together make a chord, so each switch that
+// starts one is heard.
+Clip GeneratorHum(double pitch) {
   Clip clip;
-  Mix(clip, {Wave::Saw, 50, 50, 2.0, 0.35, 0.0, 0.0}, 0.0);
-  Mix(clip, {Wave::Sine, 100, 100, 2.0, 0.3, 0.0, 0.0}, 0.0);
-  Mix(clip, {Wave::Sine, 150, 150, 2.0, 0.1, 0.0, 0.0}, 0.0);
+  Mix(clip, {Wave::Saw, 50 * pitch, 50 * pitch, 2.0, 0.35, 0.0, 0.0}, 0.0);
+  Mix(clip, {Wave::Sine, 100 * pitch, 100 * pitch, 2.0, 0.3, 0.0, 0.0}, 0.0);
+  Mix(clip, {Wave::Sine, 150 * pitch, 150 * pitch, 2.0, 0.1, 0.0, 0.0}, 0.0);
   Normalise(clip, 0.5);
   return clip;
 }
@@ -473,10 +611,74 @@ void WriteStationWorld(DataSet& data, void (*build)(World&), const std::string& 
   WriteWorld(data, world, file);
 }
 
+// ---------------------------------------------------------------- the rooms' walls and signs
+
+// Sector walls repeat their texture once a unit of height: each is a band of panel.
+Canvas CorridorWall() {
+  Canvas c(128, 128, 0xFF505458);
+  c.Gradient(4, 4, 120, 120, 0xFF7A7E84, 0xFF5C6066);
+  c.FrameRect(0, 0, 128, 128, 0xFF2C2E32, 4);
+  c.FillRect(0, 96, 128, 10, 0xFFD8A020);
+  return c;
+}
+
+Canvas PowerWall() {
+  Canvas c(128, 128, 0xFF5A3010);
+  c.Gradient(4, 4, 120, 84, 0xFFB0642A, 0xFF7A4218);
+  c.FrameRect(0, 0, 128, 128, 0xFF2A1808, 4);
+  for (int y = 92; y < 124; ++y)
+    for (int x = 4; x < 124; ++x) c.Blend(x, y, ((x + y) / 10) % 2 == 0 ? 0xFFE8C020 : 0xFF1A1A1A);
+  for (int x = 20; x < 128; x += 44) c.FillRect(x, 4, 8, 84, 0xFF8A8A8A);
+  return c;
+}
+
+Canvas OfficeWall() {
+  Canvas c(128, 128, 0xFF6A5034);
+  c.Gradient(4, 4, 120, 120, 0xFFC8A878, 0xFF9C7C54);
+  c.FrameRect(0, 0, 128, 128, 0xFF4A3420, 4);
+  for (int x = 32; x < 128; x += 32) c.FillRect(x, 4, 2, 120, 0x40000000);
+  c.FillRect(0, 56, 128, 4, 0xFF4A3420);
+  return c;
+}
+
+struct WallLook {
+  const char* section;
+  const char* file;
+  Canvas (*draw)();
+};
+
+const WallLook kWallLooks[] = {
+    {"Station.Wall.Corridor", "images/station/wall_corridor.png", CorridorWall},
+    {"Station.Wall.Power", "images/station/wall_power.png", PowerWall},
+    {"Station.Wall.Office", "images/station/wall_office.png", OfficeWall},
+};
+
+// The signs over the station's doors and openings (Plan::Lintel): "Sign.<name>".
+struct SignText {
+  const char* name;
+  const char* text;
+};
+
+const SignText kSigns[] = {
+    {"LandingField", "LANDING\nFIELD"}, {"Alpha", "ALPHA\nSECTOR"},    {"Beta", "BETA\nSECTOR"},
+    {"Delta", "DELTA\nSECTOR"},         {"Generators", "GENERATORS"},  {"OfficeAndBeta", "OFFICE\nTO BETA"},
+    {"Office", "OFFICE"},                {"AlphaControl", "ALPHA\nCONTROL"}, {"BetaHall", "BETA\nHALL"},
+    {"KeepOut", "KEEP\nOUT"},           {"TankHall", "TANK\nHALL"},   {"Hangar", "ROOF\nHANGAR"},
+    {"Core", "CORE"},
+};
+
+void GenerateStationLooks(DataSet& data) {
+  for (const WallLook& look : kWallLooks) AddBlockTexture(data, std::string("Texture.") + look.section, look.file, look.section, look.draw(), false);
+  for (const SignText& sign : kSigns) AddSign(data, sign.name, sign.text);
+}
+
 }  // namespace
 
 void GenerateStationWorlds(DataSet& data) {
-  AddSoundAsset(data, "Generator.Hum", GeneratorHum());
+  GenerateStationLooks(data);
+  AddSoundAsset(data, "Generator.Hum.1", GeneratorHum(1.0));
+  AddSoundAsset(data, "Generator.Hum.2", GeneratorHum(1.25));
+  AddSoundAsset(data, "Generator.Hum.3", GeneratorHum(1.5));
   AddSoundAsset(data, "Station.Hum", StationHum());
   AddSoundAsset(data, "Core.Hum", CoreHum());
   WriteStationWorld(data, BuildAlpha, "data/ALPHA.dat");

@@ -1,8 +1,9 @@
 // The entry point of `orbitane`: the one global application object, its window and its run.
 #include "engine/gui/GUIManager.h"
+#include "engine/interfaces/ScreenSize.h"
 #include "engine/platform/Platform.h"
 #include "game/shell/GameApp.h"
-#include "game/shell/ProgramSaveGames.h"
+#include "game/program/ProgramSaveGames.h"
 
 namespace {
 ProgramSaveGames g_saveGames;
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   // The log viewer's "[set]" texts arrive on this socket, and only on it.
   platform::BindProgramSocket();
   // Without a window the start-up goes on and Run ends after Init.
-  g_application.CreateAppWindow(0x10480000, 800, 600, "Orbitane", 0, 106, 0);
+  g_application.CreateAppWindow(0x10480000, kScreenWidth, kScreenHeight, "Orbitane", 0, 106, 0);
   g_application.Run();
   g_application.DiscardWindow();
   platform::CloseProgramSocket();
