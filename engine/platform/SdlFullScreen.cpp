@@ -8,8 +8,17 @@
 // exactly and puts the window back itself, in its own time (the size change is told when it
 // comes). Without such a manager nothing else moves the window, and it covers the display on
 // its own: no frame, the display's corner, the display's size.
+//
+// The manager is asked here, not through the video layer's own full-screen switch: that one
+// puts the pointer back at the window coordinates it last saw, after the switch, and once the
+// manager has given the window its other size and place those coordinates lie elsewhere on the
+// screen (the pointer jumped from the display's middle by the window's offset, and what it
+// steers followed). Only the person moves the pointer across a switch.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
+#endif
 
 #include <vector>
 
@@ -30,6 +39,11 @@ struct XFunctions {
   decltype(&::XSync) sync = nullptr;
   decltype(&::XSetErrorHandler) setErrorHandler = nullptr;
   decltype(&::XDefaultRootWindow) defaultRootWindow = nullptr;
+  decltype(&::XSendEvent) sendEvent = nullptr;
+  decltype(&::XFlush) flush = nullptr;
+  decltype(&::XAllocSizeHints) allocSizeHints = nullptr;
+  decltype(&::XGetWMNormalHints) getNormalHints = nullptr;
+  decltype(&::XSetWMNormalHints) setNormalHints = nullptr;
 
   bool Load() {
     internAtom = reinterpret_cast<decltype(internAtom)>(X11Function("XInternAtom"));
@@ -38,7 +52,13 @@ struct XFunctions {
     sync = reinterpret_cast<decltype(sync)>(X11Function("XSync"));
     setErrorHandler = reinterpret_cast<decltype(setErrorHandler)>(X11Function("XSetErrorHandler"));
     defaultRootWindow = reinterpret_cast<decltype(defaultRootWindow)>(X11Function("XDefaultRootWindow"));
-    return internAtom && getWindowProperty && free && sync && setErrorHandler && defaultRootWindow;
+    sendEvent = reinterpret_cast<decltype(sendEvent)>(X11Function("XSendEvent"));
+    flush = reinterpret_cast<decltype(flush)>(X11Function("XFlush"));
+    allocSizeHints = reinterpret_cast<decltype(allocSizeHints)>(X11Function("XAllocSizeHints"));
+    getNormalHints = reinterpret_cast<decltype(getNormalHints)>(X11Function("XGetWMNormalHints"));
+    setNormalHints = reinterpret_cast<decltype(setNormalHints)>(X11Function("XSetWMNormalHints"));
+    return internAtom && getWindowProperty && free && sync && setErrorHandler && defaultRootWindow && sendEvent &&
+           flush && allocSizeHints && getNormalHints && setNormalHints;
   }
 };
 
@@ -66,19 +86,78 @@ std::vector<unsigned long> Items(const XFunctions& x, Display* display, ::Window
   return items;
 }
 
-}  // namespace
-#endif
+XFunctions* Functions() {
+  static XFunctions x;
+  static const bool loaded = x.Load();
+  return loaded ? &x : nullptr;
+}
 
-bool ManagerKeepsFullScreen(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
+bool XWindowOf(SDL_Window* window, Display** display, ::Window* xwindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
     return false;
-  static XFunctions x;
-  static const bool loaded = x.Load();
-  if (!loaded) return false;
-  Display* display = info.info.x11.display;
+  *display = info.info.x11.display;
+  *xwindow = info.info.x11.window;
+  return true;
+}
+
+// A window of a fixed size says so to the manager by equal smallest and largest sizes, which a
+// manager may hold it to in full screen as well: they are lifted for full screen and laid
+// again, at the windowed size, for the way back.
+void SetFixedSize(const XFunctions& x, Display* display, ::Window window, const SDL_Rect* size) {
+  XSizeHints* hints = x.allocSizeHints();
+  if (hints == nullptr) return;
+  long supplied = 0;
+  x.getNormalHints(display, window, hints, &supplied);
+  if (size == nullptr) {
+    hints->flags &= ~(PMinSize | PMaxSize);
+  } else {
+    hints->flags |= PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = size->w;
+    hints->min_height = hints->max_height = size->h;
+  }
+  x.setNormalHints(display, window, hints);
+  x.free(hints);
+}
+
+}  // namespace
+#endif
+
+bool AskManagerForFullScreen(PlatformWindow* w, bool on) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XFunctions* x = Functions();
+  Display* display = nullptr;
+  ::Window window = 0;
+  if (x == nullptr || !XWindowOf(w->sdl, &display, &window)) return false;
+  if ((SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_RESIZABLE) == 0) SetFixedSize(*x, display, window, on ? nullptr : &w->windowed);
+  constexpr long kRemove = 0, kAdd = 1, kFromAnApplication = 1;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = x->internAtom(display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = on ? kAdd : kRemove;
+  event.xclient.data.l[1] = static_cast<long>(x->internAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[3] = kFromAnApplication;
+  const Status sent = x->sendEvent(display, x->defaultRootWindow(display), False,
+                                   SubstructureNotifyMask | SubstructureRedirectMask, &event);
+  x->flush(display);
+  return sent != 0;
+#else
+  (void)w;
+  (void)on;
+  return false;
+#endif
+}
+
+bool ManagerKeepsFullScreen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  XFunctions* functions = Functions();
+  if (functions == nullptr || !XWindowOf(window, &display, &xwindow)) return false;
+  const XFunctions& x = *functions;
   const ::Window root = x.defaultRootWindow(display);
   // The manager's window names itself too while the manager runs.
   x.sync(display, False);  // refusals of earlier requests go to the usual handler first
@@ -119,8 +198,8 @@ bool SetWindowFullScreen(WindowHandle window, bool on) {
     SDL_GetWindowSize(w->sdl, &w->windowed.w, &w->windowed.h);
     w->fullScreenByManager = sdlwindow::ManagerKeepsFullScreen(w->sdl);
     if (w->fullScreenByManager) {
-      if (SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        Report(Severity::kWarning, "PlatformWindow::SetWindowFullScreen the manager's full screen: %s", SDL_GetError());
+      if (!sdlwindow::AskManagerForFullScreen(w, true)) {
+        Report(Severity::kWarning, "PlatformWindow::SetWindowFullScreen the window manager could not be asked");
         return false;
       }
     } else {
@@ -134,9 +213,8 @@ bool SetWindowFullScreen(WindowHandle window, bool on) {
   }
   if (w->fullScreenByManager) {
     // The manager puts the window back where it had it.
-    if (SDL_SetWindowFullscreen(w->sdl, 0) != 0) {
-      Report(Severity::kWarning, "PlatformWindow::SetWindowFullScreen back from the manager's full screen: %s",
-             SDL_GetError());
+    if (!sdlwindow::AskManagerForFullScreen(w, false)) {
+      Report(Severity::kWarning, "PlatformWindow::SetWindowFullScreen the window manager could not be asked");
       return false;
     }
   } else {

@@ -65,6 +65,9 @@ void* X11Function(const char* name);
 // True when a window manager runs on the window's X display that keeps windows in a
 // full-screen state of its own (SdlFullScreen.cpp).
 bool ManagerKeepsFullScreen(SDL_Window* window);
+// Asks the window manager to hold the window in its full-screen state, or to let it go back;
+// false when it cannot be asked (another video driver).
+bool AskManagerForFullScreen(PlatformWindow* w, bool on);
 
 }  // namespace sdlwindow
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/platform/Platform.h"
@@ -115,3 +116,96 @@ TEST_F(PlatformOnX, TheConfinementHoldsThePointerInTheClientAlsoAtTheScreensCorn
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- under a window manager
+
+// The same window under a window manager (platform.WindowUnderAWindowManager starts evilwm
+// beside the server and says so with ORBITANE_WINDOW_MANAGER; elsewhere these cases skip).
+class PlatformUnderAManager : public PlatformOnX {
+ protected:
+  void SetUp() override {
+    if (std::getenv("ORBITANE_WINDOW_MANAGER") == nullptr) GTEST_SKIP() << "needs a window manager";
+    PlatformOnX::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    root_ = reinterpret_cast<decltype(&::XDefaultRootWindow)>(x11_.Symbol("XDefaultRootWindow"))(display_);
+    warp_ = reinterpret_cast<decltype(&::XWarpPointer)>(x11_.Symbol("XWarpPointer"));
+    query_ = reinterpret_cast<decltype(&::XQueryPointer)>(x11_.Symbol("XQueryPointer"));
+    ASSERT_TRUE(warp_ && query_);
+    // The manager may still be starting beside the test.
+    ASSERT_TRUE(PumpUntil([] { return ManagerNamesItself(); })) << "no window manager came";
+    ASSERT_TRUE(ShowWindow(window_, true));
+  }
+
+  // The manager's mark on the root window names its own window.
+  static bool ManagerNamesItself() {
+    return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0;
+  }
+
+  // Pumps the window's messages until `done` holds; false only at the hang guard, which a
+  // loaded machine never comes near.
+  template <typename Done>
+  bool PumpUntil(Done done) {
+    for (int polls = 0; polls < 6000; ++polls) {
+      sync_(display_, False);
+      Message message;
+      while (PeekMessage(&message, true)) DispatchMessage(message);
+      if (done()) return true;
+      SDL_Delay(10);
+    }
+    return false;
+  }
+
+  bool ClientAt(const Rect& wanted) {
+    Rect now;
+    return GetClientPlace(window_, &now) && now.left == wanted.left && now.top == wanted.top &&
+           now.right == wanted.right && now.bottom == wanted.bottom;
+  }
+
+  SDL_Point Pointer() {
+    ::Window rootReturn = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    query_(display_, root_, &rootReturn, &child, &x, &y, &windowX, &windowY, &mask);
+    return SDL_Point{x, y};
+  }
+
+  ::Window root_ = 0;
+  decltype(&::XWarpPointer) warp_ = nullptr;
+  decltype(&::XQueryPointer) query_ = nullptr;
+};
+
+// Full screen and back leaves the pointer where it stood on the screen: nothing but the person
+// moves it. A pointer put back at the window coordinates it had in the window's other size
+// landed elsewhere on the screen once the manager had placed the window, and what the pointer
+// steers followed it there.
+TEST_F(PlatformUnderAManager, FullScreenAndBackLeaveThePointerWhereItStands) {
+  // Where the program puts its window: the middle of the screen.
+  ASSERT_TRUE(CenterWindow(window_));
+  Rect windowed;
+  ASSERT_TRUE(PumpUntil([&] { return GetClientPlace(window_, &windowed) && windowed.Width() == 800 && windowed.left > 100; }));
+  const SDL_Point at{windowed.left + 300, windowed.top + 200};
+  warp_(display_, 0, root_, 0, 0, 0, 0, at.x, at.y);
+  // The video layer knows the pointer over the window, at its window coordinates.
+  ASSERT_TRUE(PumpUntil([&] {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return SDL_GetMouseFocus() == sdl_ && x == 300 && y == 200;
+  }));
+  int32_t width = 0, height = 0;
+  ASSERT_TRUE(GetScreenSize(&width, &height));
+  LogCapture log;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(SetWindowFullScreen(window_, true));
+    ASSERT_TRUE(PumpUntil([&] { return ClientAt(Rect{0, 0, width, height}); }));
+    sync_(display_, False);
+    EXPECT_EQ(Pointer().x, at.x);
+    EXPECT_EQ(Pointer().y, at.y);
+    ASSERT_TRUE(SetWindowFullScreen(window_, false));
+    ASSERT_TRUE(PumpUntil([&] { return ClientAt(windowed); }));
+    sync_(display_, False);
+    EXPECT_EQ(Pointer().x, at.x);
+    EXPECT_EQ(Pointer().y, at.y);
+  }
+  EXPECT_FALSE(log.Contains("OnXError"));
+}
