@@ -79,8 +79,16 @@ bool IsPointerWindowEvent(const SDL_Event& event) {
   }
 }
 
+// The window moved or took another size: the pointer's reports after it are in the window's
+// new coordinates, those before it in the old ones. The window system tells both in the order
+// they happened, which a look at the window's geometry at the frame's start cannot give.
+bool IsWindowGeometryEvent(const SDL_Event& event) {
+  return event.type == SDL_WINDOWEVENT &&
+         (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+}
+
 bool IsInputEvent(const SDL_Event& event) {
-  if (IsPointerWindowEvent(event)) return true;
+  if (IsPointerWindowEvent(event) || IsWindowGeometryEvent(event)) return true;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -173,11 +181,12 @@ class InputDevice final : public IInput {
       std::lock_guard<std::mutex> lock(mutex_);
       events.swap(pending_);
     }
-    ReadWindowSize();
     lastPressed_ = 0;
     int32_t motionX = 0;
     std::vector<InputEvent> out;
     for (const SDL_Event& event : events) Apply(event, &motionX, &out);
+    // A change that no event told of (a window manager's answer the video layer let pass).
+    ReadWindowSize();
     if (turnCodes_ && pointer_.Held()) turn_.Add(motionX);
     else turn_.Drop();
     const int32_t way = turn_.Spend();
@@ -251,12 +260,11 @@ class InputDevice final : public IInput {
   SDL_Window* SdlWindow() const { return static_cast<SDL_Window*>(platform::NativeWindow(window_)); }
 
   // A window that changed its size (full screen and back) keeps the position where it was on
-  // the screen: the walking view's pitch and the ship's steering read it, and the same window
-  // pixel lies elsewhere on the screen stretched over another size. A window that moved has
-  // the pointer at other window coordinates, and where it is now is asked: it may have stayed
-  // where it was on the screen or gone along with the window. The size and place are the
-  // window system's own, which a window manager's answer can bring later than the request:
-  // the pointer's reports are in the window's coordinates as it stands.
+  // the 800 x 600 screen: the walking view's pitch and the ship's steering read it, and the
+  // same window pixel lies elsewhere on the screen stretched over another size. Where the
+  // pointer stands in the window's new coordinates is asked of the window system, as are the
+  // size and place: a window manager's answer can bring them later than the request, and the
+  // pointer's reports are in the window's coordinates as it stands.
   void ReadWindowSize() {
     int32_t width = kScreenWidth, height = kScreenHeight;
     platform::Point origin{origin_.x, origin_.y};
@@ -345,7 +353,8 @@ class InputDevice final : public IInput {
   void Apply(const SDL_Event& event, int32_t* motionX, std::vector<InputEvent>* out) {
     switch (event.type) {
       case SDL_WINDOWEVENT:
-        ApplyWindowEvent(event.window);
+        if (IsWindowGeometryEvent(event)) ReadWindowSize();
+        else ApplyWindowEvent(event.window);
         return;
       case SDL_KEYDOWN: {
         const int32_t code = ctl::ScanCodeFromSdl(event.key.keysym.scancode);

@@ -27,13 +27,11 @@ void PointerMotion::SetWindowSize(int32_t width, int32_t height) {
 void PointerMotion::WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer) {
   SetWindowSize(width, height);
   position_ = Clamped(position);
-  // Changes one after another before a report: the coordinates before the first still hold.
-  if (!judgeWindowChange_) beforeWindowChange_ = last_;
-  judgeWindowChange_ = known_;
   last_ = pointer;
   known_ = true;
   warpPending_ = false;
   judgeNext_ = false;
+  realign_ = true;
 }
 
 void PointerMotion::Forget(WindowPoint position) {
@@ -59,14 +57,6 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
   }
   WindowPoint from = last_;
   bool cameBack = false;
-  bool afterWindowChange = false;
-  if (judgeWindowChange_) {
-    judgeWindowChange_ = false;
-    afterWindowChange = realign_ = true;
-    const int64_t carried = DistanceSquared(at, beforeWindowChange_);
-    if (carried <= int64_t{kCarriedWithin} * kCarriedWithin && carried < DistanceSquared(at, last_))
-      from = beforeWindowChange_;
-  }
   if (warpPending_) {
     warpFrom_ = at;  // made before the warp: the pointer stood here when it was moved
     warpFromKnown_ = true;
@@ -83,14 +73,7 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
                                    : WindowPoint{};
   last_ = at;
   known_ = true;
-  if (afterWindowChange && !held_ && DistanceSquared(at, from) > int64_t{kCarriedWithin} * kCarriedWithin) {
-    // A free pointer moved on by more than a step after the change was put there (a click on
-    // the screen): it is where it is shown, whatever the position was kept as.
-    position_ = Clamped(at);
-  } else if (afterWindowChange) {
-    position_ = Clamped({Saturated(static_cast<int64_t>(position_.x) + moved.x),
-                         Saturated(static_cast<int64_t>(position_.y) + moved.y)});
-  } else if (cameBack || (!held_ && !warpPending_)) {
+  if (cameBack || (!held_ && !warpPending_)) {
     position_ = Clamped(at);
   } else if (warpPending_ && warpKeepsPosition_) {
     // Made before the position was set: the position stays as it was set.
@@ -117,9 +100,7 @@ void PointerMotion::MoveTo(WindowPoint to) { position_ = Clamped(to); }
 
 void PointerMotion::Warped(WindowPoint to) {
   warpFrom_ = last_;
-  // Where a realigned pointer stood belongs to the window as it was: nothing comes back there.
-  warpFromKnown_ = known_ && !realigning_;
-  realigning_ = false;
+  warpFromKnown_ = known_;
   warpTo_ = to;
   warpKeepsPosition_ = Clamped(to) == position_;
   warpPending_ = true;
@@ -140,7 +121,6 @@ bool PointerMotion::RealignTarget(WindowPoint* to) {
   realign_ = false;
   if (position_ == last_) return false;
   *to = position_;
-  realigning_ = true;
   return true;
 }
 

@@ -37,24 +37,14 @@ class PointerMotion {
  public:
   // Frames a warp's report may take to arrive (it comes with the next pump or two).
   static constexpr int32_t kWarpReportFrames = 8;
-  // How far from the window coordinates it had a pointer taken along with the window may come
-  // (a window manager keeps it by its frame, a person's step may follow): a report farther
-  // away is the pointer moved on the screen, even if nearer to them than to where it stood.
-  static constexpr int32_t kCarriedWithin = 16;
 
   // The window's client size; sizes below one pixel count as one.
   void SetWindowSize(int32_t width, int32_t height);
   // The window took another size or place (full screen and back): the position becomes
   // `position`, the caller's point of the new size that reads as the old position did, and
-  // the pointer stands at `pointer` in the window's new coordinates now. A window manager may
-  // take the pointer along with the window instead, which it may do later, putting the pointer
-  // at the window coordinates it had: the first report after the change moves from whichever of
-  // the two it lies nearer, those only within kCarriedWithin (a report that comes long after,
-  // of a pointer placed elsewhere, moves from where it stood), and moves the position by that
-  // alone, also while not held (a free pointer that report finds farther than kCarriedWithin
-  // from where it moved from is at the report, as any free one); the
-  // pointer is then to be put where the position says (RealignTarget). A warp under way is
-  // given up.
+  // the pointer stands at `pointer` in the window's new coordinates, as the window system has
+  // it now. The next report moves from there; the pointer is to be put where the position says
+  // (RealignTarget). A warp under way is given up: its target was in the window as it was.
   void WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer);
   // Nothing known about the pointer, no hold, no warp under way; the position is `position`.
   void Forget(WindowPoint position);
@@ -77,8 +67,8 @@ class PointerMotion {
   bool RecentreTarget(WindowPoint* to) const;
   // Where to put the pointer so that it stands at the position; false when it does.
   bool ReturnTarget(WindowPoint* to) const;
-  // Once after the first report since the window changed, when the pointer does not stand at
-  // the position: where to put it so that it does.
+  // Once after the window changed, when the pointer does not stand at the position: where to
+  // put it so that it does.
   bool RealignTarget(WindowPoint* to);
 
   WindowPoint Position() const { return position_; }
@@ -100,10 +90,7 @@ class PointerMotion {
   bool warpFromKnown_ = false;
   WindowPoint warpTo_;
   bool warpKeepsPosition_ = false;  // the warp goes to the position
-  bool judgeWindowChange_ = false;  // the next report tells where the pointer went with the window
-  bool realign_ = false;            // that report came: the pointer is to stand at the position
-  bool realigning_ = false;         // the next warp is that one
-  WindowPoint beforeWindowChange_;  // the window coordinates the pointer had before the change
+  bool realign_ = false;  // the window changed: the pointer is to stand at the position
 };
 
 }  // namespace ctl

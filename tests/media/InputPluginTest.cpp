@@ -802,4 +802,27 @@ TEST_F(InputPointerTest, AWindowThatMovesAndChangesItsSizeKeepsThePositionOnTheS
   SDL_SetWindowSize(sdlWindow, 800, 600);
 }
 
+// A mouse moved just before the window changed, with both told in one frame: the movement
+// counts in the window it was made in. Read against the window as it is after the change, the
+// report before it counted the difference of the two windows' coordinates as travel, or, as
+// here, where the pointer goes along with the window, lost the travel.
+TEST_F(InputPointerTest, MovementJustBeforeTheWindowChangedCountsInTheWindowItWasMadeIn) {
+  SDL_SetWindowPosition(sdlWindow, 112, 84);
+  input->SetMouseMode(400, 1, 300);
+  WalkingFrame();
+  PlaceAt(400, 300);
+  WalkingFrame();
+  TurnUntilStill();
+  WalkingFrame();
+  PlaceAt(440, 300);  // in the 800 x 600 window
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 1024, 768);
+  WalkingFrame();
+  EXPECT_TRUE(TurnsRight());
+  EXPECT_EQ(TurnUntilStill().right, 4) << "a frame for each 10 pixels of the travel";
+  EXPECT_EQ(input->GetMouseX(), 440);
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 800, 600);
+}
+
 }  // namespace
