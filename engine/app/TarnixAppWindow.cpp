@@ -153,6 +153,7 @@ LRESULT TarnixApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_RETURN && PluginRuns(PluginKind::kRenderer)) {
         renderer_->ToggleFullscreen();
+        FullscreenSwitched(*renderer_);
         if (!IsRectEmpty(clipRect_)) {
           Rect client{0, 0, askedClip_.Width(), askedClip_.Height()};
           SetCursorClip(client);

@@ -146,12 +146,12 @@ void GSOptions::BuildCheckBoxes(Page page) {
     if (big != nullptr) box->SetFont(big);
     box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
     box->SetColor(gui_color::kWindowText, screen_kit::kBackdropText);
-    // Full screen shows what the renderer does now (Alt+Enter changes it without the setting;
-    // the stand-in, while no renderer runs, does what the settings say), the others the
-    // setting. Vertical sync too is the player's choice: a renderer that cannot sync keeps it
-    // stored, and the box showing the renderer's "off" would tell the player it was not made.
+    // Each box shows the player's choice, the setting (the display switches show the
+    // renderer's state only when there are no settings). Alt+Enter keeps "Fullscreen" in step
+    // with the screen (GameApp); a renderer that cannot sync keeps vertical sync stored, and a
+    // box showing its "off" would tell the player the choice was not made.
     bool checked = settings != nullptr && settings->*entry.setting;
-    if (entry.kind == Switch::kFullscreen) checked = renderer.IsFullscreen();
+    if (entry.kind == Switch::kFullscreen && settings == nullptr) checked = renderer.IsFullscreen();
     if (entry.kind == Switch::kVSync && settings == nullptr) checked = renderer.GetVSync();
     box->SetChecked(checked);
     box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
