@@ -282,6 +282,14 @@ void GSOptions::OnCheckBox(size_t index, bool checked) {
   }
 }
 
+void GSOptions::FollowWindowMode() {
+  const GameSettings* settings = Settings();
+  if (settings == nullptr) return;
+  for (size_t i = 0; i < checkBoxes_.size(); ++i)
+    if (kCheckBoxes[i].kind == Switch::kFullscreen && checkBoxes_[i] != nullptr)
+      checkBoxes_[i]->SetChecked(settings->Fullscreen);
+}
+
 void GSOptions::StartCapture() {
   if (bindingList_ == nullptr) return;
   const int32_t row = bindingList_->GetSelected();
@@ -304,6 +312,7 @@ void GSOptions::EndCapture() {
 }
 
 void GSOptions::Update(float /*elapsed*/) {
+  FollowWindowMode();
   IInput& input = InputOf(Engine());
   if (input.WasKeyPressed(kKeyEscape)) {
     if (waitingForKey_) {

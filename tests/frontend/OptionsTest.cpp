@@ -452,6 +452,28 @@ TEST_F(OptionsTest, TheFullscreenBoxShowsTheStoredChoiceAndAClickSwitches) {
   GUIManager::Instance().Update(0.0f);
 }
 
+// Alt+Enter while the screen is shown writes the setting (GameApp): the box follows it in the
+// next frame, and a click on the box then switches back. A box left as it was matched the new
+// setting when clicked, and nothing switched.
+TEST_F(OptionsTest, TheFullscreenBoxFollowsAltEnterWhileShown) {
+  game.settings.Fullscreen = false;
+  game.recordingRenderer.fullscreen = false;
+  GSOptions* options = Open(false);
+  DefaultCheckBox* box = options->CheckBoxAt(3);
+  game.recordingRenderer.fullscreen = true;  // Alt+Enter
+  game.settings.Fullscreen = true;
+  options->Update(0.02f);
+  EXPECT_TRUE(box->IsChecked());
+  box->SetChecked(false);
+  box->Notify(gui_evt::kClicked);
+  options->Update(0.02f);
+  EXPECT_FALSE(box->IsChecked());
+  EXPECT_FALSE(game.settings.Fullscreen);
+  EXPECT_FALSE(game.recordingRenderer.fullscreen);
+  stack.PopState();
+  GUIManager::Instance().Update(0.0f);
+}
+
 TEST_F(OptionsTest, PlainSwitchesWriteTheirSettings) {
   game.settings.MouseAcceleration = true;
   game.settings.InvertMouse = false;
