@@ -171,20 +171,3 @@ quit_program() {
   if kill -0 "$pid" 2>/dev/null; then echo "e2e: the program did not quit on the console's quit"; kill "$pid"; return 1; fi
   wait "$pid"
 }
-
-# Starts evilwm (with a font: without one it ends at once) and waits until it has taken the
-# screen, which it tells by naming itself on the root window; one that ended before it did (a
-# server still settling on a busy machine) is started again. Sets manager_pid; what it says
-# goes to evilwm.log in the current folder.
-manager_pid=""
-start_window_manager() {
-  until xdpyinfo >/dev/null 2>&1; do hung && return 1; sleep 0.2; done
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    hung && return 1
-    if [ -z "$manager_pid" ] || ! kill -0 "$manager_pid" 2>/dev/null; then
-      evilwm -fn 6x13 >>evilwm.log 2>&1 &
-      manager_pid=$!
-    fi
-    sleep 0.2
-  done
-}
