@@ -130,7 +130,8 @@ bool AskManagerForFullScreen(PlatformWindow* w, bool on) {
   Display* display = nullptr;
   ::Window window = 0;
   if (x == nullptr || !XWindowOf(w->sdl, &display, &window)) return false;
-  if ((SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_RESIZABLE) == 0) SetFixedSize(*x, display, window, on ? nullptr : &w->windowed);
+  if ((SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_RESIZABLE) == 0)
+    SetFixedSize(*x, display, window, on ? nullptr : &w->windowed);
   constexpr long kRemove = 0, kAdd = 1, kFromAnApplication = 1;
   XEvent event{};
   event.xclient.type = ClientMessage;
