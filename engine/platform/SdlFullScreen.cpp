@@ -15,15 +15,12 @@
 // screen (the pointer jumped from the display's middle by the window's offset, and what it
 // steers followed). Only the person moves the pointer across a switch.
 #include <SDL.h>
-#include <SDL_syswm.h>
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xutil.h>
-#endif
 
 #include <vector>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlWindowLocal.h"
+#include "engine/platform/SdlXLocal.h"
 
 namespace platform {
 
@@ -31,36 +28,6 @@ namespace sdlwindow {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
-
-struct XFunctions {
-  decltype(&::XInternAtom) internAtom = nullptr;
-  decltype(&::XGetWindowProperty) getWindowProperty = nullptr;
-  decltype(&::XFree) free = nullptr;
-  decltype(&::XSync) sync = nullptr;
-  decltype(&::XSetErrorHandler) setErrorHandler = nullptr;
-  decltype(&::XDefaultRootWindow) defaultRootWindow = nullptr;
-  decltype(&::XSendEvent) sendEvent = nullptr;
-  decltype(&::XFlush) flush = nullptr;
-  decltype(&::XAllocSizeHints) allocSizeHints = nullptr;
-  decltype(&::XGetWMNormalHints) getNormalHints = nullptr;
-  decltype(&::XSetWMNormalHints) setNormalHints = nullptr;
-
-  bool Load() {
-    internAtom = reinterpret_cast<decltype(internAtom)>(X11Function("XInternAtom"));
-    getWindowProperty = reinterpret_cast<decltype(getWindowProperty)>(X11Function("XGetWindowProperty"));
-    free = reinterpret_cast<decltype(free)>(X11Function("XFree"));
-    sync = reinterpret_cast<decltype(sync)>(X11Function("XSync"));
-    setErrorHandler = reinterpret_cast<decltype(setErrorHandler)>(X11Function("XSetErrorHandler"));
-    defaultRootWindow = reinterpret_cast<decltype(defaultRootWindow)>(X11Function("XDefaultRootWindow"));
-    sendEvent = reinterpret_cast<decltype(sendEvent)>(X11Function("XSendEvent"));
-    flush = reinterpret_cast<decltype(flush)>(X11Function("XFlush"));
-    allocSizeHints = reinterpret_cast<decltype(allocSizeHints)>(X11Function("XAllocSizeHints"));
-    getNormalHints = reinterpret_cast<decltype(getNormalHints)>(X11Function("XGetWMNormalHints"));
-    setNormalHints = reinterpret_cast<decltype(setNormalHints)>(X11Function("XSetWMNormalHints"));
-    return internAtom && getWindowProperty && free && sync && setErrorHandler && defaultRootWindow && sendEvent &&
-           flush && allocSizeHints && getNormalHints && setNormalHints;
-  }
-};
 
 // A manager that ended leaves its mark on the root window behind, naming a window that is gone:
 // asking that window is refused, and the refusal is the answer here, not a fault to report.
@@ -84,22 +51,6 @@ std::vector<unsigned long> Items(const XFunctions& x, Display* display, ::Window
   }
   if (data != nullptr) x.free(data);
   return items;
-}
-
-XFunctions* Functions() {
-  static XFunctions x;
-  static const bool loaded = x.Load();
-  return loaded ? &x : nullptr;
-}
-
-bool XWindowOf(SDL_Window* window, Display** display, ::Window* xwindow) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-    return false;
-  *display = info.info.x11.display;
-  *xwindow = info.info.x11.window;
-  return true;
 }
 
 // A window of a fixed size says so to the manager by equal smallest and largest sizes, which a
@@ -126,10 +77,12 @@ void SetFixedSize(const XFunctions& x, Display* display, ::Window window, const 
 
 bool AskManagerForFullScreen(PlatformWindow* w, bool on) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  XFunctions* x = Functions();
-  Display* display = nullptr;
-  ::Window window = 0;
-  if (x == nullptr || !XWindowOf(w->sdl, &display, &window)) return false;
+  XWindow xw;
+  if (!XWindowOf(w->sdl, &xw)) return false;
+  const XFunctions* x = Functions(xw.display);
+  if (x == nullptr) return false;
+  Display* display = xw.display;
+  const ::Window window = xw.window;
   if ((SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_RESIZABLE) == 0)
     SetFixedSize(*x, display, window, on ? nullptr : &w->windowed);
   constexpr long kRemove = 0, kAdd = 1, kFromAnApplication = 1;
@@ -154,11 +107,12 @@ bool AskManagerForFullScreen(PlatformWindow* w, bool on) {
 
 bool ManagerKeepsFullScreen(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  Display* display = nullptr;
-  ::Window xwindow = 0;
-  XFunctions* functions = Functions();
-  if (functions == nullptr || !XWindowOf(window, &display, &xwindow)) return false;
+  XWindow xw;
+  if (!XWindowOf(window, &xw)) return false;
+  const XFunctions* functions = Functions(xw.display);
+  if (functions == nullptr) return false;
   const XFunctions& x = *functions;
+  Display* display = xw.display;
   const ::Window root = x.defaultRootWindow(display);
   // The manager's window names itself too while the manager runs.
   x.sync(display, False);  // refusals of earlier requests go to the usual handler first

@@ -15,6 +15,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlWindowLocal.h"
+#include "engine/platform/SdlXLocal.h"
 
 namespace platform {
 namespace sdlwindow {
@@ -22,50 +23,54 @@ namespace sdlwindow {
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-// From the XFixes extension's header, which is not needed beyond these.
 using XFixesQueryVersionFn = int (*)(Display*, int*, int*);
-using XFixesCreatePointerBarrierFn = XID (*)(Display*, ::Window, int, int, int, int, int, int, int*);
-using XFixesDestroyPointerBarrierFn = void (*)(Display*, XID);
 constexpr int kBarrierPositiveX = 1 << 0;
 constexpr int kBarrierPositiveY = 1 << 1;
 constexpr int kBarrierNegativeX = 1 << 2;
 constexpr int kBarrierNegativeY = 1 << 3;
 constexpr int kLargestCoordinate = 32767;
 
-struct XWindowFunctions {
-  decltype(&::XTranslateCoordinates) translateCoordinates = nullptr;
-  decltype(&::XGetWindowAttributes) getWindowAttributes = nullptr;
-  decltype(&::XDefaultRootWindow) defaultRootWindow = nullptr;
-  decltype(&::XFlush) flush = nullptr;
-  decltype(&::XQueryPointer) queryPointer = nullptr;
-  XFixesCreatePointerBarrierFn createBarrier = nullptr;
-  XFixesDestroyPointerBarrierFn destroyBarrier = nullptr;
-  bool barriers = false;  // the server and the library have pointer barriers
+template <typename F>
+bool Find(F* function, const char* name) {
+  *function = reinterpret_cast<F>(X11Function(name));
+  return *function != nullptr;
+}
 
-  bool Load(Display* display) {
-    translateCoordinates = reinterpret_cast<decltype(translateCoordinates)>(X11Function("XTranslateCoordinates"));
-    getWindowAttributes = reinterpret_cast<decltype(getWindowAttributes)>(X11Function("XGetWindowAttributes"));
-    defaultRootWindow = reinterpret_cast<decltype(defaultRootWindow)>(X11Function("XDefaultRootWindow"));
-    flush = reinterpret_cast<decltype(flush)>(X11Function("XFlush"));
-    queryPointer = reinterpret_cast<decltype(queryPointer)>(X11Function("XQueryPointer"));
-    if (!translateCoordinates || !getWindowAttributes || !defaultRootWindow || !flush || !queryPointer) return false;
-    static auto* fixes = new DynamicLibrary;  // kept for the run, as the X library is
-    std::string error;
-    if (!fixes->Open("libXfixes.so.3", &error)) return true;
-    auto queryVersion = reinterpret_cast<XFixesQueryVersionFn>(fixes->Symbol("XFixesQueryVersion"));
-    createBarrier = reinterpret_cast<XFixesCreatePointerBarrierFn>(fixes->Symbol("XFixesCreatePointerBarrier"));
-    destroyBarrier = reinterpret_cast<XFixesDestroyPointerBarrierFn>(fixes->Symbol("XFixesDestroyPointerBarrier"));
-    int major = 5, minor = 0;  // the version asked for; the server answers with its own
-    barriers = queryVersion != nullptr && createBarrier != nullptr && destroyBarrier != nullptr &&
+bool Load(XFunctions& x, Display* display) {
+  const bool all = Find(&x.translateCoordinates, "XTranslateCoordinates") &&
+                   Find(&x.getWindowAttributes, "XGetWindowAttributes") &&
+                   Find(&x.defaultRootWindow, "XDefaultRootWindow") && Find(&x.flush, "XFlush") &&
+                   Find(&x.sync, "XSync") && Find(&x.queryPointer, "XQueryPointer") &&
+                   Find(&x.internAtom, "XInternAtom") && Find(&x.getWindowProperty, "XGetWindowProperty") &&
+                   Find(&x.free, "XFree") && Find(&x.setErrorHandler, "XSetErrorHandler") &&
+                   Find(&x.sendEvent, "XSendEvent") && Find(&x.allocSizeHints, "XAllocSizeHints") &&
+                   Find(&x.getNormalHints, "XGetWMNormalHints") && Find(&x.setNormalHints, "XSetWMNormalHints");
+  if (!all) return false;
+  static auto* fixes = new DynamicLibrary;  // kept for the run, as the X library is
+  std::string error;
+  if (!fixes->Open("libXfixes.so.3", &error)) return true;
+  auto queryVersion = reinterpret_cast<XFixesQueryVersionFn>(fixes->Symbol("XFixesQueryVersion"));
+  x.createBarrier = reinterpret_cast<XFixesCreatePointerBarrierFn>(fixes->Symbol("XFixesCreatePointerBarrier"));
+  x.destroyBarrier = reinterpret_cast<XFixesDestroyPointerBarrierFn>(fixes->Symbol("XFixesDestroyPointerBarrier"));
+  int major = 5, minor = 0;  // the version asked for; the server answers with its own
+  x.barriers = queryVersion != nullptr && x.createBarrier != nullptr && x.destroyBarrier != nullptr &&
                queryVersion(display, &major, &minor) != 0 && major >= 5;
-    return true;
-  }
-};
+  return true;
+}
 
-struct XWindow {
-  Display* display = nullptr;
-  ::Window window = 0;
-};
+void DestroyBarriers(const XFunctions& x, Display* display, PlatformWindow* w) {
+  for (int i = 0; i < w->barrierCount; ++i) x.destroyBarrier(display, w->barriers[i]);
+  w->barrierCount = 0;
+  w->barrierRect = SDL_Rect{};
+}
+
+}  // namespace
+
+const XFunctions* Functions(Display* display) {
+  static XFunctions functions;
+  static const bool loaded = Load(functions, display);
+  return loaded ? &functions : nullptr;
+}
 
 bool XWindowOf(SDL_Window* sdl, XWindow* out) {
   if (sdl == nullptr || IsDisplayLost()) return false;
@@ -76,27 +81,13 @@ bool XWindowOf(SDL_Window* sdl, XWindow* out) {
   out->window = info.info.x11.window;
   return true;
 }
-
-XWindowFunctions* Functions(Display* display) {
-  static XWindowFunctions functions;
-  static const bool loaded = functions.Load(display);
-  return loaded ? &functions : nullptr;
-}
-
-void DestroyBarriers(const XWindowFunctions& x, Display* display, PlatformWindow* w) {
-  for (int i = 0; i < w->barrierCount; ++i) x.destroyBarrier(display, w->barriers[i]);
-  w->barrierCount = 0;
-  w->barrierRect = SDL_Rect{};
-}
-
-}  // namespace
 #endif
 
 bool XClientOrigin(SDL_Window* sdl, SDL_Point* origin) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   XWindow xw;
   if (!XWindowOf(sdl, &xw)) return false;
-  XWindowFunctions* x = Functions(xw.display);
+  const XFunctions* x = Functions(xw.display);
   if (x == nullptr) return false;
   ::Window child = 0;
   return x->translateCoordinates(xw.display, xw.window, x->defaultRootWindow(xw.display), 0, 0, &origin->x,
@@ -112,7 +103,7 @@ bool XClientPlace(SDL_Window* sdl, SDL_Rect* place) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   XWindow xw;
   if (!XWindowOf(sdl, &xw)) return false;
-  XWindowFunctions* x = Functions(xw.display);
+  const XFunctions* x = Functions(xw.display);
   if (x == nullptr) return false;
   XWindowAttributes attributes;
   if (x->getWindowAttributes(xw.display, xw.window, &attributes) == 0) return false;
@@ -135,7 +126,7 @@ bool XPointer(SDL_Point* at) {
   PlatformWindow* main = FindBySdlId(0);
   XWindow xw;
   if (main == nullptr || !XWindowOf(main->sdl, &xw)) return false;
-  XWindowFunctions* x = Functions(xw.display);
+  const XFunctions* x = Functions(xw.display);
   if (x == nullptr) return false;
   ::Window root = 0, child = 0;
   int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
@@ -155,7 +146,7 @@ bool XConfine(PlatformWindow* w, const SDL_Rect* client) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   XWindow xw;
   if (w == nullptr || !XWindowOf(w->sdl, &xw)) return false;
-  XWindowFunctions* x = Functions(xw.display);
+  const XFunctions* x = Functions(xw.display);
   if (x == nullptr || !x->barriers) return false;
   SDL_Rect place;
   if (client == nullptr || !XClientPlace(w->sdl, &place)) {

@@ -15,40 +15,9 @@ cd "$1"
 checks=$2
 manager=${3:-}
 record=fullscreen.txt
-. "$checks/window_drive.sh"
-# A manager left stopped would outlive its X server.
-trap '[ -z "$manager_pid" ] || kill -CONT "$manager_pid" 2>/dev/null' EXIT
-if [ -n "$manager" ]; then start_manager || exit 1; fi
-start_program || { echo "FAILED start none" >> "$record"; exit 1; }
-
-view() { python3 "$checks/fullscreen_view.py" "$@" >/dev/null 2>&1; }
-display_size=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+. "$checks/fullscreen_steps.sh"
 # Away from the buttons, whose captions glow while the pointer rests on them.
 rest_pointer() { xdotool mousemove --window "$window" 700 150; }
-
-# reach_view <step> <check> [arguments after the two shots]: screenshots until
-# fullscreen_view.py's check accepts one, compared with the menu's shot before the switch.
-reach_view() {
-  step=$1
-  local what=$2
-  shift 2
-  until hung; do
-    shot=$(shoot)
-    if [ -n "$shot" ] && view "$what" "$shot" "$before" "$@"; then echo "$step $shot" >> "$record"; return 0; fi
-    sleep 0.3
-  done
-  echo "FAILED $step ${shot:-none}" >> "$record"
-  return 1
-}
-
-# Alt+Enter. A slow manager answers the window's new geometry only once the program has
-# handled the switch: the screenshot comes after the switch's own messages.
-switch_screen() {
-  [ "$manager" = slow_wm ] && kill -STOP "$manager_pid"
-  press alt+Return
-  [ "$manager" = slow_wm ] && { shoot >/dev/null; kill -CONT "$manager_pid"; }
-  return 0
-}
 
 fullscreen_road() {
   reach splash none splash || return
@@ -75,12 +44,7 @@ fullscreen_road() {
   # The Fullscreen box's row (60, 156, 412 x 32 on the 800 x 600 screen), where the window
   # now stretches that screen over the display.
   click_at $((456 * ${display_size% *} / 800)) $((172 * ${display_size#* } / 600))
-  until hung; do
-    [ "$(window_geometry)" = "$windowed" ] && break
-    sleep 0.2
-  done
-  [ "$(window_geometry)" = "$windowed" ] || { echo "FAILED options_box_back none" >> "$record"; return 1; }
-  echo "options_box_back $windowed" >> "$record"
+  at_geometry options_box_back "$windowed" || return
   # What was tested is the manager's handling: it must have been there all along.
   if [ -n "$manager" ] && ! { manager_runs && manager_frames_window; }; then
     echo "FAILED window_manager_gone none" >> "$record"
