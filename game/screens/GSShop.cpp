@@ -79,7 +79,7 @@ void GSShop::Init() {
     balanceLabel_ = label(260, 440, 280, 40, "Balance", false,
                           gui_align::kHCentre | gui_align::kVCentre | gui_align::kWordWrap);
     for (DefaultLabel* label : {nameLabel_, priceLabel_, descriptionLabel_, balanceLabel_}) screen_->AddChild(label);
-    balanceLabel_->SetCaption(PositionalFormat("Your Balance: %1% credits").Arg(playerData_->credits).ToString());
+    ShowBalance();
 
     ReadShopScript(shopData_.text, items_);
     ShowCurrentItem();
@@ -107,6 +107,13 @@ void GSShop::ShowCurrentItem() {
     priceLabel_->SetCaption(entry.price);
     pictureSection_.clear();
   }
+}
+
+// Shown again after every purchase: a balance that still counted the credits just spent would
+// tell the player of money no longer there.
+void GSShop::ShowBalance() {
+  if (balanceLabel_ == nullptr) return;
+  balanceLabel_->SetCaption(PositionalFormat("Your Balance: %1% credits").Arg(playerData_->credits).ToString());
 }
 
 void GSShop::Leave() { leave_.Pop(*this); }
@@ -143,6 +150,7 @@ void GSShop::Buy() {
   if (!price || static_cast<uint64_t>(*price) > playerData_->credits) return;
   playerData_->credits -= static_cast<uint64_t>(*price);
   SoldSet().insert(index);
+  ShowBalance();
   const GameContext* game = GameContext::Of(*this);
   if (game == nullptr || game->Items().count(entry.type) == 0) return;
   ApplyEffect(entry.type);

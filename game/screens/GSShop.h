@@ -2,7 +2,8 @@
 // items the shop's script offers, sells them for the player's credits, marks what was bought
 // as sold out for good (per world and shop tile, in PlayerData) and applies the two upgrades.
 // A sold item shows by the "SoldOut" stamp across its picture; the buttons keep their colours,
-// and a click on "Buy" over it does nothing.
+// and a click on "Buy" over it does nothing. The balance shows the credits as they are, after
+// each purchase.
 //
 // Handed in by the game: "PlayerData" and "ExtraData" (the shop's record: param1 the kind, 0
 // a script shop, 1 out of order; text the script), "World", "ShopX" and "ShopY". Without the
@@ -58,6 +59,7 @@ class GSShop : public GameState, public EventListener<GUIEvent> {
 
  private:
   void ShowCurrentItem();
+  void ShowBalance();
   void ApplyEffect(const std::string& type);
   std::set<int32_t>& SoldSet();
   void RenderSoldOut(IRenderer& renderer);

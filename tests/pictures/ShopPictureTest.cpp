@@ -1,7 +1,11 @@
 // The shop as the player sees it: the screen frame, the item's name, its price in a column
 // that keeps its right edge from item to item, its description and picture, and the sold-out
-// stamp over an item that was bought, which alone shows it: "Buy" stays black.
+// stamp over an item that was bought, which alone shows it: "Buy" stays black; and the balance,
+// which counts the credits left after a purchase.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/screens/GSShop.h"
 #include "game/screenkit/ScreenLook.h"
@@ -21,6 +25,32 @@ bool Reddish(uint32_t rgb) {
 
 class ShopPicture : public PictureFixture {
  protected:
+  // How far the balance line drawn in `shot` lies from `text` drawn flat in the label's font:
+  // the ink of each column of the two lines, laid from their left edges, summed up; 0 when
+  // they agree column for column.
+  int BalanceColumnsApart(const Picture& shot, const std::string& text) {
+    const auto ink = NearColour(kLabel, 40);
+    const Rect line = shot.Bounds(ink, kBalance);
+    // White on black, cut where the label's colour on the screen's is (more than about half
+    // the pixel covered).
+    const auto referenceInk = NearColour(0xFFFFFF, 110);
+    const Picture reference = ReferenceText("GUI.Default", text);
+    const std::vector<int> drawn = shot.ColumnProfile(ink, line);
+    const std::vector<int> wanted = reference.ColumnProfile(referenceInk, reference.Bounds(referenceInk));
+    int apart = 0;
+    for (size_t x = 0; x < std::max(drawn.size(), wanted.size()); ++x)
+      apart += std::abs((x < drawn.size() ? drawn[x] : 0) - (x < wanted.size() ? wanted[x] : 0));
+    return apart;
+  }
+  // The balance line reads as `text`, and not as `other`.
+  ::testing::AssertionResult BalanceReads(const Picture& shot, const std::string& text, const std::string& other) {
+    const int near = BalanceColumnsApart(shot, text), far = BalanceColumnsApart(shot, other);
+    if (near < far) return ::testing::AssertionSuccess() << near << " < " << far;
+    return ::testing::AssertionFailure() << "the balance reads rather as \"" << other << "\" than as \"" << text
+                                         << "\" (columns " << far << " and " << near << " apart)";
+  }
+  static constexpr Rect kBalance{260, 440, 540, 480};
+
   void SetUp() override {
     PictureFixture::SetUp();
     GameApp::ReadItems(std::string(ORBITANE_PLUGIN_DIR) + "/data/items.xml", game.items);
@@ -99,6 +129,18 @@ TEST_F(ShopPicture, ASoldOutItemWearsTheStampAcrossItsPicture) {
   for (int y = buy.top; y < buy.bottom; ++y)
     for (int x = buy.left; x < buy.right; ++x) differing += sold.At(x, y) != forSale.At(x, y);
   EXPECT_EQ(differing, 0) << "\"Buy\" looks otherwise over the sold item";
+
+  // Bought: the stamp comes across its picture, and the balance counts the credits left.
+  shop.Buy();
+  RunFrames(1);
+  const Picture bought = DrawFrame();
+  Show(bought, "-bought");
+  EXPECT_GT(bought.Bounds(Reddish).Width(), 300);
+  EXPECT_TRUE(bought.HasText(kBalance, NearColour(kLabel, 40)));
+  // The lines laid beside the words drawn flat come last: those frames clear to black.
+  EXPECT_TRUE(BalanceReads(forSale, "Your Balance: 2000 credits", "Your Balance: 500 credits"));
+  EXPECT_TRUE(BalanceReads(bought, "Your Balance: 500 credits", "Your Balance: 2000 credits"));
+  EXPECT_TRUE(ReadsUpright(bought, NearColour(kLabel, 40), kBalance, "GUI.Default", "Your Balance: 500 credits"));
 }
 
 }  // namespace

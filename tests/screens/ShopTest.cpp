@@ -86,6 +86,26 @@ TEST_F(ShopTest, BalanceShowsCreditsAtOpening) {
   EXPECT_EQ(shop.BalanceLabel()->GetCaption(), "Your Balance: 5000000000 credits");
 }
 
+// The balance counts the credits as they are after each purchase; a click that buys nothing
+// (sold already, too dear) leaves it as it stands.
+TEST_F(ShopTest, BalanceFollowsEachPurchase) {
+  player.credits = 1000;
+  OpenShop("<Item Type='Handgun.Booster' Price='300'/><Item Type='Ship.ShieldBooster' Price='500'/>"
+           "<Item Type='Medal' Price='900'/>");
+  EXPECT_EQ(shop.BalanceLabel()->GetCaption(), "Your Balance: 1000 credits");
+  shop.Buy();
+  EXPECT_EQ(shop.BalanceLabel()->GetCaption(), "Your Balance: 700 credits");
+  shop.Buy();
+  EXPECT_EQ(shop.BalanceLabel()->GetCaption(), "Your Balance: 700 credits") << "sold already";
+  shop.Next();
+  shop.Buy();
+  EXPECT_EQ(shop.BalanceLabel()->GetCaption(), "Your Balance: 200 credits");
+  shop.Next();
+  shop.Buy();
+  EXPECT_EQ(shop.BalanceLabel()->GetCaption(), "Your Balance: 200 credits") << "too dear";
+  EXPECT_EQ(player.credits, 200u);
+}
+
 TEST_F(ShopTest, BuyTable) {
   struct Case {
     const char* price;
