@@ -62,7 +62,13 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
     warpFromKnown_ = true;
   } else if (judgeNext_) {
     judgeNext_ = false;
-    if (DistanceSquared(at, warpFrom_) < DistanceSquared(at, warpTo_)) {
+    // Beside where the pointer stood: a placed pointer's next report lies a stroke's few
+    // pixels from it. Merely nearer to it than to the target is also where one report of a
+    // mouse that went on from the target can take it, back the way the warp came (a flick to
+    // the left after play took the pointer from a button on the left): taken for a return,
+    // that travel counted from the wrong place and the pointer was never put back again.
+    const int64_t besideSquared = kCameBackNearness * kCameBackNearness;
+    if (DistanceSquared(at, warpFrom_) * besideSquared < DistanceSquared(at, warpTo_)) {
       from = warpFrom_;
       cameBack = true;
       if (held_) placed_ = true;

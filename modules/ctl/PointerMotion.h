@@ -11,9 +11,10 @@
 // The report of such a warp is no movement: it is the first report at the warp's target;
 // reports before it were made before the warp and count from where the pointer was. A placed
 // pointer comes back from a warp to where it was placed, a moved one goes on from the middle;
-// the first report after the warp tells them apart (whichever of the two places is nearer is
-// where its movement started). A pointer seen to come back keeps its positions as they are and
-// is not put back again while the hold lasts. A warp to the position (the position was set,
+// the first report after the warp tells them apart: one that stands beside where the pointer
+// was (kCameBackNearness times nearer to it than to the warp's target) came back, any other
+// went on from the target, however far one report took it. A pointer seen to come back keeps
+// its positions as they are and is not put back again while the hold lasts. A warp to the position (the position was set,
 // or a hold ends) keeps it against reports made before the warp. A warp whose report does not
 // come within a few frames is given up.
 //
@@ -37,6 +38,9 @@ class PointerMotion {
  public:
   // Frames a warp's report may take to arrive (it comes with the next pump or two).
   static constexpr int32_t kWarpReportFrames = 8;
+  // How many times nearer to where the pointer stood than to a warp's target the first report
+  // after the warp must be to show a pointer that came back.
+  static constexpr int64_t kCameBackNearness = 8;
 
   // The window's client size; sizes below one pixel count as one.
   void SetWindowSize(int32_t width, int32_t height);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -723,6 +724,51 @@ TEST_F(InputPointerTest, PuttingThePointerInTheMiddleIsNoMovement) {
   WalkingFrame();
   EXPECT_EQ(input->GetMouseX(), 400);
   EXPECT_EQ(input->GetMouseY(), 280);
+}
+
+// A mouse's first report after a warp counts from the warp's target however far it went, also
+// back the way the warp came (to the left after play took the pointer from START NEW GAME's
+// (200, 417); on to the right after the pointer was put back from the side), and the pointer
+// is still put back at the side after it: only a report beside where the pointer stood shows
+// a placed pointer that came back.
+TEST_F(InputPointerTest, AMousesFirstReportAfterAWarpGoesOnFromItsTarget) {
+  const struct {
+    const char* name;
+    int fromX, fromY;  // where the pointer stood before the warp
+    bool sideWarp;     // put back from the side (else play takes it and puts it in the middle)
+    int moveX;         // the mouse's one report after the warp
+  } cases[] = {{"a flick left after play took the pointer", 200, 417, false, -190},
+               {"a flick right after play took the pointer", 600, 417, false, 190},
+               {"a long flick right after the side", 760, 300, true, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaceAt(c.fromX, c.fromY);
+    Frame();
+    if (c.sideWarp) {
+      WalkingFrame();  // the hold begins
+      WalkingFrame();
+      ASSERT_EQ(Pointer().x, 400) << "put back from the side";
+    } else {
+      Frame();  // no hold: the pointer is a screen's cursor
+      input->SetMouseMode(400, -1, 300);
+      input->SetMouseMode(-1, 1, -1);
+      WalkingFrame();
+    }
+    MoveBy(c.moveX, 0);
+    WalkingFrame();
+    const TurnFrames held = TurnUntilStill();
+    EXPECT_EQ(c.moveX < 0 ? held.left : held.right, std::abs(c.moveX) / 10);
+    EXPECT_EQ(c.moveX < 0 ? held.right : held.left, 0);
+    // Pushed on to the side, the pointer is put back to the middle.
+    for (int step = 0; step < 20 && Pointer().x != 400; ++step) {
+      MoveBy(c.moveX < 0 ? -40 : 40, 0);
+      WalkingFrame();
+    }
+    EXPECT_EQ(Pointer().x, 400) << "not put back at the side";
+    TurnUntilStill();
+    Frame();  // the hold ends
+    Frame();
+  }
 }
 
 // When the walking state stops asking, the pointer is put where the position says (the screens
