@@ -340,6 +340,14 @@ bool ShowWindow(WindowHandle window, bool show) {
   PlatformWindow* w = Find(window);
   if (w == nullptr) return false;
   if (show) {
+    // SDL takes the window system's notices of what was done to the hidden window (its move
+    // to the middle of the screen) now, while the window still stands on its own. A window
+    // manager adopts the window into a frame of its own as it is shown; SDL, reading such a
+    // notice only after that, adds the frame's place to the window's own and counts the window
+    // twice as far from the screen's corner as it is (225,169 for 113,85 on a 1024x768 screen),
+    // where it then confines the pointer: 112 pixels short of the left side, and not at all
+    // at the right.
+    SDL_PumpEvents();
     SDL_ShowWindow(w->sdl);
     w->visible = true;
     w->paintPending = true;

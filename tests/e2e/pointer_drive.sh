@@ -7,12 +7,15 @@
 #                                 view has taken the pointer's new place: a shot shows the
 #                                 frame that took its F3, which may not have taken the move)
 #   heading <name> <degrees>      the walker's heading from a quick save, once it stops turning
-# pointer_view.py judges the record. Usage: pointer_drive.sh <program folder> <checkers' folder>
+# pointer_view.py judges the record. With "wm" a window manager runs first.
+# Usage: pointer_drive.sh <program folder> <checkers' folder> [wm]
 set -u
 cd "$1"
 checks=$2
+manager=${3:-}
 record=pointer.txt
 . "$checks/window_drive.sh"
+if [ -n "$manager" ]; then start_manager || exit 1; fi
 start_program || exit 1
 
 view() { python3 "$checks/pointer_view.py" "$@"; }
@@ -54,13 +57,15 @@ heading() {
 
 # A mouse pushed to the right by 500 pixels in steps of 25, as a person's pointer arrives; on
 # its own the server's pointer would reach the window's side after 400.
-push_right() {
+# push <pixels>: the same to either side (negative: to the left).
+push() {
   local n
   for n in $(seq 20); do
-    xdotool mousemove_relative -- 25 0
+    xdotool mousemove_relative -- "$1" 0
     sleep 0.05
   done
 }
+push_right() { push 25; }
 
 # steps <from x> <to x> <pause>: the pointer placed 10 pixels at a time from one x to the other
 # at the middle's height, with the pause between (a person's mouse, moved fast or slowly).
@@ -79,6 +84,11 @@ resume_again() { if shows options "$1"; then click_at 150 519; fi; }
 pointer_road() {
   enter_new_game || return  # START NEW GAME is a click at (200, 417)
   settled_view start || return
+  # The first movement after play took the pointer from START NEW GAME, low on the left: a
+  # flick of 190 pixels to the left, back the way the pointer was put to the middle.
+  heading h_start || return
+  xdotool mousemove_relative -- -190 0
+  heading h_first_left || return
   place 400 150
   settled_view up || return
   place 400 450
@@ -97,6 +107,11 @@ pointer_road() {
   heading h_push2 || return
   push_right
   heading h_push3 || return
+  local n
+  for n in 1 2 3; do
+    push -25
+    heading "h_push_left$n" || return
+  done
   # The same 200 pixels sideways in one jump, in steps 30 ms apart and in steps 80 ms apart.
   place 400 300
   heading t0 || return
