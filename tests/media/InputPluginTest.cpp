@@ -771,6 +771,44 @@ TEST_F(InputPointerTest, AMousesFirstReportAfterAWarpGoesOnFromItsTarget) {
   }
 }
 
+// The window moved under a still pointer (Alt+Enter puts it at the display's corner, and back)
+// turns nothing: the pointer's next report stands elsewhere in the window's pixels only
+// because the window moved. The travel after it turns as before. An X server tells of the
+// move before that report; the offscreen driver tells of none, so the test does.
+TEST_F(InputPointerTest, AWindowMovedUnderAStillPointerTurnsNothing) {
+  input->SetMouseMode(-1, 1, -1);
+  PlaceAt(500, 300);
+  WalkingFrame();
+  TurnUntilStill();
+  const struct {
+    SDL_Point move;
+    int flick;  // the travel after it
+  } cases[] = {{{112, 84}, 190}, {{-112, -84}, -190}};
+  for (const auto& [move, flick] : cases) {
+    SCOPED_TRACE(std::to_string(move.x) + "," + std::to_string(move.y));
+    const SDL_Point at = Pointer();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    SDL_SetWindowPosition(sdlWindow, x + move.x, y + move.y);
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.windowID = SDL_GetWindowID(sdlWindow);
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    moved.window.data1 = x + move.x;
+    moved.window.data2 = y + move.y;
+    SDL_PushEvent(&moved);
+    PlaceAt(at.x - move.x, at.y - move.y);  // where the still pointer now stands in the window
+    WalkingFrame();
+    const TurnFrames still = TurnUntilStill();
+    EXPECT_EQ(still.left, 0);
+    EXPECT_EQ(still.right, 0);
+    MoveBy(flick, 0);
+    WalkingFrame();
+    const TurnFrames turned = TurnUntilStill();
+    EXPECT_EQ(flick < 0 ? turned.left : turned.right, 19);
+  }
+}
+
 // When the walking state stops asking, the pointer is put where the position says (the screens
 // draw their cursor there); while the player is at another program the pointer is never moved.
 TEST_F(InputPointerTest, TheHoldEndsWithThePointerAtThePositionAndNeverTakesAnothersPointer) {
