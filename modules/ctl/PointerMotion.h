@@ -14,9 +14,9 @@
 // the first report after the warp tells them apart: one that stands beside where the pointer
 // was (kCameBackNearness times nearer to it than to the warp's target) came back, any other
 // went on from the target, however far one report took it. A pointer seen to come back keeps
-// its positions as they are and is not put back again while the hold lasts. A warp to the position (the position was set,
-// or a hold ends) keeps it against reports made before the warp. A warp whose report does not
-// come within a few frames is given up.
+// its positions as they are and is not put back again while the hold lasts. A warp to the
+// position (the position was set, or a hold ends) keeps it against reports made before the
+// warp. A warp whose report does not come within a few frames is given up.
 //
 // Positions are in the window's own pixels; the device scales them to the 800 x 600 screen.
 //

@@ -55,9 +55,9 @@ heading() {
   return 1
 }
 
-# A mouse pushed to the right by 500 pixels in steps of 25, as a person's pointer arrives; on
-# its own the server's pointer would reach the window's side after 400.
-# push <pixels>: the same to either side (negative: to the left).
+# push <pixels>: a mouse pushed sideways 20 times by the pixels (negative: to the left), 500
+# in steps of 25 as a person's pointer arrives; on its own the server's pointer would reach the
+# window's side after 400.
 push() {
   local n
   for n in $(seq 20); do
@@ -65,7 +65,6 @@ push() {
     sleep 0.05
   done
 }
-push_right() { push 25; }
 
 # steps <from x> <to x> <pause>: the pointer placed 10 pixels at a time from one x to the other
 # at the middle's height, with the pause between (a person's mouse, moved fast or slowly).
@@ -101,11 +100,11 @@ pointer_road() {
   heading h_left || return
   for x in 250 300 350 400 450 500 550 600; do place "$x" 300; sleep 0.1; done
   heading h_right || return
-  push_right
+  push 25
   heading h_push1 || return
-  push_right
+  push 25
   heading h_push2 || return
-  push_right
+  push 25
   heading h_push3 || return
   local n
   for n in 1 2 3; do

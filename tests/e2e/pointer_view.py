@@ -113,8 +113,9 @@ def judge(record):
         if not ok:
             failures.append(text)
 
-    need = ["h_start", "h_first_left", "h0", "h_left", "h_right", "h_push1", "h_push2", "h_push3", "h_push_left1", "h_push_left2", "h_push_left3", "t0", "t_jump_right", "t_fast_left",
-            "t_slow_right", "t_jump_left", "h_before_menu", "h_resumed"]
+    need = ["h_start", "h_first_left", "h0", "h_left", "h_right", "h_push1", "h_push2", "h_push3", "h_push_left1",
+            "h_push_left2", "h_push_left3", "t0", "t_jump_right", "t_fast_left", "t_slow_right", "t_jump_left",
+            "h_before_menu", "h_resumed"]
     missing = [name for name in need if name not in values]
     missing += [name for name in ("start", "up", "down", "level", "before_menu", "resumed") if name not in shots]
     if missing:
