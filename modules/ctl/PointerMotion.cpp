@@ -77,9 +77,14 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
   const WindowPoint moved = known_ ? WindowPoint{Saturated(static_cast<int64_t>(at.x) - from.x),
                                                  Saturated(static_cast<int64_t>(at.y) - from.y)}
                                    : WindowPoint{};
+  const bool stood = known_ && at == from;
   last_ = at;
   known_ = true;
-  if (cameBack || (!held_ && !warpPending_)) {
+  if (cameBack || (!held_ && !warpPending_ && !stood)) {
+    // A report where the pointer already stood is no movement, and moves the position no more
+    // than it turns: after a window change the position keeps its place on the screen, and
+    // such a report may be the device's own warp, made for the window as it was before it
+    // changed and landed in the window as it is now.
     position_ = Clamped(at);
   } else if (warpPending_ && warpKeepsPosition_) {
     // Made before the position was set: the position stays as it was set.

@@ -48,7 +48,8 @@ class PointerMotion {
   // `position`, the caller's point of the new size that reads as the old position did, and
   // the pointer stands at `pointer` in the window's new coordinates, as the window system has
   // it now. The next report moves from there; the pointer is to be put where the position says
-  // (RealignTarget). A warp under way is given up: its target was in the window as it was.
+  // (RealignTarget). A warp under way is given up: its target was in the window as it was, and
+  // a report where the pointer stands now (where such a warp may have landed) moves nothing.
   void WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer);
   // Nothing known about the pointer, no hold, no warp under way; the position is `position`.
   void Forget(WindowPoint position);

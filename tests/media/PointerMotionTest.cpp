@@ -42,9 +42,10 @@ TEST(PointerMotionTest, AfterTheWindowChangedTheNextReportMovesFromWhereThePoint
       WindowPoint standing{513, 385};
       if (c.reported) {
         EXPECT_EQ(motion.Report(c.report).x, c.movedX);
+        // Held, the position moves by the movement; free, it is where the pointer is, unless
+        // the report is where the pointer stood, which is no movement.
+        expected = held || c.report == standing ? WindowPoint{512 + c.movedX, 384 + c.report.y - 385} : c.report;
         standing = c.report;
-        // Held, the position moves by the movement; free, it is where the pointer is.
-        expected = held ? WindowPoint{512 + c.movedX, 384 + c.report.y - 385} : c.report;
       }
       EXPECT_EQ(motion.Position(), expected);
       motion.EndFrame();
@@ -59,6 +60,34 @@ TEST(PointerMotionTest, AfterTheWindowChangedTheNextReportMovesFromWhereThePoint
       EXPECT_FALSE(motion.RealignTarget(&to)) << "once";
       EXPECT_EQ(motion.Position(), expected);
     }
+  }
+}
+
+// The device put the pointer where the position says in the full-screen window, (512, 384),
+// just as the window manager gave the window back its 800 x 600: the server moved the pointer
+// in the smaller window, where (512, 384) is off its middle, and the warp's report comes after
+// the change. Free, the position went to the report, and what the ship steers by with it; the
+// report is where the pointer stands, no movement, and the position keeps its place on the
+// screen, (400, 300) of the smaller window, where the pointer is then put.
+TEST(PointerMotionTest, AWarpThatLandsInTheChangedWindowMovesNothing) {
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "free");
+    PointerMotion motion;
+    motion.SetWindowSize(1024, 768);
+    motion.StartAt({400, 300});
+    motion.Hold(held);
+    motion.WindowChanged(1024, 768, {512, 384}, {400, 300});
+    WindowPoint to;
+    ASSERT_TRUE(motion.RealignTarget(&to));
+    ASSERT_EQ(to, (WindowPoint{512, 384}));
+    motion.Warped(to);
+    motion.EndFrame();
+    motion.WindowChanged(800, 600, {400, 300}, {512, 384});
+    EXPECT_EQ(motion.Report({512, 384}).x, 0);
+    EXPECT_EQ(motion.Position(), (WindowPoint{400, 300}));
+    motion.EndFrame();
+    ASSERT_TRUE(motion.RealignTarget(&to));
+    EXPECT_EQ(to, (WindowPoint{400, 300}));
   }
 }
 
