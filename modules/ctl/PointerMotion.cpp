@@ -29,6 +29,12 @@ void PointerMotion::WindowChanged(int32_t width, int32_t height, WindowPoint pos
   position_ = Clamped(position);
   last_ = pointer;
   known_ = true;
+  // The server puts a warped pointer at the target in the window as it is when it gets to the
+  // warp, and its report stands there in that window's coordinates: at the target, either side
+  // of the change. Where it left the pointer is in `pointer` already (the warp was sent first).
+  staleWarp_ = warpPending_;
+  staleWarpTo_ = warpTo_;
+  staleWarpAge_ = 0;
   warpPending_ = false;
   judgeNext_ = false;
   realign_ = true;
@@ -48,6 +54,10 @@ void PointerMotion::StartAt(WindowPoint at) {
 }
 
 WindowPoint PointerMotion::Report(WindowPoint at) {
+  if (staleWarp_ && at == staleWarpTo_ && !(warpPending_ && at == warpTo_)) {
+    staleWarp_ = false;
+    return {};
+  }
   if (warpPending_ && at == warpTo_) {
     warpPending_ = false;
     judgeNext_ = warpFromKnown_;
@@ -96,6 +106,7 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
 }
 
 void PointerMotion::EndFrame() {
+  if (staleWarp_ && ++staleWarpAge_ > kWarpReportFrames) staleWarp_ = false;
   if (warpPending_ && ++warpAge_ > kWarpReportFrames) {
     warpPending_ = false;
     judgeNext_ = false;

@@ -48,8 +48,8 @@ class PointerMotion {
   // `position`, the caller's point of the new size that reads as the old position did, and
   // the pointer stands at `pointer` in the window's new coordinates, as the window system has
   // it now. The next report moves from there; the pointer is to be put where the position says
-  // (RealignTarget). A warp under way is given up: its target was in the window as it was, and
-  // a report where the pointer stands now (where such a warp may have landed) moves nothing.
+  // (RealignTarget). A warp under way is given up: its target was in the window as it was. Its
+  // report (at its target) and a report where the pointer stands now move nothing.
   void WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer);
   // Nothing known about the pointer, no hold, no warp under way; the position is `position`.
   void Forget(WindowPoint position);
@@ -96,6 +96,9 @@ class PointerMotion {
   WindowPoint warpTo_;
   bool warpKeepsPosition_ = false;  // the warp goes to the position
   bool realign_ = false;  // the window changed: the pointer is to stand at the position
+  bool staleWarp_ = false;  // a warp under way when the window changed: its report moves nothing
+  WindowPoint staleWarpTo_;
+  int32_t staleWarpAge_ = 0;
 };
 
 }  // namespace ctl

@@ -91,4 +91,31 @@ TEST(PointerMotionTest, AWarpThatLandsInTheChangedWindowMovesNothing) {
   }
 }
 
+// Back from full screen, the device put the pointer where the position says in the window as
+// it was, (400, 300) of 800 x 600; the window became 1024 x 768 before that warp's report came.
+// The pointer stands where the window system says, (512, 384) of the larger window, which is
+// the position: nothing to put right. The warp's report, at (400, 300), is no movement. Taken
+// for one, it moved a free pointer's position there, (312, 234) of the 800 x 600 screen, and
+// the ship steered after it.
+TEST(PointerMotionTest, AWarpUnderWayWhenTheWindowChangedMovesNothing) {
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "free");
+    PointerMotion motion;
+    motion.SetWindowSize(800, 600);
+    motion.StartAt({513, 385});
+    motion.Hold(held);
+    motion.MoveTo({400, 300});
+    motion.Warped({400, 300});
+    motion.EndFrame();
+    motion.WindowChanged(1024, 768, {512, 384}, {512, 384});
+    WindowPoint to;
+    EXPECT_FALSE(motion.RealignTarget(&to));
+    EXPECT_EQ(motion.Report({400, 300}).x, 0);
+    EXPECT_EQ(motion.Position(), (WindowPoint{512, 384}));
+    // The person's next step counts from where the pointer stands.
+    EXPECT_EQ(motion.Report({520, 384}).x, 8);
+    EXPECT_EQ(motion.Position(), (WindowPoint{520, 384}));
+  }
+}
+
 }  // namespace
