@@ -196,9 +196,9 @@ class InputDevice final : public IInput {
     pointer_.EndFrame();
     ctl::WindowPoint to;
     // After the window changed, the pointer stands where the position says in it, as on the
-    // screen before: the screens' cursor and the ship's steering read it.
-    if (pointer_.RealignTarget(&to) && MayMovePointer()) WarpPointer(to);
-    else if (MayMovePointer() && pointer_.RecentreTarget(&to)) WarpPointer(to);
+    // screen before: the screens' cursor and the ship's steering read it. A change that came
+    // while the pointer was not the device's to move waits until it is.
+    if (MayMovePointer() && (pointer_.RealignTarget(&to) || pointer_.RecentreTarget(&to))) WarpPointer(to);
     for (const InputEvent& event : out) Fire(event);
   }
 

@@ -73,7 +73,8 @@ class PointerMotion {
   // Where to put the pointer so that it stands at the position; false when it does.
   bool ReturnTarget(WindowPoint* to) const;
   // Once after the window changed, when the pointer does not stand at the position: where to
-  // put it so that it does.
+  // put it so that it does. Asked only when the pointer may be moved; a pointer moved to the
+  // position meanwhile needs nothing.
   bool RealignTarget(WindowPoint* to);
 
   WindowPoint Position() const { return position_; }

@@ -836,6 +836,32 @@ TEST_F(InputPointerTest, TheHoldEndsWithThePointerAtThePositionAndNeverTakesAnot
   EXPECT_EQ(Pointer().x, 799) << "not warped back while the player is elsewhere";
 }
 
+// A window manager's change can come while the pointer is not the program's to move (the
+// window had lost the pointer or the keys for a moment): the pointer is put where the position
+// says once the player is back at the window, not left for good where it stood.
+TEST_F(InputPointerTest, AfterAWindowChangeThePointerIsPutRightOnceThePlayerIsBack) {
+  SDL_SetWindowPosition(sdlWindow, 112, 84);
+  input->SetMouseMode(400, 0, 300);  // free: the ship's steering and the screens' cursor
+  Frame();
+  Frame();
+  Attend(false);
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 1024, 768);
+  Frame();
+  Frame();
+  EXPECT_EQ(input->GetMouseX(), 400);
+  EXPECT_EQ(Pointer().x, 400) << "not moved while the player is elsewhere";
+  Attend(true);
+  Frame();
+  EXPECT_EQ(Pointer().x, 512);
+  EXPECT_EQ(Pointer().y, 384);
+  Frame();
+  EXPECT_EQ(input->GetMouseX(), 400);
+  EXPECT_EQ(input->GetMouseY(), 300);
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 800, 600);
+}
+
 // Full screen and back move the window and change its size while the pointer stands still:
 // the position stays where it was on the 800 x 600 screen (the walking view's pitch, the ship's
 // steering and the screens' cursor read it), the standing pointer's report at its window
