@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev zlib1g-dev libgl-dev libegl-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth libvorbis-dev libogg-dev vorbis-tools fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev clang libclang-rt-14-dev ninja-build cmake g++ pkg-config
-  python3 xdotool x11-utils evilwm
+  python3 xdotool x11-utils x11-apps evilwm xfonts-base
 )
 
 missing=()

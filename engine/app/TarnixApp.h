@@ -191,6 +191,10 @@ class TarnixApp : public StateStack, public EventListener<AppEvent> {
   // A switch at run time has started `renderer`: the application sets on it what its own
   // start-up set on the first one (before the states and the GUI hear of it).
   virtual void RendererRestarted(IRenderer& /*renderer*/) {}
+  // Alt+Enter has switched the renderer's full screen (or tried to: its state tells which): an
+  // application that keeps the player's window mode takes it from there, so that what it shows
+  // and stores agrees with the screen.
+  virtual void FullscreenSwitched(IRenderer& /*renderer*/) {}
 
   // Plug-in objects, never null (the stand-ins when none runs); tests put fakes here directly
   // (no library is then freed) and the stand-ins back.

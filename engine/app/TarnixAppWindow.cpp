@@ -97,10 +97,19 @@ LRESULT TarnixApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         FireDisplaySize();
         appEvents_.Fire(AppEvent(kAppEventWindowResized, 0, 0));
       }
+      // The confinement is stretched over the client as the screen is, and a window manager
+      // gives the client its new size when it gets to it, after the switch that asked for it.
+      if (!IsRectEmpty(clipRect_)) SetCursorClip(askedClip_);
       return defaultResult();
     case WM_ACTIVATE:
       active_ = LoWord(wParam) != 0;
-      if (!IsRectEmpty(clipRect_)) ClipCursor(active_ ? &clipRect_ : nullptr);
+      // Laid again where the window stands now: a window manager may have moved it meanwhile.
+      if (!IsRectEmpty(clipRect_)) {
+        if (active_)
+          SetCursorClip(askedClip_);
+        else
+          ClipCursor(nullptr);
+      }
       return defaultResult();
     case WM_PAINT:
       if (PluginRuns(PluginKind::kRenderer)) {
@@ -144,6 +153,7 @@ LRESULT TarnixApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_RETURN && PluginRuns(PluginKind::kRenderer)) {
         renderer_->ToggleFullscreen();
+        FullscreenSwitched(*renderer_);
         if (!IsRectEmpty(clipRect_)) {
           Rect client{0, 0, askedClip_.Width(), askedClip_.Height()};
           SetCursorClip(client);

@@ -260,10 +260,21 @@ bool GetWindowRect(WindowHandle window, Rect* rect);
 bool GetClientRect(WindowHandle window, Rect* rect);
 // Client origin in screen coordinates.
 bool ClientToScreen(WindowHandle window, Point* point);
+// The client's place and size on the screen as the window system has them now. GetClientRect
+// answers the size asked for at once; a window manager gives it when it gets to it, and
+// pointer positions are reported in the window's coordinates as it stands.
+bool GetClientPlace(WindowHandle window, Rect* screenRect);
 // Moves the window frame to (x, y); with `resize`, sets the client size to w x h.
 bool SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32_t w, int32_t h, bool resize);
 // Centres the window frame on the screen (integer halves of the differences).
 bool CenterWindow(WindowHandle window);
+// Full screen on: the client covers the whole display the window stands on, without a frame.
+// Off: the window is back at the place and size it had before. Under a window manager that
+// keeps a full-screen state the manager is asked, and the new size may come later, told by
+// WM_SIZE as any size change; the window's own size and place answer what was asked at once.
+// False (one log line) when the display cannot be read or the switch is refused.
+bool SetWindowFullScreen(WindowHandle window, bool on);
+bool IsWindowFullScreen(WindowHandle window);
 bool ShowWindow(WindowHandle window, bool show);
 // Size of the desktop (first display).
 bool GetScreenSize(int32_t* width, int32_t* height);
@@ -305,8 +316,12 @@ CursorHandle ArrowCursor();
 void SetCursor(CursorHandle cursor);
 void ShowCursor(bool show);
 // Confines the pointer to `screenRect` (screen coordinates) within the main window; null
-// releases it.
+// releases it. The confinement moves with the window, and only its part that lies within the
+// window and on the screen's coordinates holds the pointer (the X server refuses any other):
+// of a window pushed off the screen's top left corner, the part still on the screen.
 bool ClipCursor(const Rect* screenRect);
+// Where the pointer is on the screen now, as the window system has it; false without video.
+bool GetCursorPos(Point* screenPoint);
 // Puts the pointer at the client point (x, y) of the window, also while ClipCursor confines it;
 // the window system then reports it there as if it had moved. False without such a window.
 bool WarpCursor(WindowHandle window, int32_t x, int32_t y);

@@ -1,5 +1,7 @@
 // Desktop facilities on SDL2: the pointer (shape, visibility, confinement), the clipboard,
 // and the fixed GUI settings (double-click time, system colours, tick count).
+#include <algorithm>
+
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlWindowLocal.h"
 
@@ -36,13 +38,66 @@ void ShowCursor(bool show) {
 bool ClipCursor(const Rect* screenRect) {
   PlatformWindow* w = sdlwindow::FindBySdlId(0);
   if (w == nullptr) return false;
-  if (screenRect == nullptr || IsRectEmpty(*screenRect)) return SDL_SetWindowMouseRect(w->sdl, nullptr) == 0;
+  w->confined = screenRect != nullptr && !IsRectEmpty(*screenRect);
+  if (!w->confined) {
+    if (sdlwindow::XConfine(w, nullptr)) return true;
+    return SDL_SetWindowMouseRect(w->sdl, nullptr) == 0;
+  }
   // SDL confines within the window, in client coordinates.
   Point origin;
   ClientToScreen(w, &origin);
-  const SDL_Rect r{screenRect->left - origin.x, screenRect->top - origin.y, screenRect->Width(),
-                   screenRect->Height()};
-  return SDL_SetWindowMouseRect(w->sdl, &r) == 0;
+  w->confinement = SDL_Rect{screenRect->left - origin.x, screenRect->top - origin.y, screenRect->Width(),
+                            screenRect->Height()};
+  sdlwindow::LayConfinement(w);
+  return true;
+}
+
+namespace sdlwindow {
+
+// On an X server the barriers are laid from the server's own word on the window's place
+// (SdlXWindow.cpp). Elsewhere SDL lays the confinement, at its idea of the window's position
+// plus the rectangle, which is cut the same way: to the client and to screen coordinates from
+// 0 to 32767, the only ones an X server takes for a barrier.
+void LayConfinement(PlatformWindow* w) {
+  if (w == nullptr || !w->confined || IsDisplayLost()) return;
+  if (XConfine(w, &w->confinement)) return;
+  constexpr int kLargestCoordinate = 32767;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w->sdl, &x, &y);
+  SDL_GetWindowSize(w->sdl, &width, &height);
+  const SDL_Rect& asked = w->confinement;
+  const int left = std::max({asked.x, -x, 0});
+  const int top = std::max({asked.y, -y, 0});
+  const int right = std::min({asked.x + asked.w, width, kLargestCoordinate - x});
+  const int bottom = std::min({asked.y + asked.h, height, kLargestCoordinate - y});
+  if (right <= left || bottom <= top) {
+    // Nothing of it lies where the pointer can be held.
+    SDL_SetWindowMouseRect(w->sdl, nullptr);
+    return;
+  }
+  const SDL_Rect laid{left, top, right - left, bottom - top};
+  const SDL_Rect* now = SDL_GetWindowMouseRect(w->sdl);
+  if (now != nullptr && SDL_RectEquals(now, &laid)) return;
+  SDL_SetWindowMouseRect(w->sdl, &laid);
+}
+
+}  // namespace sdlwindow
+
+bool GetCursorPos(Point* screenPoint) {
+  if (screenPoint == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0 || IsDisplayLost()) return false;
+  SDL_Point at;
+  if (sdlwindow::XPointer(&at)) {
+    *screenPoint = Point{at.x, at.y};
+    return true;
+  }
+  // Without a window system SDL knows the pointer only in its window's coordinates.
+  PlatformWindow* w = sdlwindow::FindBySdlId(0);
+  if (w == nullptr) return false;
+  Point point;
+  SDL_GetMouseState(&point.x, &point.y);
+  ClientToScreen(w, &point);
+  *screenPoint = point;
+  return true;
 }
 
 bool WarpCursor(WindowHandle window, int32_t x, int32_t y) {

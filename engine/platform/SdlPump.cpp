@@ -64,6 +64,7 @@ void ConvertWindowEvent(const SDL_WindowEvent& e, std::set<PlatformWindow*>* clo
       PostActivation(w, false);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      sdlwindow::LayConfinement(w);
       Post(w, WM_SIZE, SIZE_RESTORED, MakeLParam(e.data1, e.data2));
       w->paintPending = true;  // the class redraws on every size change
       break;
@@ -71,6 +72,7 @@ void ConvertWindowEvent(const SDL_WindowEvent& e, std::set<PlatformWindow*>* clo
       w->paintPending = true;
       break;
     case SDL_WINDOWEVENT_MOVED:
+      sdlwindow::LayConfinement(w);
       Post(w, WM_MOVE, 0, MakeLParam(e.data1, e.data2));
       break;
     case SDL_WINDOWEVENT_ENTER:
@@ -177,6 +179,9 @@ void DrainSdlEvents() {
   std::set<PlatformWindow*> closed;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) ConvertEvent(event, &closed);
+  // A window manager moves and sizes the window when it gets to it, and SDL does not tell of
+  // every such change: the confinement is laid for where the window stands now.
+  sdlwindow::LayConfinement(sdlwindow::FindBySdlId(0));
 }
 
 // Datagrams are sent, not queued, as a cross-process WM_COPYDATA is: the procedure runs

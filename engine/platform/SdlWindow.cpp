@@ -47,6 +47,7 @@ void SetActive(PlatformWindow* w, bool active) {
 
 // Frees the window record and its SDL window; the main window takes the program socket along.
 void ReleaseWindow(PlatformWindow* w) {
+  sdlwindow::XConfine(w, nullptr);
   w->destroying = true;
   auto& windows = Windows();
   const bool wasMain = !windows.empty() && windows.front() == w;
@@ -268,21 +269,42 @@ bool GetClientRect(WindowHandle window, Rect* rect) {
   return true;
 }
 
+// The client's place on the screen: the X server's word where there is one (SDL's own idea
+// can be off by a window manager's frame), SDL's elsewhere.
+SDL_Point ClientOrigin(const PlatformWindow* w) {
+  SDL_Point origin{};
+  if (sdlwindow::XClientOrigin(w->sdl, &origin)) return origin;
+  SDL_GetWindowPosition(w->sdl, &origin.x, &origin.y);
+  return origin;
+}
+
 bool ClientToScreen(WindowHandle window, Point* point) {
   PlatformWindow* w = Find(window);
   if (w == nullptr || point == nullptr) return false;
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(w->sdl, &x, &y);
-  point->x += x;
-  point->y += y;
+  const SDL_Point origin = ClientOrigin(w);
+  point->x += origin.x;
+  point->y += origin.y;
+  return true;
+}
+
+bool GetClientPlace(WindowHandle window, Rect* screenRect) {
+  PlatformWindow* w = Find(window);
+  if (w == nullptr || screenRect == nullptr) return false;
+  SDL_Rect place;
+  if (!sdlwindow::XClientPlace(w->sdl, &place)) {
+    SDL_GetWindowPosition(w->sdl, &place.x, &place.y);
+    SDL_GetWindowSize(w->sdl, &place.w, &place.h);
+  }
+  *screenRect = Rect{place.x, place.y, place.x + place.w, place.y + place.h};
   return true;
 }
 
 bool GetWindowRect(WindowHandle window, Rect* rect) {
   PlatformWindow* w = Find(window);
   if (w == nullptr || rect == nullptr) return false;
-  int x = 0, y = 0, width = 0, height = 0;
-  SDL_GetWindowPosition(w->sdl, &x, &y);
+  int width = 0, height = 0;
+  const SDL_Point origin = ClientOrigin(w);
+  const int x = origin.x, y = origin.y;
   SDL_GetWindowSize(w->sdl, &width, &height);
   const Borders b = BordersOf(w);
   *rect = Rect{x - b.left, y - b.top, x + width + b.right, y + height + b.bottom};
@@ -318,6 +340,14 @@ bool ShowWindow(WindowHandle window, bool show) {
   PlatformWindow* w = Find(window);
   if (w == nullptr) return false;
   if (show) {
+    // SDL takes the window system's notices of what was done to the hidden window (its move
+    // to the middle of the screen) now, while the window still stands on its own. A window
+    // manager adopts the window into a frame of its own as it is shown; SDL, reading such a
+    // notice only after that, adds the frame's place to the window's own and counts the window
+    // twice as far from the screen's corner as it is (225,169 for 113,85 on a 1024x768 screen),
+    // where it then confines the pointer: 112 pixels short of the left side, and not at all
+    // at the right.
+    SDL_PumpEvents();
     SDL_ShowWindow(w->sdl);
     w->visible = true;
     w->paintPending = true;

@@ -128,7 +128,6 @@ void GSOptions::BuildCheckBoxes(Page page) {
   EngineContext& engine = Engine();
   IFont* big = engine.Font("Big");
   GameContext& game = GameContext::Of(*this);
-  const DisplayMode display = game.Display();
   const GameSettings& settings = game.Settings();
   for (size_t i = 0; i < std::size(kCheckBoxes); ++i) {
     const CheckBoxEntry& entry = kCheckBoxes[i];
@@ -140,12 +139,10 @@ void GSOptions::BuildCheckBoxes(Page page) {
     if (big != nullptr) box->SetFont(big);
     box->SetTextAlignment(box->TextAlignment | gui_align::kShadow);
     box->SetColor(gui_color::kWindowText, screen_kit::kBackdropText);
-    // Full screen shows what the display does now (Alt+Enter changes it without the setting;
-    // while no renderer runs, the settings' mode), the others the setting. Vertical sync too is
-    // the player's choice: a renderer that cannot sync keeps it stored, and the box showing the
-    // renderer's "off" would tell the player it was not made.
-    bool checked = settings.*entry.setting;
-    if (entry.kind == Switch::kFullscreen) checked = display.Fullscreen();
+    // Each box shows the player's choice, the setting. Alt+Enter keeps "Fullscreen" in step with
+    // the screen (GameApp); a renderer that cannot sync keeps vertical sync stored, and a box
+    // showing its "off" would tell the player the choice was not made.
+    const bool checked = settings.*entry.setting;
     box->SetChecked(checked);
     box->AddHandler(gui_evt::kClicked, this, &GSOptions::OnControlEvent);
     PageRef(entry.page)->AddChild(box);
@@ -273,6 +270,12 @@ void GSOptions::OnCheckBox(size_t index, bool checked) {
   }
 }
 
+void GSOptions::FollowWindowMode() {
+  const bool fullscreen = Settings().Fullscreen;
+  for (size_t i = 0; i < checkBoxes_.size(); ++i)
+    if (kCheckBoxes[i].kind == Switch::kFullscreen && checkBoxes_[i] != nullptr) checkBoxes_[i]->SetChecked(fullscreen);
+}
+
 void GSOptions::StartCapture() {
   if (bindingList_ == nullptr) return;
   const int32_t row = bindingList_->GetSelected();
@@ -295,6 +298,7 @@ void GSOptions::EndCapture() {
 }
 
 void GSOptions::Update(float /*elapsed*/) {
+  FollowWindowMode();
   IInput& input = Engine().Input();
   if (input.WasKeyPressed(kKeyEscape)) {
     if (waitingForKey_) {

@@ -155,6 +155,9 @@ class GSOptions : public GameState, public EventListener<GUIEvent> {
   void EndCapture();
   void OnSlider(size_t index, int32_t value);
   void OnCheckBox(size_t index, bool checked);
+  // Alt+Enter switches the window mode while the screen is shown too: the box follows the
+  // setting it wrote, so that the next click on the box switches back.
+  void FollowWindowMode();
   void RestoreHealths(PlayerData& record);
 
   Screen* pages_[4] = {};  // owned by the GUI tree once added

@@ -163,10 +163,12 @@ void GameApp::SetDefaultBindings() {
 
 void GameApp::RendererRestarted(IRenderer& renderer) {
   // What start-up set on the first renderer, but the window mode: the switch keeps the one the
-  // player had (Alt+Enter changes it without the settings).
+  // window had.
   UseGameRendering(renderer);
   if (renderer.GetVSync() != Settings().VSync) renderer.SetVSync(Settings().VSync);
 }
+
+void GameApp::FullscreenSwitched(IRenderer& renderer) { Settings().Fullscreen = renderer.IsFullscreen(); }
 
 bool GameApp::OnEvent(const AppEvent& event) {
   if (event.type == kAppEventRendererSwitched) {

@@ -90,6 +90,9 @@ class GameApp : public TarnixApp, public EventListener<GUIEvent> {
   virtual std::string PluginFile(const char* fileName) const;
   // The game's filters, light defaults and vertical sync on a renderer switched in at run time.
   void RendererRestarted(IRenderer& renderer) override;
+  // Alt+Enter's window mode is the player's choice as much as the options' box: both are kept
+  // in the settings, which the box shows and options.dat keeps.
+  void FullscreenSwitched(IRenderer& renderer) override;
 
  private:
   // The engine context with the settings on top, as the states see it. The application

@@ -79,8 +79,16 @@ bool IsPointerWindowEvent(const SDL_Event& event) {
   }
 }
 
+// The window moved or took another size: the pointer's reports after it are in the window's
+// new coordinates, those before it in the old ones. The window system tells both in the order
+// they happened, which a look at the window's geometry at the frame's start cannot give.
+bool IsWindowGeometryEvent(const SDL_Event& event) {
+  return event.type == SDL_WINDOWEVENT &&
+         (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+}
+
 bool IsInputEvent(const SDL_Event& event) {
-  if (IsPointerWindowEvent(event)) return true;
+  if (IsPointerWindowEvent(event) || IsWindowGeometryEvent(event)) return true;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -173,11 +181,12 @@ class InputDevice final : public IInput {
       std::lock_guard<std::mutex> lock(mutex_);
       events.swap(pending_);
     }
-    ReadWindowSize();
     lastPressed_ = 0;
     int32_t motionX = 0;
     std::vector<InputEvent> out;
     for (const SDL_Event& event : events) Apply(event, &motionX, &out);
+    // A change that no event told of (a window manager's answer the video layer let pass).
+    ReadWindowSize();
     if (turnCodes_ && pointer_.Held()) turn_.Add(motionX);
     else turn_.Drop();
     const int32_t way = turn_.Spend();
@@ -186,7 +195,10 @@ class InputDevice final : public IInput {
     keys_.EndFrame();
     pointer_.EndFrame();
     ctl::WindowPoint to;
-    if (MayMovePointer() && pointer_.RecentreTarget(&to)) WarpPointer(to);
+    // After the window changed, the pointer stands where the position says in it, as on the
+    // screen before: the screens' cursor and the ship's steering read it. A change that came
+    // while the pointer was not the device's to move waits until it is.
+    if (MayMovePointer() && (pointer_.RealignTarget(&to) || pointer_.RecentreTarget(&to))) WarpPointer(to);
     for (const InputEvent& event : out) Fire(event);
   }
 
@@ -247,18 +259,34 @@ class InputDevice final : public IInput {
 
   SDL_Window* SdlWindow() const { return static_cast<SDL_Window*>(platform::NativeWindow(window_)); }
 
+  // A window that changed its size (full screen and back) keeps the position where it was on
+  // the 800 x 600 screen: the walking view's pitch and the ship's steering read it, and the
+  // same window pixel lies elsewhere on the screen stretched over another size. Where the
+  // pointer stands in the window's new coordinates is asked of the window system, as are the
+  // size and place: a window manager's answer can bring them later than the request, and the
+  // pointer's reports are in the window's coordinates as it stands.
   void ReadWindowSize() {
-    windowWidth_ = kScreenWidth;
-    windowHeight_ = kScreenHeight;
-    if (SDL_Window* sdlWindow = SdlWindow()) {
-      int w = 0, h = 0;
-      SDL_GetWindowSize(sdlWindow, &w, &h);
-      if (w > 0 && h > 0) {
-        windowWidth_ = w;
-        windowHeight_ = h;
-      }
+    int32_t width = kScreenWidth, height = kScreenHeight;
+    platform::Point origin{origin_.x, origin_.y};
+    platform::Rect place;
+    if (SdlWindow() != nullptr && platform::GetClientPlace(window_, &place) && place.Width() > 0 && place.Height() > 0) {
+      width = place.Width();
+      height = place.Height();
+      origin = platform::Point{place.left, place.top};
     }
-    pointer_.SetWindowSize(windowWidth_, windowHeight_);
+    if (width == windowWidth_ && height == windowHeight_ && origin.x == origin_.x && origin.y == origin_.y) {
+      pointer_.SetWindowSize(width, height);
+      return;
+    }
+    const int32_t screenX = ScreenX(), screenY = ScreenY();
+    windowWidth_ = width;
+    windowHeight_ = height;
+    origin_ = ctl::WindowPoint{origin.x, origin.y};
+    platform::Point pointer;
+    if (!platform::GetCursorPos(&pointer)) pointer = platform::Point{origin.x + width / 2, origin.y + height / 2};
+    pointer_.WindowChanged(width, height,
+                           ctl::WindowPoint{ToWindow(screenX, width, kScreenWidth), ToWindow(screenY, height, kScreenHeight)},
+                           ctl::WindowPoint{pointer.x - origin.x, pointer.y - origin.y});
   }
 
   // Where SDL last saw the mouse, or the centre of the screen while no window has it (a
@@ -325,7 +353,8 @@ class InputDevice final : public IInput {
   void Apply(const SDL_Event& event, int32_t* motionX, std::vector<InputEvent>* out) {
     switch (event.type) {
       case SDL_WINDOWEVENT:
-        ApplyWindowEvent(event.window);
+        if (IsWindowGeometryEvent(event)) ReadWindowSize();
+        else ApplyWindowEvent(event.window);
         return;
       case SDL_KEYDOWN: {
         const int32_t code = ctl::ScanCodeFromSdl(event.key.keysym.scancode);
@@ -394,6 +423,7 @@ class InputDevice final : public IInput {
   platform::PlatformWindow* window_ = nullptr;
   int32_t windowWidth_ = kScreenWidth;
   int32_t windowHeight_ = kScreenHeight;
+  ctl::WindowPoint origin_;  // the client's place on the screen
 
   std::mutex mutex_;
   std::vector<SDL_Event> pending_;

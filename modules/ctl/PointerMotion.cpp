@@ -24,6 +24,22 @@ void PointerMotion::SetWindowSize(int32_t width, int32_t height) {
   height_ = std::max(height, 1);
 }
 
+void PointerMotion::WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer) {
+  SetWindowSize(width, height);
+  position_ = Clamped(position);
+  last_ = pointer;
+  known_ = true;
+  // The server puts a warped pointer at the target in the window as it is when it gets to the
+  // warp, and its report stands there in that window's coordinates: at the target, either side
+  // of the change. Where it left the pointer is in `pointer` already (the warp was sent first).
+  staleWarp_ = warpPending_;
+  staleWarpTo_ = warpTo_;
+  staleWarpAge_ = 0;
+  warpPending_ = false;
+  judgeNext_ = false;
+  realign_ = true;
+}
+
 void PointerMotion::Forget(WindowPoint position) {
   const int32_t width = width_, height = height_;
   *this = PointerMotion();
@@ -38,6 +54,10 @@ void PointerMotion::StartAt(WindowPoint at) {
 }
 
 WindowPoint PointerMotion::Report(WindowPoint at) {
+  if (staleWarp_ && at == staleWarpTo_ && !(warpPending_ && at == warpTo_)) {
+    staleWarp_ = false;
+    return {};
+  }
   if (warpPending_ && at == warpTo_) {
     warpPending_ = false;
     judgeNext_ = warpFromKnown_;
@@ -52,7 +72,13 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
     warpFromKnown_ = true;
   } else if (judgeNext_) {
     judgeNext_ = false;
-    if (DistanceSquared(at, warpFrom_) < DistanceSquared(at, warpTo_)) {
+    // Beside where the pointer stood: a placed pointer's next report lies a stroke's few
+    // pixels from it. Merely nearer to it than to the target is also where one report of a
+    // mouse that went on from the target can take it, back the way the warp came (a flick to
+    // the left after play took the pointer from a button on the left): taken for a return,
+    // that travel counted from the wrong place and the pointer was never put back again.
+    const int64_t besideSquared = kCameBackNearness * kCameBackNearness;
+    if (DistanceSquared(at, warpFrom_) * besideSquared < DistanceSquared(at, warpTo_)) {
       from = warpFrom_;
       cameBack = true;
       if (held_) placed_ = true;
@@ -61,9 +87,14 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
   const WindowPoint moved = known_ ? WindowPoint{Saturated(static_cast<int64_t>(at.x) - from.x),
                                                  Saturated(static_cast<int64_t>(at.y) - from.y)}
                                    : WindowPoint{};
+  const bool stood = known_ && at == from;
   last_ = at;
   known_ = true;
-  if (cameBack || (!held_ && !warpPending_)) {
+  if (cameBack || (!held_ && !warpPending_ && !stood)) {
+    // A report where the pointer already stood is no movement, and moves the position no more
+    // than it turns: after a window change the position keeps its place on the screen, and
+    // such a report may be the device's own warp, made for the window as it was before it
+    // changed and landed in the window as it is now.
     position_ = Clamped(at);
   } else if (warpPending_ && warpKeepsPosition_) {
     // Made before the position was set: the position stays as it was set.
@@ -75,6 +106,7 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
 }
 
 void PointerMotion::EndFrame() {
+  if (staleWarp_ && ++staleWarpAge_ > kWarpReportFrames) staleWarp_ = false;
   if (warpPending_ && ++warpAge_ > kWarpReportFrames) {
     warpPending_ = false;
     judgeNext_ = false;
@@ -103,6 +135,14 @@ bool PointerMotion::RecentreTarget(WindowPoint* to) const {
   const int32_t margin = std::max(1, width_ / 16);
   if (last_.x >= margin && last_.x < width_ - margin) return false;
   *to = WindowPoint{width_ / 2, last_.y};
+  return true;
+}
+
+bool PointerMotion::RealignTarget(WindowPoint* to) {
+  if (!realign_) return false;
+  realign_ = false;
+  if (position_ == last_) return false;
+  *to = position_;
   return true;
 }
 

@@ -11,11 +11,12 @@
 // The report of such a warp is no movement: it is the first report at the warp's target;
 // reports before it were made before the warp and count from where the pointer was. A placed
 // pointer comes back from a warp to where it was placed, a moved one goes on from the middle;
-// the first report after the warp tells them apart (whichever of the two places is nearer is
-// where its movement started). A pointer seen to come back keeps its positions as they are and
-// is not put back again while the hold lasts. A warp to the position (the position was set,
-// or a hold ends) keeps it against reports made before the warp. A warp whose report does not
-// come within a few frames is given up.
+// the first report after the warp tells them apart: one that stands beside where the pointer
+// was (kCameBackNearness times nearer to it than to the warp's target) came back, any other
+// went on from the target, however far one report took it. A pointer seen to come back keeps
+// its positions as they are and is not put back again while the hold lasts. A warp to the
+// position (the position was set, or a hold ends) keeps it against reports made before the
+// warp. A warp whose report does not come within a few frames is given up.
 //
 // Positions are in the window's own pixels; the device scales them to the 800 x 600 screen.
 //
@@ -37,9 +38,19 @@ class PointerMotion {
  public:
   // Frames a warp's report may take to arrive (it comes with the next pump or two).
   static constexpr int32_t kWarpReportFrames = 8;
+  // How many times nearer to where the pointer stood than to a warp's target the first report
+  // after the warp must be to show a pointer that came back.
+  static constexpr int64_t kCameBackNearness = 8;
 
   // The window's client size; sizes below one pixel count as one.
   void SetWindowSize(int32_t width, int32_t height);
+  // The window took another size or place (full screen and back): the position becomes
+  // `position`, the caller's point of the new size that reads as the old position did, and
+  // the pointer stands at `pointer` in the window's new coordinates, as the window system has
+  // it now. The next report moves from there; the pointer is to be put where the position says
+  // (RealignTarget). A warp under way is given up: its target was in the window as it was. Its
+  // report (at its target) and a report where the pointer stands now move nothing.
+  void WindowChanged(int32_t width, int32_t height, WindowPoint position, WindowPoint pointer);
   // Nothing known about the pointer, no hold, no warp under way; the position is `position`.
   void Forget(WindowPoint position);
   // The window system says the pointer is at `at` now (when the device starts).
@@ -61,6 +72,10 @@ class PointerMotion {
   bool RecentreTarget(WindowPoint* to) const;
   // Where to put the pointer so that it stands at the position; false when it does.
   bool ReturnTarget(WindowPoint* to) const;
+  // Once after the window changed, when the pointer does not stand at the position: where to
+  // put it so that it does. Asked only when the pointer may be moved; a pointer moved to the
+  // position meanwhile needs nothing.
+  bool RealignTarget(WindowPoint* to);
 
   WindowPoint Position() const { return position_; }
 
@@ -81,6 +96,10 @@ class PointerMotion {
   bool warpFromKnown_ = false;
   WindowPoint warpTo_;
   bool warpKeepsPosition_ = false;  // the warp goes to the position
+  bool realign_ = false;  // the window changed: the pointer is to stand at the position
+  bool staleWarp_ = false;  // a warp under way when the window changed: its report moves nothing
+  WindowPoint staleWarpTo_;
+  int32_t staleWarpAge_ = 0;
 };
 
 }  // namespace ctl

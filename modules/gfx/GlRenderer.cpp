@@ -92,7 +92,7 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   if (drawableWidth_ != width_ || drawableHeight_ != height_)
     Log("GlRenderer::Init the %dx%d screen is stretched over the window's %dx%d", width_, height_, drawableWidth_,
         drawableHeight_);
-  fullscreen_ = false;
+  fullscreen_ = platform::IsWindowFullScreen(window);  // a switched-in renderer finds it as it is
   SetVSync(true);
 
   ResetStateToDefaults();
@@ -288,29 +288,8 @@ void GlRenderer::Clear(uint32_t flags, float depth) {
 
 void GlRenderer::ToggleFullscreen() {
   if (context_ == nullptr || !WindowAlive()) return;
-  if (!fullscreen_) {
-    platform::Rect frame;
-    if (!platform::GetWindowRect(window_, &frame)) return;
-    SDL_Rect display;
-    const int index = SDL_GetWindowDisplayIndex(sdlWindow_);
-    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) {
-      Log("GlRenderer::ToggleFullscreen %s", SDL_GetError());
-      return;
-    }
-    windowedX_ = frame.left;
-    windowedY_ = frame.top;
-    SDL_GetWindowSize(sdlWindow_, &windowedWidth_, &windowedHeight_);
-    SDL_SetWindowBordered(sdlWindow_, SDL_FALSE);
-    SDL_SetWindowPosition(sdlWindow_, display.x, display.y);
-    SDL_SetWindowSize(sdlWindow_, display.w, display.h);
-    SDL_RaiseWindow(sdlWindow_);
-    fullscreen_ = true;
-  } else {
-    SDL_SetWindowBordered(sdlWindow_, SDL_TRUE);
-    // The frame's place, now that the window has a frame again.
-    platform::SetWindowPos(window_, windowedX_, windowedY_, windowedWidth_, windowedHeight_, true);
-    fullscreen_ = false;
-  }
+  if (!platform::SetWindowFullScreen(window_, !fullscreen_)) return;
+  fullscreen_ = !fullscreen_;
   UseOwnContext();
   ResetDisplay();
 }

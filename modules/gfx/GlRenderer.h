@@ -328,8 +328,6 @@ class GlRenderer : public IRenderer {
   bool vsync_ = true;
   int32_t width_ = 0, height_ = 0;                  // the screen
   int32_t drawableWidth_ = 0, drawableHeight_ = 0;  // the window's pixels it is stretched over
-  // The framed window's frame before full screen, in screen coordinates, to go back to.
-  int32_t windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
   GLint maxTextureSize_ = 0;
 
   // render states by number and what they stand for

@@ -3,6 +3,8 @@
 // while it is made, and the mouse confinement across Alt+Enter.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -351,6 +353,35 @@ TEST(AppWindowTest, TheMouseConfinementIsStretchedAsTheScreenIsOverTheClient) {
   EXPECT_EQ(app.CursorClip().left, origin.x);
   EXPECT_EQ(app.CursorClip().Width(), 800);
   EXPECT_EQ(app.CursorClip().Height(), 600);
+}
+
+// A window manager gives the client its new size when it gets to it, after the switch that
+// asked for it: the size change lays the confinement again over the client as it is then; an
+// inactive window's pointer stays free, and its activation lays it where the window is now.
+TEST(AppWindowTest, TheMouseConfinementFollowsTheClientsSizeAndPlace) {
+  fakes::RecordingRenderer renderer;
+  WindowApp app;
+  ASSERT_TRUE(app.Open());
+  app.UseRenderer(&renderer);
+  WindowHandle window = app.GetWindow();
+  app.SetCursorClip(Rect{0, 0, 800, 600});
+  ASSERT_TRUE(SetWindowPos(window, 0, 0, 1024, 768, true));
+  app.WindowProc(WM_SIZE, SIZE_RESTORED, MakeLParam(1024, 768));
+  EXPECT_EQ(app.CursorClip().Width(), 1024);
+  EXPECT_EQ(app.CursorClip().Height(), 768);
+
+  app.WindowProc(WM_ACTIVATE, WA_INACTIVE, 0);
+  SDL_Window* sdl = static_cast<SDL_Window*>(NativeWindow(window));
+  EXPECT_EQ(SDL_GetWindowMouseRect(sdl), nullptr) << "the pointer of an inactive window is free";
+  ASSERT_TRUE(SetWindowPos(window, 30, 20, 800, 600, true));
+  app.WindowProc(WM_ACTIVATE, WA_ACTIVE, 0);
+  Point origin;
+  ClientToScreen(window, &origin);
+  EXPECT_EQ(app.CursorClip().left, origin.x);
+  EXPECT_EQ(app.CursorClip().top, origin.y);
+  EXPECT_EQ(app.CursorClip().Width(), 800);
+  ASSERT_NE(SDL_GetWindowMouseRect(sdl), nullptr);
+  app.SetCursorClip(Rect{});
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 # display larger than the window (Xvfb at 1024x768), without a window manager or, with the
 # argument "wm", under one (evilwm), or with "slow_wm" under one that answers each switch only
 # after the program has handled it. In full screen the picture fills the display, back in the
-# window it is the picture from before the switch, and a click on OPTIONS opens the options
-# screen. fullscreen_drive.sh takes the steps; on a failure the record, the log and the shots
+# window it is the picture from before the switch, a click on OPTIONS opens the options
+# screen, and there, after Alt+Enter, one click on the Fullscreen box brings the window back
+# where it was. fullscreen_drive.sh takes the steps; on a failure the record, the log and the shots
 # are kept. Usage: fullscreen_e2e.sh <program folder> [wm|slow_wm]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,4 +22,4 @@ stop_viewer
 record="$work/game/fullscreen.txt"
 if failed=$(grep '^FAILED ' "$record" 2>/dev/null); then fail "the step '${failed#FAILED }' was not reached"; fi
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "e2e: full screen filled the display, the window came back with its picture, and OPTIONS answered the click"
+echo "e2e: full screen filled the display, the window came back with its picture, OPTIONS answered the click, and the options' Fullscreen box brought the window back from full screen"

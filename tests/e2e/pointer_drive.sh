@@ -7,12 +7,15 @@
 #                                 view has taken the pointer's new place: a shot shows the
 #                                 frame that took its F3, which may not have taken the move)
 #   heading <name> <degrees>      the walker's heading from a quick save, once it stops turning
-# pointer_view.py judges the record. Usage: pointer_drive.sh <program folder> <checkers' folder>
+# pointer_view.py judges the record. With "wm" a window manager runs first.
+# Usage: pointer_drive.sh <program folder> <checkers' folder> [wm]
 set -u
 cd "$1"
 checks=$2
+manager=${3:-}
 record=pointer.txt
 . "$checks/window_drive.sh"
+if [ -n "$manager" ]; then start_manager || exit 1; fi
 start_program || exit 1
 
 view() { python3 "$checks/pointer_view.py" "$@"; }
@@ -29,20 +32,6 @@ settled_view() {
     previous=$shot
   done
   echo "FAILED $step ${shot:-none}" >> "$record"
-  return 1
-}
-
-# A fresh quick save (F2, again now and then in case a press was lost); the file is complete
-# once it is there (it is renamed into place).
-quick_save() {
-  rm -f savegames/QuickSave.sav
-  local polls=0
-  until hung; do
-    [ $((polls % 30)) -eq 0 ] && press F2
-    [ -s savegames/QuickSave.sav ] && return 0
-    sleep 0.1
-    polls=$((polls + 1))
-  done
   return 1
 }
 
@@ -66,12 +55,13 @@ heading() {
   return 1
 }
 
-# A mouse pushed to the right by 500 pixels in steps of 25, as a person's pointer arrives; on
-# its own the server's pointer would reach the window's side after 400.
-push_right() {
+# push <pixels>: a mouse pushed sideways 20 times by the pixels (negative: to the left), 500
+# in steps of 25 as a person's pointer arrives; on its own the server's pointer would reach the
+# window's side after 400.
+push() {
   local n
   for n in $(seq 20); do
-    xdotool mousemove_relative -- 25 0
+    xdotool mousemove_relative -- "$1" 0
     sleep 0.05
   done
 }
@@ -93,6 +83,11 @@ resume_again() { if shows options "$1"; then click_at 150 519; fi; }
 pointer_road() {
   enter_new_game || return  # START NEW GAME is a click at (200, 417)
   settled_view start || return
+  # The first movement after play took the pointer from START NEW GAME, low on the left: a
+  # flick of 190 pixels to the left, back the way the pointer was put to the middle.
+  heading h_start || return
+  xdotool mousemove_relative -- -190 0
+  heading h_first_left || return
   place 400 150
   settled_view up || return
   place 400 450
@@ -105,12 +100,17 @@ pointer_road() {
   heading h_left || return
   for x in 250 300 350 400 450 500 550 600; do place "$x" 300; sleep 0.1; done
   heading h_right || return
-  push_right
+  push 25
   heading h_push1 || return
-  push_right
+  push 25
   heading h_push2 || return
-  push_right
+  push 25
   heading h_push3 || return
+  local n
+  for n in 1 2 3; do
+    push -25
+    heading "h_push_left$n" || return
+  done
   # The same 200 pixels sideways in one jump, in steps 30 ms apart and in steps 80 ms apart.
   place 400 300
   heading t0 || return

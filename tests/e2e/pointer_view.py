@@ -60,25 +60,35 @@ ALIKE = 0.05  # a line of text over the view differs in fewer samples
 # What 200 pixels of a slow mouse turn the walker with the mouse acceleration on: 1.92 degrees
 # for each 10-pixel step.
 SLOW_TRAVEL_TURN = 38.4
+# The first flick after a new game, 190 pixels to the left.
+FIRST_FLICK_TURN = -190 * SLOW_TRAVEL_TURN / 200
+
+
+PLAYER_CHUNK = 0x1001
+
+
+def player_chunk(data):
+    """Where a savegame's player chunk lies in it: (offset of its payload, its size). The chunks
+    follow one another, each a 16-bit kind and a 32-bit size before its payload."""
+    at = 0
+    while at + 6 <= len(data):
+        chunk, size = struct.unpack_from("<HI", data, at)
+        if chunk == PLAYER_CHUNK:
+            return at + 6, size
+        at += 6 + size
+    raise SystemExit("the savegame has no player chunk")
 
 
 def heading(path):
     data = open(path, "rb").read()
-    at = 0
-    while at + 6 <= len(data):
-        chunk, size = struct.unpack_from("<HI", data, at)
-        payload = data[at + 6:at + 6 + size]
-        at += 6 + size
-        if chunk != 0x1001:
-            continue
-        _, name_length = struct.unpack_from("<II", payload, 0)
-        pos = 8 + name_length + 8  # the world's name, the credits
-        (has_player,) = struct.unpack_from("<I", payload, pos)
-        if not has_player:
-            raise SystemExit("the savegame has no walking player")
-        pose = struct.unpack_from("<9f", payload, pos + 4)
-        return math.degrees(math.atan2(pose[4], pose[3]))
-    raise SystemExit("the savegame has no player chunk")
+    pos, _ = player_chunk(data)
+    _, name_length = struct.unpack_from("<II", data, pos)
+    pos += 8 + name_length + 8  # the world's name, the credits
+    (has_player,) = struct.unpack_from("<I", data, pos)
+    if not has_player:
+        raise SystemExit("the savegame has no walking player")
+    pose = struct.unpack_from("<9f", data, pos + 4)
+    return math.degrees(math.atan2(pose[4], pose[3]))
 
 
 def turned(before, after):
@@ -103,8 +113,9 @@ def judge(record):
         if not ok:
             failures.append(text)
 
-    need = ["h0", "h_left", "h_right", "h_push1", "h_push2", "h_push3", "t0", "t_jump_right", "t_fast_left",
-            "t_slow_right", "t_jump_left", "h_before_menu", "h_resumed"]
+    need = ["h_start", "h_first_left", "h0", "h_left", "h_right", "h_push1", "h_push2", "h_push3", "h_push_left1",
+            "h_push_left2", "h_push_left3", "t0", "t_jump_right", "t_fast_left", "t_slow_right", "t_jump_left",
+            "h_before_menu", "h_resumed"]
     missing = [name for name in need if name not in values]
     missing += [name for name in ("start", "up", "down", "level", "before_menu", "resumed") if name not in shots]
     if missing:
@@ -121,6 +132,10 @@ def judge(record):
     down = vertical_shift(shots["level"], shots["down"])
     check(down <= -LEAST_SHIFT, "the pointer placed at y 450 pitches the view down (the level view's rows %d "
           "pixels higher in %s)" % (-down, name("down")))
+    first = turned(v["h_start"], v["h_first_left"])
+    check(abs(first - FIRST_FLICK_TURN) <= 0.1 * abs(FIRST_FLICK_TURN),
+          "the first flick after a new game, 190 pixels to the left in one jump, turns the walker %.1f degrees "
+          "(%.1f wanted)" % (first, FIRST_FLICK_TURN))
     left = turned(v["h0"], v["h_left"])
     right = turned(v["h_left"], v["h_right"])
     check(abs(left) >= 1.0, "the pointer placed to the left turns the walker (%.1f degrees)" % left)
@@ -131,6 +146,12 @@ def judge(record):
     for n, push in enumerate(pushes, 1):
         check(abs(push) >= 3.0 and push * right > 0,
               "pushed right for the %s 500 pixels, the walker turns on to the right (%.1f degrees)"
+              % (("first", "second", "third")[n - 1], push))
+    back = [turned(v["h_push3"], v["h_push_left1"]), turned(v["h_push_left1"], v["h_push_left2"]),
+            turned(v["h_push_left2"], v["h_push_left3"])]
+    for n, push in enumerate(back, 1):
+        check(abs(push) >= 3.0 and push * right < 0,
+              "pushed left for the %s 500 pixels, the walker turns on to the left (%.1f degrees)"
               % (("first", "second", "third")[n - 1], push))
     slow = turned(v["t_fast_left"], v["t_slow_right"])
     check(abs(slow - SLOW_TRAVEL_TURN) <= 0.1 * SLOW_TRAVEL_TURN,

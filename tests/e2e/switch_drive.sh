@@ -13,7 +13,7 @@ checks=$2
 manager=${3:-}
 record=switch.txt
 . "$checks/window_drive.sh"
-if [ -n "$manager" ]; then start_window_manager || { echo "FAILED window_manager none" >> "$record"; exit 1; }; fi
+if [ -n "$manager" ]; then start_manager || exit 1; fi
 start_program || { echo "FAILED start none" >> "$record"; exit 1; }
 
 # A console line typed as a person types it and Enter: the console is opened first unless it

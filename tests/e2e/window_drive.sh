@@ -33,6 +33,59 @@ start_program() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
+# Starts the window manager (evilwm) and waits until it has taken the screen: it names itself on
+# the root window, and the window it names is its own. One that ended before (a server still
+# settling on a busy machine) is started again; what it says goes to evilwm.log beside the
+# record. Sets manager_pid. evilwm without a font it can load ends at once, so it is given one
+# that the fonts package (xfonts-base) and the server's own fonts both have.
+manager_pid=""
+start_manager() {
+  until xdpyinfo >/dev/null 2>&1; do hung && { echo "FAILED x_server none" >> "$record"; return 1; }; sleep 0.2; done
+  until manager_runs; do
+    hung && { echo "FAILED window_manager none" >> "$record"; return 1; }
+    if [ -z "$manager_pid" ] || ! kill -0 "$manager_pid" 2>/dev/null; then
+      evilwm -fn 6x13 >>evilwm.log 2>&1 &
+      manager_pid=$!
+    fi
+    sleep 0.2
+  done
+}
+
+# The manager started here still runs and its mark on the root window names its own window
+# (the mark stays behind when a manager ends).
+manager_runs() {
+  [ -n "$manager_pid" ] && kill -0 "$manager_pid" 2>/dev/null || return 1
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # *\(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $check"
+}
+
+# The program's window is framed by the manager: its parent is not the root window.
+manager_frames_window() {
+  xwininfo -id "$window" -tree 2>/dev/null | grep -q '^ *Parent window id: .*(the root window)' && return 1
+  xwininfo -id "$window" -tree >/dev/null 2>&1
+}
+
+# The client's place on the screen and its size: "<x> <y> <width> <height>".
+window_geometry() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+    /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# A fresh quick save (F2, again now and then in case a press was lost); the file is complete
+# once it is there (it is renamed into place).
+quick_save() {
+  rm -f savegames/QuickSave.sav
+  local polls=0
+  until hung; do
+    [ $((polls % 30)) -eq 0 ] && press F2
+    [ -s savegames/QuickSave.sav ] && return 0
+    sleep 0.1
+    polls=$((polls + 1))
+  done
+  return 1
+}
+
 press() { xdotool key --window "$window" "$@"; }
 click_at() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 click 1; }
 newest_shot() { ls shot*.tga 2>/dev/null | sed 's/^shot\([0-9]*\)\.tga$/\1/' | sort -n | tail -n 1; }
@@ -117,21 +170,4 @@ quit_program() {
   done
   if kill -0 "$pid" 2>/dev/null; then echo "e2e: the program did not quit on the console's quit"; kill "$pid"; return 1; fi
   wait "$pid"
-}
-
-# Starts evilwm (with a font: without one it ends at once) and waits until it has taken the
-# screen, which it tells by naming itself on the root window; one that ended before it did (a
-# server still settling on a busy machine) is started again. Sets manager_pid; what it says
-# goes to evilwm.log in the current folder.
-manager_pid=""
-start_window_manager() {
-  until xdpyinfo >/dev/null 2>&1; do hung && return 1; sleep 0.2; done
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    hung && return 1
-    if [ -z "$manager_pid" ] || ! kill -0 "$manager_pid" 2>/dev/null; then
-      evilwm -fn 6x13 >>evilwm.log 2>&1 &
-      manager_pid=$!
-    fi
-    sleep 0.2
-  done
 }

@@ -423,6 +423,57 @@ TEST_F(OptionsTest, FullscreenToggleFollowsTheRendererAndReturns) {
   EXPECT_EQ(game.recordingRenderer.Count("ToggleFullscreen"), 2u);
 }
 
+// The box shows the player's choice, which Alt+Enter keeps in step with the screen: shown as
+// the renderer's state while a setting said otherwise, a click on it did nothing.
+TEST_F(OptionsTest, TheFullscreenBoxShowsTheStoredChoiceAndAClickSwitches) {
+  for (const bool fullscreen : {true, false}) {
+    SCOPED_TRACE(fullscreen ? "full screen" : "window");
+    game.settings.Fullscreen = fullscreen;
+    game.recordingRenderer.fullscreen = fullscreen;
+    game.recordingRenderer.ClearCalls();
+    GSOptions* options = Open(false);
+    DefaultCheckBox* box = options->CheckBoxAt(3);
+    ASSERT_EQ(box->CaptionText(), "Fullscreen");
+    EXPECT_EQ(box->IsChecked(), fullscreen);
+    box->SetChecked(!fullscreen);
+    box->Notify(gui_evt::kClicked);
+    EXPECT_EQ(game.settings.Fullscreen, !fullscreen);
+    EXPECT_EQ(game.recordingRenderer.fullscreen, !fullscreen);
+    EXPECT_EQ(game.recordingRenderer.Count("ToggleFullscreen"), 1u);
+    stack.PopState();
+    GUIManager::Instance().Update(0.0f);
+  }
+  // A renderer that could not take the stored full screen: the box still shows the choice.
+  game.settings.Fullscreen = true;
+  game.recordingRenderer.fullscreen = false;
+  GSOptions* options = Open(false);
+  EXPECT_TRUE(options->CheckBoxAt(3)->IsChecked());
+  stack.PopState();
+  GUIManager::Instance().Update(0.0f);
+}
+
+// Alt+Enter while the screen is shown writes the setting (GameApp): the box follows it in the
+// next frame, and a click on the box then switches back. A box left as it was matched the new
+// setting when clicked, and nothing switched.
+TEST_F(OptionsTest, TheFullscreenBoxFollowsAltEnterWhileShown) {
+  game.settings.Fullscreen = false;
+  game.recordingRenderer.fullscreen = false;
+  GSOptions* options = Open(false);
+  DefaultCheckBox* box = options->CheckBoxAt(3);
+  game.recordingRenderer.fullscreen = true;  // Alt+Enter
+  game.settings.Fullscreen = true;
+  options->Update(0.02f);
+  EXPECT_TRUE(box->IsChecked());
+  box->SetChecked(false);
+  box->Notify(gui_evt::kClicked);
+  options->Update(0.02f);
+  EXPECT_FALSE(box->IsChecked());
+  EXPECT_FALSE(game.settings.Fullscreen);
+  EXPECT_FALSE(game.recordingRenderer.fullscreen);
+  stack.PopState();
+  GUIManager::Instance().Update(0.0f);
+}
+
 TEST_F(OptionsTest, PlainSwitchesWriteTheirSettings) {
   game.settings.MouseAcceleration = true;
   game.settings.InvertMouse = false;

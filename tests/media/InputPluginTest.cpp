@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -725,6 +726,89 @@ TEST_F(InputPointerTest, PuttingThePointerInTheMiddleIsNoMovement) {
   EXPECT_EQ(input->GetMouseY(), 280);
 }
 
+// A mouse's first report after a warp counts from the warp's target however far it went, also
+// back the way the warp came (to the left after play took the pointer from START NEW GAME's
+// (200, 417); on to the right after the pointer was put back from the side), and the pointer
+// is still put back at the side after it: only a report beside where the pointer stood shows
+// a placed pointer that came back.
+TEST_F(InputPointerTest, AMousesFirstReportAfterAWarpGoesOnFromItsTarget) {
+  const struct {
+    const char* name;
+    int fromX, fromY;  // where the pointer stood before the warp
+    bool sideWarp;     // put back from the side (else play takes it and puts it in the middle)
+    int moveX;         // the mouse's one report after the warp
+  } cases[] = {{"a flick left after play took the pointer", 200, 417, false, -190},
+               {"a flick right after play took the pointer", 600, 417, false, 190},
+               {"a long flick right after the side", 760, 300, true, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaceAt(c.fromX, c.fromY);
+    Frame();
+    if (c.sideWarp) {
+      WalkingFrame();  // the hold begins
+      WalkingFrame();
+      ASSERT_EQ(Pointer().x, 400) << "put back from the side";
+    } else {
+      Frame();  // no hold: the pointer is a screen's cursor
+      input->SetMouseMode(400, -1, 300);
+      input->SetMouseMode(-1, 1, -1);
+      WalkingFrame();
+    }
+    MoveBy(c.moveX, 0);
+    WalkingFrame();
+    const TurnFrames held = TurnUntilStill();
+    EXPECT_EQ(c.moveX < 0 ? held.left : held.right, std::abs(c.moveX) / 10);
+    EXPECT_EQ(c.moveX < 0 ? held.right : held.left, 0);
+    // Pushed on to the side, the pointer is put back to the middle.
+    for (int step = 0; step < 20 && Pointer().x != 400; ++step) {
+      MoveBy(c.moveX < 0 ? -40 : 40, 0);
+      WalkingFrame();
+    }
+    EXPECT_EQ(Pointer().x, 400) << "not put back at the side";
+    TurnUntilStill();
+    Frame();  // the hold ends
+    Frame();
+  }
+}
+
+// The window moved under a still pointer (Alt+Enter puts it at the display's corner, and back)
+// turns nothing: the pointer's next report stands elsewhere in the window's pixels only
+// because the window moved. The travel after it turns as before. An X server tells of the
+// move before that report; the offscreen driver tells of none, so the test does.
+TEST_F(InputPointerTest, AWindowMovedUnderAStillPointerTurnsNothing) {
+  input->SetMouseMode(-1, 1, -1);
+  PlaceAt(500, 300);
+  WalkingFrame();
+  TurnUntilStill();
+  const struct {
+    SDL_Point move;
+    int flick;  // the travel after it
+  } cases[] = {{{112, 84}, 190}, {{-112, -84}, -190}};
+  for (const auto& [move, flick] : cases) {
+    SCOPED_TRACE(std::to_string(move.x) + "," + std::to_string(move.y));
+    const SDL_Point at = Pointer();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    SDL_SetWindowPosition(sdlWindow, x + move.x, y + move.y);
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.windowID = SDL_GetWindowID(sdlWindow);
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    moved.window.data1 = x + move.x;
+    moved.window.data2 = y + move.y;
+    SDL_PushEvent(&moved);
+    PlaceAt(at.x - move.x, at.y - move.y);  // where the still pointer now stands in the window
+    WalkingFrame();
+    const TurnFrames still = TurnUntilStill();
+    EXPECT_EQ(still.left, 0);
+    EXPECT_EQ(still.right, 0);
+    MoveBy(flick, 0);
+    WalkingFrame();
+    const TurnFrames turned = TurnUntilStill();
+    EXPECT_EQ(flick < 0 ? turned.left : turned.right, 19);
+  }
+}
+
 // When the walking state stops asking, the pointer is put where the position says (the screens
 // draw their cursor there); while the player is at another program the pointer is never moved.
 TEST_F(InputPointerTest, TheHoldEndsWithThePointerAtThePositionAndNeverTakesAnothersPointer) {
@@ -750,6 +834,105 @@ TEST_F(InputPointerTest, TheHoldEndsWithThePointerAtThePositionAndNeverTakesAnot
     WalkingFrame();
   }
   EXPECT_EQ(Pointer().x, 799) << "not warped back while the player is elsewhere";
+}
+
+// A window manager's change can come while the pointer is not the program's to move (the
+// window had lost the pointer or the keys for a moment): the pointer is put where the position
+// says once the player is back at the window, not left for good where it stood.
+TEST_F(InputPointerTest, AfterAWindowChangeThePointerIsPutRightOnceThePlayerIsBack) {
+  SDL_SetWindowPosition(sdlWindow, 112, 84);
+  input->SetMouseMode(400, 0, 300);  // free: the ship's steering and the screens' cursor
+  Frame();
+  Frame();
+  Attend(false);
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 1024, 768);
+  Frame();
+  Frame();
+  EXPECT_EQ(input->GetMouseX(), 400);
+  EXPECT_EQ(Pointer().x, 400) << "not moved while the player is elsewhere";
+  Attend(true);
+  Frame();
+  EXPECT_EQ(Pointer().x, 512);
+  EXPECT_EQ(Pointer().y, 384);
+  Frame();
+  EXPECT_EQ(input->GetMouseX(), 400);
+  EXPECT_EQ(input->GetMouseY(), 300);
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 800, 600);
+}
+
+// Full screen and back move the window and change its size while the pointer stands still:
+// the position stays where it was on the 800 x 600 screen (the walking view's pitch, the ship's
+// steering and the screens' cursor read it), the standing pointer's report at its window
+// coordinates now is no movement, and the pointer is put where the position says in the
+// window as it is now. A held mouse then steers on from there.
+TEST_F(InputPointerTest, AWindowThatMovesAndChangesItsSizeKeepsThePositionOnTheScreen) {
+  const struct {
+    int x, y, width, height;  // the client's place and size
+  } windows[] = {{0, 0, 1024, 768}, {112, 84, 800, 600}, {0, 0, 1600, 1200}, {112, 84, 800, 600}};
+  for (const bool held : {true, false}) {
+    SDL_SetWindowPosition(sdlWindow, 112, 84);
+    SDL_SetWindowSize(sdlWindow, 800, 600);
+    Frame();
+    input->SetMouseMode(400, held ? 1 : 0, 300);  // the pointer put in the middle
+    held ? WalkingFrame() : Frame();
+    TurnUntilStill();
+    for (const auto& w : windows) {
+      SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height) + (held ? " held" : " free"));
+      SDL_SetWindowPosition(sdlWindow, w.x, w.y);
+      SDL_SetWindowSize(sdlWindow, w.width, w.height);
+      held ? WalkingFrame() : Frame();
+      EXPECT_EQ(input->GetMouseX(), 400);
+      EXPECT_EQ(input->GetMouseY(), 300);
+      PlaceAt(Pointer().x, Pointer().y);  // reported where it stands
+      held ? WalkingFrame() : Frame();
+      EXPECT_EQ(input->GetMouseX(), 400);
+      EXPECT_EQ(input->GetMouseY(), 300);
+      EXPECT_FALSE(TurnsLeft() || TurnsRight());
+      EXPECT_EQ(TurnUntilStill().right, 0);
+      EXPECT_EQ(Pointer().x, 400 * w.width / 800) << "put where the position says";
+      EXPECT_EQ(Pointer().y, 300 * w.height / 600);
+    }
+  }
+  // A held mouse moved a hundred pixels to the right on the larger window turns the walker.
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 1024, 768);
+  input->SetMouseMode(-1, 1, -1);
+  WalkingFrame();
+  PlaceAt(Pointer().x, Pointer().y);
+  WalkingFrame();
+  TurnUntilStill();
+  WalkingFrame();
+  PlaceAt(Pointer().x + 100, Pointer().y);
+  WalkingFrame();
+  EXPECT_TRUE(TurnsRight());
+  EXPECT_EQ(TurnUntilStill().right, 10) << "a frame for each 10 pixels of the travel";
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 800, 600);
+}
+
+// A mouse moved just before the window changed, with both told in one frame: the movement
+// counts in the window it was made in. Read against the window as it is after the change, the
+// report before it counted the difference of the two windows' coordinates as travel, or, as
+// here, where the pointer goes along with the window, lost the travel.
+TEST_F(InputPointerTest, MovementJustBeforeTheWindowChangedCountsInTheWindowItWasMadeIn) {
+  SDL_SetWindowPosition(sdlWindow, 112, 84);
+  input->SetMouseMode(400, 1, 300);
+  WalkingFrame();
+  PlaceAt(400, 300);
+  WalkingFrame();
+  TurnUntilStill();
+  WalkingFrame();
+  PlaceAt(440, 300);  // in the 800 x 600 window
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 1024, 768);
+  WalkingFrame();
+  EXPECT_TRUE(TurnsRight());
+  EXPECT_EQ(TurnUntilStill().right, 4) << "a frame for each 10 pixels of the travel";
+  EXPECT_EQ(input->GetMouseX(), 440);
+  SDL_SetWindowPosition(sdlWindow, 0, 0);
+  SDL_SetWindowSize(sdlWindow, 800, 600);
 }
 
 }  // namespace

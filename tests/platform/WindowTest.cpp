@@ -510,6 +510,57 @@ TEST_F(PlatformWindowTest, ArrowExistsAndClipIsInClientCoordinates) {
   EXPECT_EQ(SDL_GetWindowMouseRect(static_cast<SDL_Window*>(NativeWindow(window_))), nullptr);
 }
 
+// The X server refuses pointer barriers off the screen's coordinates (below 0, above 32767):
+// the confinement laid is the part of the one asked that lies within the client and on them,
+// none when nothing does, and it is laid again as the window moves.
+TEST_F(PlatformWindowTest, AConfinementIsLaidOnlyWithinTheScreensCoordinates) {
+  SDL_Window* sdl = static_cast<SDL_Window*>(NativeWindow(window_));
+  const struct {
+    int x, y;           // the client's place on the screen
+    Rect asked;         // in client coordinates
+    bool laid;
+    SDL_Rect expected;  // in client coordinates
+  } cases[] = {
+      {100, 50, {0, 0, 800, 600}, true, {0, 0, 800, 600}},
+      {100, 50, {10, 20, 110, 220}, true, {10, 20, 100, 200}},
+      {100, 50, {-30, -40, 900, 700}, true, {0, 0, 800, 600}},
+      {-1, -1, {0, 0, 800, 600}, true, {1, 1, 799, 599}},
+      {-300, 20, {0, 0, 800, 600}, true, {300, 0, 500, 600}},
+      {-300, 20, {0, 0, 200, 600}, false, {}},
+      {-900, 0, {0, 0, 800, 600}, false, {}},
+      {32000, 0, {0, 0, 800, 600}, true, {0, 0, 767, 600}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " asked " + std::to_string(c.asked.left) + "," +
+                 std::to_string(c.asked.top) + "," + std::to_string(c.asked.right) + "," + std::to_string(c.asked.bottom));
+    SDL_SetWindowPosition(sdl, c.x, c.y);
+    const Rect screen{c.asked.left + c.x, c.asked.top + c.y, c.asked.right + c.x, c.asked.bottom + c.y};
+    EXPECT_TRUE(ClipCursor(&screen));
+    const SDL_Rect* laid = SDL_GetWindowMouseRect(sdl);
+    ASSERT_EQ(laid != nullptr, c.laid);
+    if (laid == nullptr) continue;
+    EXPECT_EQ(laid->x, c.expected.x);
+    EXPECT_EQ(laid->y, c.expected.y);
+    EXPECT_EQ(laid->w, c.expected.w);
+    EXPECT_EQ(laid->h, c.expected.h);
+  }
+  // Moved back onto the screen, the window holds the pointer in all of the client again.
+  const Rect whole{-1, -1, 799, 599};
+  SDL_SetWindowPosition(sdl, -1, -1);
+  ASSERT_TRUE(ClipCursor(&whole));
+  SDL_SetWindowPosition(sdl, 40, 30);
+  PushWindowEvent(SDL_WINDOWEVENT_MOVED, 40, 30);
+  TakeAll();
+  const SDL_Rect* laid = SDL_GetWindowMouseRect(sdl);
+  ASSERT_NE(laid, nullptr);
+  EXPECT_EQ(laid->x, 0);
+  EXPECT_EQ(laid->y, 0);
+  EXPECT_EQ(laid->w, 800);
+  EXPECT_EQ(laid->h, 600);
+  EXPECT_TRUE(ClipCursor(nullptr));
+  EXPECT_EQ(SDL_GetWindowMouseRect(sdl), nullptr);
+}
+
 // The pointer goes where it is put, also while it is confined, and stays confined after.
 TEST_F(PlatformWindowTest, APointerIsPutAtAClientPointAlsoWhileConfined) {
   SDL_Window* sdl = static_cast<SDL_Window*>(NativeWindow(window_));

@@ -169,6 +169,31 @@ TEST(GameAppTest, TheDisplayModeIsTheRenderersWhileOneRunsAndTheSettingsWhileNon
   }
 }
 
+// Alt+Enter changes the player's window mode as the options' box does: the setting follows the
+// screen, so that the box shows it and a click on the box switches back, and options.dat keeps
+// it. A renderer that could not switch leaves the setting at what the screen shows.
+TEST(GameAppTest, AltEnterKeepsTheFullscreenSettingInStepWithTheScreen) {
+  fakes::RecordingRenderer renderer;
+  ShellApp app;
+  app.UseFakes({.renderer = &renderer});
+  app.Settings().Fullscreen = false;
+  for (const bool expected : {true, false, true}) {
+    app.WindowProc(platform::WM_SYSKEYDOWN, platform::VK_RETURN, 0);
+    EXPECT_EQ(renderer.fullscreen, expected);
+    EXPECT_EQ(app.Settings().Fullscreen, expected);
+  }
+  // A renderer that stays in its mode.
+  class StuckRenderer : public fakes::RecordingRenderer {
+   public:
+    void ToggleFullscreen() override { ++toggles; }
+    int toggles = 0;
+  } stuck;
+  app.UseFakes({.renderer = &stuck});
+  app.WindowProc(platform::WM_SYSKEYDOWN, platform::VK_RETURN, 0);
+  EXPECT_EQ(stuck.toggles, 1);
+  EXPECT_FALSE(app.Settings().Fullscreen);
+}
+
 // A write cut short (a program killed while saving) leaves its temporary file beside its
 // target; the start removes those of ended programs in the program folder, the savegames and
 // the world files, and keeps those of programs that still run.
