@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/graphics/Camera.h"
+#include "engine/interfaces/ScreenSize.h"
 #include "engine/graphics/Matrix4.h"
 #include "game/play/PlayScene.h"
 #include "game/screenkit/ScreenDrawing.h"
@@ -17,8 +18,8 @@ namespace story {
 
 namespace {
 
-constexpr float kScreenWidth = 800.0f;
-constexpr float kScreenHeight = 600.0f;
+constexpr float kScreenW = static_cast<float>(kScreenWidth);
+constexpr float kScreenH = static_cast<float>(kScreenHeight);
 // The outdoor haze as a world change sets it: clear to 20, black at 50, linear between.
 constexpr float kHazeStart = 20.0f;
 constexpr float kHazeEnd = 50.0f;
@@ -35,10 +36,10 @@ std::optional<ScreenSpot> WindowSight::Project(const Vec3& point) const {
   if (scene_.shipMode) view.Roll(-yawInput_);
   const Vec3 eye = view.GetViewMatrix().TransformPoint(point);
   if (!(eye.z > screen_kit::kNearPlane)) return std::nullopt;
-  const matrix4 projection = matrix4::Perspective(screen_kit::kFieldOfView, kScreenWidth / kScreenHeight,
+  const matrix4 projection = matrix4::Perspective(screen_kit::kFieldOfView, kScreenW / kScreenH,
                                                   screen_kit::kNearPlane, screen_kit::kFarPlane);
   const Vec3 clip = projection.TransformPoint(eye);
-  return ScreenSpot{(clip.x + 1.0f) * 0.5f * kScreenWidth, (1.0f - clip.y) * 0.5f * kScreenHeight, eye.z};
+  return ScreenSpot{(clip.x + 1.0f) * 0.5f * kScreenW, (1.0f - clip.y) * 0.5f * kScreenH, eye.z};
 }
 
 bool WindowSight::InTheOpen(const Vec3& eye, const Vec3& point) const {
