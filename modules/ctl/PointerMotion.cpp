@@ -90,6 +90,10 @@ WindowPoint PointerMotion::Report(WindowPoint at) {
   const bool stood = known_ && at == from;
   last_ = at;
   known_ = true;
+  // A pointer judged placed at a side is left alone there, but only there: back with room it
+  // may be a mouse (placed out of the window and back, then pushed on), which, never put back
+  // again, would stay at the side and turn nothing more that way. Its next side is judged afresh.
+  if (placed_ && !cameBack && !AtSide(at)) placed_ = false;
   if (cameBack || (!held_ && !warpPending_ && !stood)) {
     // A report where the pointer already stood is no movement, and moves the position no more
     // than it turns: after a window change the position keeps its place on the screen, and
@@ -131,9 +135,7 @@ void PointerMotion::Warped(WindowPoint to) {
 }
 
 bool PointerMotion::RecentreTarget(WindowPoint* to) const {
-  if (!held_ || placed_ || warpPending_ || !known_) return false;
-  const int32_t margin = std::max(1, width_ / 16);
-  if (last_.x >= margin && last_.x < width_ - margin) return false;
+  if (!held_ || placed_ || warpPending_ || !known_ || !AtSide(last_)) return false;
   *to = WindowPoint{width_ / 2, last_.y};
   return true;
 }
@@ -150,6 +152,11 @@ bool PointerMotion::ReturnTarget(WindowPoint* to) const {
   if (!known_ || warpPending_ || position_ == last_) return false;
   *to = position_;
   return true;
+}
+
+bool PointerMotion::AtSide(WindowPoint p) const {
+  const int32_t margin = std::max(1, width_ / 16);
+  return p.x < margin || p.x >= width_ - margin;
 }
 
 WindowPoint PointerMotion::Clamped(WindowPoint p) const {

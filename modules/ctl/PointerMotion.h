@@ -14,7 +14,8 @@
 // the first report after the warp tells them apart: one that stands beside where the pointer
 // was (kCameBackNearness times nearer to it than to the warp's target) came back, any other
 // went on from the target, however far one report took it. A pointer seen to come back keeps
-// its positions as they are and is not put back again while the hold lasts. A warp to the
+// its positions as they are and is not put back again while it stays at the side; back with
+// room, it is judged again at the next side it comes to. A warp to the
 // position (the position was set, or a hold ends) keeps it against reports made before the
 // warp. A warp whose report does not come within a few frames is given up.
 //
@@ -81,6 +82,8 @@ class PointerMotion {
 
  private:
   WindowPoint Clamped(WindowPoint p) const;
+  // Within the band at the left or right side where a held pointer is put back to the middle.
+  bool AtSide(WindowPoint p) const;
 
   int32_t width_ = 800;
   int32_t height_ = 600;
@@ -88,7 +91,7 @@ class PointerMotion {
   WindowPoint last_;  // the last report
   bool known_ = false;
   bool held_ = false;
-  bool placed_ = false;  // came back from a warp: the positions are the device's own
+  bool placed_ = false;  // came back from a warp at the side: the positions are the device's own
   bool warpPending_ = false;
   bool judgeNext_ = false;
   int32_t warpAge_ = 0;

@@ -111,6 +111,14 @@ pointer_road() {
     push -25
     heading "h_push_left$n" || return
   done
+  # Placed in steps to the left side, on past where the device put it back from, and back:
+  # then pushed left as a mouse it is put back again at the side and turns on as before.
+  place 400 300
+  steps 400 0 0.03
+  steps 0 400 0.03
+  heading h_placed_back || return
+  push -25
+  heading h_push_after_placed || return
   # The same 200 pixels sideways in one jump, in steps 30 ms apart and in steps 80 ms apart.
   place 400 300
   heading t0 || return

@@ -5,10 +5,11 @@
 # travel moved slowly does; the pointer placed at heights 150, 300 and 450 pitches the view up,
 # level and down; placed to the left and to the right it turns the walker each way; pushed
 # right and then left three times by 500 pixels (more than the window is wide) it turns the
-# walker on each time; moved
-# 200 pixels sideways in one jump, in 10-pixel steps 30 ms apart and in steps 80 ms apart it
-# turns the walker as far each time; and back from the options by Resume Game (y 519) the view
-# is level and faces as before.
+# walker on each time; placed in steps to the left side and back, then pushed left by 500
+# pixels, it turns the walker as far as the first push left did; moved 200 pixels sideways in
+# one jump, in 10-pixel steps 30 ms apart and in steps 80 ms apart it turns the walker as far
+# each time; and back from the options by Resume Game (y 519) the view is level and faces as
+# before.
 # pointer_drive.sh takes the screenshots and quick saves, pointer_view.py judges them. On a
 # failure it prints the record and the log and keeps the work folder with the shots. With the
 # argument "wm" all of it under a window manager (evilwm) on a display larger than the window

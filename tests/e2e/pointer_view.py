@@ -114,7 +114,7 @@ def judge(record):
             failures.append(text)
 
     need = ["h_start", "h_first_left", "h0", "h_left", "h_right", "h_push1", "h_push2", "h_push3", "h_push_left1",
-            "h_push_left2", "h_push_left3", "t0", "t_jump_right", "t_fast_left", "t_slow_right", "t_jump_left",
+            "h_push_left2", "h_push_left3", "h_placed_back", "h_push_after_placed", "t0", "t_jump_right", "t_fast_left", "t_slow_right", "t_jump_left",
             "h_before_menu", "h_resumed"]
     missing = [name for name in need if name not in values]
     missing += [name for name in ("start", "up", "down", "level", "before_menu", "resumed") if name not in shots]
@@ -153,6 +153,10 @@ def judge(record):
         check(abs(push) >= 3.0 and push * right < 0,
               "pushed left for the %s 500 pixels, the walker turns on to the left (%.1f degrees)"
               % (("first", "second", "third")[n - 1], push))
+    again = turned(v["h_placed_back"], v["h_push_after_placed"])
+    check(abs(again - back[0]) <= 0.1 * abs(back[0]),
+          "placed to the left side and back, then pushed left for 500 pixels, the walker turns as far as the "
+          "first push left did (%.1f degrees, %.1f before)" % (again, back[0]))
     slow = turned(v["t_fast_left"], v["t_slow_right"])
     check(abs(slow - SLOW_TRAVEL_TURN) <= 0.1 * SLOW_TRAVEL_TURN,
           "200 pixels to the right in steps 80 ms apart turn the walker %.1f degrees (%.1f wanted)"

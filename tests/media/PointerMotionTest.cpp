@@ -118,4 +118,44 @@ TEST(PointerMotionTest, AWarpUnderWayWhenTheWindowChangedMovesNothing) {
   }
 }
 
+// Held, a pointer placed on past the side as the device put it back (one placed out of the
+// window) came back beside where it stood: it is left alone at the side. Placed back into the
+// window and then pushed to the left side as a mouse, it is put back to the middle again, and
+// again at every side it comes to: else it stays at the side and turns nothing more that way.
+TEST(PointerMotionTest, APointerPlacedAtTheSideIsPutBackAgainOnceItHadRoom) {
+  PointerMotion motion;
+  motion.SetWindowSize(800, 600);
+  motion.StartAt({400, 300});
+  motion.Hold(true);
+  motion.Report({40, 300});
+  WindowPoint to;
+  ASSERT_TRUE(motion.RecentreTarget(&to));
+  motion.Warped(to);
+  EXPECT_EQ(motion.Report(to).x, 0) << "the warp's own report";
+  EXPECT_EQ(motion.Report({20, 300}).x, -20) << "counted from where it stood";
+  motion.EndFrame();
+  EXPECT_FALSE(motion.RecentreTarget(&to)) << "placed at the side, it is left there";
+  motion.Report({10, 300});
+  EXPECT_FALSE(motion.RecentreTarget(&to)) << "still at the side";
+  motion.Report({380, 300});
+  for (int push = 1; push <= 3; ++push) {
+    SCOPED_TRACE(push);
+    WindowPoint at{380, 300};
+    int moved = 0;
+    bool recentred = false;
+    for (int step = 0; step < 20 && !recentred; ++step) {
+      at.x -= 30;
+      moved += motion.Report(at).x;
+      motion.EndFrame();
+      recentred = motion.RecentreTarget(&to);
+    }
+    ASSERT_TRUE(recentred) << "the mouse pushed to the side is put back to the middle";
+    EXPECT_EQ(to, (WindowPoint{400, 300}));
+    EXPECT_EQ(moved, at.x - 380);
+    motion.Warped(to);
+    EXPECT_EQ(motion.Report(to).x, 0);
+    EXPECT_EQ(motion.Report({380, 300}).x, -20) << "the mouse goes on from the middle";
+  }
+}
+
 }  // namespace
