@@ -3,10 +3,13 @@
 // The hand gun is drawn over the world after the depth buffer is cleared, and the software
 // rasteriser fills every pixel of the viewport for that clear although the gun reaches only a
 // corner of it. So the clear is not done at once: each later draw that tests or writes depth
-// first clears the part of its reach not yet cleared, and whatever else can see the depth
-// buffer (the frame's end, a viewport change, another clear) first clears all that is left.
-// Every pixel is cleared once, before any draw touches it, so the depth buffer is wherever a
-// draw sees it exactly what the clear made at once would have left.
+// first clears the part of its reach not yet cleared, in this frame or the next. Every pixel
+// is cleared once, before any draw touches it, so the depth buffer is wherever a draw sees it
+// exactly what the clear made at once would have left. Only draws look at depth (a screenshot
+// reads colour), so the frame's end, Present and a viewport set leave the rest kept back, and
+// the next frame's clear, which reaches every pixel this one would, drops it: that saving is
+// the point. Where the depth buffer may pass to someone else or change its pixels (the
+// renderer shut down or switched, a display reset) all that is left is cleared first.
 //
 // Rectangles are the drawable's pixels as GL counts them (GlDepthCover.h). This class only
 // keeps the account; the renderer does the clearing.

@@ -252,7 +252,6 @@ void GlRenderer::FollowWindowSize() {
 
 bool GlRenderer::BeginScene() {
   if (!UseOwnContext()) return false;
-  FinishDepthClear();
   FollowWindowSize();
   ForgetMasks();  // the depth buffer is whatever the last frame left
   return true;
@@ -260,14 +259,12 @@ bool GlRenderer::BeginScene() {
 
 void GlRenderer::EndScene() {
   if (context_ == nullptr) return;
-  FinishDepthClear();
   glFlush();
 }
 
 void GlRenderer::Present() {
   // A shot asked for before the window went is dropped at Shutdown.
   if (context_ == nullptr || !WindowAlive()) return;
-  FinishDepthClear();
   // The frame is read only for a shot that waits for it, and from the buffer it was drawn
   // into, before the swap leaves that buffer as it will.
   if (shots_.Waiting() && UseOwnContext()) shots_.TakeFromFrame(drawableWidth_, drawableHeight_);

@@ -314,7 +314,8 @@ class GlRenderer : public IRenderer {
   bool DepthClearWaits();
   // Clears what the kept-back clear has not yet cleared of `reach`.
   void ClearDepthWithin(const PixelRect& reach);
-  // Clears all that is left of it: before anything that can see the whole depth buffer.
+  // Clears all that is left of it: before the depth buffer passes to another renderer or
+  // the drawable changes.
   void FinishDepthClear();
   void ClearDepthPieces(const std::vector<PixelRect>& pieces);
   // Where a draw can reach in the drawable, a pixel more each way, inside the viewport: of

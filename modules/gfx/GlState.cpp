@@ -402,7 +402,6 @@ matrix4& GlRenderer::GetTransform(matrix4& out, int32_t kind) {
 }
 
 void GlRenderer::SetViewport(const Viewport& viewport) {
-  if (context_ != nullptr) FinishDepthClear();  // the clear kept back is of the viewport it was made in
   viewport_ = viewport;
   if (context_ != nullptr) ApplyGlViewport();
 }

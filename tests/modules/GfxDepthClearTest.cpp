@@ -2,7 +2,6 @@
 // pixels: the frame and its depth buffer are byte for byte those of the clear made at once,
 // and the pixels no draw reaches are cleared when anything else can see them.
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "engine/graphics/XMesh.h"
@@ -107,10 +106,12 @@ TEST_F(GfxDepthClear, AKeptBackClearLeavesTheFrameAndItsDepthAsTheClearMadeAtOnc
   struct Case {
     const char* name;
     Viewport view;
+    bool frameEndsBeforeTheWall = false;  // the far wall is the next frame's first draw
   };
   const Case cases[] = {
       {"the whole screen", WholeScreen()},
       {"a viewport inside the screen", Viewport{100, 50, 600, 450, 0.0f, 1.0f}},
+      {"the wall in the next frame", WholeScreen(), true},
   };
   StartOpaque();
   const VertexBufferHandle buffer = r->CreateVertexBuffer(QuadMesh(kBuffer, 1.0f), kVertexFormatMesh);
@@ -122,7 +123,7 @@ TEST_F(GfxDepthClear, AKeptBackClearLeavesTheFrameAndItsDepthAsTheClearMadeAtOnc
       Quad(kDrawnBefore, -2.0f, kGrey);  // reaches outside the inner viewport too
       r->SetViewport(c.view);
       r->Clear(kClearDepthOnly, 1.0f);
-      if (clearAtOnce) r->SetViewport(c.view);  // a viewport set finishes any clear kept back
+      if (clearAtOnce) r->ResetDisplay();  // a display reset finishes any clear kept back
       Quad(kOverlapping, 2.0f, kGreen);
       Quad(kBeside, 2.0f, kBlue);
       Quad(kOuter, 0.0f, kYellow);
@@ -134,6 +135,12 @@ TEST_F(GfxDepthClear, AKeptBackClearLeavesTheFrameAndItsDepthAsTheClearMadeAtOnc
       Quad(kBehindFill, 4.0f, kOrange);
       r->SetRenderState(kRenderStateNoLighting, 1);
       r->DrawVertexBuffer(buffer);  // white
+      if (c.frameEndsBeforeTheWall) {
+        r->EndScene();
+        r->Present();
+        r->BeginScene();
+        r->SetViewport(c.view);
+      }
       Quad(kEverything, 8.0f, kNavy);
       r->EndScene();
       Buffers b = ReadBuffers();
@@ -165,31 +172,32 @@ TEST_F(GfxDepthClear, AKeptBackClearLeavesTheFrameAndItsDepthAsTheClearMadeAtOnc
   r->ReleaseVertexBuffer(buffer);
 }
 
-TEST_F(GfxDepthClear, WhatCanSeeTheDepthBufferFindsTheKeptBackClearDone) {
-  const struct {
-    const char* name;
-    std::function<void(IRenderer&)> see;
-  } cases[] = {
-      {"the frame's end", [](IRenderer& r) { r.EndScene(); }},
-      {"the frame presented", [](IRenderer& r) { r.Present(); }},
-      {"a viewport set", [](IRenderer& r) { r.SetViewport(Viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f}); }},
-      {"the display reset", [](IRenderer& r) { r.ResetDisplay(); }},
-  };
+// The frame's end, Present and a viewport set see no depth: the clear stays kept back through
+// them until a draw reaches its pixels; a display reset clears all of it.
+TEST_F(GfxDepthClear, TheClearIsKeptBackUntilADrawReachesItsPixels) {
   StartOpaque();
-  for (const auto& c : cases) {
-    ClearTo(kBlack);
-    Quad(kEverything, -2.0f, kGrey);
-    const float before = DepthAt(10, 10);
-    ASSERT_LT(before, 0.99f);
-    r->Clear(kClearDepthOnly, 1.0f);
-    Quad(Ndc{-0.1f, -0.1f, 0.1f, 0.1f}, 0.0f, kGreen);
-    // Far from the one draw since, the clear has not been made yet.
-    EXPECT_EQ(DepthAt(10, 10), before) << c.name << ": the clear was made at once";
-    EXPECT_GT(DepthAt(400, 300), before) << c.name << ": the draw's own pixels were not cleared before it";
-    c.see(*r);
-    EXPECT_EQ(DepthAt(10, 10), 1.0f) << c.name;
-    r->BeginScene();
-  }
+  ClearTo(kBlack);
+  Quad(kEverything, -2.0f, kGrey);
+  const float before = DepthAt(10, 10);
+  ASSERT_LT(before, 0.99f);
+  r->Clear(kClearDepthOnly, 1.0f);
+  Quad(Ndc{-0.1f, -0.1f, 0.1f, 0.1f}, 0.0f, kGreen);
+  EXPECT_GT(DepthAt(400, 300), before) << "the draw's own pixels were not cleared before it";
+  r->EndScene();
+  r->Present();
+  r->BeginScene();
+  r->SetViewport(WholeScreen());
+  EXPECT_EQ(DepthAt(10, 10), before) << "the clear was made where no draw reached";
+  // The next frame's first draw reaches the corner: cleared before it, it shows there.
+  Quad(Ndc{-1.0f, 0.8f, -0.8f, 1.0f}, 8.0f, kBlue);
+  EXPECT_TRUE(Near(Pixel(10, 10), kBlue & 0xFFFFFFu)) << std::hex << Pixel(10, 10);
+  EXPECT_EQ(DepthAt(790, 590), before);
+
+  r->Clear(kClearDepthOnly, 1.0f);
+  EXPECT_EQ(DepthAt(790, 590), before);
+  r->ResetDisplay();
+  EXPECT_EQ(DepthAt(790, 590), 1.0f) << "a display reset left the clear undone";
+  EXPECT_EQ(DepthAt(10, 10), 1.0f);
 }
 
 }  // namespace
