@@ -63,12 +63,17 @@ const std::vector<PixelRect>& GlPendingDepthClear::TakeWithin(const PixelRect& r
   return pieces_;
 }
 
-const std::vector<PixelRect>& GlPendingDepthClear::TakeRest() {
+const std::vector<PixelRect>& GlPendingDepthClear::TakeRest() { return TakeRestBeside(PixelRect{}); }
+
+const std::vector<PixelRect>& GlPendingDepthClear::TakeRestBeside(const PixelRect& covered) {
   pieces_.clear();
   if (!pending_) return pieces_;
   pieces_.push_back(area_);
   CutAwayCleared(pieces_);
   Drop();
+  scratch_.clear();
+  for (const PixelRect& piece : pieces_) AppendOutside(piece, covered, scratch_);
+  pieces_.swap(scratch_);
   return pieces_;
 }
 

@@ -7,8 +7,8 @@
 // is cleared once, before any draw touches it, so the depth buffer is wherever a draw sees it
 // exactly what the clear made at once would have left. Only draws look at depth (a screenshot
 // reads colour), so the frame's end, Present and a viewport set leave the rest kept back, and
-// the next frame's clear, which reaches every pixel this one would, drops it: that saving is
-// the point. Where the depth buffer may pass to someone else or change its pixels (the
+// the next frame's clear makes it needless where it reaches (the whole screen, as a rule):
+// that saving is the point. Where the depth buffer may pass to someone else or change its pixels (the
 // renderer shut down or switched, a display reset) all that is left is cleared first.
 //
 // Rectangles are the drawable's pixels as GL counts them (GlDepthCover.h). This class only
@@ -43,6 +43,8 @@ class GlPendingDepthClear {
   const std::vector<PixelRect>& TakeWithin(const PixelRect& reach);
   // Everything not cleared yet; the clear is over.
   const std::vector<PixelRect>& TakeRest();
+  // Everything not cleared yet outside `covered`, which another clear reaches; the clear is over.
+  const std::vector<PixelRect>& TakeRestBeside(const PixelRect& covered);
 
  private:
   // Keeps in `pieces` only what lies outside each cleared rectangle.

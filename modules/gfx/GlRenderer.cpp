@@ -274,7 +274,8 @@ void GlRenderer::Present() {
 
 void GlRenderer::Clear(uint32_t flags, float depth) {
   if (context_ == nullptr) return;
-  // Every clear reaches all the pixels the one kept back would.
+  // This clear makes the one kept back needless in the viewport, and only there.
+  if (depthClear_.Pending() && WindowAlive()) ClearDepthPieces(depthClear_.TakeRestBeside(ViewportPixels()));
   depthClear_.Drop();
   if ((flags & kClearColour) == 0 && drawnSinceColourClear_) {
     ForgetMasks();

@@ -1,6 +1,6 @@
 // A depth-only clear in the middle of a frame, kept back until the draws after it reach its
-// pixels: the frame and its depth buffer are byte for byte those of the clear made at once,
-// and the pixels no draw reaches are cleared when anything else can see them.
+// pixels: the frame and its depth buffer, wherever a draw can see them, are byte for byte
+// those of the clear made at once.
 #include <cstring>
 #include <vector>
 
@@ -103,15 +103,21 @@ const Ndc kBuffer{0.5f, -0.95f, 0.95f, -0.5f};
 const Ndc kEverything{-1.2f, -1.2f, 1.2f, 1.2f};
 
 TEST_F(GfxDepthClear, AKeptBackClearLeavesTheFrameAndItsDepthAsTheClearMadeAtOnce) {
+  // What comes between the draws and the far wall over the whole view.
+  enum class Between { kNothing, kFrameEnd, kFrameEndAndAClearInside, kADepthClearInside };
   struct Case {
     const char* name;
     Viewport view;
-    bool frameEndsBeforeTheWall = false;  // the far wall is the next frame's first draw
+    Between between = Between::kNothing;
   };
+  const Viewport inside{100, 50, 600, 450, 0.0f, 1.0f};
   const Case cases[] = {
       {"the whole screen", WholeScreen()},
-      {"a viewport inside the screen", Viewport{100, 50, 600, 450, 0.0f, 1.0f}},
-      {"the wall in the next frame", WholeScreen(), true},
+      {"a viewport inside the screen", inside},
+      {"the wall in the next frame", WholeScreen(), Between::kFrameEnd},
+      // The later clear does not reach all that the one kept back had to clear.
+      {"the next frame cleared in a smaller viewport", WholeScreen(), Between::kFrameEndAndAClearInside},
+      {"a depth clear in a smaller viewport", WholeScreen(), Between::kADepthClearInside},
   };
   StartOpaque();
   const VertexBufferHandle buffer = r->CreateVertexBuffer(QuadMesh(kBuffer, 1.0f), kVertexFormatMesh);
@@ -135,12 +141,17 @@ TEST_F(GfxDepthClear, AKeptBackClearLeavesTheFrameAndItsDepthAsTheClearMadeAtOnc
       Quad(kBehindFill, 4.0f, kOrange);
       r->SetRenderState(kRenderStateNoLighting, 1);
       r->DrawVertexBuffer(buffer);  // white
-      if (c.frameEndsBeforeTheWall) {
+      if (c.between == Between::kFrameEnd || c.between == Between::kFrameEndAndAClearInside) {
         r->EndScene();
         r->Present();
         r->BeginScene();
-        r->SetViewport(c.view);
       }
+      if (c.between == Between::kFrameEndAndAClearInside || c.between == Between::kADepthClearInside) {
+        r->SetViewport(inside);
+        if (c.between == Between::kFrameEndAndAClearInside) ClearTo(kBlack);
+        if (c.between == Between::kADepthClearInside) r->Clear(kClearDepthOnly, 0.999f);
+      }
+      r->SetViewport(c.view);
       Quad(kEverything, 8.0f, kNavy);
       r->EndScene();
       Buffers b = ReadBuffers();
@@ -153,6 +164,7 @@ TEST_F(GfxDepthClear, AKeptBackClearLeavesTheFrameAndItsDepthAsTheClearMadeAtOnc
     EXPECT_TRUE(keptBack.depth == atOnce.depth) << c.name << ": the depth buffers differ";
 
     // And the clear made at once is what the frame shows: each draw where it stands.
+    if (c.between == Between::kFrameEndAndAClearInside || c.between == Between::kADepthClearInside) continue;
     const struct {
       Ndc where;
       uint32_t rgb;

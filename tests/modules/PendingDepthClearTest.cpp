@@ -70,6 +70,36 @@ TEST(PendingDepthClear, EveryPixelOfTheAreaIsClearedOnceAndBeforeADrawReachesIt)
   }
 }
 
+// A later clear reaching only part of the area: the rest beside it is cleared, once, and no
+// pixel it reaches.
+TEST(PendingDepthClear, AClearOfPartOfTheAreaLeavesTheRestBesideItToClear) {
+  const PixelRect area{4, 2, 60, 44};
+  const struct {
+    const char* name;
+    PixelRect reached;  // by a draw before the later clear
+    PixelRect covered;  // by the later clear
+  } cases[] = {
+      {"the same area", {10, 10, 20, 20}, area},
+      {"a smaller one", {10, 10, 20, 20}, {12, 8, 50, 30}},
+      {"one reaching past it", {}, {0, 20, 64, 48}},
+      {"none", {30, 30, 40, 40}, {}},
+  };
+  for (const auto& c : cases) {
+    GlPendingDepthClear pending;
+    pending.Start(area, 1.0f);
+    ClearCounts counts;
+    counts.Add(pending.TakeWithin(c.reached));
+    counts.Add(pending.TakeRestBeside(c.covered));
+    EXPECT_FALSE(pending.Pending()) << c.name;
+    const auto in = [](const PixelRect& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; };
+    for (int y = 0; y < ClearCounts::kH; ++y)
+      for (int x = 0; x < ClearCounts::kW; ++x) {
+        const bool cleared = in(area, x, y) && (in(c.reached, x, y) || !in(c.covered, x, y));
+        ASSERT_EQ(counts.At(x, y), cleared ? 1 : 0) << c.name << ": (" << x << ", " << y << ")";
+      }
+  }
+}
+
 TEST(PendingDepthClear, AReachOverTheWholeAreaIsOneClearOfIt) {
   const PixelRect area{0, 0, 800, 600};
   GlPendingDepthClear pending;
