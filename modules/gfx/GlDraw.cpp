@@ -22,10 +22,10 @@ GlVertex Vertex2D(float x, float y, float u, float v, uint32_t argb) {
 
 GlVertex Vertex3D(const Vec3& p, float u, float v, uint32_t argb) { return GlVertex{p.x, p.y, p.z, u, v, ToGlColour(argb)}; }
 
-// Triangles per run of a buffer: a sector batch is built tile column by tile column, so a run
-// covers a few tiles, small enough to leave the view, or to lie behind what was drawn before
-// it, as a whole.
-constexpr size_t kTrianglesPerRun = 16;
+// Triangles per run of a buffer: a sector batch is built face by face, so a run is a face or
+// two, small enough to leave the view, or to lie behind what was drawn before it, as a whole;
+// the runs that are sent in one piece are still one call.
+constexpr size_t kTrianglesPerRun = 4;
 
 std::vector<GlVertexRun> CutIntoRuns(const std::vector<MeshVertex>& data) {
   std::vector<GlVertexRun> runs;

@@ -96,8 +96,10 @@ TEST_F(GfxMask, ADrawBehindAMaskIsCutToWhatTheMaskLeavesOpenAndLooksTheSame) {
     const VertexBufferHandle mask = r->CreateVertexBuffer(frame, kVertexFormatMesh);
     ASSERT_NE(mask, 0);
     // `asMask`: colour writes off, as a mask is drawn; otherwise colour writes on with a blend
-    // that leaves the colour as it is, which lays the same depth and is no mask to the renderer.
-    auto draw = [&](bool asMask, int64_t* wallFragments) {
+    // that leaves the colour as it is, which lays the same depth and is no mask to the renderer
+    // (what it covers still hides the runs lying wholly behind it). Without `mask` the wall
+    // alone, every fragment of it rasterised.
+    auto draw = [&](bool asMask, int64_t* wallFragments, bool withMask = true) {
       r->SetBlendMode(kBlendOpaque);
       ClearTo(kBlack);
       r->SetTransform(kTransformWorld, maskPlace);
@@ -109,7 +111,7 @@ TEST_F(GfxMask, ADrawBehindAMaskIsCutToWhatTheMaskLeavesOpenAndLooksTheSame) {
         r->SetRenderState(kRenderStateDestBlend, kBlendFactorOne);
         r->SetBlendMode(kBlendCustom);
       }
-      r->DrawVertexBuffer(mask);
+      if (withMask) r->DrawVertexBuffer(mask);
       r->SetRenderState(kRenderStateNoColourWrite, 0);
       r->SetRenderState(kRenderStateOpaque, 1);
       r->SetBlendMode(kBlendOpaque);
@@ -123,14 +125,15 @@ TEST_F(GfxMask, ADrawBehindAMaskIsCutToWhatTheMaskLeavesOpenAndLooksTheSame) {
       r->SetRenderState(kRenderStateNoDepth, 0);
       return WholeFrame();
     };
-    int64_t masked = 0, painted = 0;
+    int64_t masked = 0, painted = 0, alone = 0;
     const std::vector<uint8_t> withMask = draw(true, &masked);
     const std::vector<uint8_t> withPaintedMask = draw(false, &painted);
+    draw(false, &alone, false);
     EXPECT_TRUE(withMask == withPaintedMask) << c.name << ": the frames differ";
     if (c.cut == Cut::kYes) {
       EXPECT_EQ(withMask[(size_t(300) * kWidth + 400) * 4 + 2], 0xFF) << c.name << ": the window shows no wall";
       if (masked >= 0) {
-        EXPECT_LT(masked, painted / 2) << c.name << ": the wall was rasterised under the mask";
+        EXPECT_LT(masked, alone / 2) << c.name << ": the wall was rasterised under the mask";
       }
     }
     if (c.cut == Cut::kNo && masked >= 0) {
