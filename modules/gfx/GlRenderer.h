@@ -53,7 +53,6 @@ struct GlFunctions {
   PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
   PFNGLBINDBUFFERPROC BindBuffer = nullptr;
   PFNGLBUFFERDATAPROC BufferData = nullptr;
-  PFNGLGETBUFFERSUBDATAPROC GetBufferSubData = nullptr;
   PFNGLGENERATEMIPMAPPROC GenerateMipmap = nullptr;
   PFNGLCLIPCONTROLPROC ClipControl = nullptr;
   // Fog by the eye-plane depth of each point (NV_fog_distance) rather than the driver's choice.
@@ -147,9 +146,11 @@ struct GlVertexBuffer {
   // view, as few calls as there are unbroken stretches of them, so the triangles that are
   // drawn keep their order.
   std::vector<GlVertexRun> runs;
-  // The corners' positions (x, y, z each), read back from the driver the first time the buffer
-  // is drawn as a depth-only mask.
-  std::vector<float> maskPositions;
+  // The corners' positions (x, y, z each), and, from the first time the buffer is drawn laying
+  // depth that hides what comes after (GlMask.cpp), for each triangle's edge k (corner k to the
+  // next) the triangle of the buffer that has the same edge the other way round, or -1.
+  std::vector<float> corners;
+  std::vector<int32_t> edgePartners;
 };
 
 // A vertex of the renderer's own 2D and 3D primitives (client-side arrays).
@@ -286,13 +287,18 @@ class GlRenderer : public IRenderer {
   PixelRect ViewportPixels() const;
   // A model-space point under `toClip` in the drawable's pixels and window depth; false when
   // it lies on or behind the eye plane.
-  bool ToWindow(const matrix4& toClip, float x, float y, float z, WindowPoint* out) const;
+  bool ToWindow(const matrix4& toClip, const PixelRect& view, float x, float y, float z, WindowPoint* out) const;
   struct ClipPoint {
     float x, y, z, w;
   };
-  bool ClipToWindow(const ClipPoint& clip, WindowPoint* out) const;
+  // `view` is ViewportPixels(), asked once for many points.
+  bool ClipToWindow(const ClipPoint& clip, const PixelRect& view, WindowPoint* out) const;
   // Cuts the triangle polygon[0..2] at the near plane; the corners left (0, 3 or 4).
   static int ClipAtNearPlane(ClipPoint polygon[4]);
+  // The rectangle of `view` that the box (model space) can reach, a pixel more each way, and
+  // its nearest window depth; false when a corner lies on or behind the eye plane.
+  bool BoxOnScreen(const matrix4& toClip, const PixelRect& view, const float min[3], const float max[3],
+                   PixelRect* reach, float* nearest) const;
   // Where the next depth-tested draw of the box (model space) can show when it lies wholly
   // behind every mask laid since the depth buffer was cleared: the rectangle around what the
   // masks leave uncovered, cut to the box's own window rectangle. The viewport's rectangle
@@ -300,9 +306,17 @@ class GlRenderer : public IRenderer {
   PixelRect ReachBesideMasks(const matrix4& toClip, const float min[3], const float max[3]) const;
   // Whether the draw at hand lays depth only (colour writes off, no alpha test): a mask.
   bool DrawsMask(bool alphaTest) const;
-  // Adds the front faces of the buffer's runs that a mask draw sends to what the masks cover.
-  void AddMask(GlVertexBuffer& buffer, const std::vector<std::pair<GLint, GLsizei>>& stretches,
-               const matrix4& toClip, const matrix4& toEye);
+  // Whether every fragment the draw at hand makes writes its depth where it passes the depth
+  // test (depth tested and written, no alpha test): what it covers hides what lies behind.
+  bool DrawsOccluder(bool alphaTest) const;
+  // Whether a depth-tested draw of the box (model space) lies wholly behind what the draws
+  // before it covered since the depth buffer was cleared, where the box reaches on the screen.
+  bool BoxHidden(const matrix4& toClip, const float min[3], const float max[3]) const;
+  // Adds the front faces of the buffer's runs that a draw sends, inside `clip`, to `cover`.
+  void AddCover(GlDepthCover& cover, GlVertexBuffer& buffer, const std::vector<std::pair<GLint, GLsizei>>& stretches,
+                const matrix4& toClip, const matrix4& toEye, const PixelRect& clip);
+  // Finds the buffer's shared edges once.
+  static void KnowEdges(GlVertexBuffer& buffer);
   void SetScissor(const PixelRect& rect);
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
                      uint32_t argb);
@@ -353,7 +367,19 @@ class GlRenderer : public IRenderer {
   bool fogClipOn_ = false;
   float fogClipDepth_ = 0.0f;  // of the clip plane the driver holds
   GlDepthCover masks_;  // what depth-only draws covered since the depth buffer was cleared
-  void ForgetMasks() { masks_.Reset(drawableWidth_, drawableHeight_); }
+  GlDepthCover occluders_;  // what every depth-writing draw covered since then
+  void ForgetMasks() {
+    masks_.Reset(drawableWidth_, drawableHeight_);
+    occluders_.Reset(drawableWidth_, drawableHeight_);
+  }
+  // The triangles a draw lays into a cover, kept for their storage.
+  struct LaidTriangle {
+    WindowPoint corner[3];
+    int32_t triangle;  // in the buffer; -1 for a part of one cut at the near plane
+    uint32_t shared;   // bit k: the edge from corner k to the next is shared
+  };
+  std::vector<LaidTriangle> laid_;
+  std::vector<uint8_t> laidFlags_;  // per triangle of the buffer at hand: laid whole
   // The colour of the last colour clear, and whether anything was drawn without fog since.
   uint32_t clearedColour_ = 0;
   bool unfoggedSinceClear_ = true;
