@@ -249,6 +249,12 @@ void GlRenderer::ReleaseVertexBuffer(VertexBufferHandle handle) {
     return;
   }
   GlVertexBuffer* buffer = *it;
+  // What it laid stays in the depth buffer: the cover takes it in while the corners are there.
+  for (const CoverDraw& draw : pendingOccluders_)
+    if (draw.buffer == buffer) {
+      LayPendingOccluders();
+      break;
+    }
   if (glUsable_ && WindowAlive()) gl_.DeleteBuffers(1, &buffer->vbo);
   buffers_.erase(it);
   delete buffer;
@@ -307,8 +313,17 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_NORMAL_ARRAY);
   if (cut) SetScissor(viewport);
-  if (DrawsMask(alphaTest)) AddCover(masks_, *buffer, stretches, toClip, toEye, cut ? reach : viewport);
-  if (DrawsOccluder(alphaTest)) AddCover(occluders_, *buffer, stretches, toClip, toEye, cut ? reach : viewport);
+  if (!DrawsOccluder(alphaTest)) return;
+  CoverDraw draw{buffer, stretches, toClip, toEye, cut ? reach : viewport, CurrentWindowPlace(), fogClipOn_, fogClipDepth_};
+  if (DrawsMask(alphaTest)) {
+    AddCover(masks_, draw);
+    // Until something else writes depth, what the occluders cover is what the masks cover.
+    if (!occluders_.Any() && pendingOccluders_.empty()) {
+      occluders_ = masks_;
+      return;
+    }
+  }
+  pendingOccluders_.push_back(std::move(draw));
 }
 
 bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach) const {
@@ -319,8 +334,7 @@ bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, c
                         std::max(std::max(a.z, b.z), std::max(c.z, d.z))};
   const matrix4 toEye = world_ * view_;
   const matrix4 toClip = toEye * projection_;
-  if (!BoxMayBeVisible(toClip, min, max) || BoxBeyondDepth(toEye, min, max, FogClipDepth()) || BoxHidden(toClip, min, max))
-    return false;
+  if (!BoxMayBeVisible(toClip, min, max) || BoxBeyondDepth(toEye, min, max, FogClipDepth())) return false;
   *reach = ReachBesideMasks(toClip, min, max);
   return !reach->Empty();
 }

@@ -34,24 +34,29 @@ PixelRect GlRenderer::ViewportPixels() const {
   return PixelRect{x, y, x + w, y + h};
 }
 
-bool GlRenderer::ToWindow(const matrix4& m, const PixelRect& view, float x, float y, float z, WindowPoint* out) const {
+GlRenderer::WindowPlace GlRenderer::CurrentWindowPlace() const {
+  return WindowPlace{ViewportPixels(), viewport_.minZ, viewport_.maxZ};
+}
+
+bool GlRenderer::ToWindow(const matrix4& m, const WindowPlace& place, float x, float y, float z, WindowPoint* out) const {
   return ClipToWindow(ClipPoint{x * m.At(0, 0) + y * m.At(1, 0) + z * m.At(2, 0) + m.At(3, 0),
                                 x * m.At(0, 1) + y * m.At(1, 1) + z * m.At(2, 1) + m.At(3, 1),
                                 x * m.At(0, 2) + y * m.At(1, 2) + z * m.At(2, 2) + m.At(3, 2),
                                 x * m.At(0, 3) + y * m.At(1, 3) + z * m.At(2, 3) + m.At(3, 3)},
-                      view, out);
+                      place, out);
 }
 
-bool GlRenderer::ClipToWindow(const ClipPoint& c, const PixelRect& view, WindowPoint* out) const {
+bool GlRenderer::ClipToWindow(const ClipPoint& c, const WindowPlace& place, WindowPoint* out) {
   if (!(c.w > kNearestW) || !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return false;
+  const PixelRect& view = place.view;
   // Depth 0..1 of the engine's projections, whether or not the driver has clip control.
   out->x = float(view.x0) + (c.x / c.w + 1.0f) * 0.5f * float(view.x1 - view.x0);
   out->y = float(view.y0) + (c.y / c.w + 1.0f) * 0.5f * float(view.y1 - view.y0);
-  out->z = viewport_.minZ + (c.z / c.w) * (viewport_.maxZ - viewport_.minZ);
+  out->z = place.minZ + (c.z / c.w) * (place.maxZ - place.minZ);
   return std::isfinite(out->x) && std::isfinite(out->y) && std::isfinite(out->z);
 }
 
-bool GlRenderer::BoxOnScreen(const matrix4& toClip, const PixelRect& view, const float min[3], const float max[3],
+bool GlRenderer::BoxOnScreen(const matrix4& toClip, const WindowPlace& place, const float min[3], const float max[3],
                              PixelRect* reach, float* nearest) const {
   // Window position and depth are ratios of linear functions of the point, so over the box
   // they are least and greatest at its corners.
@@ -59,7 +64,7 @@ bool GlRenderer::BoxOnScreen(const matrix4& toClip, const PixelRect& view, const
   float left = least, bottom = least, right = -least, top = -least;
   for (int corner = 0; corner < 8; ++corner) {
     WindowPoint p;
-    if (!ToWindow(toClip, view, (corner & 1) ? max[0] : min[0], (corner & 2) ? max[1] : min[1], (corner & 4) ? max[2] : min[2], &p))
+    if (!ToWindow(toClip, place, (corner & 1) ? max[0] : min[0], (corner & 2) ? max[1] : min[1], (corner & 4) ? max[2] : min[2], &p))
       return false;
     least = std::min(least, p.z);
     left = std::min(left, p.x);
@@ -68,17 +73,18 @@ bool GlRenderer::BoxOnScreen(const matrix4& toClip, const PixelRect& view, const
     top = std::max(top, p.y);
   }
   // A pixel more each way than the corners reach: the driver rounds the edges its own way.
-  *reach = view.Intersect(PixelRect::Covering(left, bottom, right, top, 1));
+  *reach = place.view.Intersect(PixelRect::Covering(left, bottom, right, top, 1));
   *nearest = least;
   return true;
 }
 
 PixelRect GlRenderer::ReachBesideMasks(const matrix4& toClip, const float min[3], const float max[3]) const {
-  const PixelRect view = ViewportPixels();
+  const WindowPlace place = CurrentWindowPlace();
+  const PixelRect& view = place.view;
   if (states_[kRenderStateNoDepth] != 0 || masks_.Empty()) return view;
   PixelRect box;
   float nearest = 0.0f;
-  if (!BoxOnScreen(toClip, view, min, max, &box, &nearest) || !(nearest > masks_.Farthest() + kBehindMargin)) return view;
+  if (!BoxOnScreen(toClip, place, min, max, &box, &nearest) || !(nearest > masks_.Farthest() + kBehindMargin)) return view;
   const PixelRect reach = masks_.Uncovered().Intersect(box);
   return reach.Empty() ? PixelRect{} : reach;
 }
@@ -92,12 +98,19 @@ bool GlRenderer::DrawsOccluder(bool alphaTest) const {
   return states_[kRenderStateNoDepth] == 0 && states_[kRenderStateNoDepthWrite] == 0 && !alphaTest;
 }
 
-bool GlRenderer::BoxHidden(const matrix4& toClip, const float min[3], const float max[3]) const {
-  if (states_[kRenderStateNoDepth] != 0 || !occluders_.Any()) return false;
+bool GlRenderer::BoxHidden(const matrix4& toClip, const float min[3], const float max[3]) {
+  if (states_[kRenderStateNoDepth] != 0) return false;
+  LayPendingOccluders();
+  if (!occluders_.Any()) return false;
   PixelRect reach;
   float nearest = 0.0f;
-  return BoxOnScreen(toClip, ViewportPixels(), min, max, &reach, &nearest) && !reach.Empty() &&
+  return BoxOnScreen(toClip, CurrentWindowPlace(), min, max, &reach, &nearest) && !reach.Empty() &&
          occluders_.Hides(reach, nearest - kBehindMargin);
+}
+
+void GlRenderer::LayPendingOccluders() {
+  for (const CoverDraw& draw : pendingOccluders_) AddCover(occluders_, draw);
+  pendingOccluders_.clear();
 }
 
 void GlRenderer::KnowEdges(GlVertexBuffer& buffer) {
@@ -120,18 +133,17 @@ void GlRenderer::KnowEdges(GlVertexBuffer& buffer) {
     }
 }
 
-void GlRenderer::AddCover(GlDepthCover& cover, GlVertexBuffer& buffer,
-                          const std::vector<std::pair<GLint, GLsizei>>& stretches, const matrix4& toClip,
-                          const matrix4& toEye, const PixelRect& clip) {
+void GlRenderer::AddCover(GlDepthCover& cover, const CoverDraw& draw) {
   static_assert(sizeof(MeshVertex) / sizeof(float) == 8, "a mesh vertex is position, normal and texture coordinates");
+  GlVertexBuffer& buffer = *draw.buffer;
   KnowEdges(buffer);
   if (buffer.edgePartners.empty()) return;
   const float* positions = buffer.corners.data();
-  const PixelRect view = ViewportPixels();
-  const matrix4& m = toClip;
+  const matrix4& m = draw.toClip;
+  const matrix4& toEye = draw.toEye;
   laid_.clear();
   laidFlags_.assign(buffer.edgePartners.size() / 3, 0);
-  for (const auto& [first, count] : stretches)
+  for (const auto& [first, count] : draw.stretches)
     for (GLint corner = first; corner + 2 < first + count; corner += 3) {
       // The triangle in clip space; one reaching past the far plane or the fog's is left out.
       ClipPoint polygon[4];
@@ -144,14 +156,14 @@ void GlRenderer::AddCover(GlDepthCover& cover, GlVertexBuffer& buffer,
                                p[0] * m.At(0, 3) + p[1] * m.At(1, 3) + p[2] * m.At(2, 3) + m.At(3, 3)};
         const float eyeZ = p[0] * toEye.At(0, 2) + p[1] * toEye.At(1, 2) + p[2] * toEye.At(2, 2) + toEye.At(3, 2);
         inside = inside && polygon[k].z < polygon[k].w * (1.0f - kBehindMargin) &&
-                 (!fogClipOn_ || eyeZ < fogClipDepth_ - kBehindMargin);
+                 (!draw.fogClipOn || eyeZ < draw.fogClipDepth - kBehindMargin);
       }
       if (!inside) continue;
       // What the near plane leaves of it, kept a little short of the plane.
       const int corners = ClipAtNearPlane(polygon);
       WindowPoint w[4];
       bool placed = corners >= 3;
-      for (int k = 0; k < corners && placed; ++k) placed = ClipToWindow(polygon[k], view, &w[k]);
+      for (int k = 0; k < corners && placed; ++k) placed = ClipToWindow(polygon[k], draw.place, &w[k]);
       if (!placed) continue;
       // Front faces are clockwise on the screen, counter-clockwise in GL's window, whose y
       // grows upwards: culling keeps only those. Cutting keeps the turn of the triangle.
@@ -177,7 +189,7 @@ void GlRenderer::AddCover(GlDepthCover& cover, GlVertexBuffer& buffer,
       if (partner >= 0 && laidFlags_[size_t(partner)] != 0) t.shared |= 1u << k;
     }
   }
-  for (const LaidTriangle& t : laid_) cover.AddTriangle(t.corner[0], t.corner[1], t.corner[2], clip, t.shared);
+  for (const LaidTriangle& t : laid_) cover.AddTriangle(t.corner[0], t.corner[1], t.corner[2], draw.clip, t.shared);
 }
 
 int GlRenderer::ClipAtNearPlane(ClipPoint polygon[4]) {

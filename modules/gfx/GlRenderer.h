@@ -287,17 +287,22 @@ class GlRenderer : public IRenderer {
   PixelRect ViewportPixels() const;
   // A model-space point under `toClip` in the drawable's pixels and window depth; false when
   // it lies on or behind the eye plane.
-  bool ToWindow(const matrix4& toClip, const PixelRect& view, float x, float y, float z, WindowPoint* out) const;
+  // Where window coordinates come from: the viewport's rectangle and depth range.
+  struct WindowPlace {
+    PixelRect view;
+    float minZ = 0.0f, maxZ = 1.0f;
+  };
+  WindowPlace CurrentWindowPlace() const;
+  bool ToWindow(const matrix4& toClip, const WindowPlace& place, float x, float y, float z, WindowPoint* out) const;
   struct ClipPoint {
     float x, y, z, w;
   };
-  // `view` is ViewportPixels(), asked once for many points.
-  bool ClipToWindow(const ClipPoint& clip, const PixelRect& view, WindowPoint* out) const;
+  static bool ClipToWindow(const ClipPoint& clip, const WindowPlace& place, WindowPoint* out);
   // Cuts the triangle polygon[0..2] at the near plane; the corners left (0, 3 or 4).
   static int ClipAtNearPlane(ClipPoint polygon[4]);
   // The rectangle of `view` that the box (model space) can reach, a pixel more each way, and
   // its nearest window depth; false when a corner lies on or behind the eye plane.
-  bool BoxOnScreen(const matrix4& toClip, const PixelRect& view, const float min[3], const float max[3],
+  bool BoxOnScreen(const matrix4& toClip, const WindowPlace& place, const float min[3], const float max[3],
                    PixelRect* reach, float* nearest) const;
   // Where the next depth-tested draw of the box (model space) can show when it lies wholly
   // behind every mask laid since the depth buffer was cleared: the rectangle around what the
@@ -311,10 +316,22 @@ class GlRenderer : public IRenderer {
   bool DrawsOccluder(bool alphaTest) const;
   // Whether a depth-tested draw of the box (model space) lies wholly behind what the draws
   // before it covered since the depth buffer was cleared, where the box reaches on the screen.
-  bool BoxHidden(const matrix4& toClip, const float min[3], const float max[3]) const;
-  // Adds the front faces of the buffer's runs that a draw sends, inside `clip`, to `cover`.
-  void AddCover(GlDepthCover& cover, GlVertexBuffer& buffer, const std::vector<std::pair<GLint, GLsizei>>& stretches,
-                const matrix4& toClip, const matrix4& toEye, const PixelRect& clip);
+  bool BoxHidden(const matrix4& toClip, const float min[3], const float max[3]);
+  // A draw of a buffer's runs as the driver lays them, with what of the state at the time
+  // decides where its depth went: a cover can take it in later.
+  struct CoverDraw {
+    GlVertexBuffer* buffer = nullptr;
+    std::vector<std::pair<GLint, GLsizei>> stretches;
+    matrix4 toClip, toEye;
+    PixelRect clip;  // the scissor
+    WindowPlace place;
+    bool fogClipOn = false;
+    float fogClipDepth = 0.0f;
+  };
+  // Adds the front faces that the draw laid to `cover`.
+  void AddCover(GlDepthCover& cover, const CoverDraw& draw);
+  // Adds the depth-writing draws made since the occluders were last asked to their cover.
+  void LayPendingOccluders();
   // Finds the buffer's shared edges once.
   static void KnowEdges(GlVertexBuffer& buffer);
   void SetScissor(const PixelRect& rect);
@@ -368,9 +385,13 @@ class GlRenderer : public IRenderer {
   float fogClipDepth_ = 0.0f;  // of the clip plane the driver holds
   GlDepthCover masks_;  // what depth-only draws covered since the depth buffer was cleared
   GlDepthCover occluders_;  // what every depth-writing draw covered since then
+  // Depth-writing draws not yet laid into the occluders' cover: it is laid only when a draw
+  // asks whether it lies behind, so draws that nothing follows (the hand gun) cost nothing.
+  std::vector<CoverDraw> pendingOccluders_;
   void ForgetMasks() {
     masks_.Reset(drawableWidth_, drawableHeight_);
     occluders_.Reset(drawableWidth_, drawableHeight_);
+    pendingOccluders_.clear();
   }
   // The triangles a draw lays into a cover, kept for their storage.
   struct LaidTriangle {

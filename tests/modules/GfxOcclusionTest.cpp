@@ -46,6 +46,7 @@ struct OcclusionCase {
   // Whether the frame is the same with the walls drawn the other way round: not where the
   // depth test decides between them otherwise.
   bool sameEitherWay = true;
+  bool releaseFront = false;  // the front wall's buffer released before the wall behind is drawn
 };
 
 TEST_F(GfxOcclusion, ADrawBehindWhatWasDrawnIsLeftOutAndTheFrameIsTheSame) {
@@ -60,6 +61,9 @@ TEST_F(GfxOcclusion, ADrawBehindWhatWasDrawnIsLeftOutAndTheFrameIsTheSame) {
       {"a front wall reaching behind the camera", LeftOut::kEither, 2.0f, 10.0f, false, false, false, false, true},
       // The wall behind shows beside a narrow front wall: only what lies behind it is left out.
       {"a narrow front wall", LeftOut::kNo, 2.0f, 10.0f, false, false, false, false, false, 1.0f},
+      // What a released buffer laid stays in the depth buffer, and so in what hides.
+      {"a front wall released before the wall behind", LeftOut::kYes, 2.0f, 10.0f, false, false, false, false, false,
+       6.0f, true, true},
   };
   LookFromFront();
   r->SetRenderState(kRenderStateNoLighting, 1);
@@ -82,8 +86,8 @@ TEST_F(GfxOcclusion, ADrawBehindWhatWasDrawnIsLeftOutAndTheFrameIsTheSame) {
   const VertexBufferHandle backWall = r->CreateVertexBuffer(Squares(-30, 30, -20, 20, 0, 1), kVertexFormatMesh);
   ASSERT_NE(backWall, 0);
   for (const OcclusionCase& c : cases) {
-    const VertexBufferHandle frontWall = r->CreateVertexBuffer(
-        Squares(-c.frontHalfWidth, c.frontHalfWidth, -4.5f, 4.5f, 0, 0.5f), kVertexFormatMesh);
+    const XMesh frontMesh = Squares(-c.frontHalfWidth, c.frontHalfWidth, -4.5f, 4.5f, 0, 0.5f);
+    VertexBufferHandle frontWall = r->CreateVertexBuffer(frontMesh, kVertexFormatMesh);
     ASSERT_NE(frontWall, 0);
     const matrix4 frontPlace = c.frontBehindCamera ? matrix4::RotationX(1.2f) * matrix4::Translation(0, 0, -4.0f)
                                                    : matrix4::Translation(0, 0, c.frontZ);
@@ -107,6 +111,10 @@ TEST_F(GfxOcclusion, ADrawBehindWhatWasDrawnIsLeftOutAndTheFrameIsTheSame) {
     // The front wall first, then the wall behind: what the front wall covers may be left out.
     ClearTo(kBlack);
     drawFront();
+    if (c.releaseFront) {
+      r->ReleaseVertexBuffer(frontWall);
+      frontWall = r->CreateVertexBuffer(frontMesh, kVertexFormatMesh);
+    }
     drawBack();
     const int64_t frontFirstFragments = fragments;
     const std::vector<uint8_t> frontFirst = WholeFrame();
