@@ -95,6 +95,8 @@ void GlDepthCover::AddTriangle(const WindowPoint& p0, const WindowPoint& p1, con
 
   for (int32_t ty = reach.y0 / kTile; ty <= (reach.y1 - 1) / kTile; ++ty)
     for (int32_t tx = reach.x0 / kTile; tx <= (reach.x1 - 1) / kTile; ++tx) {
+      const size_t index = size_t(ty) * size_t(tilesX_) + size_t(tx);
+      if (covered_[index] == kWholeTile) continue;
       const PixelRect tile = PixelRect{tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile}.Intersect(reach);
       // The centres at the corners of the part of the tile in reach: an edge that none of
       // them passes, no centre between them passes either, and one that all of them pass,
@@ -111,16 +113,29 @@ void GlDepthCover::AddTriangle(const WindowPoint& p0, const WindowPoint& p1, con
         if (least < margin[k]) all = false;
       }
       if (none) continue;
+      // Row by row: along a row each edge passes its margin on one side of a point, so the
+      // centres inside make one span (the rounding of its ends is far inside the margin).
+      const int32_t span = tile.x1 - tile.x0;
+      const int32_t shift = tile.x0 - tx * kTile;
       uint64_t bits = 0;
-      for (int32_t y = tile.y0; y < tile.y1; ++y)
-        for (int32_t x = tile.x0; x < tile.x1; ++x) {
-          const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
-          if (all || (edges[0].At(cx, cy) >= margin[0] && edges[1].At(cx, cy) >= margin[1] &&
-                      edges[2].At(cx, cy) >= margin[2]))
-            bits |= uint64_t(1) << ((y - ty * kTile) * kTile + (x - tx * kTile));
+      for (int32_t y = tile.y0; y < tile.y1; ++y) {
+        float lo = 0.0f, hi = float(span - 1);
+        if (!all) {
+          const float cx = float(tile.x0) + 0.5f, cy = float(y) + 0.5f;
+          for (int k = 0; k < 3 && lo <= hi; ++k) {
+            // Centre i of the row is inside edge k when e + a i >= 0.
+            const float e = edges[k].At(cx, cy) - margin[k], a = edges[k].a;
+            if (a > 0.0f) lo = std::max(lo, std::ceil(-e / a));
+            else if (a < 0.0f) hi = std::min(hi, std::floor(-e / a));
+            else if (e < 0.0f) hi = -1.0f;
+          }
         }
+        if (!(lo <= hi)) continue;
+        const int32_t first = int32_t(lo), last = int32_t(hi);
+        const uint32_t row = ((2u << last) - 1u) & ~((1u << first) - 1u);
+        bits |= uint64_t(row) << ((y - ty * kTile) * kTile + shift);
+      }
       if (bits == 0) continue;
-      const size_t index = size_t(ty) * size_t(tilesX_) + size_t(tx);
       covered_[index] |= bits;
       farthest_[index] = std::max(farthest_[index], depth);
       any_ = true;
@@ -148,6 +163,17 @@ void GlDepthCover::Summarise() const {
       open.y1 = std::max(open.y1, std::min((ty + 1) * kTile, height_));
     }
   uncovered_ = open.Empty() ? PixelRect{} : open;
+}
+
+bool GlDepthCover::Hides(const PixelRect& rect, float depth) const {
+  const PixelRect reach = rect.Intersect(PixelRect{0, 0, width_, height_});
+  if (!any_ || reach.Empty()) return false;
+  for (int32_t ty = reach.y0 / kTile; ty <= (reach.y1 - 1) / kTile; ++ty)
+    for (int32_t tx = reach.x0 / kTile; tx <= (reach.x1 - 1) / kTile; ++tx) {
+      const size_t index = size_t(ty) * size_t(tilesX_) + size_t(tx);
+      if (covered_[index] != kWholeTile || !(farthest_[index] < depth)) return false;
+    }
+  return true;
 }
 
 bool GlDepthCover::Empty() const {

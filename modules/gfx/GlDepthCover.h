@@ -9,6 +9,9 @@
 // cuts such a draw to the rectangle around the tiles left uncovered, and what lies outside it
 // is never rasterised. The picture is the same, pixel for pixel.
 //
+// Once a tile is wholly covered its farthest depth stays: a later draw can only bring the
+// tile's pixels nearer, whatever its own depth there.
+//
 // Coordinates are the drawable's pixels as GL counts them, from the bottom left. A pixel
 // counts as covered only when its centre lies inside a triangle by a margin, so that no
 // rounding of the driver's own rasterisation can leave uncovered a pixel counted here.
@@ -50,6 +53,13 @@ class GlDepthCover {
   void AddTriangle(const WindowPoint& a, const WindowPoint& b, const WindowPoint& c, const PixelRect& clip,
                    uint32_t sharedEdges = 0);
 
+  // Whether every tile that `rect` (inside the drawable) touches is wholly covered and holds
+  // nothing as far as `depth`: a draw whose fragments all lie at `depth` or beyond there shows
+  // nothing.
+  bool Hides(const PixelRect& rect, float depth) const;
+
+  // Whether any triangle reached a tile since the reset.
+  bool Any() const { return any_; }
   // Whether any tile is wholly covered.
   bool Empty() const;
   // The farthest depth that any wholly covered tile can hold.

@@ -22,9 +22,10 @@ GlVertex Vertex2D(float x, float y, float u, float v, uint32_t argb) {
 
 GlVertex Vertex3D(const Vec3& p, float u, float v, uint32_t argb) { return GlVertex{p.x, p.y, p.z, u, v, ToGlColour(argb)}; }
 
-// Triangles per run of a buffer: a sector batch is built tile column by tile column, so a run
-// covers a strip of a few tiles, small enough to leave the view as a whole.
-constexpr size_t kTrianglesPerRun = 64;
+// Triangles per run of a buffer: a sector batch is built face by face, so a run is a face or
+// two, small enough to leave the view, or to lie behind what was drawn before it, as a whole;
+// the runs that are sent in one piece are still one call.
+constexpr size_t kTrianglesPerRun = 4;
 
 std::vector<GlVertexRun> CutIntoRuns(const std::vector<MeshVertex>& data) {
   std::vector<GlVertexRun> runs;
@@ -245,6 +246,8 @@ VertexBufferHandle GlRenderer::CreateVertexBuffer(const XMesh& mesh, uint32_t fo
   }
   buffer->vertexCount = GLsizei(data.size());
   buffer->runs = CutIntoRuns(data);
+  buffer->corners.reserve(data.size() * 3);
+  for (const MeshVertex& v : data) buffer->corners.insert(buffer->corners.end(), v.position, v.position + 3);
   buffers_.insert(buffer);
   return reinterpret_cast<VertexBufferHandle>(buffer);
 }
@@ -257,6 +260,12 @@ void GlRenderer::ReleaseVertexBuffer(VertexBufferHandle handle) {
     return;
   }
   GlVertexBuffer* buffer = *it;
+  // What it laid stays in the depth buffer: the cover takes it in while the corners are there.
+  for (const CoverDraw& draw : pendingOccluders_)
+    if (draw.buffer == buffer) {
+      LayPendingOccluders();
+      break;
+    }
   if (glUsable_ && WindowAlive()) gl_.DeleteBuffers(1, &buffer->vbo);
   buffers_.erase(it);
   delete buffer;
@@ -268,10 +277,10 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   if (it == buffers_.end()) return;
   GlVertexBuffer* buffer = *it;
   if (DepthClearWaits()) ClearDepthWithin(BufferReach(*buffer));
-  // Triangles wholly outside the clip volume make no pixels: they are not sent. Nor are those
-  // wholly behind the masks where the masks cover the screen: the draw is cut to the
-  // rectangle around what the masks leave open, or to the viewport when a run does not lie
-  // behind them.
+  // Triangles wholly outside the clip volume make no pixels: they are not sent, nor are runs
+  // lying wholly behind what earlier draws covered where they reach. Nor are those wholly
+  // behind the masks where the masks cover the screen: the draw is cut to the rectangle
+  // around what the masks leave open, or to the viewport when a run does not lie behind them.
   const matrix4 toEye = world_ * view_;
   const matrix4 toClip = toEye * projection_;
   const float fogDepth = FogClipDepth();
@@ -282,7 +291,9 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   PixelRect reach;
   bool cut = true;
   for (const GlVertexRun& run : buffer->runs) {
-    if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth)) continue;
+    if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth) ||
+        BoxHidden(toClip, run.min, run.max))
+      continue;
     const PixelRect runReach = ReachBesideMasks(toClip, run.min, run.max);
     cut = cut && !(runReach == viewport);
     runs.emplace_back(&run, runReach);
@@ -314,7 +325,17 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_NORMAL_ARRAY);
   if (cut) SetScissor(viewport);
-  if (DrawsMask(alphaTest)) AddMask(*buffer, stretches, toClip, toEye);
+  if (!DrawsOccluder(alphaTest)) return;
+  CoverDraw draw{buffer, stretches, toClip, toEye, cut ? reach : viewport, CurrentWindowPlace(), fogClipOn_, fogClipDepth_};
+  if (DrawsMask(alphaTest)) {
+    AddCover(masks_, draw);
+    // Until something else writes depth, what the occluders cover is what the masks cover.
+    if (!occluders_.Any() && pendingOccluders_.empty()) {
+      occluders_ = masks_;
+      return;
+    }
+  }
+  pendingOccluders_.push_back(std::move(draw));
 }
 
 bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach) const {

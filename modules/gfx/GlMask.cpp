@@ -1,11 +1,13 @@
 // Depth-only masks and the draws behind them (GlDepthCover.h says why): a mask draw adds the
 // front faces it laid to the cover; a depth-tested draw lying wholly behind the cover is cut to
-// the rectangle around what the masks leave uncovered.
+// the rectangle around what the masks leave uncovered. Every draw that writes its depth adds
+// its front faces to a second cover, the occluders', and a run of a buffer that lies behind
+// the occluders wherever it reaches on the screen is not sent at all.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "modules/gfx/GlRenderer.h"
@@ -17,6 +19,9 @@ namespace {
 // A draw must lie this far (in window depth) behind the masks to be cut: far more than the
 // depth buffer's step and the driver's rounding of interpolated depth.
 constexpr float kBehindMargin = 1.0e-4f;
+// A triangle smaller than this (in pixels) is not added to the occluders' cover: alone it
+// covers no tile, and laying it costs more than what it helps hide.
+constexpr float kLeastOccluderArea = 64.0f;
 // How close to the eye plane a corner may come before its window position is not trusted.
 constexpr float kNearestW = 1.0e-5f;
 
@@ -29,45 +34,58 @@ PixelRect GlRenderer::ViewportPixels() const {
   return PixelRect{x, y, x + w, y + h};
 }
 
-bool GlRenderer::ToWindow(const matrix4& m, float x, float y, float z, WindowPoint* out) const {
+GlRenderer::WindowPlace GlRenderer::CurrentWindowPlace() const {
+  return WindowPlace{ViewportPixels(), viewport_.minZ, viewport_.maxZ};
+}
+
+bool GlRenderer::ToWindow(const matrix4& m, const WindowPlace& place, float x, float y, float z, WindowPoint* out) const {
   return ClipToWindow(ClipPoint{x * m.At(0, 0) + y * m.At(1, 0) + z * m.At(2, 0) + m.At(3, 0),
                                 x * m.At(0, 1) + y * m.At(1, 1) + z * m.At(2, 1) + m.At(3, 1),
                                 x * m.At(0, 2) + y * m.At(1, 2) + z * m.At(2, 2) + m.At(3, 2),
                                 x * m.At(0, 3) + y * m.At(1, 3) + z * m.At(2, 3) + m.At(3, 3)},
-                      out);
+                      place, out);
 }
 
-bool GlRenderer::ClipToWindow(const ClipPoint& c, WindowPoint* out) const {
+bool GlRenderer::ClipToWindow(const ClipPoint& c, const WindowPlace& place, WindowPoint* out) {
   if (!(c.w > kNearestW) || !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return false;
-  const PixelRect view = ViewportPixels();
+  const PixelRect& view = place.view;
   // Depth 0..1 of the engine's projections, whether or not the driver has clip control.
   out->x = float(view.x0) + (c.x / c.w + 1.0f) * 0.5f * float(view.x1 - view.x0);
   out->y = float(view.y0) + (c.y / c.w + 1.0f) * 0.5f * float(view.y1 - view.y0);
-  out->z = viewport_.minZ + (c.z / c.w) * (viewport_.maxZ - viewport_.minZ);
+  out->z = place.minZ + (c.z / c.w) * (place.maxZ - place.minZ);
   return std::isfinite(out->x) && std::isfinite(out->y) && std::isfinite(out->z);
 }
 
-PixelRect GlRenderer::ReachBesideMasks(const matrix4& toClip, const float min[3], const float max[3]) const {
-  const PixelRect view = ViewportPixels();
-  if (states_[kRenderStateNoDepth] != 0 || masks_.Empty()) return view;
+bool GlRenderer::BoxOnScreen(const matrix4& toClip, const WindowPlace& place, const float min[3], const float max[3],
+                             PixelRect* reach, float* nearest) const {
   // Window position and depth are ratios of linear functions of the point, so over the box
   // they are least and greatest at its corners.
-  float nearest = std::numeric_limits<float>::infinity();
-  float left = nearest, bottom = nearest, right = -nearest, top = -nearest;
+  float least = std::numeric_limits<float>::infinity();
+  float left = least, bottom = least, right = -least, top = -least;
   for (int corner = 0; corner < 8; ++corner) {
     WindowPoint p;
-    if (!ToWindow(toClip, (corner & 1) ? max[0] : min[0], (corner & 2) ? max[1] : min[1], (corner & 4) ? max[2] : min[2], &p))
-      return view;
-    nearest = std::min(nearest, p.z);
+    if (!ToWindow(toClip, place, (corner & 1) ? max[0] : min[0], (corner & 2) ? max[1] : min[1], (corner & 4) ? max[2] : min[2], &p))
+      return false;
+    least = std::min(least, p.z);
     left = std::min(left, p.x);
     right = std::max(right, p.x);
     bottom = std::min(bottom, p.y);
     top = std::max(top, p.y);
   }
-  if (!(nearest > masks_.Farthest() + kBehindMargin)) return view;
   // A pixel more each way than the corners reach: the driver rounds the edges its own way.
-  const PixelRect box = PixelRect::Covering(left, bottom, right, top, 1);
-  const PixelRect reach = view.Intersect(masks_.Uncovered()).Intersect(box);
+  *reach = place.view.Intersect(PixelRect::Covering(left, bottom, right, top, 1));
+  *nearest = least;
+  return true;
+}
+
+PixelRect GlRenderer::ReachBesideMasks(const matrix4& toClip, const float min[3], const float max[3]) const {
+  const WindowPlace place = CurrentWindowPlace();
+  const PixelRect& view = place.view;
+  if (states_[kRenderStateNoDepth] != 0 || masks_.Empty()) return view;
+  PixelRect box;
+  float nearest = 0.0f;
+  if (!BoxOnScreen(toClip, place, min, max, &box, &nearest) || !(nearest > masks_.Farthest() + kBehindMargin)) return view;
+  const PixelRect reach = masks_.Uncovered().Intersect(box);
   return reach.Empty() ? PixelRect{} : reach;
 }
 
@@ -76,28 +94,56 @@ bool GlRenderer::DrawsMask(bool alphaTest) const {
          states_[kRenderStateNoDepthWrite] == 0 && !alphaTest;
 }
 
-void GlRenderer::AddMask(GlVertexBuffer& buffer, const std::vector<std::pair<GLint, GLsizei>>& stretches,
-                         const matrix4& toClip, const matrix4& toEye) {
-  constexpr size_t kFloats = sizeof(MeshVertex) / sizeof(float);
-  if (buffer.maskPositions.empty()) {
-    if (gl_.GetBufferSubData == nullptr) return;
-    std::vector<MeshVertex> vertices(size_t(buffer.vertexCount));
-    gl_.BindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
-    gl_.GetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data());
-    gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
-    buffer.maskPositions.reserve(vertices.size() * 3);
-    for (const MeshVertex& v : vertices) buffer.maskPositions.insert(buffer.maskPositions.end(), v.position, v.position + 3);
-  }
-  static_assert(kFloats == 8, "a mesh vertex is position, normal and texture coordinates");
-  const PixelRect scissor = ViewportPixels();
-  const float* positions = buffer.maskPositions.data();
-  const matrix4& m = toClip;
-  struct LaidTriangle {
-    WindowPoint corner[3];
-    uint32_t shared;  // bit k: the edge from corner k to the next is shared
+bool GlRenderer::DrawsOccluder(bool alphaTest) const {
+  return states_[kRenderStateNoDepth] == 0 && states_[kRenderStateNoDepthWrite] == 0 && !alphaTest;
+}
+
+bool GlRenderer::BoxHidden(const matrix4& toClip, const float min[3], const float max[3]) {
+  if (states_[kRenderStateNoDepth] != 0) return false;
+  LayPendingOccluders();
+  if (!occluders_.Any()) return false;
+  PixelRect reach;
+  float nearest = 0.0f;
+  return BoxOnScreen(toClip, CurrentWindowPlace(), min, max, &reach, &nearest) && !reach.Empty() &&
+         occluders_.Hides(reach, nearest - kBehindMargin);
+}
+
+void GlRenderer::LayPendingOccluders() {
+  for (const CoverDraw& draw : pendingOccluders_) AddCover(occluders_, draw);
+  pendingOccluders_.clear();
+}
+
+void GlRenderer::KnowEdges(GlVertexBuffer& buffer) {
+  if (!buffer.edgePartners.empty() || buffer.corners.size() < 9) return;
+  // Edges by their two corners: a triangle's edge meets its neighbour's going the other way.
+  using Corner = std::array<float, 3>;
+  std::map<std::pair<Corner, Corner>, int32_t> edgeOf;
+  const size_t triangles = buffer.corners.size() / 9;
+  const auto corner = [&](size_t t, int k) {
+    const float* p = buffer.corners.data() + (3 * t + size_t(k % 3)) * 3;
+    return Corner{p[0], p[1], p[2]};
   };
-  std::vector<LaidTriangle> laid;
-  for (const auto& [first, count] : stretches)
+  for (size_t t = 0; t < triangles; ++t)
+    for (int k = 0; k < 3; ++k) edgeOf.emplace(std::make_pair(corner(t, k), corner(t, k + 1)), int32_t(3 * t + k));
+  buffer.edgePartners.assign(3 * triangles, -1);
+  for (size_t t = 0; t < triangles; ++t)
+    for (int k = 0; k < 3; ++k) {
+      const auto other = edgeOf.find(std::make_pair(corner(t, k + 1), corner(t, k)));
+      if (other != edgeOf.end()) buffer.edgePartners[3 * t + size_t(k)] = other->second / 3;
+    }
+}
+
+void GlRenderer::AddCover(GlDepthCover& cover, const CoverDraw& draw) {
+  static_assert(sizeof(MeshVertex) / sizeof(float) == 8, "a mesh vertex is position, normal and texture coordinates");
+  GlVertexBuffer& buffer = *draw.buffer;
+  KnowEdges(buffer);
+  if (buffer.edgePartners.empty()) return;
+  const float* positions = buffer.corners.data();
+  const matrix4& m = draw.toClip;
+  const matrix4& toEye = draw.toEye;
+  laid_.clear();
+  laidFlags_.assign(buffer.edgePartners.size() / 3, 0);
+  for (const auto& [first, count] : draw.stretches)
     for (GLint corner = first; corner + 2 < first + count; corner += 3) {
       // The triangle in clip space; one reaching past the far plane or the fog's is left out.
       ClipPoint polygon[4];
@@ -110,37 +156,40 @@ void GlRenderer::AddMask(GlVertexBuffer& buffer, const std::vector<std::pair<GLi
                                p[0] * m.At(0, 3) + p[1] * m.At(1, 3) + p[2] * m.At(2, 3) + m.At(3, 3)};
         const float eyeZ = p[0] * toEye.At(0, 2) + p[1] * toEye.At(1, 2) + p[2] * toEye.At(2, 2) + toEye.At(3, 2);
         inside = inside && polygon[k].z < polygon[k].w * (1.0f - kBehindMargin) &&
-                 (!fogClipOn_ || eyeZ < fogClipDepth_ - kBehindMargin);
+                 (!draw.fogClipOn || eyeZ < draw.fogClipDepth - kBehindMargin);
       }
       if (!inside) continue;
       // What the near plane leaves of it, kept a little short of the plane.
       const int corners = ClipAtNearPlane(polygon);
       WindowPoint w[4];
       bool placed = corners >= 3;
-      for (int k = 0; k < corners && placed; ++k) placed = ClipToWindow(polygon[k], &w[k]);
+      for (int k = 0; k < corners && placed; ++k) placed = ClipToWindow(polygon[k], draw.place, &w[k]);
       if (!placed) continue;
       // Front faces are clockwise on the screen, counter-clockwise in GL's window, whose y
       // grows upwards: culling keeps only those. Cutting keeps the turn of the triangle.
       const float area = (w[1].x - w[0].x) * (w[2].y - w[0].y) - (w[2].x - w[0].x) * (w[1].y - w[0].y);
       if (!(area < 0.0f)) continue;
-      // A cut leaves a quadrangle: two triangles sharing its diagonal.
-      if (corners == 3) laid.push_back(LaidTriangle{{w[0], w[1], w[2]}, 0});
+      if (-area < 2.0f * kLeastOccluderArea) continue;
+      const int32_t triangle = corner / 3;
+      // A cut leaves a quadrangle: two triangles sharing its diagonal, and edges of their own.
+      if (corners == 3) {
+        laid_.push_back(LaidTriangle{{w[0], w[1], w[2]}, triangle, 0});
+        laidFlags_[size_t(triangle)] = 1;
+      }
       if (corners == 4) {
-        laid.push_back(LaidTriangle{{w[0], w[1], w[2]}, 4});
-        laid.push_back(LaidTriangle{{w[0], w[2], w[3]}, 1});
+        laid_.push_back(LaidTriangle{{w[0], w[1], w[2]}, -1, 4});
+        laid_.push_back(LaidTriangle{{w[0], w[2], w[3]}, -1, 1});
       }
     }
-  // Edges that two of the triangles share, each going its own way round.
-  std::set<std::array<float, 4>> edges;
-  for (const LaidTriangle& t : laid)
-    for (int k = 0; k < 3; ++k) edges.insert({t.corner[k].x, t.corner[k].y, t.corner[(k + 1) % 3].x, t.corner[(k + 1) % 3].y});
-  for (const LaidTriangle& t : laid) {
-    uint32_t shared = t.shared;
-    for (int k = 0; k < 3; ++k)
-      if (edges.count({t.corner[(k + 1) % 3].x, t.corner[(k + 1) % 3].y, t.corner[k].x, t.corner[k].y}) != 0)
-        shared |= 1u << k;
-    masks_.AddTriangle(t.corner[0], t.corner[1], t.corner[2], scissor, shared);
+  // An edge is shared when the triangle on its other side was laid whole by the same draw.
+  for (LaidTriangle& t : laid_) {
+    if (t.triangle < 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      const int32_t partner = buffer.edgePartners[3 * size_t(t.triangle) + size_t(k)];
+      if (partner >= 0 && laidFlags_[size_t(partner)] != 0) t.shared |= 1u << k;
+    }
   }
+  for (const LaidTriangle& t : laid_) cover.AddTriangle(t.corner[0], t.corner[1], t.corner[2], draw.clip, t.shared);
 }
 
 int GlRenderer::ClipAtNearPlane(ClipPoint polygon[4]) {

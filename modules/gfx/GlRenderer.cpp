@@ -7,7 +7,6 @@
 #include <EGL/egl.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformWindow.h"
@@ -21,7 +20,6 @@ bool GlFunctions::Load() {
   DeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteBuffers"));
   BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
   BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
-  GetBufferSubData = reinterpret_cast<PFNGLGETBUFFERSUBDATAPROC>(SDL_GL_GetProcAddress("glGetBufferSubData"));
   GenerateMipmap = reinterpret_cast<PFNGLGENERATEMIPMAPPROC>(SDL_GL_GetProcAddress("glGenerateMipmap"));
   // The entry point may exist in the library while the context lacks the feature.
   ClipControl = nullptr;
@@ -334,20 +332,10 @@ void GlRenderer::ClearDepthPieces(const std::vector<PixelRect>& pieces) {
 }
 
 PixelRect GlRenderer::BoxReach(const matrix4& toClip, const float min[3], const float max[3]) const {
-  const PixelRect view = ViewportPixels();
-  // The box's projection lies inside its corners' when every corner is in front of the eye.
-  float left = std::numeric_limits<float>::infinity(), bottom = left, right = -left, top = -left;
-  for (int corner = 0; corner < 8; ++corner) {
-    WindowPoint p;
-    if (!ToWindow(toClip, (corner & 1) ? max[0] : min[0], (corner & 2) ? max[1] : min[1], (corner & 4) ? max[2] : min[2], &p))
-      return view;
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-    bottom = std::min(bottom, p.y);
-    top = std::max(top, p.y);
-  }
-  // A pixel more each way: the driver rounds the edges its own way.
-  return view.Intersect(PixelRect::Covering(left, bottom, right, top, 1));
+  const WindowPlace place = CurrentWindowPlace();
+  PixelRect reach;
+  float nearest = 0.0f;
+  return BoxOnScreen(toClip, place, min, max, &reach, &nearest) ? reach : place.view;
 }
 
 // The runs a draw of the buffer can send: those that may reach the clip volume short of the fog.

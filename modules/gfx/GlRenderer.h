@@ -54,7 +54,6 @@ struct GlFunctions {
   PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
   PFNGLBINDBUFFERPROC BindBuffer = nullptr;
   PFNGLBUFFERDATAPROC BufferData = nullptr;
-  PFNGLGETBUFFERSUBDATAPROC GetBufferSubData = nullptr;
   PFNGLGENERATEMIPMAPPROC GenerateMipmap = nullptr;
   PFNGLCLIPCONTROLPROC ClipControl = nullptr;
   // Fog by the eye-plane depth of each point (NV_fog_distance) rather than the driver's choice.
@@ -150,9 +149,11 @@ struct GlVertexBuffer {
   // view, as few calls as there are unbroken stretches of them, so the triangles that are
   // drawn keep their order.
   std::vector<GlVertexRun> runs;
-  // The corners' positions (x, y, z each), read back from the driver the first time the buffer
-  // is drawn as a depth-only mask.
-  std::vector<float> maskPositions;
+  // The corners' positions (x, y, z each), and, from the first time the buffer is drawn laying
+  // depth that hides what comes after (GlMask.cpp), for each triangle's edge k (corner k to the
+  // next) the triangle of the buffer that has the same edge the other way round, or -1.
+  std::vector<float> corners;
+  std::vector<int32_t> edgePartners;
 };
 
 // A vertex of the renderer's own 2D and 3D primitives (client-side arrays).
@@ -289,13 +290,23 @@ class GlRenderer : public IRenderer {
   PixelRect ViewportPixels() const;
   // A model-space point under `toClip` in the drawable's pixels and window depth; false when
   // it lies on or behind the eye plane.
-  bool ToWindow(const matrix4& toClip, float x, float y, float z, WindowPoint* out) const;
+  // Where window coordinates come from: the viewport's rectangle and depth range.
+  struct WindowPlace {
+    PixelRect view;
+    float minZ = 0.0f, maxZ = 1.0f;
+  };
+  WindowPlace CurrentWindowPlace() const;
+  bool ToWindow(const matrix4& toClip, const WindowPlace& place, float x, float y, float z, WindowPoint* out) const;
   struct ClipPoint {
     float x, y, z, w;
   };
-  bool ClipToWindow(const ClipPoint& clip, WindowPoint* out) const;
+  static bool ClipToWindow(const ClipPoint& clip, const WindowPlace& place, WindowPoint* out);
   // Cuts the triangle polygon[0..2] at the near plane; the corners left (0, 3 or 4).
   static int ClipAtNearPlane(ClipPoint polygon[4]);
+  // The rectangle of `view` that the box (model space) can reach, a pixel more each way, and
+  // its nearest window depth; false when a corner lies on or behind the eye plane.
+  bool BoxOnScreen(const matrix4& toClip, const WindowPlace& place, const float min[3], const float max[3],
+                   PixelRect* reach, float* nearest) const;
   // Where the next depth-tested draw of the box (model space) can show when it lies wholly
   // behind every mask laid since the depth buffer was cleared: the rectangle around what the
   // masks leave uncovered, cut to the box's own window rectangle. The viewport's rectangle
@@ -303,9 +314,29 @@ class GlRenderer : public IRenderer {
   PixelRect ReachBesideMasks(const matrix4& toClip, const float min[3], const float max[3]) const;
   // Whether the draw at hand lays depth only (colour writes off, no alpha test): a mask.
   bool DrawsMask(bool alphaTest) const;
-  // Adds the front faces of the buffer's runs that a mask draw sends to what the masks cover.
-  void AddMask(GlVertexBuffer& buffer, const std::vector<std::pair<GLint, GLsizei>>& stretches,
-               const matrix4& toClip, const matrix4& toEye);
+  // Whether every fragment the draw at hand makes writes its depth where it passes the depth
+  // test (depth tested and written, no alpha test): what it covers hides what lies behind.
+  bool DrawsOccluder(bool alphaTest) const;
+  // Whether a depth-tested draw of the box (model space) lies wholly behind what the draws
+  // before it covered since the depth buffer was cleared, where the box reaches on the screen.
+  bool BoxHidden(const matrix4& toClip, const float min[3], const float max[3]);
+  // A draw of a buffer's runs as the driver lays them, with what of the state at the time
+  // decides where its depth went: a cover can take it in later.
+  struct CoverDraw {
+    GlVertexBuffer* buffer = nullptr;
+    std::vector<std::pair<GLint, GLsizei>> stretches;
+    matrix4 toClip, toEye;
+    PixelRect clip;  // the scissor
+    WindowPlace place;
+    bool fogClipOn = false;
+    float fogClipDepth = 0.0f;
+  };
+  // Adds the front faces that the draw laid to `cover`.
+  void AddCover(GlDepthCover& cover, const CoverDraw& draw);
+  // Adds the depth-writing draws made since the occluders were last asked to their cover.
+  void LayPendingOccluders();
+  // Finds the buffer's shared edges once.
+  static void KnowEdges(GlVertexBuffer& buffer);
   void SetScissor(const PixelRect& rect);
 
   // ---- the depth-only clear kept back (GlPendingDepthClear.h; GlRenderer.cpp)
@@ -377,7 +408,23 @@ class GlRenderer : public IRenderer {
   GlPendingDepthClear depthClear_;
   bool drawnSinceColourClear_ = true;  // only then is a depth-only clear kept back
   GlDepthCover masks_;  // what depth-only draws covered since the depth buffer was cleared
-  void ForgetMasks() { masks_.Reset(drawableWidth_, drawableHeight_); }
+  GlDepthCover occluders_;  // what every depth-writing draw covered since then
+  // Depth-writing draws not yet laid into the occluders' cover: it is laid only when a draw
+  // asks whether it lies behind, so draws that nothing follows (the hand gun) cost nothing.
+  std::vector<CoverDraw> pendingOccluders_;
+  void ForgetMasks() {
+    masks_.Reset(drawableWidth_, drawableHeight_);
+    occluders_.Reset(drawableWidth_, drawableHeight_);
+    pendingOccluders_.clear();
+  }
+  // The triangles a draw lays into a cover, kept for their storage.
+  struct LaidTriangle {
+    WindowPoint corner[3];
+    int32_t triangle;  // in the buffer; -1 for a part of one cut at the near plane
+    uint32_t shared;   // bit k: the edge from corner k to the next is shared
+  };
+  std::vector<LaidTriangle> laid_;
+  std::vector<uint8_t> laidFlags_;  // per triangle of the buffer at hand: laid whole
   // The colour of the last colour clear, and whether anything was drawn without fog since.
   uint32_t clearedColour_ = 0;
   bool unfoggedSinceClear_ = true;

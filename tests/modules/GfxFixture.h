@@ -71,6 +71,14 @@ class GfxFixture : public ::testing::Test {
     return bgra & 0xFFFFFFu;
   }
 
+  // The whole framebuffer, BGRA rows from the bottom.
+  static std::vector<uint8_t> WholeFrame() {
+    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+    glFinish();
+    glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
   static bool Near(uint32_t a, uint32_t b, int tolerance = 2) {
     for (int shift = 0; shift < 24; shift += 8) {
       const int ca = int((a >> shift) & 0xFF), cb = int((b >> shift) & 0xFF);

@@ -1,42 +1,16 @@
 // Depth-only masks: what a draw lying wholly behind one leaves unrasterised where the mask
 // covers the screen, and that the frame is the same pixel for pixel as the frame whose mask
 // writes its depth with colour writes on (which the renderer does not treat as a mask).
-#include <SDL.h>
-
 #include <cstring>
 #include <vector>
 
 #include "engine/graphics/XMesh.h"
 #include "tests/modules/GfxFixture.h"
+#include "tests/modules/RasterisedFragments.h"
 
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000;
-
-// Counts the fragments the driver rasterises while `draw` runs; -1 without the query.
-template <class Draw>
-int64_t RasterisedFragments(Draw&& draw) {
-  constexpr GLenum kFragmentShaderInvocations = 0x82F4;
-  const auto gen = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
-  const auto remove = reinterpret_cast<PFNGLDELETEQUERIESPROC>(SDL_GL_GetProcAddress("glDeleteQueries"));
-  const auto begin = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
-  const auto end = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
-  const auto result = reinterpret_cast<PFNGLGETQUERYOBJECTUI64VPROC>(SDL_GL_GetProcAddress("glGetQueryObjectui64v"));
-  if (!SDL_GL_ExtensionSupported("GL_ARB_pipeline_statistics_query") || gen == nullptr || remove == nullptr ||
-      begin == nullptr || end == nullptr || result == nullptr) {
-    draw();
-    return -1;
-  }
-  GLuint query = 0;
-  gen(1, &query);
-  begin(kFragmentShaderInvocations, query);
-  draw();
-  end(kFragmentShaderInvocations);
-  GLuint64 count = 0;
-  result(query, GL_QUERY_RESULT, &count);
-  remove(1, &query);
-  return int64_t(count);
-}
 
 // A quad of two triangles sharing its diagonal, clockwise as seen from -z.
 void AddQuad(XMesh& mesh, const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr) {
@@ -68,15 +42,7 @@ XMesh Wall(float z) {
   return mesh;
 }
 
-class GfxMask : public GfxFixture {
- protected:
-  std::vector<uint8_t> Frame() {
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
-    glFinish();
-    glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  }
-};
+using GfxMask = GfxFixture;
 
 // How the frame is drawn: the mask, then the wall behind it and whatever the case adds.
 enum class Cut { kYes, kNo, kEither };
@@ -130,8 +96,10 @@ TEST_F(GfxMask, ADrawBehindAMaskIsCutToWhatTheMaskLeavesOpenAndLooksTheSame) {
     const VertexBufferHandle mask = r->CreateVertexBuffer(frame, kVertexFormatMesh);
     ASSERT_NE(mask, 0);
     // `asMask`: colour writes off, as a mask is drawn; otherwise colour writes on with a blend
-    // that leaves the colour as it is, which lays the same depth and is no mask to the renderer.
-    auto draw = [&](bool asMask, int64_t* wallFragments) {
+    // that leaves the colour as it is, which lays the same depth and is no mask to the renderer
+    // (what it covers still hides the runs lying wholly behind it). Without `mask` the wall
+    // alone, every fragment of it rasterised.
+    auto draw = [&](bool asMask, int64_t* wallFragments, bool withMask = true) {
       r->SetBlendMode(kBlendOpaque);
       ClearTo(kBlack);
       r->SetTransform(kTransformWorld, maskPlace);
@@ -143,7 +111,7 @@ TEST_F(GfxMask, ADrawBehindAMaskIsCutToWhatTheMaskLeavesOpenAndLooksTheSame) {
         r->SetRenderState(kRenderStateDestBlend, kBlendFactorOne);
         r->SetBlendMode(kBlendCustom);
       }
-      r->DrawVertexBuffer(mask);
+      if (withMask) r->DrawVertexBuffer(mask);
       r->SetRenderState(kRenderStateNoColourWrite, 0);
       r->SetRenderState(kRenderStateOpaque, 1);
       r->SetBlendMode(kBlendOpaque);
@@ -155,16 +123,17 @@ TEST_F(GfxMask, ADrawBehindAMaskIsCutToWhatTheMaskLeavesOpenAndLooksTheSame) {
         r->DrawColoredQuad3D(Vec3(-12, 9, 0), Vec3(12, 9, 0), Vec3(-12, -9, 0), Vec3(12, -9, 0), 0xFFFFFFFF);
       });
       r->SetRenderState(kRenderStateNoDepth, 0);
-      return Frame();
+      return WholeFrame();
     };
-    int64_t masked = 0, painted = 0;
+    int64_t masked = 0, painted = 0, alone = 0;
     const std::vector<uint8_t> withMask = draw(true, &masked);
     const std::vector<uint8_t> withPaintedMask = draw(false, &painted);
+    draw(false, &alone, false);
     EXPECT_TRUE(withMask == withPaintedMask) << c.name << ": the frames differ";
     if (c.cut == Cut::kYes) {
       EXPECT_EQ(withMask[(size_t(300) * kWidth + 400) * 4 + 2], 0xFF) << c.name << ": the window shows no wall";
       if (masked >= 0) {
-        EXPECT_LT(masked, painted / 2) << c.name << ": the wall was rasterised under the mask";
+        EXPECT_LT(masked, alone / 2) << c.name << ": the wall was rasterised under the mask";
       }
     }
     if (c.cut == Cut::kNo && masked >= 0) {
