@@ -70,6 +70,9 @@ void GlRenderer::DrawVerticesWithin(const PixelRect& reach, GLenum primitive, co
 
 void GlRenderer::DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t argb) {
   if (context_ == nullptr) return;
+  if (DepthClearWaits())
+    ClearDepthWithin(ScreenReach(float(std::min(x0, x1)), float(std::min(y0, y1)), float(std::max(x0, x1) + 1),
+                                 float(std::max(y0, y1) + 1)));
   Begin2D();
   BindTexture(nullptr);
   // Through pixel centres: the first pixel is drawn and the last one left out.
@@ -85,6 +88,7 @@ void GlRenderer::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, u
 
 void GlRenderer::FillRectGradient(int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr || width <= 0 || height <= 0) return;
+  if (DepthClearWaits()) ClearDepthWithin(ScreenReach(float(x), float(y), float(x) + float(width), float(y) + float(height)));
   Begin2D();
   BindTexture(nullptr);
   const float l = float(x), t = float(y), r = float(x + width), b = float(y + height);
@@ -101,6 +105,9 @@ void GlRenderer::DrawSection(int32_t x, int32_t y, const ImageSection& section, 
   const int32_t w = width < 0 ? section.width : width;
   const int32_t h = height < 0 ? section.height : height;
   if (w == 0 || h == 0) return;
+  if (DepthClearWaits())
+    ClearDepthWithin(ScreenReach(float(std::min(x, x + w)), float(std::min(y, y + h)), float(std::max(x, x + w)),
+                                 float(std::max(y, y + h))));
   Begin2D();
   BindTexture(texture);
   const float l = float(x), t = float(y), r = float(x + w), b = float(y + h);
@@ -116,6 +123,7 @@ void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, cons
   if (context_ == nullptr || cornerArgb == nullptr) return;
   PixelRect reach;
   if (!QuadMayBeVisible(ul, ur, ll, lr, &reach)) return;
+  if (DepthClearWaits()) ClearDepthWithin(QuadReach(ul, ur, ll, lr));
   // Quads carry no normals: they are never lit. Without a texture the quad shows its colours.
   Begin3D(false, true);
   GlTexture* texture = section.texture != nullptr ? LiveTexture(section.texture) : nullptr;
@@ -137,6 +145,7 @@ void GlRenderer::DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& l
   if (context_ == nullptr || cornerArgb == nullptr) return;
   PixelRect reach;
   if (!QuadMayBeVisible(ul, ur, ll, lr, &reach)) return;
+  if (DepthClearWaits()) ClearDepthWithin(QuadReach(ul, ur, ll, lr));
   Begin3D(false, true);
   BindTexture(nullptr);
   const GlVertex quad[4] = {Vertex3D(ul, 0, 0, cornerArgb[0]), Vertex3D(ur, 0, 0, cornerArgb[1]),
@@ -146,6 +155,7 @@ void GlRenderer::DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& l
 
 void GlRenderer::DrawBoundingBox(const BoundingBox& box, uint32_t argb) {
   if (context_ == nullptr || box.IsEmpty()) return;
+  if (DepthClearWaits()) ClearDepthWithin(QuadReach(box.GetMin(), box.GetMin(), box.GetMax(), box.GetMax()));
   Begin3D(false, false);
   BindTexture(nullptr);
   const Vec3& a = box.GetMin();
@@ -164,6 +174,7 @@ void GlRenderer::DrawBoundingBox(const BoundingBox& box, uint32_t argb) {
 
 void GlRenderer::DrawBox(const Vec3& origin, const Vec3& size, uint32_t argb) {
   if (context_ == nullptr) return;
+  if (DepthClearWaits()) ClearDepthWithin(QuadReach(origin, origin, origin + size, origin + size));
   // A solid box: its six faces filled, facing outwards, so a see-through box is blended once.
   Begin3D(false, true);
   BindTexture(nullptr);
@@ -265,6 +276,7 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   auto it = buffers_.find(reinterpret_cast<GlVertexBuffer*>(handle));
   if (it == buffers_.end()) return;
   GlVertexBuffer* buffer = *it;
+  if (DepthClearWaits()) ClearDepthWithin(BufferReach(*buffer));
   // Triangles wholly outside the clip volume make no pixels: they are not sent, nor are runs
   // lying wholly behind what earlier draws covered where they reach. Nor are those wholly
   // behind the masks where the masks cover the screen: the draw is cut to the rectangle

@@ -126,6 +126,30 @@ int32_t GlFont::GetTextHeight(const std::string& text) {
   return lines * lineHeight_;
 }
 
+// The cells as DrawTextQuads lays them.
+void GlFont::Bounds(const std::string& text, float* left, float* top, float* right, float* bottom) const {
+  *left = *top = 0.0f;
+  *right = *bottom = 0.0f;
+  bool any = false;
+  float penX = 0.0f, penY = 0.0f;
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      penX = 0.0f;
+      penY += float(lineHeight_);
+      continue;
+    }
+    const Glyph& g = glyphs_[c];
+    if (!g.present) continue;
+    const float l = penX + float(g.offsetX), r = l + float(g.width), t = penY, b = penY + float(g.height);
+    *left = any ? std::min(*left, l) : l;
+    *right = any ? std::max(*right, r) : r;
+    *top = any ? std::min(*top, t) : t;
+    *bottom = any ? std::max(*bottom, b) : b;
+    any = true;
+    penX += float(g.advance + spacing_);
+  }
+}
+
 // ---------------------------------------------------------------- drawing text
 
 void GlRenderer::DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
@@ -173,6 +197,12 @@ void GlRenderer::DrawTextScaled(IFont* font, int32_t x, int32_t y, const std::st
   if (context_ == nullptr || font == nullptr) return;
   auto* glFont = dynamic_cast<GlFont*>(font);
   if (glFont == nullptr) return;
+  if (DepthClearWaits()) {
+    float l = 0, t = 0, r = 0, b = 0;
+    glFont->Bounds(text, &l, &t, &r, &b);
+    ClearDepthWithin(ScreenReach(float(x) + std::min(l * scaleX, r * scaleX), float(y) + std::min(t * scaleY, b * scaleY),
+                                 float(x) + std::max(l * scaleX, r * scaleX), float(y) + std::max(t * scaleY, b * scaleY)));
+  }
   Begin2D();
   DrawTextQuads(glFont, float(x), float(y), text, scaleX, scaleY, argb);
 }
@@ -182,6 +212,7 @@ void GlRenderer::DrawText3D(IFont* font, const Vec3& position, const std::string
   if (context_ == nullptr || font == nullptr) return;
   auto* glFont = dynamic_cast<GlFont*>(font);
   if (glFont == nullptr) return;
+  if (DepthClearWaits()) ClearDepthWithin(ViewportPixels());
   Begin3D(false, false);
   // The quads are built at z 0 relative to the position: put the position in the world matrix.
   glPushMatrix();

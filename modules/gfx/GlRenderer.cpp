@@ -6,6 +6,8 @@
 #define EGL_NO_X11
 #include <EGL/egl.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformWindow.h"
 
@@ -98,6 +100,8 @@ bool GlRenderer::Init(int32_t width, int32_t height, int32_t /*bits*/, platform:
   viewport_ = Viewport{0, 0, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), 0.0f, 1.0f};
   ApplyStartState();
   ForgetMasks();
+  depthClear_.Drop();
+  drawnSinceColourClear_ = true;  // the depth buffer holds whatever it held
   GLint depthBits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &depthBits);
   Log("GlRenderer::Init %s on %s, %dx%d, %d depth bits", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -129,6 +133,9 @@ void GlRenderer::Shutdown() {
   // Closing the window destroys it before the application shuts the renderer down; the
   // driver's objects then go with the context, and only ours are freed here.
   glUsable_ = WindowAlive() && SDL_GL_MakeCurrent(sdlWindow_, context_) == 0;
+  // The next renderer on the window finds its depth buffer as a clear made at once leaves it.
+  if (glUsable_) FinishDepthClear();
+  depthClear_.Drop();
   ReleaseAssets();
   ReleaseEverything();
   if (glUsable_) SDL_GL_MakeCurrent(sdlWindow_, nullptr);
@@ -221,6 +228,7 @@ bool GlRenderer::ReadDrawableSize() {
 void GlRenderer::ResetDisplay() {
   if (context_ == nullptr) return;
   UseOwnContext();  // the viewport below is the context's
+  FinishDepthClear();  // in the pixels it was kept back for
   if (!ReadDrawableSize()) return;  // minimised: keep the last size
   mode_ = Mode::kNone;
   ApplyGlViewport();
@@ -264,12 +272,21 @@ void GlRenderer::Present() {
 
 void GlRenderer::Clear(uint32_t flags, float depth) {
   if (context_ == nullptr) return;
+  // This clear makes the one kept back needless in the viewport, and only there.
+  if (depthClear_.Pending() && WindowAlive()) ClearDepthPieces(depthClear_.TakeRestBeside(ViewportPixels()));
+  depthClear_.Drop();
+  if ((flags & kClearColour) == 0 && drawnSinceColourClear_) {
+    ForgetMasks();
+    depthClear_.Start(ViewportPixels(), depth);
+    return;
+  }
   GLbitfield mask = GL_DEPTH_BUFFER_BIT;
   glClearDepth(depth);
   if ((flags & kClearColour) != 0) {
     const uint32_t c = states_[kRenderStateClearColour];
     clearedColour_ = c;
     unfoggedSinceClear_ = false;
+    drawnSinceColourClear_ = false;
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
                  ((c >> 24) & 0xFF) / 255.0f);
     mask |= GL_COLOR_BUFFER_BIT;
@@ -283,10 +300,77 @@ void GlRenderer::Clear(uint32_t flags, float depth) {
   ApplyColourWrite();
 }
 
+// ---------------------------------------------------------------- the depth-only clear kept back
+
+bool GlRenderer::DepthClearWaits() {
+  drawnSinceColourClear_ = true;
+  // Without the depth test the driver neither reads nor writes depth.
+  return depthClear_.Pending() && states_[kRenderStateNoDepth] == 0;
+}
+
+void GlRenderer::ClearDepthWithin(const PixelRect& reach) { ClearDepthPieces(depthClear_.TakeWithin(reach)); }
+
+void GlRenderer::FinishDepthClear() {
+  if (!depthClear_.Pending()) return;
+  if (context_ == nullptr || !WindowAlive()) {
+    depthClear_.Drop();  // its depth buffer went with the window
+    return;
+  }
+  ClearDepthPieces(depthClear_.TakeRest());
+}
+
+void GlRenderer::ClearDepthPieces(const std::vector<PixelRect>& pieces) {
+  if (pieces.empty()) return;
+  glClearDepth(depthClear_.Depth());
+  glDepthMask(GL_TRUE);  // whatever the draw at hand writes
+  for (const PixelRect& piece : pieces) {
+    SetScissor(piece);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  SetScissor(ViewportPixels());
+  ApplyDepthState();
+}
+
+PixelRect GlRenderer::BoxReach(const matrix4& toClip, const float min[3], const float max[3]) const {
+  const WindowPlace place = CurrentWindowPlace();
+  PixelRect reach;
+  float nearest = 0.0f;
+  return BoxOnScreen(toClip, place, min, max, &reach, &nearest) ? reach : place.view;
+}
+
+// The runs a draw of the buffer can send: those that may reach the clip volume short of the fog.
+PixelRect GlRenderer::BufferReach(const GlVertexBuffer& buffer) const {
+  const matrix4 toEye = world_ * view_;
+  const matrix4 toClip = toEye * projection_;
+  const float fogDepth = FogClipDepth();
+  PixelRect reach;
+  for (const GlVertexRun& run : buffer.runs) {
+    if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth)) continue;
+    const PixelRect runReach = BoxReach(toClip, run.min, run.max);
+    if (!runReach.Empty()) reach = reach.Empty() ? runReach : reach.Union(runReach);
+  }
+  return reach;
+}
+
+PixelRect GlRenderer::QuadReach(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const {
+  const float min[3] = {std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}), std::min({a.z, b.z, c.z, d.z})};
+  const float max[3] = {std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y}), std::max({a.z, b.z, c.z, d.z})};
+  return BoxReach(world_ * view_ * projection_, min, max);
+}
+
+PixelRect GlRenderer::ScreenReach(float left, float top, float right, float bottom) const {
+  // 2D drawing maps the screen over the whole drawable, from the top.
+  const float sx = float(drawableWidth_) / float(std::max(width_, 1));
+  const float sy = float(drawableHeight_) / float(std::max(height_, 1));
+  const float h = float(drawableHeight_);
+  return ViewportPixels().Intersect(PixelRect::Covering(left * sx, h - bottom * sy, right * sx, h - top * sy, 1));
+}
+
 // ---------------------------------------------------------------- display
 
 void GlRenderer::ToggleFullscreen() {
   if (context_ == nullptr || !WindowAlive()) return;
+  FinishDepthClear();
   if (!platform::SetWindowFullScreen(window_, !fullscreen_)) return;
   fullscreen_ = !fullscreen_;
   UseOwnContext();

@@ -40,6 +40,7 @@
 #include "engine/graphics/Matrix4.h"
 #include "engine/graphics/Viewport.h"
 #include "modules/gfx/GlDepthCover.h"
+#include "modules/gfx/GlPendingDepthClear.h"
 #include "modules/gfx/GlScreenshots.h"
 
 class AssetLoader;
@@ -103,6 +104,8 @@ class GlFont : public IFont {
   int32_t GetTextWidth(const std::string& text) override;
   int32_t GetTextHeight(const std::string& text) override;
   int32_t GetSpacing() override { return spacing_; }
+  // The rectangle the glyph cells of `text` cover, in the font's pixels from its top left.
+  void Bounds(const std::string& text, float* left, float* top, float* right, float* bottom) const;
 
   // Rasterises Latin-1 (32..255) of the TrueType file at `pixelSize` into one atlas texture.
   // False (one log line) when the file cannot be opened or the atlas cannot be made.
@@ -335,6 +338,25 @@ class GlRenderer : public IRenderer {
   // Finds the buffer's shared edges once.
   static void KnowEdges(GlVertexBuffer& buffer);
   void SetScissor(const PixelRect& rect);
+
+  // ---- the depth-only clear kept back (GlPendingDepthClear.h; GlRenderer.cpp)
+  // Notes that a draw comes; whether a kept-back clear must reach its pixels first (it tests
+  // or writes depth).
+  bool DepthClearWaits();
+  // Clears what the kept-back clear has not yet cleared of `reach`.
+  void ClearDepthWithin(const PixelRect& reach);
+  // Clears all that is left of it: before the depth buffer passes to another renderer or
+  // the drawable changes.
+  void FinishDepthClear();
+  void ClearDepthPieces(const std::vector<PixelRect>& pieces);
+  // Where a draw can reach in the drawable, a pixel more each way, inside the viewport: of
+  // a box (model space) under `toClip`, of the visible runs of a buffer under the current
+  // transforms, of a quad, and of a rectangle of screen pixels from the top left.
+  PixelRect BoxReach(const matrix4& toClip, const float min[3], const float max[3]) const;
+  PixelRect BufferReach(const GlVertexBuffer& buffer) const;
+  PixelRect QuadReach(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const;
+  PixelRect ScreenReach(float left, float top, float right, float bottom) const;
+
   void DrawTextQuads(GlFont* font, float x, float y, const std::string& text, float scaleX, float scaleY,
                      uint32_t argb);
 
@@ -383,6 +405,8 @@ class GlRenderer : public IRenderer {
   bool alphaTestOfMode_ = false, alphaTesting_ = false;
   bool fogClipOn_ = false;
   float fogClipDepth_ = 0.0f;  // of the clip plane the driver holds
+  GlPendingDepthClear depthClear_;
+  bool drawnSinceColourClear_ = true;  // only then is a depth-only clear kept back
   GlDepthCover masks_;  // what depth-only draws covered since the depth buffer was cleared
   GlDepthCover occluders_;  // what every depth-writing draw covered since then
   // Depth-writing draws not yet laid into the occluders' cover: it is laid only when a draw
