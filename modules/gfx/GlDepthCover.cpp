@@ -44,6 +44,8 @@ PixelRect PixelRect::Intersect(const PixelRect& other) const {
 }
 
 PixelRect PixelRect::Union(const PixelRect& other) const {
+  if (other.Empty()) return *this;
+  if (Empty()) return other;
   return PixelRect{std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1), std::max(y1, other.y1)};
 }
 

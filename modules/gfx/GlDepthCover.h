@@ -37,6 +37,7 @@ struct PixelRect {
   // The pixels whose squares a rectangle of window coordinates touches, `slack` more each way.
   static PixelRect Covering(float left, float bottom, float right, float top, int32_t slack = 0);
   PixelRect Intersect(const PixelRect& other) const;
+  // The rectangle around both; an empty one adds nothing.
   PixelRect Union(const PixelRect& other) const;
 };
 

@@ -121,9 +121,9 @@ void GlRenderer::DrawSection(int32_t x, int32_t y, const ImageSection& section, 
 void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                             const ImageSection& section, const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
-  PixelRect reach;
-  if (!QuadMayBeVisible(ul, ur, ll, lr, &reach)) return;
-  if (DepthClearWaits()) ClearDepthWithin(QuadReach(ul, ur, ll, lr));
+  PixelRect reach, boxReach;
+  if (!QuadMayBeVisible(ul, ur, ll, lr, &reach, &boxReach)) return;
+  if (DepthClearWaits()) ClearDepthWithin(boxReach);
   // Quads carry no normals: they are never lit. Without a texture the quad shows its colours.
   Begin3D(false, true);
   GlTexture* texture = section.texture != nullptr ? LiveTexture(section.texture) : nullptr;
@@ -143,9 +143,9 @@ void GlRenderer::DrawQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, cons
 void GlRenderer::DrawColoredQuad3D(const Vec3& ul, const Vec3& ur, const Vec3& ll, const Vec3& lr,
                                    const uint32_t cornerArgb[4]) {
   if (context_ == nullptr || cornerArgb == nullptr) return;
-  PixelRect reach;
-  if (!QuadMayBeVisible(ul, ur, ll, lr, &reach)) return;
-  if (DepthClearWaits()) ClearDepthWithin(QuadReach(ul, ur, ll, lr));
+  PixelRect reach, boxReach;
+  if (!QuadMayBeVisible(ul, ur, ll, lr, &reach, &boxReach)) return;
+  if (DepthClearWaits()) ClearDepthWithin(boxReach);
   Begin3D(false, true);
   BindTexture(nullptr);
   const GlVertex quad[4] = {Vertex3D(ul, 0, 0, cornerArgb[0]), Vertex3D(ur, 0, 0, cornerArgb[1]),
@@ -276,7 +276,7 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   auto it = buffers_.find(reinterpret_cast<GlVertexBuffer*>(handle));
   if (it == buffers_.end()) return;
   GlVertexBuffer* buffer = *it;
-  if (DepthClearWaits()) ClearDepthWithin(BufferReach(*buffer));
+  const bool clearWaits = DepthClearWaits();
   // Triangles wholly outside the clip volume make no pixels: they are not sent, nor are runs
   // lying wholly behind what earlier draws covered where they reach. Nor are those wholly
   // behind the masks where the masks cover the screen: the draw is cut to the rectangle
@@ -284,21 +284,25 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   const matrix4 toEye = world_ * view_;
   const matrix4 toClip = toEye * projection_;
   const float fogDepth = FogClipDepth();
-  const PixelRect viewport = ViewportPixels();
+  const WindowPlace place = CurrentWindowPlace();
+  const PixelRect& viewport = place.view;
   std::vector<std::pair<GLint, GLsizei>>& stretches = stretches_;
   std::vector<std::pair<const GlVertexRun*, PixelRect>>& runs = runsInView_;
   runs.clear();
-  PixelRect reach;
+  PixelRect reach, clearReach;
   bool cut = true;
   for (const GlVertexRun& run : buffer->runs) {
-    if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth) ||
-        BoxHidden(toClip, run.min, run.max))
-      continue;
-    const PixelRect runReach = ReachBesideMasks(toClip, run.min, run.max);
+    if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth)) continue;
+    const ScreenBox box = PlaceBox(toClip, place, run.min, run.max);
+    // A kept-back depth clear goes first wherever a run may be sent.
+    if (clearWaits) clearReach = clearReach.Union(box.Reach());
+    if (BoxHidden(box)) continue;
+    const PixelRect runReach = ReachBesideMasks(box);
     cut = cut && !(runReach == viewport);
     runs.emplace_back(&run, runReach);
-    if (!runReach.Empty()) reach = reach.Empty() ? runReach : reach.Union(runReach);
+    reach = reach.Union(runReach);
   }
+  if (clearWaits) ClearDepthWithin(clearReach);
   stretches.clear();
   for (const auto& [run, runReach] : runs) {
     if (cut && runReach.Empty()) continue;
@@ -326,7 +330,7 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   glDisableClientState(GL_NORMAL_ARRAY);
   if (cut) SetScissor(viewport);
   if (!DrawsOccluder(alphaTest)) return;
-  CoverDraw draw{buffer, stretches, toClip, toEye, cut ? reach : viewport, CurrentWindowPlace(), fogClipOn_, fogClipDepth_};
+  CoverDraw draw{buffer, stretches, toClip, toEye, cut ? reach : viewport, place, fogClipOn_, fogClipDepth_};
   if (DrawsMask(alphaTest)) {
     AddCover(masks_, draw);
     // Until something else writes depth, what the occluders cover is what the masks cover.
@@ -338,7 +342,8 @@ void GlRenderer::DrawVertexBuffer(VertexBufferHandle handle) {
   pendingOccluders_.push_back(std::move(draw));
 }
 
-bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach) const {
+bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach,
+                                  PixelRect* boxReach) const {
   // The world's floor and ceiling are 50 such quads a frame, most of them out of sight.
   const float min[3] = {std::min(std::min(a.x, b.x), std::min(c.x, d.x)), std::min(std::min(a.y, b.y), std::min(c.y, d.y)),
                         std::min(std::min(a.z, b.z), std::min(c.z, d.z))};
@@ -347,7 +352,9 @@ bool GlRenderer::QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, c
   const matrix4 toEye = world_ * view_;
   const matrix4 toClip = toEye * projection_;
   if (!BoxMayBeVisible(toClip, min, max) || BoxBeyondDepth(toEye, min, max, FogClipDepth())) return false;
-  *reach = ReachBesideMasks(toClip, min, max);
+  const ScreenBox box = PlaceBox(toClip, CurrentWindowPlace(), min, max);
+  *reach = ReachBesideMasks(box);
+  *boxReach = box.Reach();
   return !reach->Empty();
 }
 

@@ -78,14 +78,18 @@ bool GlRenderer::BoxOnScreen(const matrix4& toClip, const WindowPlace& place, co
   return true;
 }
 
-PixelRect GlRenderer::ReachBesideMasks(const matrix4& toClip, const float min[3], const float max[3]) const {
-  const WindowPlace place = CurrentWindowPlace();
-  const PixelRect& view = place.view;
-  if (states_[kRenderStateNoDepth] != 0 || masks_.Empty()) return view;
-  PixelRect box;
-  float nearest = 0.0f;
-  if (!BoxOnScreen(toClip, place, min, max, &box, &nearest) || !(nearest > masks_.Farthest() + kBehindMargin)) return view;
-  const PixelRect reach = masks_.Uncovered().Intersect(box);
+GlRenderer::ScreenBox GlRenderer::PlaceBox(const matrix4& toClip, const WindowPlace& place, const float min[3],
+                                           const float max[3]) const {
+  ScreenBox box;
+  box.view = place.view;
+  box.placed = BoxOnScreen(toClip, place, min, max, &box.rect, &box.nearest);
+  return box;
+}
+
+PixelRect GlRenderer::ReachBesideMasks(const ScreenBox& box) const {
+  if (states_[kRenderStateNoDepth] != 0 || masks_.Empty()) return box.view;
+  if (!box.placed || !(box.nearest > masks_.Farthest() + kBehindMargin)) return box.view;
+  const PixelRect reach = masks_.Uncovered().Intersect(box.rect);
   return reach.Empty() ? PixelRect{} : reach;
 }
 
@@ -98,14 +102,11 @@ bool GlRenderer::DrawsOccluder(bool alphaTest) const {
   return states_[kRenderStateNoDepth] == 0 && states_[kRenderStateNoDepthWrite] == 0 && !alphaTest;
 }
 
-bool GlRenderer::BoxHidden(const matrix4& toClip, const float min[3], const float max[3]) {
+bool GlRenderer::BoxHidden(const ScreenBox& box) {
   if (states_[kRenderStateNoDepth] != 0) return false;
   LayPendingOccluders();
   if (!occluders_.Any()) return false;
-  PixelRect reach;
-  float nearest = 0.0f;
-  return BoxOnScreen(toClip, CurrentWindowPlace(), min, max, &reach, &nearest) && !reach.Empty() &&
-         occluders_.Hides(reach, nearest - kBehindMargin);
+  return box.placed && !box.rect.Empty() && occluders_.Hides(box.rect, box.nearest - kBehindMargin);
 }
 
 void GlRenderer::LayPendingOccluders() {

@@ -331,31 +331,10 @@ void GlRenderer::ClearDepthPieces(const std::vector<PixelRect>& pieces) {
   ApplyDepthState();
 }
 
-PixelRect GlRenderer::BoxReach(const matrix4& toClip, const float min[3], const float max[3]) const {
-  const WindowPlace place = CurrentWindowPlace();
-  PixelRect reach;
-  float nearest = 0.0f;
-  return BoxOnScreen(toClip, place, min, max, &reach, &nearest) ? reach : place.view;
-}
-
-// The runs a draw of the buffer can send: those that may reach the clip volume short of the fog.
-PixelRect GlRenderer::BufferReach(const GlVertexBuffer& buffer) const {
-  const matrix4 toEye = world_ * view_;
-  const matrix4 toClip = toEye * projection_;
-  const float fogDepth = FogClipDepth();
-  PixelRect reach;
-  for (const GlVertexRun& run : buffer.runs) {
-    if (!BoxMayBeVisible(toClip, run.min, run.max) || BoxBeyondDepth(toEye, run.min, run.max, fogDepth)) continue;
-    const PixelRect runReach = BoxReach(toClip, run.min, run.max);
-    if (!runReach.Empty()) reach = reach.Empty() ? runReach : reach.Union(runReach);
-  }
-  return reach;
-}
-
 PixelRect GlRenderer::QuadReach(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const {
   const float min[3] = {std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}), std::min({a.z, b.z, c.z, d.z})};
   const float max[3] = {std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y}), std::max({a.z, b.z, c.z, d.z})};
-  return BoxReach(world_ * view_ * projection_, min, max);
+  return PlaceBox(world_ * view_ * projection_, CurrentWindowPlace(), min, max).Reach();
 }
 
 PixelRect GlRenderer::ScreenReach(float left, float top, float right, float bottom) const {

@@ -271,8 +271,10 @@ class GlRenderer : public IRenderer {
   // Whether the box (model space) may reach the clip volume under the current world, view and
   // projection; false only when all its corners lie outside one of the volume's planes.
   bool BoxMayBeVisible(const matrix4& toClip, const float min[3], const float max[3]) const;
-  // Also where it can show beside the masks (ReachBesideMasks); false when nowhere.
-  bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach) const;
+  // Also where it can show beside the masks (ReachBesideMasks) and where it can reach at all
+  // (ScreenBox::Reach); false when nowhere.
+  bool QuadMayBeVisible(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, PixelRect* reach,
+                        PixelRect* boxReach) const;
   // The eye depth past which every point the next 3D draw makes is the colour behind it anyway:
   // fog has turned it wholly into the fog colour, which is what the frame was cleared to and
   // all that was drawn since lies under the same fog. Infinite when that does not hold.
@@ -307,19 +309,29 @@ class GlRenderer : public IRenderer {
   // its nearest window depth; false when a corner lies on or behind the eye plane.
   bool BoxOnScreen(const matrix4& toClip, const WindowPlace& place, const float min[3], const float max[3],
                    PixelRect* reach, float* nearest) const;
-  // Where the next depth-tested draw of the box (model space) can show when it lies wholly
-  // behind every mask laid since the depth buffer was cleared: the rectangle around what the
-  // masks leave uncovered, cut to the box's own window rectangle. The viewport's rectangle
-  // when it does not lie behind them.
-  PixelRect ReachBesideMasks(const matrix4& toClip, const float min[3], const float max[3]) const;
+  // BoxOnScreen's answer for a box, worked out once for the tests a draw of it asks.
+  struct ScreenBox {
+    bool placed = false;  // no corner on or behind the eye plane
+    PixelRect rect;
+    float nearest = 0.0f;
+    PixelRect view;
+    // Where a draw of the box can reach: its rectangle, or the viewport's when not placed.
+    PixelRect Reach() const { return placed ? rect : view; }
+  };
+  ScreenBox PlaceBox(const matrix4& toClip, const WindowPlace& place, const float min[3], const float max[3]) const;
+  // Where the next depth-tested draw of the box can show when it lies wholly behind every
+  // mask laid since the depth buffer was cleared: the rectangle around what the masks leave
+  // uncovered, cut to the box's own window rectangle. The viewport's rectangle when it does
+  // not lie behind them.
+  PixelRect ReachBesideMasks(const ScreenBox& box) const;
   // Whether the draw at hand lays depth only (colour writes off, no alpha test): a mask.
   bool DrawsMask(bool alphaTest) const;
   // Whether every fragment the draw at hand makes writes its depth where it passes the depth
   // test (depth tested and written, no alpha test): what it covers hides what lies behind.
   bool DrawsOccluder(bool alphaTest) const;
-  // Whether a depth-tested draw of the box (model space) lies wholly behind what the draws
-  // before it covered since the depth buffer was cleared, where the box reaches on the screen.
-  bool BoxHidden(const matrix4& toClip, const float min[3], const float max[3]);
+  // Whether a depth-tested draw of the box lies wholly behind what the draws before it
+  // covered since the depth buffer was cleared, where the box reaches on the screen.
+  bool BoxHidden(const ScreenBox& box);
   // A draw of a buffer's runs as the driver lays them, with what of the state at the time
   // decides where its depth went: a cover can take it in later.
   struct CoverDraw {
@@ -350,10 +362,7 @@ class GlRenderer : public IRenderer {
   void FinishDepthClear();
   void ClearDepthPieces(const std::vector<PixelRect>& pieces);
   // Where a draw can reach in the drawable, a pixel more each way, inside the viewport: of
-  // a box (model space) under `toClip`, of the visible runs of a buffer under the current
-  // transforms, of a quad, and of a rectangle of screen pixels from the top left.
-  PixelRect BoxReach(const matrix4& toClip, const float min[3], const float max[3]) const;
-  PixelRect BufferReach(const GlVertexBuffer& buffer) const;
+  // a quad under the current transforms, and of a rectangle of screen pixels from the top left.
   PixelRect QuadReach(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) const;
   PixelRect ScreenReach(float left, float top, float right, float bottom) const;
 
