@@ -126,28 +126,17 @@ int32_t GlFont::GetTextHeight(const std::string& text) {
   return lines * lineHeight_;
 }
 
-// The cells as DrawTextQuads lays them.
 void GlFont::Bounds(const std::string& text, float* left, float* top, float* right, float* bottom) const {
   *left = *top = 0.0f;
   *right = *bottom = 0.0f;
   bool any = false;
-  float penX = 0.0f, penY = 0.0f;
-  for (unsigned char c : text) {
-    if (c == '\n') {
-      penX = 0.0f;
-      penY += float(lineHeight_);
-      continue;
-    }
-    const Glyph& g = glyphs_[c];
-    if (!g.present) continue;
-    const float l = penX + float(g.offsetX), r = l + float(g.width), t = penY, b = penY + float(g.height);
+  ForEachCell(text, [&](const Glyph&, float l, float t, float r, float b) {
     *left = any ? std::min(*left, l) : l;
     *right = any ? std::max(*right, r) : r;
     *top = any ? std::min(*top, t) : t;
     *bottom = any ? std::max(*bottom, b) : b;
     any = true;
-    penX += float(g.advance + spacing_);
-  }
+  });
 }
 
 // ---------------------------------------------------------------- drawing text
@@ -158,16 +147,7 @@ void GlRenderer::DrawTextQuads(GlFont* font, float x, float y, const std::string
   const float iw = 1.0f / float(font->AtlasWidth()), ih = 1.0f / float(font->AtlasHeight());
   const uint32_t colour = ToGlColour(argb);
   scratch_.clear();
-  float penX = 0.0f, penY = 0.0f;  // in the font's pixels from the text's top left
-  for (unsigned char c : text) {
-    if (c == '\n') {
-      penX = 0.0f;
-      penY += float(font->LineHeight());
-      continue;
-    }
-    const Glyph& g = font->GlyphOf(c);
-    if (!g.present) continue;
-    const float l = penX + float(g.offsetX), r = l + float(g.width), t = penY, b = penY + float(g.height);
+  font->ForEachCell(text, [&](const Glyph& g, float l, float t, float r, float b) {
     const float u0 = float(g.atlasX) * iw, u1 = float(g.atlasX + g.width) * iw;
     const float v0 = float(g.atlasY) * ih, v1 = float(g.atlasY + g.height) * ih;
     // In space as on the screen, a glyph's rows and the lines after it run along +y.
@@ -176,8 +156,7 @@ void GlRenderer::DrawTextQuads(GlFont* font, float x, float y, const std::string
     const GlVertex ll{x + l * scaleX, y + b * scaleY, 0, u0, v1, colour};
     const GlVertex lr{x + r * scaleX, y + b * scaleY, 0, u1, v1, colour};
     scratch_.insert(scratch_.end(), {ul, ur, ll, ll, ur, lr});
-    penX += float(g.advance + font->GetSpacing());
-  }
+  });
   if (scratch_.empty()) return;
   BindAtlas(font->AtlasId());
   DrawVertices(GL_TRIANGLES, scratch_.data(), scratch_.size());

@@ -111,8 +111,24 @@ class GlFont : public IFont {
   // False (one log line) when the file cannot be opened or the atlas cannot be made.
   bool Build(const std::string& path, int32_t pixelSize);
 
-  const Glyph& GlyphOf(unsigned char c) const { return glyphs_[c]; }
-  int32_t LineHeight() const { return lineHeight_; }
+  // Calls each(glyph, left, top, right, bottom) for the cell of every glyph of `text` that the
+  // font has, in the font's pixels from the text's top left: how drawing lays the text out.
+  template <typename Each>
+  void ForEachCell(const std::string& text, Each each) const {
+    float penX = 0.0f, penY = 0.0f;
+    for (unsigned char c : text) {
+      if (c == '\n') {
+        penX = 0.0f;
+        penY += float(lineHeight_);
+        continue;
+      }
+      const Glyph& g = glyphs_[c];
+      if (!g.present) continue;
+      const float left = penX + float(g.offsetX);
+      each(g, left, penY, left + float(g.width), penY + float(g.height));
+      penX += float(g.advance + spacing_);
+    }
+  }
   GLuint AtlasId() const { return atlas_; }
   int32_t AtlasWidth() const { return atlasWidth_; }
   int32_t AtlasHeight() const { return atlasHeight_; }
