@@ -196,6 +196,16 @@ steers() {
   failed "steers_$name" none
 }
 
+# The pose settled before going to the window and back, as there_and_back checks the picture
+# ($2), is the pose settled after.
+pose_stays() {
+  settled_pose "$1_before" || return
+  local kept=$pose
+  there_and_back "$1" "$2" || return
+  settled_pose "$1_after" || return
+  same_pose "$kept" "$pose" || failed "$1_pose_changed" none
+}
+
 play_road() {
   enter_new_game || return
   place 400 300
@@ -204,11 +214,7 @@ play_road() {
   # On foot, looking level: the picture, the walker's heading and the view stay as they were.
   settled_view foot_before || return
   before=$shot
-  settled_pose foot_before || return
-  local foot=$pose
-  there_and_back foot same || return
-  settled_pose foot_after || return
-  same_pose "$foot" "$pose" || { failed foot_pose_changed none; return; }
+  pose_stays foot same || return
   settled_view foot_after || return
   alike "$before" "$shot" || { failed foot_view_changed; return; }
   steers foot || return
@@ -218,11 +224,7 @@ play_road() {
   face "$(python3 "$checks/fullscreen_view.py" toward_ship savegames/QuickSave.sav | cut -d' ' -f1)" || return
   board_ship || return
   place 400 300
-  settled_pose ship_before || return
-  local ship=$pose
-  there_and_back ship none || return
-  settled_pose ship_after || return
-  same_pose "$ship" "$pose" || { failed ship_pose_changed none; return; }
+  pose_stays ship none || return
   steers ship || return
 }
 # The program ends from full screen, and cleanly (status 0, no sanitizer's report): without a
